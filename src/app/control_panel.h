@@ -1,0 +1,71 @@
+// The control panel: 58 buttons whose one-byte states are the system's options, their drawing
+// into the PanelBitmap, hit testing, hot keys and state cycling.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace varnel::app {
+
+// Every button's id, its position in the table (1..58).
+enum class Button : std::uint16_t {
+  Rotary = 1, MotBlur, ZoomIn, ZoomOut, TexMapp, RanLight, DrModel, Bumps, Texture, SaveObj,
+  RunStop, Culling, DoDispl, DoTriang, CurObject, RandShd, EditMesh, SetTArea, SetTCol, DspFactor,
+  BezierSr, SetApTol, BDerEdit, TdWhPos, Speed, RmUnuVer, LongPipe, LpSegsCn, LpBezBsp, LpQuality,
+  NextMEdit, RmRedVer, DrawNorm, ZRduCare, RmInsFac, MaCollEd, SrchChunk, SmInsEdg, ClipFaces, InvertChn,
+  CropFront, DelChunk, RayShdows, TesTivIe, MarkInVr, RmTivNie, RmDeadTr, RmCracks, TesWhTar, ShowChunk,
+  TexPlus, TexMinus, FixNormV, MakeSerie, SortChunk, SubmitObj, ZeroNext, MirrorCh,
+};
+inline constexpr int kButtonCount = 58;
+static_assert(static_cast<int>(Button::MirrorCh) == kButtonCount);
+
+inline constexpr std::uint8_t kOneShot = 255;  // state count of a one-shot action button
+
+// Windows virtual-key codes used by the hot keys.
+namespace vk {
+inline constexpr std::uint16_t kTab = 0x09, kPause = 0x13, kEscape = 0x1B, kSpace = 0x20, kUp = 0x26,
+                               kAdd = 0x6B, kSubtract = 0x6D, kF1 = 0x70, kF2 = 0x71, kF3 = 0x72,
+                               kF4 = 0x73, kF5 = 0x74, kF6 = 0x75, kF7 = 0x76, kF8 = 0x77, kF9 = 0x78,
+                               kF11 = 0x7A, kF12 = 0x7B;
+constexpr std::uint16_t Letter(char c) { return static_cast<std::uint16_t>(c); }
+}  // namespace vk
+
+// One button record, in the field order of the panel's table.
+struct ControlButton {
+  std::uint16_t pressed = 0;  // 1 between a press on the button and its release on it
+  std::uint16_t left = 0, top = 0, right = 0, bottom = 0;  // panel coordinates, right and bottom exclusive
+  std::array<char, 11> label{};  // 10 characters, space-padded, then a NUL
+  std::uint8_t state_count = 0;  // kOneShot for an action button
+  std::uint8_t state = 0;
+  std::span<const std::array<char, 5>> state_labels;  // 4 characters space-padded plus a NUL each, or none
+  std::uint16_t id = 0;
+  std::uint16_t key1 = 0, key2 = 0;
+
+  std::string_view Label() const;  // without the padding
+};
+
+struct ControlPanel {
+  std::array<ControlButton, kButtonCount> buttons;
+  std::uint16_t pending_command = 0;  // id to run after the current message, 0 for none
+
+  // The buttons with the initial states of the table.
+  ControlPanel();
+
+  ControlButton& operator[](Button b) { return buttons[static_cast<std::size_t>(b) - 1]; }
+  const ControlButton& operator[](Button b) const { return buttons[static_cast<std::size_t>(b) - 1]; }
+  std::uint8_t State(Button b) const { return (*this)[b].state; }
+  void SetState(Button b, std::uint8_t state) { (*this)[b].state = state; }
+  // The record with this label (without padding), or nullptr.
+  const ControlButton* FindByLabel(std::string_view label) const;
+  // The state label of the current state without padding ("" when the button has none).
+  std::string_view StateLabel(Button b) const;
+};
+
+// The first record whose rectangle contains the panel point (signed 16-bit comparisons), or nullptr.
+ControlButton* FindButton(ControlPanel& panel, int x, int y);
+// state + 1, or 0 when that reaches the state count; PendingCommand = id.
+void AdvanceButton(ControlPanel& panel, ControlButton& button);
+
+}  // namespace varnel::app

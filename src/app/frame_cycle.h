@@ -1,0 +1,26 @@
+// The frame cycle: one frame per main-loop pass, and the repaint of the window.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace varnel::app {
+
+struct System;
+
+// The drawing models' names, each exactly 36 characters (space-padded, no terminator), indexed
+// by RenderMode; entry 22 names the ray-cast shadow frame.
+inline constexpr int kDrawingModelNameLength = 36;
+extern const std::array<std::array<char, kDrawingModelNameLength>, 23> kDrawingModelNames;
+// The name for a RenderMode (100 gives entry 22), all 36 characters.
+std::string_view DrawingModelName(int render_mode);
+
+// RunFrame: clears the PickBuffer (and the picture with motion blur off), renders the object or
+// the long-pipe editor, the mesh-edit overlay, advances the angles and presents view and panel.
+void RunFrame(System& system);
+// The paint message: background, the last picture, the handle canvas, statistics and panel.
+void RepaintWindow(System& system);
+// Step 5 of RunFrame on its own: the rotation step.
+void AdvanceObjectAngles(System& system);
+
+}  // namespace varnel::app

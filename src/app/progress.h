@@ -1,0 +1,35 @@
+// Progress messages: one line of text at the top-left of the window, shown at once while a long
+// operation runs, and removed again.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/display.h"
+#include "platform/platform.h"
+
+namespace varnel::app {
+
+class Progress {
+ public:
+  Progress(platform::Platform& platform, Display& display, const Layout& layout)
+      : platform_(platform), display_(display), layout_(layout) {}
+
+  // ProgressMessage: clears the ProgressStrip, draws the text at (5, 5) of it and blits the strip
+  // to the window at (5, 5) at once.
+  void Message(std::string_view text);
+  // ClearProgress: paints the top band (0, 0, VW, 30) with the BackgroundFill.
+  void Clear();
+  // How many messages were shown, and the last one (for tests and batch diagnostics).
+  std::size_t shown() const { return shown_; }
+  const std::string& last() const { return last_; }
+
+ private:
+  platform::Platform& platform_;
+  Display& display_;
+  const Layout& layout_;
+  std::size_t shown_ = 0;
+  std::string last_;
+};
+
+}  // namespace varnel::app

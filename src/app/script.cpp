@@ -1,0 +1,273 @@
+// Script parsing and feeding.
+
+#include "app/script.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/frame_cycle.h"
+#include "app/statistics.h"
+#include "app/system.h"
+#include "platform/client_surface.h"
+
+namespace varnel::app {
+
+namespace {
+
+using Kind = ScriptLine::Kind;
+
+std::optional<std::int32_t> ParseInt(const std::string& s) {
+  std::int32_t v = 0;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, v);
+  if (ec != std::errc() || p != end) return std::nullopt;
+  return v;
+}
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+// A quoted argument: "LABEL" (the label may contain spaces, not quotes).
+std::optional<std::string> Quoted(const std::string& rest) {
+  if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') return std::nullopt;
+  std::string inner = rest.substr(1, rest.size() - 2);
+  if (inner.find('"') != std::string::npos) return std::nullopt;
+  return inner;
+}
+
+platform::Message Mouse(platform::MessageKind kind, std::int32_t x, std::int32_t y) {
+  platform::Message m{kind};
+  m.x = x;
+  m.y = y;
+  return m;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> KeyCodeFromName(const std::string& name) {
+  static const std::pair<const char*, std::uint32_t> kNamed[] = {
+      {"TAB", 0x09}, {"SPACE", 0x20}, {"PAUSE", 0x13}, {"ESCAPE", 0x1B}, {"UP", 0x26},
+      {"ADD", 0x6B}, {"SUBTRACT", 0x6D},
+  };
+  for (const auto& [n, code] : kNamed)
+    if (name == n) return code;
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return static_cast<std::uint32_t>(name[0]);
+  if (name.size() >= 2 && name[0] == 'F') {
+    auto n = ParseInt(name.substr(1));
+    if (n && *n >= 1 && *n <= 12) return 0x70u + static_cast<std::uint32_t>(*n - 1);
+  }
+  if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
+    std::uint32_t v = 0;
+    const char* end = name.data() + name.size();
+    auto [p, ec] = std::from_chars(name.data() + 2, end, v, 16);
+    if (ec == std::errc() && p == end && v <= 0xFF) return v;
+  }
+  return std::nullopt;
+}
+
+ParsedLine ParseScriptLine(const std::string& raw, int number) {
+  std::string text = raw;
+  if (const auto hash = text.find('#'); hash != std::string::npos) {
+    // A '#' inside a quoted label ("t&d wh|pos" has none, but keep quotes intact) is not a comment.
+    const auto quote = text.find('"');
+    if (quote == std::string::npos || hash < quote) text = text.substr(0, hash);
+  }
+  text = Trim(text);
+  ParsedLine result;
+  if (text.empty()) return result;
+  const auto space = text.find(' ');
+  const std::string word = text.substr(0, space);
+  const std::string rest = space == std::string::npos ? std::string() : Trim(text.substr(space + 1));
+  std::istringstream args(rest);
+  std::vector<std::string> fields;
+  for (std::string f; args >> f;) fields.push_back(f);
+
+  ScriptLine line;
+  line.number = number;
+  auto bad = [&](const std::string& why) {
+    result.error = "script line " + std::to_string(number) + ": " + why + ": " + text;
+    return result;
+  };
+  auto two_ints = [&](Kind kind) -> bool {
+    if (fields.size() != 2) return false;
+    auto a = ParseInt(fields[0]), b = ParseInt(fields[1]);
+    if (!a || !b) return false;
+    line.kind = kind;
+    line.a = *a;
+    line.b = *b;
+    return true;
+  };
+
+  static const std::pair<const char*, Kind> kMouse[] = {
+      {"click", Kind::Click}, {"rclick", Kind::RightClick}, {"down", Kind::Down}, {"move", Kind::Move},
+      {"up", Kind::Up},       {"rdown", Kind::RightDown},   {"rup", Kind::RightUp},
+  };
+  for (const auto& [name, kind] : kMouse) {
+    if (word == name) {
+      if (!two_ints(kind)) return bad("expected two integer coordinates");
+      result.line = line;
+      return result;
+    }
+  }
+  if (word == "key") {
+    auto code = fields.size() == 1 ? KeyCodeFromName(fields[0]) : std::nullopt;
+    if (!code) return bad("unknown key name");
+    line.kind = Kind::Key;
+    line.a = static_cast<std::int32_t>(*code);
+  } else if (word == "press" || word == "state") {
+    auto label = Quoted(rest);
+    if (!label) return bad("expected a button label in double quotes");
+    line.kind = word == "press" ? Kind::Press : Kind::State;
+    line.text = *label;
+  } else if (word == "frames") {
+    auto n = fields.size() == 1 ? ParseInt(fields[0]) : std::nullopt;
+    if (!n || *n < 0) return bad("expected a frame count");
+    line.kind = Kind::Frames;
+    line.a = *n;
+  } else if (word == "open" || word == "screenshot") {
+    if (rest.empty()) return bad("expected a path");
+    line.kind = word == "open" ? Kind::Open : Kind::Screenshot;
+    line.text = rest;
+  } else if (word == "size") {
+    if (!two_ints(Kind::Size) || line.a <= 0 || line.b <= 0 || line.a > 32767 || line.b > 32767)
+      return bad("expected a width and a height");
+  } else if (word == "cancel" || word == "stats" || word == "quit") {
+    if (!rest.empty()) return bad("unexpected arguments");
+    line.kind = word == "cancel" ? Kind::Cancel : word == "stats" ? Kind::Stats : Kind::Quit;
+  } else {
+    return bad("unknown command");
+  }
+  result.line = line;
+  return result;
+}
+
+Script Script::FromText(const std::string& text, std::string& error) {
+  Script script;
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string raw; std::getline(in, raw);) {
+    ParsedLine parsed = ParseScriptLine(raw, ++number);
+    if (!parsed.error.empty()) {
+      error = parsed.error;
+      return script;
+    }
+    if (parsed.line) script.lines_.push_back(*parsed.line);
+  }
+  return script;
+}
+
+std::optional<Script> Script::Load(const std::string& path, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "cannot read the script file " + path;
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  Script script = FromText(text.str(), error);
+  if (!error.empty()) error = path + ": " + error;
+  if (!error.empty()) return std::nullopt;
+  return script;
+}
+
+void Script::Fail(System& system, const ScriptLine& line, const std::string& why) {
+  std::fprintf(stderr, "varnel: script line %d: %s\n", line.number, why.c_str());
+  system.platform.DestroyMainWindow();
+  system.platform.ExitProcess(2);
+}
+
+bool Script::Run(System& system, const ScriptLine& line) {
+  using platform::MessageKind;
+  platform::Platform& platform = system.platform;
+  switch (line.kind) {
+    case Kind::Key: {
+      platform::Message m{MessageKind::KeyDown};
+      m.key = static_cast<std::uint32_t>(line.a);
+      platform.PostMessage(m);
+      return true;
+    }
+    case Kind::Quit: {
+      platform::Message m{MessageKind::KeyDown};
+      m.key = 0x1B;
+      platform.PostMessage(m);
+      return true;
+    }
+    case Kind::Press: {
+      const ControlButton* b = system.panel.FindByLabel(line.text);
+      if (!b) Fail(system, line, "no button labelled \"" + line.text + "\"");
+      const int x = system.layout.view_width + (b->left + b->right) / 2;
+      const int y = (b->top + b->bottom) / 2;
+      platform.PostMessage(Mouse(MessageKind::LeftDown, x, y));
+      platform.PostMessage(Mouse(MessageKind::LeftUp, x, y));
+      return true;
+    }
+    case Kind::Click:
+    case Kind::RightClick: {
+      const bool left = line.kind == Kind::Click;
+      platform.PostMessage(Mouse(left ? MessageKind::LeftDown : MessageKind::RightDown, line.a, line.b));
+      platform.PostMessage(Mouse(left ? MessageKind::LeftUp : MessageKind::RightUp, line.a, line.b));
+      return true;
+    }
+    case Kind::Down: platform.PostMessage(Mouse(MessageKind::LeftDown, line.a, line.b)); return true;
+    case Kind::Move: platform.PostMessage(Mouse(MessageKind::MouseMove, line.a, line.b)); return true;
+    case Kind::Up: platform.PostMessage(Mouse(MessageKind::LeftUp, line.a, line.b)); return true;
+    case Kind::RightDown: platform.PostMessage(Mouse(MessageKind::RightDown, line.a, line.b)); return true;
+    case Kind::RightUp: platform.PostMessage(Mouse(MessageKind::RightUp, line.a, line.b)); return true;
+    case Kind::Size: platform.PostMessage(Mouse(MessageKind::Size, line.a, line.b)); return true;
+    case Kind::Frames:
+      frames_left_ = line.a;
+      return line.a > 0;
+    case Kind::Open:
+    case Kind::Cancel:
+      platform.QueueFileAnswer(line.kind == Kind::Open ? std::optional<std::string>(line.text) : std::nullopt);
+      return false;
+    case Kind::Screenshot:
+      if (!platform::WritePng(platform.Surface(), line.text))
+        Fail(system, line, "cannot write the screenshot " + line.text);
+      return false;
+    case Kind::Stats: {
+      const std::vector<StatisticsText> block = StatisticsBlock(system);
+      for (std::size_t i = 0; i + 1 < block.size(); i += 2)
+        std::printf("%s %s\n", block[i].text.c_str(), block[i + 1].text.c_str());
+      std::fflush(stdout);
+      return false;
+    }
+    case Kind::State: {
+      const ControlButton* b = system.panel.FindByLabel(line.text);
+      if (!b) Fail(system, line, "no button labelled \"" + line.text + "\"");
+      const std::string_view label = system.panel.StateLabel(static_cast<Button>(b->id));
+      const bool blank = label.empty();
+      std::printf("%s=%s\n", line.text.c_str(), blank ? std::to_string(b->state).c_str() : std::string(label).c_str());
+      std::fflush(stdout);
+      return false;
+    }
+  }
+  return false;
+}
+
+void Script::Feed(System& system) {
+  if (system.platform.PeekMessage()) return;
+  if (frames_left_ > 0) {
+    --frames_left_;
+    return;
+  }
+  while (next_ < lines_.size()) {
+    const ScriptLine& line = lines_[next_++];
+    if (Run(system, line)) {
+      if (line.kind == Kind::Frames) --frames_left_;
+      return;
+    }
+  }
+  if (!ended_) {
+    ended_ = true;
+    if (quit_at_end_) system.platform.PostQuit(0);
+  }
+}
+
+}  // namespace varnel::app

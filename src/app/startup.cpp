@@ -1,0 +1,111 @@
+// Start-up, resize, the main loop and shut-down.
+
+#include "app/startup.h"
+
+#include "app/frame_cycle.h"
+#include "app/panel_view.h"
+#include "app/pending_parts.h"
+#include "app/script.h"
+#include "app/system.h"
+#include "app/window_procedure.h"
+#include "math/vector_ops.h"
+#include "mesh/build_current_object.h"
+#include "mesh/object_file.h"
+#include "platform/cpu.h"
+#include "procedural/lights.h"
+
+namespace varnel::app {
+
+namespace {
+
+void FillHeaders(System& system) {
+  system.display.view_header = {system.layout.view_width, -static_cast<std::int32_t>(system.layout.view_height)};
+  system.display.panel_header = {kPanelWidth, -PanelRowsShown(system.layout)};
+}
+
+void ApplyLayout(System& system, std::uint32_t width, std::uint32_t height) {
+  ApplyLayoutRule(system.layout, width, height);
+  system.view.texture_area_second = {static_cast<float>(system.layout.view_width - 7),
+                                     static_cast<float>(system.layout.view_height - 7)};
+}
+
+}  // namespace
+
+void StartUp(System& system, const StartOptions& options) {
+  platform::Platform& platform = system.platform;
+  // Processor features: without SSE4.2 only the first 14 drawing models can be chosen.
+  system.has_sse42 = platform::HasSse42();
+  if (!system.has_sse42) system.panel[Button::DrModel].state_count = 14;
+  system.rng.state = options.seed ? *options.seed : static_cast<std::uint16_t>(platform.TimeStamp());
+  system.layout.processor_count = platform::ProcessorCount();
+
+  const platform::ScreenSize screen = platform.Screen();
+  system.layout.screen_width = screen.width;
+  system.layout.screen_height = screen.height;
+  ApplyLayout(system, static_cast<std::uint32_t>(screen.width), static_cast<std::uint32_t>(screen.height));
+
+  ReserveRenderArena(system.arena, system.memory,
+                     static_cast<std::size_t>(system.layout.view_width) * system.layout.view_height);
+  system.fur_layers = system.memory.Obtain<std::uint8_t>(kFurLayersBytes);
+  system.sweep_scratch = system.memory.Obtain<std::uint8_t>(kSweepScratchBytes);
+  FillHeaders(system);
+
+  // Window creation delivers the first size message; from here on the layout follows the client.
+  const platform::ScreenSize client = platform.CreateMainWindow(kWindowTitle, system.layout.window_width,
+                                                                system.layout.window_height);
+  RelayoutView(system, client.width, client.height);
+
+  ConvertPatchIndexTables(system);
+  BuildLongPipeInitialPath(system);
+  system.view.zoom_factor = static_cast<float>(system.layout.view_height / 2);
+  math::Normalise(system.view.shadow_direction);
+
+  mesh::ReadObjectFileAtStartup(system, options.object_file);
+  mesh::BuildCurrentObject(system);
+
+  procedural::NormaliseLightRecords(system.lights);
+  procedural::NormaliseLightTable(system.lights);
+  procedural::BuildSphereLightMap(system.lights, system.images);
+  procedural::BuildEnvironmentMap(system.lights, system.images);
+  procedural::BuildBumpMap(system.images, system.rng, system.panel.State(Button::Bumps));
+  procedural::MakeStripeTexture(system.images);
+  procedural::ComputeLightPositions(system.lights);
+  FillFurLayers(system);
+  math::FillSinCosTable(system.sin_cos);
+  DrawControlPanel(system, true);
+}
+
+void RelayoutView(System& system, std::int32_t client_width, std::int32_t client_height) {
+  // The message carries the width in its low and the height in its high 16 bits.
+  std::uint32_t w = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(client_width)));
+  std::uint32_t h = static_cast<std::uint16_t>(client_height) + 30u;
+  if (w < 440) w = 440;
+  if (h < 440) h = 440;
+  ApplyLayout(system, w, h);
+  // Every plane must hold the current view: a larger view than at start-up gets new planes.
+  const std::size_t n = static_cast<std::size_t>(system.layout.view_width) * system.layout.view_height;
+  if (n > system.arena.pixels) ReserveRenderArena(system.arena, system.memory, n);
+  FillHeaders(system);
+  system.platform.StretchBlit(View(system.display.background_fill.data(), system.display.fill_header), 0, 0,
+                              system.layout.window_width, system.layout.window_height);
+}
+
+int RunMainLoop(System& system, Script* script) {
+  platform::Platform& platform = system.platform;
+  for (;;) {
+    if (system.panel.State(Button::RayShdows) != 1) RunFrame(system);
+    if (system.panel.State(Button::EditMesh) == 0 && system.panel.State(Button::Speed) == 0) platform.Sleep(80);
+    if (script) script->Feed(system);
+    if (!platform.PeekMessage()) continue;
+    const platform::Message message = platform.GetMessage();
+    if (message.kind == platform::MessageKind::Quit) return message.code;
+    WindowProcedure(system, message);
+  }
+}
+
+void ShutDown(System& system, int code) {
+  system.platform.DestroyMainWindow();
+  system.platform.ExitProcess(code);
+}
+
+}  // namespace varnel::app

@@ -1,0 +1,32 @@
+// Start-up, the window layout on resize, the main loop and shut-down.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace varnel::app {
+
+struct System;
+class Script;
+
+struct StartOptions {
+  std::optional<std::uint16_t> seed;        // Rng16's seed instead of the time stamp
+  std::optional<std::string> object_file;   // read instead of asking with the dialog
+};
+
+inline constexpr char kWindowTitle[] = "Ordo Lucis Et Umbra";
+
+// The start-up steps in their order, up to the first full panel drawing. Raises MemoryFailure
+// when a block cannot be obtained; a start-up read failure ends the process (exit status 1).
+void StartUp(System& system, const StartOptions& options);
+// The size message: the client width (sign-extended low 16 bits) and height plus the 30 rows of
+// the top band, each at least 440, through the layout rule; headers refilled and the client area
+// painted with the background. Planes are reserved again when the view outgrows them.
+void RelayoutView(System& system, std::int32_t client_width, std::int32_t client_height);
+// One frame per pass, the idle sleep, at most one message per pass; returns the quit code.
+int RunMainLoop(System& system, Script* script);
+// Closes the window and ends the process with the code.
+[[noreturn]] void ShutDown(System& system, int code);
+
+}  // namespace varnel::app

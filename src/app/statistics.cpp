@@ -1,0 +1,61 @@
+// The statistics block and the fatal memory exit.
+
+#include "app/statistics.h"
+
+#include <algorithm>
+
+#include "app/pending_parts.h"
+#include "app/system.h"
+#include "app/text.h"
+
+namespace varnel::app {
+
+namespace {
+
+constexpr int kStatisticsTop = 450;
+constexpr int kStatisticsRows = 140;
+constexpr int kFatalExitCode = 3;
+
+}  // namespace
+
+std::vector<StatisticsText> StatisticsBlock(const System& system) {
+  const MeshStore& mesh = system.mesh;
+  std::vector<StatisticsText> block = {
+      {5, 2, "Unique edges:"}, {5, 19, std::to_string(mesh.edge_count)},
+      {5, 36, "Faces:"},       {5, 53, std::to_string(mesh.face_count)},
+      {5, 70, "Vertices:"},    {5, 87, std::to_string(mesh.vertex_count)},
+  };
+  if (mesh.collided_edge_marks) {
+    block.push_back({5, 104, "Collided edges:"});
+    block.push_back({5, 121, std::to_string(mesh.collided_edge_count)});
+  }
+  if (mesh.chunk_ids && mesh.chunk_count != 0) {
+    block.push_back({200, 0, "Separate chunks number:"});
+    block.push_back({200, 18, std::to_string(mesh.chunk_count)});
+  }
+  if (mesh.inside_vertex_marks) {
+    block.push_back({200, 34, "Inside vertices number:"});
+    block.push_back({200, 51, std::to_string(mesh.inside_vertex_count)});
+  }
+  if (system.edit.selected_chunk != -1) {
+    block.push_back({200, 68, "Current edition particle:"});
+    block.push_back({200, 85, std::to_string(static_cast<std::uint32_t>(system.edit.selected_chunk))});
+  }
+  return block;
+}
+
+void DrawStatistics(System& system) {
+  std::uint32_t* area = system.display.panel_bitmap.data() + kStatisticsTop * kPanelWidth;
+  std::fill_n(area, kPanelWidth * kStatisticsRows, 0u);
+  for (const StatisticsText& t : StatisticsBlock(system)) DrawPanelText(t.text, t.x, t.y, area, kPanelWidth);
+  DrawHandleCanvas(system);
+}
+
+void FatalMemoryError(System& system) {
+  system.platform.ShowError("Memory fail.");
+  system.platform.Sleep(500);
+  system.platform.DestroyMainWindow();
+  system.platform.ExitProcess(kFatalExitCode);
+}
+
+}  // namespace varnel::app

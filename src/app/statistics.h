@@ -1,0 +1,27 @@
+// The statistics block under the buttons and the fatal memory exit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace varnel::app {
+
+struct System;
+
+// One label or number of the statistics block at its position in the statistics area
+// (rows 450..589 of the PanelBitmap).
+struct StatisticsText {
+  int x = 0;
+  int y = 0;
+  std::string text;
+};
+
+// The label and number pairs shown for the current object, label first: the edges, faces and
+// vertices always; the collided edges, chunks, inside vertices and selected chunk when they exist.
+std::vector<StatisticsText> StatisticsBlock(const System& system);
+// Clears the statistics area, draws the block and redraws the handle canvas. Does not blit.
+void DrawStatistics(System& system);
+// "Memory fail.", half a second, the window closed, the process ended.
+[[noreturn]] void FatalMemoryError(System& system);
+
+}  // namespace varnel::app

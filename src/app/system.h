@@ -1,0 +1,62 @@
+// The one system object: every subsystem's state, owned by main (or by a test). Routines take
+// the parts they work on; the application shell and the command layer take the whole system.
+#pragma once
+
+#include <memory>
+
+#include "app/control_panel.h"
+#include "app/display.h"
+#include "app/layout.h"
+#include "app/progress.h"
+#include "app/render_arena.h"
+#include "app/services.h"
+#include "math/rng16.h"
+#include "math/vec.h"
+#include "mesh/mesh_store.h"
+#include "mesh/object_files.h"
+#include "platform/memory.h"
+#include "platform/platform.h"
+#include "procedural/edit_state.h"
+#include "procedural/images.h"
+#include "render/view_state.h"
+#include "render/workers.h"
+
+namespace varnel::app {
+
+inline constexpr std::size_t kFurLayersBytes = 2365849;  // nine 512 x 512 layers and spare room
+inline constexpr std::size_t kSweepScratchBytes = 393216;
+
+struct System {
+  explicit System(platform::Platform& platform_in);
+
+  platform::Platform& platform;
+  Memory memory;
+  render::Workers workers;
+  Layout layout;
+  RenderArena arena;
+  Display display;
+  Progress progress;
+  Services services;
+  ControlPanel panel;
+  Rng16 rng;
+  SinCosTable sin_cos{};
+  MeshStore mesh;
+  ObjectFiles files;
+  TextureImages images;
+  Lights lights;
+  ViewState view;
+  EditState edit;
+  Block<std::uint8_t> fur_layers;     // FurLayers
+  Block<std::uint8_t> sweep_scratch;  // SweepScratch
+  bool has_sse42 = true;
+};
+
+// The system is large (its fixed images are several megabytes): keep it on the heap.
+std::unique_ptr<System> MakeSystem(platform::Platform& platform);
+
+// RenderMode: the state of "dr. model", or 100 during the ray-cast shadow frame.
+inline int RenderMode(const System& system) {
+  return system.view.ray_cast_frame ? 100 : system.panel.State(Button::DrModel);
+}
+
+}  // namespace varnel::app

@@ -1,0 +1,76 @@
+// The MeshStore: the current object's vertex and face arrays, everything derived from them, the
+// per-frame arrays the renderer fills, and their counts. One object at a time.
+#pragma once
+
+#include <cstdint>
+
+#include "math/vec.h"
+#include "platform/memory.h"
+
+namespace varnel {
+
+// Three vertex indices of a triangle, in the winding of its source.
+struct Face {
+  std::uint32_t v[3] = {0, 0, 0};
+  std::uint32_t& operator[](int i) { return v[i]; }
+  std::uint32_t operator[](int i) const { return v[i]; }
+  friend bool operator==(const Face&, const Face&) = default;
+};
+static_assert(sizeof(Face) == 12);
+
+// A face whose first index is this is deleted; CompactFaces removes it.
+inline constexpr std::uint32_t kDeletedFace = 0xFFFFFFFFu;
+
+// An undirected edge, the lower vertex index first.
+struct Edge {
+  std::uint32_t lower = 0, higher = 0;
+  friend bool operator==(const Edge&, const Edge&) = default;
+};
+static_assert(sizeof(Edge) == 8);
+
+// Texel coordinates: u at the lower address, then v.
+struct TexCoord16 {
+  std::int16_t u = 0, v = 0;
+  friend bool operator==(const TexCoord16&, const TexCoord16&) = default;
+};
+struct TexCoordF {
+  float u = 0, v = 0;
+};
+
+// Per-chunk summary, indexed by chunk id (entry 0 unused).
+struct ChunkTableEntry {
+  std::uint32_t face_count = 0;
+  std::uint32_t first_face = 0;
+  Vec3 maximum, minimum, centre;
+};
+
+struct MeshStore {
+  // Counts. Before an allocation V and F also serve as the capacities asked for.
+  std::uint32_t vertex_count = 0;  // V
+  std::uint32_t face_count = 0;    // F
+  std::uint32_t edge_count = 0;    // U
+  std::uint32_t chunk_count = 0;
+  std::uint32_t next_object_vertex_count = 0;  // the last vertices and faces form the NextObject
+  std::uint32_t next_object_face_count = 0;
+  std::uint32_t inside_vertex_count = 0;
+  std::uint32_t collided_edge_count = 0;
+
+  // Arrays; each a separately obtained block with at least the capacity noted (for the V and F
+  // current when it was obtained). The spare room lets readers load 16 bytes for a 12-byte Vec3.
+  Block<Vec3> vertices;                 // 12 V + 40: object space, fitted into the unit cube
+  Block<Face> faces;                    // 12 F + 65536
+  Block<Edge> edge_list;                // 24 F + 65536: distinct edges, ascending
+  Block<Vec3> face_normals;             // 12 F + 65536
+  Block<Vec3> rotated_face_normals;     // 12 F + 65536, every frame
+  Block<Vec3> vertex_normals;           // 12 V + 65536
+  Block<Vec3> rotated_vertex_normals;   // 12 V + 65536, every frame
+  Block<Vec3> screen_vertices;          // 12 V + 65536, every frame: pixels and depth
+  Block<TexCoord16> texture_coords;     // 4 V + 20
+  Block<TexCoordF> float_texture_coords;  // 8 V + 40
+  Block<std::uint16_t> chunk_ids;       // F entries after chunk detection, ids from 1
+  Block<std::uint8_t> inside_vertex_marks;  // bit v of byte v / 8: set = seen from outside
+  Block<std::uint8_t> collided_edge_marks;  // one bit per EdgeList record, U / 8 + 32 bytes
+  Block<ChunkTableEntry> chunk_table;   // one entry per chunk id, only when there is more than one chunk
+};
+
+}  // namespace varnel

@@ -1,0 +1,14 @@
+// The EdgeList: the distinct undirected edges of the faces, ascending by (lower, higher).
+#pragma once
+
+#include <cstdint>
+
+#include "app/services.h"
+#include "mesh/mesh_store.h"
+
+namespace varnel::meshops {
+
+// Replaces the EdgeList from Faces and returns U; the caller stores it as EdgeCount.
+std::uint32_t BuildEdgeList(MeshStore& mesh, Services& services);
+
+}  // namespace varnel::meshops

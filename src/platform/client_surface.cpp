@@ -1,0 +1,88 @@
+// The shared client-area surface: blits, window text and PNG screenshots.
+
+#include "platform/client_surface.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace varnel::platform {
+
+void ClientSurface::Resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  std::vector<std::uint32_t> next(static_cast<std::size_t>(width) * height, 0);
+  for (int y = 0; y < std::min(height, height_); ++y)
+    std::copy_n(&pixels_[static_cast<std::size_t>(y) * width_], std::min(width, width_),
+                &next[static_cast<std::size_t>(y) * width]);
+  pixels_ = std::move(next);
+  width_ = width;
+  height_ = height;
+}
+
+void ClientSurface::StretchBlit(const ImageView& picture, int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return;
+  const int x_begin = std::max(x, 0), x_end = std::min(x + width, width_);
+  const int y_begin = std::max(y, 0), y_end = std::min(y + height, height_);
+  for (int dy = y_begin; dy < y_end; ++dy) {
+    const int sy = static_cast<int>(static_cast<long long>(dy - y) * picture.height / height);
+    const std::uint32_t* src = picture.pixels + static_cast<std::size_t>(sy) * picture.row_length;
+    std::uint32_t* dst = &pixels_[static_cast<std::size_t>(dy) * width_];
+    if (width == picture.width) {
+      std::copy(src + (x_begin - x), src + (x_end - x), dst + x_begin);
+      continue;
+    }
+    for (int dx = x_begin; dx < x_end; ++dx)
+      dst[dx] = src[static_cast<long long>(dx - x) * picture.width / width];
+  }
+}
+
+void ClientSurface::WriteText(int x, int y, std::string_view text) {
+  constexpr std::uint32_t kInk = 0x00000000, kPaper = 0x00FFFFFF;
+  for (unsigned char c : text) {
+    const auto& glyph = (*font_)[c];
+    for (int r = 0; r < 16; ++r) {
+      const int py = y + r;
+      if (py < 0 || py >= height_) continue;
+      for (int k = 0; k < 8; ++k) {
+        const int px = x + k;
+        if (px < 0 || px >= width_) continue;
+        pixels_[static_cast<std::size_t>(py) * width_ + px] = (glyph[r] & (0x80 >> k)) ? kInk : kPaper;
+      }
+    }
+    x += 8;
+  }
+}
+
+bool WritePng(const ClientSurface& surface, const std::string& path) {
+  if (surface.width() <= 0 || surface.height() <= 0) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  std::vector<png_byte> row(static_cast<std::size_t>(surface.width()) * 3);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, surface.width(), surface.height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < surface.height(); ++y) {
+    for (int x = 0; x < surface.width(); ++x) {
+      const std::uint32_t p = surface.At(x, y);
+      row[3 * x + 0] = static_cast<png_byte>(p >> 16);
+      row[3 * x + 1] = static_cast<png_byte>(p >> 8);
+      row[3 * x + 2] = static_cast<png_byte>(p);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+}  // namespace varnel::platform

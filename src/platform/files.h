@@ -1,0 +1,28 @@
+// Whole-file reads and writes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/memory.h"
+
+namespace varnel::platform {
+
+// A file image: the bytes of a whole file, with their count. The block has spare_bytes of zeroed
+// room after the data.
+struct FileImage {
+  Block<std::uint8_t> bytes;
+  std::size_t size = 0;
+  std::span<const std::uint8_t> view() const { return {bytes.data(), size}; }
+};
+
+// Reads a whole regular file through memory; nothing when it cannot be opened, sized or read.
+// Raises MemoryFailure when the block cannot be obtained.
+std::optional<FileImage> ReadWholeFile(Memory& memory, const std::string& path,
+                                       std::size_t spare_bytes = 0);
+// Creates or overwrites the file with the bytes; false when that fails.
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace varnel::platform

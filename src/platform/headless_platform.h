@@ -1,0 +1,60 @@
+// The headless backend: an in-memory client area of the screen's size, a message queue that
+// scripts and tests feed, file-dialog answers fed the same way, recorded message boxes and a
+// fixed time stamp. Batch runs and tests use it; it never waits on the wall clock.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+
+#include "platform/platform.h"
+
+namespace varnel::platform {
+
+// Raised by ExitProcess when the backend is told not to end the process (tests).
+struct ProcessExit : std::runtime_error {
+  explicit ProcessExit(int exit_code) : std::runtime_error("process exit"), code(exit_code) {}
+  int code;
+};
+
+class HeadlessPlatform final : public Platform {
+ public:
+  HeadlessPlatform(const Glyphs& font, ScreenSize screen);
+
+  // When set, ExitProcess raises ProcessExit instead of ending the process.
+  void SetExitThrows(bool throws) { exit_throws_ = throws; }
+  const std::vector<std::string>& errors_shown() const { return errors_; }
+  std::size_t queued() const { return queue_.size(); }
+  bool window_exists() const { return window_exists_; }
+  int sleeps() const { return sleeps_; }
+
+  ScreenSize Screen() override { return screen_; }
+  ScreenSize CreateMainWindow(std::string_view title, int width, int height) override;
+  void DestroyMainWindow() override { window_exists_ = false; }
+  void StretchBlit(const ImageView& picture, int x, int y, int width, int height) override {
+    surface_.StretchBlit(picture, x, y, width, height);
+  }
+  void WriteText(int x, int y, std::string_view text) override { surface_.WriteText(x, y, text); }
+  const ClientSurface& Surface() const override { return surface_; }
+  bool PeekMessage() override { return !queue_.empty(); }
+  Message GetMessage() override;
+  void PostMessage(const Message& message) override { queue_.push_back(message); }
+  void PostQuit(int code) override;
+  void RequestRepaint() override;
+  void ShowError(std::string_view text) override;
+  std::optional<std::string> AskOpenFile(std::span<const FileFilter> filters,
+                                         std::string_view initial) override;
+  void Sleep(int) override { ++sleeps_; }
+  std::uint64_t TimeStamp() override { return 0x0123456789ABCDEFull; }
+  [[noreturn]] void ExitProcess(int code) override;
+
+ private:
+  ScreenSize screen_;
+  ClientSurface surface_;
+  std::deque<Message> queue_;
+  std::vector<std::string> errors_;
+  bool exit_throws_ = false;
+  bool window_exists_ = false;
+  int sleeps_ = 0;
+};
+
+}  // namespace varnel::platform

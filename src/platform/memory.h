@@ -1,0 +1,80 @@
+// The one allocation path. Every block the system obtains comes from Memory::Obtain, zero-filled;
+// a block that cannot be obtained raises MemoryFailure, which the application turns into the
+// "Memory fail." exit. Tests can make an allocation fail on purpose.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+namespace varnel {
+
+struct MemoryFailure : std::runtime_error {
+  MemoryFailure() : std::runtime_error("Memory fail.") {}
+};
+
+namespace detail {
+struct FreeBlock {
+  void operator()(void* p) const noexcept;
+};
+}  // namespace detail
+
+// An owned, zero-filled block of elements of T (trivially copyable), with its capacity in bytes.
+// Empty until obtained; moving hands the block over.
+template <class T>
+class Block {
+ public:
+  Block() = default;
+  Block(T* data, std::size_t bytes) : data_(data), bytes_(bytes) {}
+
+  bool held() const { return data_ != nullptr; }
+  explicit operator bool() const { return held(); }
+  T* data() { return data_.get(); }
+  const T* data() const { return data_.get(); }
+  T& operator[](std::size_t i) { return data_.get()[i]; }
+  const T& operator[](std::size_t i) const { return data_.get()[i]; }
+  std::size_t bytes() const { return bytes_; }
+  // The number of whole elements that fit.
+  std::size_t capacity() const { return bytes_ / sizeof(T); }
+  void reset() {
+    data_.reset();
+    bytes_ = 0;
+  }
+
+ private:
+  std::unique_ptr<T, detail::FreeBlock> data_;
+  std::size_t bytes_ = 0;
+};
+
+class Memory {
+ public:
+  // A zero-filled block of at least `bytes` bytes (64-byte aligned; a request of 0 gives a
+  // minimal block). Raises MemoryFailure when the block cannot be obtained.
+  void* Obtain(std::size_t bytes);
+
+  template <class T>
+  Block<T> Obtain(std::size_t bytes) {
+    return Block<T>(static_cast<T*>(Obtain(bytes)), bytes);
+  }
+  // A block for count elements, with extra_bytes of spare room after them.
+  template <class T>
+  Block<T> ObtainElements(std::size_t count, std::size_t extra_bytes = 0) {
+    if (count > (SIZE_MAX - extra_bytes) / sizeof(T)) throw MemoryFailure();
+    return Obtain<T>(count * sizeof(T) + extra_bytes);
+  }
+
+  // Test hook: after `successes` more successful obtains, every further obtain fails.
+  // A negative value (the default) never fails.
+  void FailAfter(std::int64_t successes) { fail_after_ = successes; }
+  // Largest single block this Memory hands out; larger requests fail like a refused allocation.
+  void SetLimit(std::size_t bytes) { limit_ = bytes; }
+
+ private:
+  std::int64_t fail_after_ = -1;
+  std::size_t limit_ = SIZE_MAX;
+};
+
+}  // namespace varnel

@@ -1,0 +1,108 @@
+// The platform interface: the window, picture, input, dialog and process services the system's
+// logic needs, with a desktop (SDL2) and a headless backend. Nothing above this layer knows which
+// backend runs.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/client_surface.h"
+
+namespace varnel::platform {
+
+enum class MessageKind : std::uint8_t {
+  Size,         // x, y: the new client width and height
+  Paint,        // the window needs repainting
+  LeftDown,     // x, y: client coordinates
+  LeftUp,
+  RightDown,
+  RightUp,
+  MouseMove,
+  KeyDown,      // key: a Windows virtual-key code
+  Destroy,      // the window is being closed
+  Quit,         // code: the exit code posted with the quit request
+};
+
+struct Message {
+  MessageKind kind = MessageKind::Paint;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::uint32_t key = 0;
+  int code = 0;
+};
+
+// One filter of an open-file request: a description and a pattern such as "*.3ds". Backends
+// match patterns in both letter cases.
+struct FileFilter {
+  std::string_view description;
+  std::string_view pattern;
+};
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The screen size the layout is derived from.
+  virtual ScreenSize Screen() = 0;
+  // Creates and shows the one window with a client area of about width x height and returns the
+  // client size it really got (the caller handles it as the size message of window creation).
+  virtual ScreenSize CreateMainWindow(std::string_view title, int width, int height) = 0;
+  virtual void DestroyMainWindow() = 0;
+
+  // Copies (stretching if the sizes differ) a top-down 32-bit picture, blue in the lowest byte,
+  // to the client rectangle at (x, y) of size width x height, and shows it at once.
+  virtual void StretchBlit(const ImageView& picture, int x, int y, int width, int height) = 0;
+  // Writes a short text at (x, y) of the client area, dark on light like a default window text.
+  virtual void WriteText(int x, int y, std::string_view text) = 0;
+  // The client area as it is now shown (for screenshots).
+  virtual const ClientSurface& Surface() const = 0;
+
+  // True when a message is waiting; removes nothing.
+  virtual bool PeekMessage() = 0;
+  // Removes and returns the next message, waiting for one if needed.
+  virtual Message GetMessage() = 0;
+  // Queues a message as if the window system had sent it (scripts use this).
+  virtual void PostMessage(const Message& message) = 0;
+  // Queues the quit message with an exit code.
+  virtual void PostQuit(int code) = 0;
+  // Asks for a Paint message for the whole window.
+  virtual void RequestRepaint() = 0;
+
+  // A modal message box with an error icon and an OK button.
+  virtual void ShowError(std::string_view text) = 0;
+  // Asks the user for an existing file; nothing when the request is cancelled or impossible.
+  virtual std::optional<std::string> AskOpenFile(std::span<const FileFilter> filters,
+                                                 std::string_view initial) = 0;
+  // Answers the next open-file requests in order, before any dialog is shown: a path, or
+  // nothing for a cancelled request (scripts use this).
+  void QueueFileAnswer(std::optional<std::string> answer) { answers_.push_back(std::move(answer)); }
+
+  virtual void Sleep(int milliseconds) = 0;
+  virtual std::uint64_t TimeStamp() = 0;
+  // Ends the process with the code, without returning.
+  [[noreturn]] virtual void ExitProcess(int code) = 0;
+
+ protected:
+  // Takes the next queued answer, if any.
+  bool TakeFileAnswer(std::optional<std::string>& answer) {
+    if (answers_.empty()) return false;
+    answer = std::move(answers_.front());
+    answers_.pop_front();
+    return true;
+  }
+
+ private:
+  std::deque<std::optional<std::string>> answers_;
+};
+
+}  // namespace varnel::platform

@@ -1,0 +1,220 @@
+// The desktop backend on SDL2.
+
+#include "platform/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <x86intrin.h>
+
+namespace varnel::platform {
+
+namespace {
+
+constexpr char kNoDialogText[] =
+    "No file dialog program (zenity or kdialog) was found.\n"
+    "Pass the file on the command line instead, for example: varnel samples/torus.3ds";
+
+Message MouseMessage(MessageKind kind, int x, int y) {
+  Message m{kind};
+  m.x = x;
+  m.y = y;
+  return m;
+}
+
+}  // namespace
+
+std::uint32_t VirtualKeyFromSdl(std::int32_t key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 0x41 + static_cast<std::uint32_t>(key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return 0x30 + static_cast<std::uint32_t>(key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + static_cast<std::uint32_t>(key - SDLK_F1);
+  switch (key) {
+    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_TAB: return 0x09;
+    case SDLK_RETURN: return 0x0D;
+    case SDLK_PAUSE: return 0x13;
+    case SDLK_ESCAPE: return 0x1B;
+    case SDLK_SPACE: return 0x20;
+    case SDLK_PAGEUP: return 0x21;
+    case SDLK_PAGEDOWN: return 0x22;
+    case SDLK_END: return 0x23;
+    case SDLK_HOME: return 0x24;
+    case SDLK_LEFT: return 0x25;
+    case SDLK_UP: return 0x26;
+    case SDLK_RIGHT: return 0x27;
+    case SDLK_DOWN: return 0x28;
+    case SDLK_INSERT: return 0x2D;
+    case SDLK_DELETE: return 0x2E;
+    case SDLK_KP_MULTIPLY: return 0x6A;
+    case SDLK_KP_PLUS: return 0x6B;
+    case SDLK_KP_MINUS: return 0x6D;
+    case SDLK_KP_DIVIDE: return 0x6F;
+    default: return 0;
+  }
+}
+
+SdlPlatform::SdlPlatform(const Glyphs& font, ScreenSize screen_override)
+    : screen_override_(screen_override), surface_(font) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+}
+
+SdlPlatform::~SdlPlatform() {
+  DestroyMainWindow();
+  SDL_Quit();
+}
+
+ScreenSize SdlPlatform::Screen() {
+  if (screen_override_.width > 0 && screen_override_.height > 0) return screen_override_;
+  // The usable area keeps the window clear of desktop panels; the whole display otherwise.
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) return {usable.w, usable.h};
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) return {mode.w, mode.h};
+  return {1280, 800};
+}
+
+ScreenSize SdlPlatform::CreateMainWindow(std::string_view title, int width, int height) {
+  const std::string name(title);
+  window_ = SDL_CreateWindow(name.c_str(), 0, 0, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  if (!window_) throw std::runtime_error(SDL_GetError());
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  surface_.Resize(w, h);
+  return {w, h};
+}
+
+void SdlPlatform::DestroyMainWindow() {
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+void SdlPlatform::Show(int x, int y, int width, int height) {
+  if (!window_) return;
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return;
+  const int x_begin = std::max(x, 0), y_begin = std::max(y, 0);
+  const int x_end = std::min({x + width, surface_.width(), target->w});
+  const int y_end = std::min({y + height, surface_.height(), target->h});
+  if (x_begin >= x_end || y_begin >= y_end) return;
+  const std::uint32_t* src = surface_.pixels() + static_cast<std::size_t>(y_begin) * surface_.width() + x_begin;
+  auto* dst = static_cast<std::uint8_t*>(target->pixels) + static_cast<std::size_t>(y_begin) * target->pitch +
+              x_begin * target->format->BytesPerPixel;
+  SDL_ConvertPixels(x_end - x_begin, y_end - y_begin, SDL_PIXELFORMAT_XRGB8888, src, surface_.width() * 4,
+                    target->format->format, dst, target->pitch);
+  SDL_Rect rect{x_begin, y_begin, x_end - x_begin, y_end - y_begin};
+  SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
+void SdlPlatform::StretchBlit(const ImageView& picture, int x, int y, int width, int height) {
+  surface_.StretchBlit(picture, x, y, width, height);
+  Show(x, y, width, height);
+}
+
+void SdlPlatform::WriteText(int x, int y, std::string_view text) {
+  surface_.WriteText(x, y, text);
+  Show(x, y, static_cast<int>(text.size()) * 8, 16);
+}
+
+void SdlPlatform::Translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      queue_.push_back(Message{MessageKind::Destroy});
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        surface_.Resize(e.window.data1, e.window.data2);
+        queue_.push_back(Message{MessageKind::Size, e.window.data1, e.window.data2});
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        RequestRepaint();
+      } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        queue_.push_back(Message{MessageKind::Destroy});
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (e.button.button == SDL_BUTTON_LEFT)
+        queue_.push_back(MouseMessage(down ? MessageKind::LeftDown : MessageKind::LeftUp, e.button.x, e.button.y));
+      else if (e.button.button == SDL_BUTTON_RIGHT)
+        queue_.push_back(MouseMessage(down ? MessageKind::RightDown : MessageKind::RightUp, e.button.x, e.button.y));
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      // Moves merge while they wait, as the window system does with its own move messages.
+      if (!queue_.empty() && queue_.back().kind == MessageKind::MouseMove) queue_.pop_back();
+      queue_.push_back(MouseMessage(MessageKind::MouseMove, e.motion.x, e.motion.y));
+      break;
+    case SDL_KEYDOWN: {
+      const std::uint32_t vk = VirtualKeyFromSdl(e.key.keysym.sym);
+      if (vk != 0) {
+        Message m{MessageKind::KeyDown};
+        m.key = vk;
+        queue_.push_back(m);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool SdlPlatform::PeekMessage() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Translate(e);
+  return !queue_.empty();
+}
+
+Message SdlPlatform::GetMessage() {
+  while (queue_.empty()) {
+    SDL_Event e;
+    if (!SDL_WaitEvent(&e)) return Message{MessageKind::Quit};
+    Translate(e);
+  }
+  Message m = queue_.front();
+  queue_.pop_front();
+  return m;
+}
+
+void SdlPlatform::PostQuit(int code) {
+  Message m{MessageKind::Quit};
+  m.code = code;
+  queue_.push_back(m);
+}
+
+void SdlPlatform::RequestRepaint() {
+  for (const Message& m : queue_)
+    if (m.kind == MessageKind::Paint) return;
+  queue_.push_back(Message{MessageKind::Paint});
+}
+
+void SdlPlatform::ShowError(std::string_view text) {
+  const std::string message(text);
+  std::fprintf(stderr, "varnel: %s\n", message.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "", message.c_str(), window_);
+}
+
+std::optional<std::string> SdlPlatform::AskOpenFile(std::span<const FileFilter> filters, std::string_view initial) {
+  std::optional<std::string> path;
+  if (TakeFileAnswer(path)) return path;
+  bool missing = false;
+  path = RunFileDialog(filters, initial, missing);
+  if (missing) ShowError(kNoDialogText);
+  return path;
+}
+
+void SdlPlatform::Sleep(int milliseconds) { SDL_Delay(static_cast<Uint32>(milliseconds)); }
+
+std::uint64_t SdlPlatform::TimeStamp() { return __rdtsc(); }
+
+void SdlPlatform::ExitProcess(int code) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  DestroyMainWindow();
+  SDL_Quit();
+  std::_Exit(code);
+}
+
+}  // namespace varnel::platform

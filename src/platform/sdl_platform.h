@@ -1,0 +1,62 @@
+// The desktop backend on SDL2: one resizable window whose client area mirrors a ClientSurface,
+// SDL events translated into the system's messages (keys as Windows virtual-key codes), error
+// message boxes, and the zenity or kdialog file dialog.
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "platform/platform.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace varnel::platform {
+
+class SdlPlatform final : public Platform {
+ public:
+  // Initialises SDL's video; raises std::runtime_error with SDL's reason when there is no display.
+  // screen_override, when non-zero, replaces the measured screen size.
+  SdlPlatform(const Glyphs& font, ScreenSize screen_override);
+  ~SdlPlatform() override;
+
+  ScreenSize Screen() override;
+  ScreenSize CreateMainWindow(std::string_view title, int width, int height) override;
+  void DestroyMainWindow() override;
+  void StretchBlit(const ImageView& picture, int x, int y, int width, int height) override;
+  void WriteText(int x, int y, std::string_view text) override;
+  const ClientSurface& Surface() const override { return surface_; }
+  bool PeekMessage() override;
+  Message GetMessage() override;
+  void PostMessage(const Message& message) override { queue_.push_back(message); }
+  void PostQuit(int code) override;
+  void RequestRepaint() override;
+  void ShowError(std::string_view text) override;
+  std::optional<std::string> AskOpenFile(std::span<const FileFilter> filters,
+                                         std::string_view initial) override;
+  void Sleep(int milliseconds) override;
+  std::uint64_t TimeStamp() override;
+  [[noreturn]] void ExitProcess(int code) override;
+
+ private:
+  void Translate(const SDL_Event& event);
+  void Show(int x, int y, int width, int height);
+
+  ScreenSize screen_override_;
+  ClientSurface surface_;
+  SDL_Window* window_ = nullptr;
+  std::deque<Message> queue_;
+};
+
+// Translates an SDL key code into a Windows virtual-key code; 0 for keys without one.
+std::uint32_t VirtualKeyFromSdl(std::int32_t sdl_keycode);
+
+// Runs zenity, then kdialog, as a child process with an argument vector (never a shell) and
+// returns the chosen path. Sets dialog_missing when neither program could be started.
+std::optional<std::string> RunFileDialog(std::span<const FileFilter> filters, std::string_view initial,
+                                         bool& dialog_missing);
+// The arguments the dialog programs get, for tests: both letter cases of every pattern.
+std::vector<std::string> ZenityArguments(std::span<const FileFilter> filters, std::string_view initial);
+std::vector<std::string> KdialogArguments(std::span<const FileFilter> filters, std::string_view initial);
+
+}  // namespace varnel::platform

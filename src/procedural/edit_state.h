@@ -1,0 +1,42 @@
+// Selection and drag state shared by the mesh editor, the long-pipe editor, the Bezier control
+// point drag, chunk editing and the handle canvas.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "math/vec.h"
+#include "render/view_state.h"
+
+namespace varnel {
+
+inline constexpr int kEditHandleCount = 9;
+
+// The EditHandles in canvas coordinates, index 0 = handle 1. Handles 2 and 3 move only
+// vertically (their x is fixed at the drawing position).
+inline constexpr std::array<Point16, kEditHandleCount> kDefaultEditHandles = {{
+    {200, 200}, {5, 200}, {390, 200}, {390, 20}, {212, 200},
+    {12, 200}, {188, 200}, {224, 200}, {376, 200},
+}};
+
+struct BezierDrag {
+  std::int32_t grabbed_index = -1;
+  Point16 start;
+  Point16 current;
+  bool active = false;
+  bool busy = false;
+};
+
+struct EditState {
+  std::int32_t edit_selection = -1;  // EditSelection
+  Point16 drag_start;                // DragStart, view position
+  Point16 drag_now;                  // DragNow
+  bool bake_request = false;         // BakeRequest
+  std::int32_t selected_chunk = -1;  // SelectedChunk
+  std::uint8_t grabbed_handle = 0;   // GrabbedHandle: 0, or 1..9
+  std::array<Point16, kEditHandleCount> edit_handles = kDefaultEditHandles;
+  std::array<Vec3, 80> profile_curve{};  // ProfileCurve
+  BezierDrag bezier_drag;
+};
+
+}  // namespace varnel
