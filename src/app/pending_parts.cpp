@@ -10,5 +10,7 @@ void FillFurLayers(System&) {}
 void DrawHandleCanvas(System&) {}
 void DrawLongPipeEditor(System&) {}
 void DrawEditMarkers(System&) {}
+void BuildHeartObject(System&) {}
+void BuildTetrahedronObject(System&) {}
 
 }  // namespace varnel::app

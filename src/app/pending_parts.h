@@ -12,5 +12,7 @@ void FillFurLayers(System& system);             // fur: nine 512 x 512 layers
 void DrawHandleCanvas(System& system);          // handle canvas: rows 590..989 of the panel
 void DrawLongPipeEditor(System& system);        // long pipe: the editor view instead of the object
 void DrawEditMarkers(System& system);           // mesh edit overlay
+void BuildHeartObject(System& system);          // built-in objects: the heart with its thorn coil
+void BuildTetrahedronObject(System& system);    // built-in objects: the tetrahedron
 
 }  // namespace varnel::app
