@@ -1,0 +1,142 @@
+// The frame cycle: the drawing models' names, the rotation step and the presentation.
+
+#include <gtest/gtest.h>
+
+#include "app/frame_cycle.h"
+#include "app/startup.h"
+#include "support/run_program.h"
+#include "support/system_fixture.h"
+
+namespace varnel::app {
+namespace {
+
+TEST(DrawingModelNames, ThirtySixCharactersEach) {
+  EXPECT_EQ(kDrawingModelNames.size(), 23u);
+  EXPECT_EQ(DrawingModelName(0), "Shadow + spot light                 ");
+  EXPECT_EQ(DrawingModelName(13), "Simple line without z coord. interp.");  // exactly 36 characters
+  EXPECT_EQ(DrawingModelName(21).substr(0, 14), "Fur rendering ");
+  EXPECT_EQ(DrawingModelName(100), "Ray casted shadows                  ");
+  for (int mode = 0; mode < 23; ++mode) {
+    const std::string_view name = DrawingModelName(mode);
+    EXPECT_EQ(name.size(), 36u);
+    EXPECT_NE(name[0], ' ') << mode;
+  }
+}
+
+TEST(AdvanceObjectAngles, RotaryRunStopEditMeshAndCustom) {
+  test::HeadlessSystem h;
+  System& s = *h.system;
+  s.panel.SetState(Button::RunStop, 1);
+  for (int i = 0; i < 256; ++i) AdvanceObjectAngles(s);
+  EXPECT_EQ(s.view.angle_y, 0u);  // a full turn brings the angle back
+  AdvanceObjectAngles(s);
+  EXPECT_EQ(s.view.angle_y, 1u);
+  s.panel.SetState(Button::Rotary, 2);  // "x"
+  AdvanceObjectAngles(s);
+  EXPECT_EQ(s.view.angle_x, 1u);
+  EXPECT_EQ(s.view.angle_y, 1u);
+  s.panel.SetState(Button::EditMesh, 1);  // editing stops the turn
+  AdvanceObjectAngles(s);
+  EXPECT_EQ(s.view.angle_x, 1u);
+  s.panel.SetState(Button::EditMesh, 0);
+  s.panel.SetState(Button::RunStop, 0);  // "stop"
+  AdvanceObjectAngles(s);
+  EXPECT_EQ(s.view.angle_x, 1u);
+  // "cust": the y and z angles follow the drag, even without "run"; a 300-pixel drag is 44.
+  s.panel.SetState(Button::Rotary, 3);
+  s.view.drag_delta = {300, -10};
+  AdvanceObjectAngles(s);
+  EXPECT_EQ(s.view.angle_z, 44u);
+  EXPECT_EQ(s.view.angle_y, 246u);
+  EXPECT_EQ(s.view.angle_x, 1u);
+}
+
+TEST(RunFrame, PresentsViewPanelAndNameAndClearsThePickBuffer) {
+  test::HeadlessSystem h(1024, 768);
+  System& s = *h.system;
+  const std::string object = test::WriteTempFile("frame_cycle/one.asc",
+                                                 "Tri-mesh, Vertices: 3  Faces: 1\r\nVertex list:\r\n"
+                                                 "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
+                                                 "Vertex 2: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\n"
+                                                 "Face 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n");
+  StartUp(s, {std::uint16_t{1}, object});
+  const std::size_t n = std::size_t{s.layout.view_width} * s.layout.view_height;
+  s.arena.pick_buffer[n - 1] = 5;
+  s.panel.SetState(Button::MotBlur, 0);  // "on": the picture is kept...
+  s.arena.color_buffer[0] = 0x00112233;
+  RunFrame(s);
+  EXPECT_EQ(s.arena.pick_buffer[n - 1], 0xFFFFFFFFu);  // ...but the PickBuffer is still cleared
+  const platform::ClientSurface& surface = s.platform.Surface();
+  EXPECT_EQ(surface.At(0, 30), s.arena.color_buffer[0]);  // the view at (0, 30)
+  EXPECT_EQ(surface.At(s.layout.view_width + 2, 2), 0x0000FF00u);  // "rotary"'s outline at (VW + 2, 2)
+  EXPECT_EQ(surface.At(10, 10), 0x00FFFFFFu);  // the name's paper from (10, 10) on
+  EXPECT_EQ(surface.At(9, 10), 0x00000014u);   // the top band left of it
+  int ink = 0;
+  for (int y = 10; y < 26; ++y)
+    for (int x = 10; x < 10 + 36 * 8; ++x) ink += surface.At(x, y) == 0;
+  EXPECT_GT(ink, 50);
+}
+
+TEST(Startup, OrderOfEffects) {
+  test::HeadlessSystem h(1920, 1080);
+  System& s = *h.system;
+  const std::string object = test::WriteTempFile("startup/one.asc",
+                                                 "Tri-mesh, Vertices: 3  Faces: 1\r\nVertex list:\r\n"
+                                                 "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
+                                                 "Vertex 2: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\n"
+                                                 "Face 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n");
+  StartUp(s, {std::uint16_t{77}, object});
+  // The zoom is half the VH in force after the window's first size message (1080 + 30 rows).
+  EXPECT_EQ(s.layout.view_height, 1036);
+  EXPECT_FLOAT_EQ(s.view.zoom_factor, 518.0f);
+  EXPECT_EQ(s.layout.screen_width, 1920);
+  EXPECT_GE(s.arena.pixels, std::size_t{s.layout.view_width} * s.layout.view_height);
+  EXPECT_TRUE(s.fur_layers.held());
+  EXPECT_EQ(s.fur_layers.bytes(), kFurLayersBytes);
+  EXPECT_EQ(s.sweep_scratch.bytes(), kSweepScratchBytes);
+  EXPECT_NEAR(s.view.shadow_direction.x * s.view.shadow_direction.x +
+                  s.view.shadow_direction.y * s.view.shadow_direction.y +
+                  s.view.shadow_direction.z * s.view.shadow_direction.z,
+              1.0f, 1e-5f);
+  EXPECT_EQ(s.sin_cos[0].cos, 1.0f);  // the angle table is filled
+  EXPECT_EQ(s.files.object_file_name, object);
+  EXPECT_EQ(s.files.object_file_kind, kObjectKindAsc);
+  EXPECT_EQ(s.display.panel_bitmap[2 * 400 + 2], 0x0000FF00u);  // the panel is drawn
+  EXPECT_EQ(s.panel[Button::DrModel].state_count, s.has_sse42 ? 22 : 14);
+}
+
+TEST(Startup, OutOfMemoryRaisesTheFatalPath) {
+  test::HeadlessSystem h(1920, 1080);
+  System& s = *h.system;
+  s.memory.FailAfter(0);  // the RenderArena cannot be obtained
+  EXPECT_THROW(StartUp(s, {std::uint16_t{1}, std::string("unused.asc")}), MemoryFailure);
+}
+
+TEST(Startup, CancelledDialogEndsWithoutAFrame) {
+  test::HeadlessSystem h(1920, 1080);
+  System& s = *h.system;
+  h.platform.QueueFileAnswer(std::nullopt);
+  try {
+    StartUp(s, {std::uint16_t{1}, std::nullopt});
+    FAIL() << "start-up went on without an object";
+  } catch (const platform::ProcessExit& exit) {
+    EXPECT_EQ(exit.code, 0);
+  }
+  EXPECT_FALSE(h.platform.window_exists());
+  EXPECT_TRUE(h.platform.errors_shown().empty());
+}
+
+TEST(Startup, UnreadableFileShowsTheReadError) {
+  test::HeadlessSystem h(1920, 1080);
+  try {
+    StartUp(*h.system, {std::uint16_t{1}, std::string("/nonexistent/object.3ds")});
+    FAIL() << "start-up went on without an object";
+  } catch (const platform::ProcessExit& exit) {
+    EXPECT_NE(exit.code, 0);
+  }
+  ASSERT_EQ(h.platform.errors_shown().size(), 1u);
+  EXPECT_EQ(h.platform.errors_shown()[0], "Not an 3d object file or read error.");
+}
+
+}  // namespace
+}  // namespace varnel::app

@@ -1,0 +1,161 @@
+// The program end to end in the headless backend: the command line, scripts, exit statuses and
+// the screenshot.
+
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "app/script.h"
+#include "support/run_program.h"
+
+namespace varnel::app {
+namespace {
+
+const char kTriangle[] =
+    "Tri-mesh, Vertices: 3  Faces: 1\r\nVertex list:\r\n"
+    "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
+    "Vertex 2: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\nFace 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n";
+
+TEST(Program, HeadlessRunChangesTheAxisAndTakesAScreenshot) {
+  const std::string dir = test::MakeTempDirectory("program_run");
+  const std::string object = test::WriteTempFile("program_run/triangle.asc", kTriangle);
+  const std::string shot = dir + "/shot.png";
+  const std::string script = test::WriteTempFile("program_run/script.txt",
+                                                 "# start, a few frames, F12, a screenshot, quit\n"
+                                                 "frames 3\n"
+                                                 "state \"rotary\"\n"
+                                                 "key F12   # the rotation axis becomes z\n"
+                                                 "frames 2\n"
+                                                 "state \"rotary\"\n"
+                                                 "state \"dr. model\"\n"
+                                                 "stats\n"
+                                                 "screenshot " + shot + "\n"
+                                                 "quit\n"
+                                                 "state \"rotary\"\n");
+  const test::ProgramRun run =
+      test::RunVarnel({"--headless", "--size", "1280x800", "--seed", "5", "--script", script, object});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  // The line after quit never runs: the loop ends at the quit message.
+  EXPECT_EQ(run.out.substr(0, run.out.find("Unique")), "rotary=y\nrotary=z\ndr. model=4\n");
+  EXPECT_NE(run.out.find("Faces: "), std::string::npos);
+  EXPECT_NE(run.out.find("Vertices: "), std::string::npos);
+  const test::Picture picture = test::ReadPng(shot);
+  ASSERT_EQ(picture.width, 1280);
+  ASSERT_EQ(picture.height, 800);
+  // The view is 880 wide: the panel starts there with "rotary"'s green outline.
+  EXPECT_EQ(picture.At(880 + 2, 2), 0x0000FF00u);
+  EXPECT_EQ(picture.At(880 + 85, 10), 0x0000FF00u);
+  EXPECT_EQ(picture.At(5, 5), 0x00000014u);       // the top band's background colour
+  EXPECT_EQ(picture.At(10, 10), 0x00FFFFFFu);     // the drawing model's name from (10, 10)
+}
+
+TEST(Program, ScriptEndingWithoutQuitQuitsAndTheDefaultSizeIsFullHd) {
+  const std::string dir = test::MakeTempDirectory("program_default");
+  const std::string object = test::WriteTempFile("program_default/triangle.asc", kTriangle);
+  const std::string script = test::WriteTempFile("program_default/script.txt", "screenshot " + dir + "/s.png\n");
+  const test::ProgramRun run = test::RunVarnel({"--headless", "--script", script, object});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(test::ReadPng(dir + "/s.png").width, 1920);
+}
+
+TEST(Program, BadCommandLinesAndScriptsFailNamingTheCulprit) {
+  const std::string object = test::WriteTempFile("program_bad/triangle.asc", kTriangle);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* script;  // written to a file and passed with --script when not null
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unknown option", {"--headless", "--frobnicate"}, nullptr, "--frobnicate"},
+      {"bad size", {"--headless", "--size", "12by8"}, nullptr, "12by8"},
+      {"seed out of range", {"--headless", "--seed", "70000"}, nullptr, "70000"},
+      {"option without value", {"--headless", "OBJECT", "--seed"}, nullptr, "--seed"},
+      {"two object files", {"--headless", "a.asc", "b.asc"}, nullptr, "b.asc"},
+      {"missing script", {"--headless", "--script", "/nonexistent/script.txt"}, nullptr, "/nonexistent/script.txt"},
+      {"unknown script line", {"--headless"}, "frames 1\n\nfly away\n", "line 3"},
+      {"unknown key", {"--headless"}, "key F13\n", "line 1"},
+      {"label without quotes", {"--headless"}, "press rotary\n", "line 1"},
+      {"no such button", {"--headless"}, "frames 1\npress \"warp drive\"\n", "warp drive"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args;
+    bool object_named = false;
+    for (const std::string& a : c.args) {
+      object_named |= a == "OBJECT";
+      args.push_back(a == "OBJECT" ? object : a);
+    }
+    if (c.script) {
+      args.push_back("--script");
+      args.push_back(test::WriteTempFile("program_bad/script.txt", c.script));
+    }
+    if (!object_named) args.push_back(object);
+    const test::ProgramRun run = test::RunVarnel(args);
+    EXPECT_NE(run.exit_code, 0) << c.name;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+  }
+}
+
+TEST(Program, HelpAndStartupReadError) {
+  const test::ProgramRun help = test::RunVarnel({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  const test::ProgramRun missing = test::RunVarnel({"--headless", "/nonexistent/object.3ds"});
+  EXPECT_NE(missing.exit_code, 0);
+  EXPECT_NE(missing.err.find("Not an 3d object file or read error."), std::string::npos);
+  // With no object named, the headless dialog has no answer: the start-up is cancelled.
+  const test::ProgramRun cancelled = test::RunVarnel({"--headless"});
+  EXPECT_EQ(cancelled.exit_code, 0);
+}
+
+TEST(ScriptParser, LinesAndKeyNames) {
+  struct Case {
+    const char* text;
+    bool ok;
+    ScriptLine::Kind kind;
+    std::int32_t a, b;
+  };
+  using K = ScriptLine::Kind;
+  const Case cases[] = {
+      {"key F1", true, K::Key, 0x70, 0},       {"key F12", true, K::Key, 0x7B, 0},
+      {"key TAB", true, K::Key, 0x09, 0},      {"key 0x1E", true, K::Key, 0x1E, 0},
+      {"key Q", true, K::Key, 'Q', 0},         {"key ADD", true, K::Key, 0x6B, 0},
+      {"key F0", false, K::Key, 0, 0},         {"key 0x100", false, K::Key, 0, 0},
+      {"click 300 -5", true, K::Click, 300, -5}, {"rclick 1 2", true, K::RightClick, 1, 2},
+      {"down 300 300", true, K::Down, 300, 300}, {"move 310 290", true, K::Move, 310, 290},
+      {"rup 4 4", true, K::RightUp, 4, 4},     {"click 300", false, K::Click, 0, 0},
+      {"frames 10", true, K::Frames, 10, 0},   {"frames -1", false, K::Frames, 0, 0},
+      {"size 800 600", true, K::Size, 800, 600}, {"size 0 600", false, K::Size, 0, 0},
+      {"quit now", false, K::Quit, 0, 0},      {"  stats  # comment", true, K::Stats, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const ParsedLine parsed = ParseScriptLine(c.text, 7);
+    EXPECT_EQ(parsed.error.empty(), c.ok) << c.text;
+    if (!c.ok) {
+      EXPECT_NE(parsed.error.find("line 7"), std::string::npos) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(parsed.line) << c.text;
+    EXPECT_EQ(parsed.line->kind, c.kind) << c.text;
+    EXPECT_EQ(parsed.line->a, c.a) << c.text;
+    EXPECT_EQ(parsed.line->b, c.b) << c.text;
+  }
+  const ParsedLine press = ParseScriptLine("press \"t&d wh|pos\"", 1);
+  ASSERT_TRUE(press.line);
+  EXPECT_EQ(press.line->text, "t&d wh|pos");
+  EXPECT_FALSE(ParseScriptLine("# only a comment", 1).line);
+  EXPECT_TRUE(ParseScriptLine("", 1).error.empty());
+}
+
+TEST(CommandLine, OptionsAndObjectFile) {
+  std::string error;
+  const auto line = ParseCommandLine({"--headless", "--size", "800x600", "--seed", "0", "--script", "s", "obj.3ds"}, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_TRUE(line->headless);
+  EXPECT_EQ(line->size, std::make_pair(800, 600));
+  EXPECT_EQ(line->seed, std::uint16_t{0});
+  EXPECT_EQ(line->script, "s");
+  EXPECT_EQ(line->object_file, "obj.3ds");
+}
+
+}  // namespace
+}  // namespace varnel::app
