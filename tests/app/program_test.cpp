@@ -48,6 +48,24 @@ TEST(Program, HeadlessRunChangesTheAxisAndTakesAScreenshot) {
   EXPECT_EQ(picture.At(10, 10), 0x00FFFFFFu);     // the drawing model's name from (10, 10)
 }
 
+TEST(Program, Sse3BuildDrawsTheSamePicture) {
+  const std::string dir = test::MakeTempDirectory("program_sse3");
+  const std::string object = test::WriteTempFile("program_sse3/triangle.asc", kTriangle);
+  std::string pictures[2];
+  const char* programs[2] = {VARNEL_PROGRAM, VARNEL_PROGRAM_SSE3};
+  for (int i = 0; i < 2; ++i) {
+    const std::string shot = dir + "/shot" + std::to_string(i) + ".png";
+    const std::string script = test::WriteTempFile("program_sse3/script.txt", "frames 4\nscreenshot " + shot + "\n");
+    const test::ProgramRun run = test::RunProgram(programs[i], {"--headless", "--size", "800x600", "--seed", "9",
+                                                                "--script", script, object});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const test::Picture picture = test::ReadPng(shot);
+    ASSERT_EQ(picture.width, 800);
+    pictures[i].assign(reinterpret_cast<const char*>(picture.pixels.data()), picture.pixels.size() * 4);
+  }
+  EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
 TEST(Program, ScriptEndingWithoutQuitQuitsAndTheDefaultSizeIsFullHd) {
   const std::string dir = test::MakeTempDirectory("program_default");
   const std::string object = test::WriteTempFile("program_default/triangle.asc", kTriangle);

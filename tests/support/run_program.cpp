@@ -53,10 +53,15 @@ std::string WriteTempFile(const std::string& name, const std::string& text) {
 }
 
 ProgramRun RunVarnel(const std::vector<std::string>& args, const std::string& working_directory) {
+  return RunProgram(VARNEL_PROGRAM, args, working_directory);
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& working_directory) {
   static int counter = 0;
   const std::string stem = (TempRoot() / ("run" + std::to_string(++counter))).string();
   const std::string out_path = stem + ".out", err_path = stem + ".err";
-  std::vector<std::string> argv_strings = {VARNEL_PROGRAM};
+  std::vector<std::string> argv_strings = {program};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argv_strings) argv.push_back(a.data());

@@ -17,6 +17,9 @@ struct ProgramRun {
 // Runs the varnel program (the Release build beside the tests) with the arguments, without a
 // shell, in working_directory (empty: the current one).
 ProgramRun RunVarnel(const std::vector<std::string>& args, const std::string& working_directory = {});
+// The same for another program (for example the varnel_sse3 build).
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& working_directory = {});
 // Writes text to a fresh file in the test's temporary directory and returns its path.
 std::string WriteTempFile(const std::string& name, const std::string& text);
 // A fresh, empty temporary directory for one test.

@@ -1,0 +1,99 @@
+// The platform layer: the file dialog's argument vectors, the missing-dialog path, key
+// translation, the client surface and the headless backend's queue.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "app/panel_font.h"
+#include "platform/headless_platform.h"
+#include "platform/sdl_platform.h"
+
+namespace varnel::platform {
+namespace {
+
+constexpr FileFilter kFilters[] = {
+    {"3ds objects (*.3ds)", "*.3ds"}, {"asc objects (*.asc)", "*.asc"}, {"All files (*.*)", "*.*"}};
+
+TEST(FileDialog, PatternsInBothLetterCasesAndNoShell) {
+  const std::vector<std::string> zenity = ZenityArguments(kFilters, "/home/user/it's \"odd\"; rm -rf x.3ds");
+  ASSERT_GE(zenity.size(), 5u);
+  EXPECT_EQ(zenity[0], "zenity");
+  EXPECT_EQ(zenity[1], "--file-selection");
+  // The name travels as one argument, untouched: no shell ever reads it.
+  EXPECT_EQ(zenity[3], "--filename=/home/user/it's \"odd\"; rm -rf x.3ds");
+  EXPECT_EQ(zenity[4], "--file-filter=3ds objects (*.3ds) | *.3ds *.3DS");
+  EXPECT_EQ(zenity[5], "--file-filter=asc objects (*.asc) | *.asc *.ASC");
+  EXPECT_EQ(zenity[6], "--file-filter=All files (*.*) | *");
+  const std::vector<std::string> kdialog = KdialogArguments(kFilters, "");
+  ASSERT_EQ(kdialog.size(), 4u);
+  EXPECT_EQ(kdialog[0], "kdialog");
+  EXPECT_EQ(kdialog[3], "*.3ds *.3DS|3ds objects (*.3ds)\n*.asc *.ASC|asc objects (*.asc)\n*|All files (*.*)");
+}
+
+TEST(FileDialog, NoDialogProgramIsReportedNotGuessed) {
+  const char* old_path = std::getenv("PATH");
+  const std::string saved = old_path ? old_path : "";
+  setenv("PATH", "/nonexistent-directory", 1);
+  bool missing = false;
+  const std::optional<std::string> path = RunFileDialog(kFilters, "", missing);
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_TRUE(missing);
+  EXPECT_FALSE(path);
+}
+
+TEST(KeyTranslation, WindowsVirtualKeyCodes) {
+  const std::pair<SDL_Keycode, std::uint32_t> cases[] = {
+      {SDLK_a, 0x41}, {SDLK_z, 0x5A},   {SDLK_0, 0x30},      {SDLK_F1, 0x70},        {SDLK_F12, 0x7B},
+      {SDLK_TAB, 0x09}, {SDLK_SPACE, 0x20}, {SDLK_PAUSE, 0x13}, {SDLK_ESCAPE, 0x1B}, {SDLK_UP, 0x26},
+      {SDLK_KP_PLUS, 0x6B}, {SDLK_KP_MINUS, 0x6D}, {SDLK_CAPSLOCK, 0},
+  };
+  for (auto [sdl, vk] : cases) EXPECT_EQ(VirtualKeyFromSdl(sdl), vk) << SDL_GetKeyName(sdl);
+}
+
+TEST(ClientSurface, BlitsClipAndStretch) {
+  ClientSurface surface(app::kPanelFont);
+  surface.Resize(8, 4);
+  const std::uint32_t picture[4] = {1, 2, 3, 4};  // 2 x 2
+  surface.StretchBlit({picture, 2, 2, 2}, 6, 3, 2, 2);  // half of it lies outside
+  EXPECT_EQ(surface.At(6, 3), 1u);
+  EXPECT_EQ(surface.At(7, 3), 2u);
+  surface.StretchBlit({picture, 2, 2, 2}, 0, 0, 4, 2);  // stretched twice as wide
+  EXPECT_EQ(surface.At(0, 0), 1u);
+  EXPECT_EQ(surface.At(1, 0), 1u);
+  EXPECT_EQ(surface.At(2, 0), 2u);
+  EXPECT_EQ(surface.At(3, 1), 4u);
+  const std::uint32_t fill[4] = {9, 9, 9, 9};
+  surface.StretchBlit({fill, 2, 2, 2}, -5, -5, 100, 100);  // the background fill over everything
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(surface.At(x, y), 9u);
+  surface.Resize(10, 2);  // resizing keeps what still fits
+  EXPECT_EQ(surface.At(7, 1), 9u);
+  EXPECT_EQ(surface.At(9, 1), 0u);
+}
+
+TEST(HeadlessPlatform, QueueRepaintMergingAndFileAnswers) {
+  HeadlessPlatform platform(app::kPanelFont, {640, 480});
+  EXPECT_EQ(platform.CreateMainWindow("t", 640, 480).width, 640);
+  EXPECT_FALSE(platform.PeekMessage());
+  platform.RequestRepaint();
+  platform.RequestRepaint();  // invalid regions merge into one paint
+  platform.PostQuit(7);
+  ASSERT_TRUE(platform.PeekMessage());
+  EXPECT_EQ(platform.GetMessage().kind, MessageKind::Paint);
+  const Message quit = platform.GetMessage();
+  EXPECT_EQ(quit.kind, MessageKind::Quit);
+  EXPECT_EQ(quit.code, 7);
+  platform.QueueFileAnswer(std::string("a.3ds"));
+  platform.QueueFileAnswer(std::nullopt);
+  EXPECT_EQ(platform.AskOpenFile(kFilters, ""), "a.3ds");
+  EXPECT_FALSE(platform.AskOpenFile(kFilters, ""));
+  EXPECT_FALSE(platform.AskOpenFile(kFilters, ""));  // nobody left to ask: cancelled
+  platform.ShowError("Memory fail.");
+  ASSERT_EQ(platform.errors_shown().size(), 1u);
+}
+
+}  // namespace
+}  // namespace varnel::platform
