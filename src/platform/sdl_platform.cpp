@@ -80,6 +80,13 @@ ScreenSize SdlPlatform::CreateMainWindow(std::string_view title, int width, int 
   const std::string name(title);
   window_ = SDL_CreateWindow(name.c_str(), 0, 0, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!window_) throw std::runtime_error(SDL_GetError());
+  // A window manager adds its frame around the client area; shrink the client so that the whole
+  // window stays on the screen, as the layout assumes.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0) {
+    SDL_SetWindowSize(window_, std::max(width - left - right, 1), std::max(height - top - bottom, 1));
+    SDL_SetWindowPosition(window_, 0, 0);
+  }
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   surface_.Resize(w, h);
