@@ -1,49 +1,291 @@
-// The window procedure. (First version: size, paint, close and the hot keys; the mouse and the
-// command table follow.)
+// The window procedure: every message in the order of its handler.
 
 #include "app/window_procedure.h"
 
+#include <algorithm>
+
 #include "app/frame_cycle.h"
 #include "app/panel_view.h"
+#include "app/pending_parts.h"
 #include "app/startup.h"
+#include "app/statistics.h"
 #include "app/system.h"
+#include "app/texture_pan.h"
+#include "mesh/mesh_arrays.h"
+#include "mesh/object_file.h"
+#include "mesh/texture_file.h"
+#include "meshops/cleanup.h"
+#include "meshops/refresh.h"
+#include "topology/chunks.h"
 
 namespace varnel::app {
 
-void RunPendingCommand(System& system) {
-  const std::uint16_t id = system.panel.pending_command;
-  switch (static_cast<Button>(id)) {
-    case Button::ZoomIn:
-      system.view.zoom_factor *= 1.2f;
-      break;
-    case Button::ZoomOut:
-      system.view.zoom_factor *= 0.8f;
-      break;
-    default:
-      break;
+namespace {
+
+constexpr std::uint32_t kNothingPicked = 0xFFFFFFFFu;
+constexpr int kPanelButtonRows = 450;
+constexpr int kCanvasTop = 590;
+constexpr int kCanvasBottom = 990;  // exclusive
+
+// ---- Drag steps of subsystems that are not built yet ----------------------------------------
+// Named after their steps; each does nothing until its subsystem lands.
+namespace pending {
+void PatchRebuild(System&) {}              // Bezier objects: the mesh rebuilt with the dragged point
+void StoreDraggedControlPoint(System&) {}  // Bezier objects: the dragged point kept on release
+void StorePipeControlPoint(System&) {}     // long pipe: the grabbed control point kept on release
+}  // namespace pending
+
+// The cursor of a mouse message: the low and high 16 bits of its parameter, signed.
+Point16 Cursor(const platform::Message& message) {
+  return {static_cast<std::int16_t>(message.x), static_cast<std::int16_t>(message.y)};
+}
+
+// The view position of a client point: (x, y - 30), in 16 bits.
+Point16 ViewPosition(Point16 cursor) {
+  return {cursor.x, static_cast<std::int16_t>(cursor.y - kTopBandHeight)};
+}
+
+Point16 Difference(Point16 a, Point16 b) {
+  return {static_cast<std::int16_t>(a.x - b.x), static_cast<std::int16_t>(a.y - b.y)};
+}
+
+// A view position kept 6 pixels inside the view (the drag limits of the layout).
+Point16 ClampToDragLimits(const Layout& layout, Point16 p) {
+  return {std::clamp(p.x, layout.drag_min_x, layout.drag_max_x),
+          std::clamp(p.y, layout.drag_min_y, layout.drag_max_y)};
+}
+
+// The PickBuffer value under a client point, kNothingPicked outside the view.
+std::uint32_t PickAt(const System& s, Point16 cursor) {
+  const int x = cursor.x, y = cursor.y - kTopBandHeight;
+  if (x < 0 || x >= s.layout.view_width || y < 0 || y >= s.layout.view_height) return kNothingPicked;
+  return s.arena.pick_buffer[static_cast<std::size_t>(y) * s.layout.view_width + static_cast<std::size_t>(x)];
+}
+
+// A click edit of one chunk, when one of the chunk tools is on; true when one ran.
+bool RunChunkTool(System& s, std::int32_t chunk) {
+  const ControlPanel& panel = s.panel;
+  if (panel.State(Button::MirrorCh) == 1) {
+    topology::MirrorChunk(s.mesh, s.services, chunk, s.view.view_rotation, s.layout.view_centre_x,
+                          s.layout.view_centre_y);
+  } else if (panel.State(Button::DelChunk) == 1) {
+    topology::DeleteChunk(s.mesh, chunk);
+  } else if (panel.State(Button::InvertChn) == 1) {
+    topology::InvertChunk(s.mesh, chunk);
+  } else {
+    return false;
   }
-  system.panel.pending_command = 0;
+  meshops::CompactFaces(s.mesh, s.services);
+  meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
+  meshops::RebuildDerived(s.mesh, s.services, CurrentTextureMapping(s));
+  return true;
+}
+
+void LeftButtonDown(System& s, Point16 cursor) {
+  const ControlPanel& panel = s.panel;
+  const Layout& layout = s.layout;
+  EditState& edit = s.edit;
+  ViewState& view = s.view;
+  const int x = cursor.x, y = cursor.y;
+
+  // 1. The pick.
+  const std::uint32_t picked = PickAt(s, cursor);
+  if (picked != kNothingPicked) {
+    edit.edit_selection = static_cast<std::int32_t>(picked + 1);
+    edit.selected_chunk = static_cast<std::int32_t>(picked);
+    if (RunChunkTool(s, edit.selected_chunk)) return;  // the click was the edit, nothing else
+  }
+  // 2. The Bezier control-point drag.
+  if (panel.State(Button::BDerEdit) == 0 && panel.State(Button::BezierSr) != 0 && !edit.bezier_drag.active &&
+      picked != kNothingPicked) {
+    BezierDrag& drag = edit.bezier_drag;
+    drag.grabbed_index = static_cast<std::int32_t>(picked);
+    drag.start = drag.current = cursor;
+    drag.active = true;
+  }
+  // 3. The handle canvas: the top byte of a canvas pixel is its pick number.
+  if (panel.State(Button::NextMEdit) != 0 && x >= layout.view_width && x < layout.view_width + kPanelWidth &&
+      y >= kCanvasTop && y < kCanvasBottom) {
+    const std::uint32_t pixel =
+        s.display.panel_bitmap[static_cast<std::size_t>(y) * kPanelWidth + static_cast<std::size_t>(x - layout.view_width)];
+    const std::uint32_t number = pixel >> 24;
+    edit.grabbed_handle = number >= 1 && number <= kEditHandleCount ? static_cast<std::uint8_t>(number) : 0;
+  }
+  const bool pipe_editor = panel.State(Button::LongPipe) == 1;
+  // 4. The rotation drag.
+  if (!pipe_editor && panel.State(Button::Rotary) == 3) view.drag_origin = cursor;
+  // 5. The view drag: a texture-area corner, or the mesh-edit (or pipe-editor) selection.
+  const bool texture_area = panel.State(Button::SetTArea) == 0;
+  if ((pipe_editor || texture_area || panel.State(Button::EditMesh) != 0) && x >= 1 && x <= layout.view_width &&
+      y >= kTopBandHeight && y < layout.view_height + kTopBandHeight) {
+    bool corner = false;
+    if (texture_area) {
+      const std::size_t p = static_cast<std::size_t>(y - kTopBandHeight) * layout.view_width + static_cast<std::size_t>(x - 1);
+      const std::uint8_t grab = HandleMapCorner(s.arena, p);
+      if (grab != 0) {
+        view.corner_grab = grab;
+        corner = true;
+      }
+    }
+    if (!corner) {
+      // In "face" mode the pick holds the face index itself (face 0 must stay selectable).
+      if (panel.State(Button::EditMesh) == 2 && edit.edit_selection != -1) --edit.edit_selection;
+      edit.drag_start = edit.drag_now = ViewPosition(cursor);
+    }
+  }
+  // 6. The panel.
+  if (x > layout.view_width && x < layout.view_width + kPanelWidth && y < kPanelButtonRows)
+    PressPanel(s, x - layout.view_width, y);
+}
+
+void MoveGrabbedHandle(System& s, Point16 cursor) {
+  // Canvas coordinates, not clamped: a handle dragged off the canvas keeps the outside position.
+  const Point16 p{static_cast<std::int16_t>(cursor.x - s.layout.view_width),
+                  static_cast<std::int16_t>(cursor.y - kCanvasTop)};
+  Point16& handle = s.edit.edit_handles[s.edit.grabbed_handle - 1];
+  // Handles 2 and 3 sit at fixed columns of the canvas and move only vertically.
+  if (s.edit.grabbed_handle == 2 || s.edit.grabbed_handle == 3)
+    handle.y = p.y;
+  else
+    handle = p;
+}
+
+void MouseMove(System& s, Point16 cursor) {
+  const ControlPanel& panel = s.panel;
+  EditState& edit = s.edit;
+  ViewState& view = s.view;
+  const Layout& layout = s.layout;
+
+  ShowPanel(s);
+  BezierDrag& drag = edit.bezier_drag;
+  if (panel.State(Button::BDerEdit) == 0 && drag.active && !drag.busy) {
+    drag.busy = true;
+    drag.current = cursor;
+    pending::PatchRebuild(s);
+    drag.busy = false;  // the rebuild has run to its end: the next move may start another
+    return;
+  }
+  if (panel.State(Button::NextMEdit) != 0 && edit.grabbed_handle >= 1 && edit.grabbed_handle <= kEditHandleCount) {
+    MoveGrabbedHandle(s, cursor);
+    DrawHandleCanvas(s);
+    DrawStatistics(s);
+    DrawControlPanel(s, true);
+    return;
+  }
+  if ((panel.State(Button::LongPipe) == 1 || panel.State(Button::NextMEdit) != 0 ||
+       panel.State(Button::Rotary) == 3) &&
+      view.drag_origin.x != 0)
+    view.drag_delta = Difference(cursor, view.drag_origin);
+  if (view.corner_grab != 0) {
+    // The handle map is looked up one column left of the cursor; the corner follows the same point.
+    const Point16 p = ClampToDragLimits(
+        layout, {static_cast<std::int16_t>(cursor.x - 1), static_cast<std::int16_t>(cursor.y - kTopBandHeight)});
+    const PointF corner{static_cast<float>(p.x), static_cast<float>(p.y)};
+    (view.corner_grab == 2 ? view.texture_area_first : view.texture_area_second) = corner;
+  }
+  if (view.texture_pan_active) {
+    const Point16 d = Difference(view.texture_pan_last, cursor);
+    view.texture_pan_last = cursor;
+    PanTexture(s.images, d.x, d.y);
+    return;
+  }
+  if (edit.edit_selection != -1) edit.drag_now = ClampToDragLimits(layout, ViewPosition(cursor));
+}
+
+void LeftButtonUp(System& s, Point16 cursor) {
+  const ControlPanel& panel = s.panel;
+  EditState& edit = s.edit;
+  ViewState& view = s.view;
+  const bool pipe_editor = panel.State(Button::LongPipe) == 1;
+
+  DrawControlPanel(s, true);
+  if (edit.bezier_drag.active) {
+    pending::StoreDraggedControlPoint(s);
+    edit.bezier_drag.active = false;
+    edit.bezier_drag.start = edit.bezier_drag.current = {};
+  }
+  edit.grabbed_handle = 0;
+  if (!pipe_editor) view.drag_origin.x = 0;
+  view.corner_grab = 0;
+  if (edit.edit_selection != -1) {
+    if (pipe_editor) {
+      pending::StorePipeControlPoint(s);
+      meshops::ComputeTextureCoords(s.mesh, CurrentTextureMapping(s));
+      edit.edit_selection = -1;
+      edit.drag_start = edit.drag_now = {};
+    } else {
+      edit.bake_request = true;
+    }
+  }
+  if (cursor.x >= s.layout.view_width && cursor.y <= kPanelButtonRows)
+    ReleasePanel(s, cursor.x - s.layout.view_width, cursor.y);
+  DrawControlPanel(s, true);
+}
+
+void RightButtonDown(System& s, Point16 cursor) {
+  if (s.panel.State(Button::LongPipe) == 1) s.view.drag_origin = cursor;
+  s.view.texture_pan_active = true;
+  s.view.texture_pan_last = cursor;
+}
+
+void RightButtonUp(System& s) {
+  s.view.texture_pan_active = false;
+  if (s.panel.State(Button::LongPipe) == 1) s.view.drag_origin.x = 0;
+}
+
+// The keys M (append) and N (replace): a new object from a file, then its chunks and refresh.
+// Nothing changes when no object was loaded (a cancelled dialog or a file that cannot be used).
+void LoadObject(System& s, bool append) {
+  const auto [vertices, faces] = mesh::LoadObjectFile(s, append);
+  if (vertices == 0 && faces == 0) return;
+  mesh::ClearMeshMarks(s.mesh, s.panel);
+  s.mesh.next_object_vertex_count = append ? vertices : 0;
+  s.mesh.next_object_face_count = append ? faces : 0;
+  topology::ChunkResult chunks = topology::DetectChunks(s.mesh, s.services, topology::ChunkForm::KeepIncidence);
+  StoreChunkLabels(s.mesh, chunks.labels);
+  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 3, &chunks.incidence);
+  s.edit.selected_chunk = -1;
+  DrawStatistics(s);
+  DrawControlPanel(s, true);
+}
+
+void KeyDown(System& s, std::uint32_t key) {
+  if (key == vk::kUp) return;
+  PressHotKey(s, key);
+  switch (key) {
+    case vk::Letter('M'): LoadObject(s, true); break;
+    case vk::Letter('N'): LoadObject(s, false); break;
+    case vk::Letter('X'): mesh::LoadTextureFile(s); break;
+    case vk::kEscape: s.platform.PostQuit(0); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+std::uint8_t HandleMapCorner(const RenderArena& arena, std::size_t p) {
+  auto bit = [&](std::size_t index) {
+    const std::size_t byte = index / 8;
+    return byte < arena.handle_map_bytes && ((arena.handle_map[byte] >> (index % 8)) & 1u) != 0;
+  };
+  if (bit(2 * p + 1)) return 1;  // the second corner
+  if (bit(2 * p + 2)) return 2;  // the first corner
+  return 0;
 }
 
 void WindowProcedure(System& system, const platform::Message& message) {
   using platform::MessageKind;
   switch (message.kind) {
-    case MessageKind::Size:
-      RelayoutView(system, message.x, message.y);
-      break;
-    case MessageKind::Paint:
-      RepaintWindow(system);
-      break;
-    case MessageKind::Destroy:
-      system.platform.PostQuit(0);
-      break;
-    case MessageKind::KeyDown:
-      if (message.key == vk::kUp) break;
-      PressHotKey(system, message.key);
-      if (message.key == vk::kEscape) system.platform.PostQuit(0);
-      break;
-    default:
-      break;
+    case MessageKind::Size: RelayoutView(system, message.x, message.y); break;
+    case MessageKind::Paint: RepaintWindow(system); break;
+    case MessageKind::Destroy: system.platform.PostQuit(0); break;
+    case MessageKind::LeftDown: LeftButtonDown(system, Cursor(message)); break;
+    case MessageKind::MouseMove: MouseMove(system, Cursor(message)); break;
+    case MessageKind::LeftUp: LeftButtonUp(system, Cursor(message)); break;
+    case MessageKind::RightDown: RightButtonDown(system, Cursor(message)); break;
+    case MessageKind::RightUp: RightButtonUp(system); break;
+    case MessageKind::KeyDown: KeyDown(system, message.key); break;
+    case MessageKind::Quit: break;
   }
   RunPendingCommand(system);
 }

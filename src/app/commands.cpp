@@ -1,0 +1,285 @@
+// The command table and the commands of the buttons.
+
+#include "app/commands.h"
+
+#include <array>
+
+#include "app/panel_view.h"
+#include "app/pending_parts.h"
+#include "app/statistics.h"
+#include "app/system.h"
+#include "math/vector_ops.h"
+#include "mesh/build_current_object.h"
+#include "mesh/mesh_arrays.h"
+#include "mesh/object_writers.h"
+#include "meshops/cleanup.h"
+#include "procedural/lights.h"
+
+namespace varnel::app {
+
+namespace {
+
+// ---- Commands of subsystems that are not built yet ----------------------------------------
+// Each entry is named after its command and does nothing until its subsystem lands; the comment
+// gives the sequence the command runs then.
+namespace pending {
+void DoDispl(System&) {}      // Displace, RefreshDerived mode 1
+void DoTriang(System&) {}     // Tessellate (whole split) and its rebuild or partial sequence
+void BezierSr(System&) {}     // ChoosePatchSet with the state of "bezier sr."
+void LongPipeEditOrCalc(System&) {}  // "edit": fit the pipe's control points; "calc": sweep the tube
+void LpSegsCn(System&) {}     // MakePipeRing for the new segment count
+void LpQuality(System&) {}    // SetPipeSteps: samples per segment = (state + 2) x 4
+void RmInsFac(System&) {}     // RemoveInsideFaces, RemoveUnusedVertices, RebuildDerived
+void MaCollEd(System&) {}     // release the CollidedEdgeMarks; if "on": new marks, DetectCollidedEdges,
+                              // DrawStatistics
+void SmInsEdg(System&) {}     // SmoothInsideEdges, RefreshDerived mode 0
+void ClipFaces(System&) {}    // ClipFaces, RemoveUnusedVertices, RebuildDerived, RemoveUnusedVertices
+void CropFront(System&) {}    // FitUnitCube on ScreenVertices, CropFront, RemoveUnusedVertices,
+                              // RebuildDerived
+void RayShdows(System&) {}    // RayShadowCommand with the state of "Ray shdows"
+void TesTivIe(System&) {}     // Tessellate (inside-vertex mode) and the partial sequence, CompactFaces,
+                              // RebuildDerived, ClearMeshMarks, DrawStatistics, DrawControlPanel(full)
+void MarkInVr(System&) {}     // if "on": MarkInsideVertices into new InsideVertexMarks, DrawStatistics
+void RmTivNie(System&) {}     // RemoveInsideVertexFaces, RemoveUnusedVertices, RefreshDerived mode 0,
+                              // ClearMeshMarks, DrawStatistics
+void RmCracks(System&) {}     // ClearMeshMarks, RemoveCracks, RebuildDerived, DrawStatistics,
+                              // DrawControlPanel(full)
+void FixNormV(System&) {}     // FixOrientation, RefreshDerived mode 1
+void MakeSerie(System&) {}    // MakeSeries, RebuildDerived
+}  // namespace pending
+
+// ---- Commands ------------------------------------------------------------------------------
+
+void ZoomIn(System& s) { s.view.zoom_factor *= 1.2f; }
+void ZoomOut(System& s) { s.view.zoom_factor *= 0.8f; }
+
+void TexMapp(System& s) { meshops::ComputeTextureCoords(s.mesh, CurrentTextureMapping(s)); }
+
+void RanLight(System& s) {
+  procedural::RandomiseLights(s.lights, s.rng);
+  procedural::NormaliseLightRecords(s.lights);
+  procedural::ComputeLightPositions(s.lights);
+  procedural::BuildSphereLightMap(s.lights, s.images);
+  procedural::BuildEnvironmentMap(s.lights, s.images);
+}
+
+void DrModel(System& s) {
+  // The name is written over the top band by every frame; a shorter name must not leave the
+  // tail of the old one behind.
+  s.platform.StretchBlit(View(s.display.background_fill.data(), s.display.fill_header), 0, 0, s.layout.view_width,
+                         kTopBandHeight);
+  procedural::BuildSphereLightMap(s.lights, s.images);
+}
+
+void Bumps(System& s) { procedural::BuildBumpMap(s.images, s.rng, s.panel.State(Button::Bumps)); }
+
+void Texture(System& s) {
+  switch (s.panel.State(Button::Texture)) {
+    case 0: procedural::MakeStripeTexture(s.images); break;  // "str."
+    case 1: procedural::MakeXorTexture(s.images); break;     // "xor"
+    default: procedural::MakeWhiteTexture(s.images); break;  // "none"
+  }
+  procedural::BuildBumpMap(s.images, s.rng, s.panel.State(Button::Bumps));
+  procedural::ComputeLightPositions(s.lights);
+}
+
+void SaveObj(System& s) {
+  mesh::WriteAscObject(s.mesh, s.memory);
+  mesh::Write3dsObject(s.mesh, s.memory);
+  mesh::WriteChunkFile(s.mesh);
+}
+
+void CurObject(System& s) { mesh::BuildCurrentObject(s); }
+
+void RandShd(System& s) {
+  // Light 0 goes to a random spot of the view plane; the shadow falls in a random direction.
+  Vec3& light = s.lights.positions[0];
+  light.x = static_cast<float>(s.rng(-1000, 1000));
+  light.y = static_cast<float>(s.rng(-1000, 1000));
+  Vec4& shadow = s.view.shadow_direction;
+  shadow.x = static_cast<float>(s.rng(0, 255)) / 255.0f;
+  shadow.y = static_cast<float>(s.rng(0, 255)) / 255.0f;
+  math::Normalise(shadow);
+}
+
+void SetTCol(System& s) { s.view.colour_key = s.panel.State(Button::SetTCol) == 0 ? 0x00FFFFFFu : 0u; }
+
+void DspFactor(System& s) {
+  s.view.displacement_factor = 3400 << (s.panel.State(Button::DspFactor) + 1);
+}
+
+void RmUnuVer(System& s) {
+  meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
+  meshops::CompactFaces(s.mesh, s.services);
+  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 0);
+}
+
+void LongPipe(System& s) {
+  if (s.panel.State(Button::LongPipe) == 0) {
+    mesh::BuildCurrentObject(s);
+    DrawControlPanel(s, true);
+  } else {
+    pending::LongPipeEditOrCalc(s);
+  }
+}
+
+void NextMEdit(System& s) {
+  DrawHandleCanvas(s);
+  DrawStatistics(s);
+  ShowPanel(s);
+}
+
+void RmRedVer(System& s) {
+  // "set ap tol" state k means tolerance 2 (k + 1); "Z rdu care" "on" compares depth too.
+  const float tolerance = static_cast<float>(s.panel.State(Button::SetApTol) + 1) * 2.0f;
+  const meshops::WeldAxes axes =
+      s.panel.State(Button::ZRduCare) == 1 ? meshops::WeldAxes::XYZ : meshops::WeldAxes::XY;
+  const std::uint32_t before = s.mesh.vertex_count;
+  meshops::WeldScreenVertices(s.mesh, s.services, tolerance, axes, s.view.texture_area_first,
+                              s.view.texture_area_second);
+  if (s.mesh.vertex_count != before) meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 2);
+}
+
+void SrchChunk(System& s) {
+  if (s.mesh.chunk_ids && s.mesh.chunk_count != 0) s.mesh.chunk_ids.reset();
+  topology::ChunkResult result = topology::DetectChunks(s.mesh, s.services, topology::ChunkForm::Full);
+  StoreChunkLabels(s.mesh, result.labels);
+  DrawStatistics(s);
+}
+
+void TesTivIe(System& s) {
+  // The split works where inside vertices meet collided edges: without both marks there is
+  // nothing to refine.
+  if (!s.mesh.inside_vertex_marks || !s.mesh.collided_edge_marks) return;
+  pending::TesTivIe(s);
+}
+
+void RmTivNie(System& s) {
+  if (s.panel.State(Button::MaCollEd) != 1 || s.panel.State(Button::MarkInVr) != 1) return;
+  pending::RmTivNie(s);
+}
+
+void RmDeadTr(System& s) {
+  meshops::CompactFaces(s.mesh, s.services);
+  meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
+  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 0);
+  mesh::ClearMeshMarks(s.mesh, s.panel);
+  DrawStatistics(s);
+}
+
+void TexPlus(System& s) {
+  s.view.texture_scale *= 0.8f;
+  meshops::ComputeTextureCoords(s.mesh, CurrentTextureMapping(s));
+}
+
+void TexMinus(System& s) {
+  s.view.texture_scale *= 1.2f;
+  meshops::ComputeTextureCoords(s.mesh, CurrentTextureMapping(s));
+}
+
+void SortChunk(System& s) { topology::SortFacesByChunk(s.mesh, s.services); }
+
+void SubmitObj(System& s) { s.edit.bake_request = true; }
+
+void ZeroNext(System& s) { s.edit.edit_handles = kDefaultEditHandles; }
+
+// ---- The table ------------------------------------------------------------------------------
+
+using Command = void (*)(System&);
+
+struct CommandEntry {
+  Button button;
+  Command run;  // nullptr: an option-only button
+};
+
+// One entry per button in id order.
+constexpr std::array<CommandEntry, kButtonCount> kCommandTable = {{
+    {Button::Rotary, nullptr},
+    {Button::MotBlur, nullptr},
+    {Button::ZoomIn, ZoomIn},
+    {Button::ZoomOut, ZoomOut},
+    {Button::TexMapp, TexMapp},
+    {Button::RanLight, RanLight},
+    {Button::DrModel, DrModel},
+    {Button::Bumps, Bumps},
+    {Button::Texture, Texture},
+    {Button::SaveObj, SaveObj},
+    {Button::RunStop, nullptr},
+    {Button::Culling, nullptr},
+    {Button::DoDispl, pending::DoDispl},
+    {Button::DoTriang, pending::DoTriang},
+    {Button::CurObject, CurObject},
+    {Button::RandShd, RandShd},
+    {Button::EditMesh, nullptr},
+    {Button::SetTArea, nullptr},
+    {Button::SetTCol, SetTCol},
+    {Button::DspFactor, DspFactor},
+    {Button::BezierSr, pending::BezierSr},
+    {Button::SetApTol, nullptr},
+    {Button::BDerEdit, nullptr},
+    {Button::TdWhPos, nullptr},
+    {Button::Speed, nullptr},
+    {Button::RmUnuVer, RmUnuVer},
+    {Button::LongPipe, LongPipe},
+    {Button::LpSegsCn, pending::LpSegsCn},
+    {Button::LpBezBsp, nullptr},
+    {Button::LpQuality, pending::LpQuality},
+    {Button::NextMEdit, NextMEdit},
+    {Button::RmRedVer, RmRedVer},
+    {Button::DrawNorm, nullptr},
+    {Button::ZRduCare, nullptr},
+    {Button::RmInsFac, pending::RmInsFac},
+    {Button::MaCollEd, pending::MaCollEd},
+    {Button::SrchChunk, SrchChunk},
+    {Button::SmInsEdg, pending::SmInsEdg},
+    {Button::ClipFaces, pending::ClipFaces},
+    {Button::InvertChn, nullptr},
+    {Button::CropFront, pending::CropFront},
+    {Button::DelChunk, nullptr},
+    {Button::RayShdows, pending::RayShdows},
+    {Button::TesTivIe, TesTivIe},
+    {Button::MarkInVr, pending::MarkInVr},
+    {Button::RmTivNie, RmTivNie},
+    {Button::RmDeadTr, RmDeadTr},
+    {Button::RmCracks, pending::RmCracks},
+    {Button::TesWhTar, nullptr},
+    {Button::ShowChunk, nullptr},
+    {Button::TexPlus, TexPlus},
+    {Button::TexMinus, TexMinus},
+    {Button::FixNormV, pending::FixNormV},
+    {Button::MakeSerie, pending::MakeSerie},
+    {Button::SortChunk, SortChunk},
+    {Button::SubmitObj, SubmitObj},
+    {Button::ZeroNext, ZeroNext},
+    {Button::MirrorCh, nullptr},
+}};
+
+constexpr bool InIdOrder() {
+  for (std::size_t i = 0; i < kCommandTable.size(); ++i)
+    if (static_cast<std::size_t>(kCommandTable[i].button) != i + 1) return false;
+  return true;
+}
+static_assert(InIdOrder(), "the command table lists the buttons in id order");
+
+}  // namespace
+
+meshops::TextureMapping CurrentTextureMapping(const System& system) {
+  return {system.panel.State(Button::TexMapp), system.view.texture_scale};
+}
+
+void StoreChunkLabels(MeshStore& mesh, topology::ChunkLabels& labels) {
+  mesh.chunk_ids = std::move(labels.chunk_ids);
+  mesh.chunk_count = labels.chunk_count;
+}
+
+bool HasCommand(std::uint16_t id) {
+  return id >= 1 && id <= kButtonCount && kCommandTable[id - 1].run != nullptr;
+}
+
+void RunPendingCommand(System& system) {
+  const std::uint16_t id = system.panel.pending_command;
+  if (HasCommand(id)) kCommandTable[id - 1].run(system);
+  system.panel.pending_command = 0;
+}
+
+}  // namespace varnel::app

@@ -1,0 +1,30 @@
+// The command table: what each button runs once the message that pressed it has been handled.
+// Option-only buttons have no command; their state is read where it matters.
+#pragma once
+
+#include <cstdint>
+
+#include "meshops/refresh.h"
+#include "topology/chunks.h"
+
+namespace varnel::app {
+
+struct System;
+
+// RunPendingCommand: when PendingCommand names a button with a command, runs it (the button's
+// state is already the new one); then sets PendingCommand to 0. Main thread, between frames;
+// a MemoryFailure raised by a command passes through to the fatal exit.
+void RunPendingCommand(System& system);
+
+// Whether the button with this id has a command (false for option-only buttons and for ids
+// outside 1..58).
+bool HasCommand(std::uint16_t id);
+
+// The texture-coordinate settings in force: the state of "tex. mapp." and the texture scale.
+meshops::TextureMapping CurrentTextureMapping(const System& system);
+
+// Stores the labels of a chunk detection as ChunkIds and ChunkCount, releasing the previous
+// ChunkIds.
+void StoreChunkLabels(MeshStore& mesh, topology::ChunkLabels& labels);
+
+}  // namespace varnel::app
