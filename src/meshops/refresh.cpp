@@ -1,17 +1,78 @@
-// The derived-data refresh. (Placeholder until the mesh processing core lands.)
+// RefreshDerived and RebuildDerived: the fixed sequences that bring every derived array back in
+// line with Vertices and Faces after a mesh command.
 
 #include "meshops/refresh.h"
 
-namespace varnel::meshops {
+#include <utility>
 
-void RefreshDerived(MeshStore&, Services&, const TextureMapping&, int, topology::VertexFaceIncidence*) {}
-void RebuildDerived(MeshStore&, Services&, const TextureMapping&) {}
-FitResult FitUnitCube(Vec3*, std::uint32_t) { return {}; }
-void ComputeFaceNormals(MeshStore&, Services&) {}
-void ComputeVertexNormals(MeshStore&, Services&, topology::VertexFaceIncidence& incidence) {
-  incidence.pairs.reset();
-  incidence.first.reset();
+#include "mesh/mesh_arrays.h"
+#include "meshops/cleanup.h"
+#include "meshops/edge_list.h"
+
+namespace varnel::meshops {
+namespace {
+
+template <class T>
+void EnsureElements(Block<T>& block, Memory& memory, std::size_t count, std::size_t extra_bytes) {
+  if (!block.held() || block.capacity() < count) block = memory.ObtainElements<T>(count, extra_bytes);
 }
-void ComputeTextureCoords(MeshStore&, const TextureMapping&) {}
+
+// The derived and per-frame arrays, with the capacities of AllocateMeshArrays, for arrays that
+// are missing or were obtained for a smaller object (the EdgeList is replaced by BuildEdgeList).
+void EnsureDerivedArrays(MeshStore& mesh, Memory& memory) {
+  const std::size_t v = mesh.vertex_count, f = mesh.face_count;
+  EnsureElements(mesh.face_normals, memory, f, 65536);
+  EnsureElements(mesh.rotated_face_normals, memory, f, 65536);
+  EnsureElements(mesh.vertex_normals, memory, v, 65536);
+  EnsureElements(mesh.rotated_vertex_normals, memory, v, 65536);
+  EnsureElements(mesh.screen_vertices, memory, v, 65536);
+  EnsureElements(mesh.texture_coords, memory, v, 20);
+  EnsureElements(mesh.float_texture_coords, memory, v, 40);
+}
+
+// Detection in its keep-incidence form, its labels stored as ChunkIds and ChunkCount.
+topology::VertexFaceIncidence DetectAndStoreChunks(MeshStore& mesh, Services& services) {
+  mesh.chunk_ids.reset();
+  topology::ChunkResult result = topology::DetectChunks(mesh, services, topology::ChunkForm::KeepIncidence);
+  topology::StoreChunkLabels(mesh, std::move(result.labels));
+  return std::move(result.incidence);
+}
+
+// The steps both refreshes share once chunks are labelled.
+void FitNormalsAndTexture(MeshStore& mesh, Services& services, const TextureMapping& mapping,
+                          topology::VertexFaceIncidence& incidence) {
+  if (mesh.vertex_count > 0) FitUnitCube(mesh.vertices.data(), mesh.vertex_count);
+  ComputeFaceNormals(mesh, services);
+  ComputeVertexNormals(mesh, services, incidence);
+  ComputeTextureCoords(mesh, mapping);
+}
+
+}  // namespace
+
+void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping, int mode,
+                    topology::VertexFaceIncidence* kept) {
+  topology::VertexFaceIncidence incidence;
+  if (mode == 3 && kept != nullptr && kept->held() && kept->vertex_count == mesh.vertex_count &&
+      kept->pair_count == 3 * static_cast<std::size_t>(mesh.face_count)) {
+    incidence = std::move(*kept);
+  } else {
+    if (kept != nullptr) kept->reset();
+    incidence = DetectAndStoreChunks(mesh, services);
+  }
+  EnsureDerivedArrays(mesh, services.memory);
+  FitNormalsAndTexture(mesh, services, mapping, incidence);
+  if (mode != 1) mesh.edge_count = BuildEdgeList(mesh, services);
+  topology::SortFacesByChunk(mesh, services);
+}
+
+void RebuildDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping) {
+  CompactFaces(mesh, services);
+  mesh::ReleaseMeshArrays(mesh, true);
+  topology::VertexFaceIncidence incidence = DetectAndStoreChunks(mesh, services);
+  mesh::AllocateMeshArrays(mesh, services.memory, 0);
+  FitNormalsAndTexture(mesh, services, mapping, incidence);
+  mesh.edge_count = BuildEdgeList(mesh, services);
+  topology::SortFacesByChunk(mesh, services);
+}
 
 }  // namespace varnel::meshops

@@ -1,10 +1,12 @@
 // Chunks: maximal sets of faces linked through shared vertices. Detection labels every face and
-// builds the vertex-face incidence; the chunk edits delete, invert or mirror one chunk.
+// builds the vertex-face incidence; the chunk edits delete, invert or mirror one chunk. All run
+// on the command thread.
 #pragma once
 
 #include <cstdint>
 
 #include "app/services.h"
+#include "math/vec.h"
 #include "mesh/mesh_store.h"
 #include "meshops/pair_sort.h"
 
@@ -19,11 +21,22 @@ struct VertexFaceIncidence {
   std::uint32_t pair_count = 0;
   std::uint32_t vertex_count = 0;
   bool held() const { return pairs.held(); }
+  void reset() {
+    pairs.reset();
+    first.reset();
+    pair_count = 0;
+    vertex_count = 0;
+  }
 };
+
+// ChunkIds are 16-bit. The 65535th chunk and every later one share the last id, so an id never
+// wraps onto another chunk; ChunkCount then stays at this value.
+inline constexpr std::uint32_t kMaxChunkId = 65535;
 
 struct ChunkLabels {
   Block<std::uint16_t> chunk_ids;  // F ids, from 1, in face order
-  std::uint32_t chunk_count = 0;
+  std::uint32_t chunk_count = 0;   // the largest id given, at most kMaxChunkId
+  std::uint32_t found_count = 0;   // the chunks found, which may exceed kMaxChunkId
 };
 
 enum class ChunkForm : std::uint8_t {
@@ -38,19 +51,35 @@ struct ChunkResult {
 };
 
 // DetectChunks: compacts faces and drops unused vertices (so F and V may change), then builds
-// the incidence and, unless incidence-only, labels the chunks. The caller stores the labels as
-// ChunkIds and ChunkCount after releasing the previous ChunkIds.
+// the incidence and, unless incidence-only, labels the chunks: ids 1..N in the order of each
+// chunk's first face. The caller stores the labels as ChunkIds and ChunkCount after releasing
+// the previous ChunkIds (StoreChunkLabels). Shows the two "Chunks detecting" stages.
 ChunkResult DetectChunks(MeshStore& mesh, Services& services, ChunkForm form);
 
-// Reorders Faces, ChunkIds and FaceNormals by chunk id and rebuilds the ChunkTable (only when
-// there is more than one chunk).
+// The incidence of the faces as they are (no compaction): pairs made in face order, corners in
+// order, sorted with PairSort by vertex. Every face index must be below V.
+VertexFaceIncidence BuildVertexFaceIncidence(MeshStore& mesh, Services& services);
+// Labels the faces by flooding through the incidence (built for the current faces).
+ChunkLabels LabelChunks(const MeshStore& mesh, Services& services, const VertexFaceIncidence& incidence);
+// Replaces ChunkIds and ChunkCount by the labels.
+void StoreChunkLabels(MeshStore& mesh, ChunkLabels&& labels);
+
+// SortFacesByChunk: compacts the faces (ChunkIds and FaceNormals compacted alongside), reorders
+// Faces, ChunkIds and FaceNormals by chunk id (PairSort, so faces of one chunk keep their order)
+// and rebuilds the ChunkTable, which exists only when ChunkCount is not 1. Without ChunkIds for
+// every face it only compacts.
 void SortFacesByChunk(MeshStore& mesh, Services& services);
 
-// The click edits of one chunk id; the caller compacts and refreshes afterwards.
+// The click edits of one chunk id (an id that matches no face changes nothing); the caller
+// compacts and refreshes afterwards. DeleteChunk sets the chunk's faces to (0, 0, 0);
+// InvertChunk swaps their first two indices.
 void DeleteChunk(MeshStore& mesh, std::int32_t chunk);
 void InvertChunk(MeshStore& mesh, std::int32_t chunk);
-// Appends a mirrored copy of the chunk seen on screen (x negated about the view centre), in the
-// unrotated frame given by view_rotation; needs the faces sorted by chunk.
+// MirrorChunk: the whole object becomes its last frame's ScreenVertices minus the view centre,
+// plus one copy of each of the chunk's vertices with x negated and one new face per chunk face
+// on the copies, all turned back by the inverse of view_rotation. Replaces Vertices and Faces
+// (V and F grow); the derived arrays are then stale until RebuildDerived. Nothing changes when
+// the id matches no face, when ScreenVertices are missing, or when view_rotation has no inverse.
 void MirrorChunk(MeshStore& mesh, Services& services, std::int32_t chunk, const Mat3& view_rotation,
                  std::int32_t view_centre_x, std::int32_t view_centre_y);
 
