@@ -1,0 +1,137 @@
+// BMP header fields, placement and the size checks that keep every read inside the image.
+
+#include "mesh/bmp_reader.h"
+
+#include <algorithm>
+#include <array>
+
+namespace varnel::mesh {
+
+namespace {
+
+// Little-endian fields at fixed offsets; a field that does not lie wholly inside the image
+// reads as 0 and latches `failed`.
+struct FieldReader {
+  std::span<const std::uint8_t> image;
+  bool failed = false;
+
+  bool Has(std::size_t at, std::size_t bytes) const { return at <= image.size() && bytes <= image.size() - at; }
+  std::uint32_t Little(std::size_t at, std::size_t bytes) {
+    if (!Has(at, bytes)) {
+      failed = true;
+      return 0;
+    }
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < bytes; ++i) v |= static_cast<std::uint32_t>(image[at + i]) << (8 * i);
+    return v;
+  }
+  std::uint32_t U8(std::size_t at) { return Little(at, 1); }
+  std::uint32_t U16(std::size_t at) { return Little(at, 2); }
+  std::uint32_t U32(std::size_t at) { return Little(at, 4); }
+};
+
+constexpr std::size_t kWindowsPaletteStart = 54;
+constexpr std::size_t kCorePaletteStart = 26;
+
+// The fixed pixel data offset: the palette start plus a full palette for 4 and 8 bits
+// (118 and 1078 for Windows headers, 74 and 794 for core headers).
+std::size_t FixedDataOffset(const BmpLayout& layout) {
+  const std::size_t entries = layout.bits_per_pixel == 4 ? 16 : layout.bits_per_pixel == 8 ? 256 : 0;
+  return layout.palette_start + entries * layout.palette_entry_bytes;
+}
+
+// The 16 or 256 palette colours; entries reaching past the image are 0.
+std::array<std::uint32_t, 256> ReadPalette(std::span<const std::uint8_t> image, const BmpLayout& layout) {
+  std::array<std::uint32_t, 256> palette{};
+  FieldReader fields{image};
+  const std::size_t entries = layout.bits_per_pixel == 4 ? 16 : 256;
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::size_t at = layout.palette_start + i * layout.palette_entry_bytes;
+    if (!fields.Has(at, layout.palette_entry_bytes)) break;
+    palette[i] = fields.Little(at, layout.palette_entry_bytes);
+  }
+  return palette;
+}
+
+}  // namespace
+
+std::optional<BmpLayout> ReadBmpLayout(std::span<const std::uint8_t> image) {
+  FieldReader fields{image};
+  if (fields.U8(0) != 'B' || fields.U8(1) != 'M') return std::nullopt;
+  BmpLayout layout;
+  const bool core_header = fields.U8(24) != 0;
+  if (core_header) {
+    layout.width = fields.U16(18);
+    layout.height = fields.U16(20);
+    layout.bits_per_pixel = fields.U8(24);
+    layout.palette_start = kCorePaletteStart;
+    layout.palette_entry_bytes = 3;
+  } else {
+    layout.width = fields.U16(18);
+    layout.height = fields.U16(22);
+    layout.bits_per_pixel = fields.U8(28);
+    layout.palette_start = kWindowsPaletteStart;
+    layout.palette_entry_bytes = 4;
+  }
+  const std::uint32_t header_data_offset = fields.U32(10);
+  if (fields.failed) return std::nullopt;
+  const std::uint32_t bits = layout.bits_per_pixel;
+  if (bits != 4 && bits != 8 && bits != 24 && bits != 32) return std::nullopt;
+  if (layout.width == 0 || layout.height == 0) return std::nullopt;
+
+  layout.data_offset = header_data_offset >= layout.palette_start && header_data_offset <= image.size()
+                           ? header_data_offset
+                           : FixedDataOffset(layout);
+  // 64-bit sizes: a row is at most 65535 x 4 bytes and there are at most 65535 rows, so the
+  // declared picture stays below 2^35 bytes.
+  const std::uint64_t row_bytes = (static_cast<std::uint64_t>(layout.width) * bits + 7) / 8;
+  const std::uint64_t stride = (row_bytes + 3) & ~std::uint64_t{3};
+  const std::uint64_t end = layout.data_offset + stride * (layout.height - 1) + row_bytes;
+  // Every declared row must be in the image (the last may lack its padding). This also holds
+  // the plain size test, bytes per pixel x width x height < image size, since the data offset
+  // is at least 26.
+  if (end > image.size()) return std::nullopt;
+  layout.row_stride = static_cast<std::size_t>(stride);
+  return layout;
+}
+
+bool ConvertBmpImage(std::span<const std::uint8_t> image, TextureImages& images) {
+  const std::optional<BmpLayout> found = ReadBmpLayout(image);
+  if (!found) return false;
+  const BmpLayout& layout = *found;
+  const int columns = static_cast<int>(std::min<std::uint32_t>(layout.width, kTextureSize));
+  const int rows = static_cast<int>(std::min<std::uint32_t>(layout.height, kTextureSize));
+  std::uint32_t* texture = images.main_texture.data();
+  // ReadBmpLayout has checked that every declared row lies inside the image; rows and columns
+  // here stay below the declared ones.
+  if (layout.bits_per_pixel == 4 || layout.bits_per_pixel == 8) {
+    const std::array<std::uint32_t, 256> palette = ReadPalette(image, layout);
+    for (int r = 0; r < rows; ++r) {
+      const std::uint8_t* row = image.data() + layout.data_offset + static_cast<std::size_t>(r) * layout.row_stride;
+      std::uint32_t* out = texture + r * kTextureSize;
+      if (layout.bits_per_pixel == 8) {
+        for (int c = 0; c < columns; ++c) out[c] = palette[row[c]];
+      } else {
+        for (int c = 0; c < columns; ++c) {
+          const std::uint8_t pair = row[c / 2];
+          out[c] = palette[(c & 1) ? (pair & 0x0F) : (pair >> 4)];
+        }
+      }
+    }
+    return true;
+  }
+  const int pixel_bytes = static_cast<int>(layout.bits_per_pixel / 8);
+  for (int r = 0; r < rows; ++r) {
+    const std::uint8_t* row = image.data() + layout.data_offset + static_cast<std::size_t>(r) * layout.row_stride;
+    // Half a turn: the file's first pixel lands on the texture's last texel.
+    std::uint32_t* out = texture + (kTextureSize - 1 - r) * kTextureSize + (kTextureSize - 1);
+    for (int c = 0; c < columns; ++c, row += pixel_bytes) {
+      std::uint32_t texel = row[0] | (row[1] << 8) | (row[2] << 16);
+      if (pixel_bytes == 4) texel |= static_cast<std::uint32_t>(row[3]) << 24;
+      *(out - c) = texel;
+    }
+  }
+  return true;
+}
+
+}  // namespace varnel::mesh
