@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "meshops/mesh_builders.h"
-#include "meshops/mesh_commands.h"
+#include "app/commands.h"
 #include "support/system_fixture.h"
-#include "topology/chunk_commands.h"
 
 namespace varnel::meshops {
 namespace {
@@ -159,13 +158,17 @@ TEST(TextureCommands, ScaleStepsAndMappingState) {
   test::HeadlessSystem h;
   app::System& s = *h.system;
   test::SetMesh(s.mesh, s.memory, {{1, 0.5f, 0}}, {});
-  RunTexturePlus(s);  // 255 x 0.8 = 204: u = 1 x 102 + 256
+  const auto run = [&s](app::Button b) {
+    s.panel.pending_command = static_cast<std::uint16_t>(b);
+    app::RunPendingCommand(s);
+  };
+  run(app::Button::TexPlus);  // 255 x 0.8 = 204: u = 1 x 102 + 256
   EXPECT_FLOAT_EQ(s.view.texture_scale, 204.0f);
   EXPECT_EQ(s.mesh.texture_coords[0], (TexCoord16{358, 307}));
-  RunTextureMinus(s);  // 204 x 1.2 = 244.8: u = 122.4 + 256
+  run(app::Button::TexMinus);  // 204 x 1.2 = 244.8: u = 122.4 + 256
   EXPECT_EQ(s.mesh.texture_coords[0].u, 378);
   s.panel.SetState(app::Button::TexMapp, 3);
-  RunTextureMapping(s);
+  run(app::Button::TexMapp);
   EXPECT_EQ(s.mesh.texture_coords[0].u, 320);  // spherical: atan2(1, 0) is a quarter turn
 }
 
@@ -218,7 +221,8 @@ TEST(RebuildDerived, DropsDeletedFacesAndTheirVertices) {
   test::SetMesh(s.mesh, s.memory,
                 {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}, {3, 1, 0}, {4, 1, 0}, {4, 0, 0}, {3, 0, 0}},
                 {{{4, 5, 7}}, {{0, 1, 3}}, {{kDeletedFace, 6, 7}}, {{1, 2, 3}}, {{5, 5, 6}}});
-  RunRemoveDeadTriangles(s);
+  s.panel.pending_command = static_cast<std::uint16_t>(app::Button::RmDeadTr);
+  app::RunPendingCommand(s);
   EXPECT_EQ(s.mesh.face_count, 3u);
   EXPECT_EQ(s.mesh.vertex_count, 7u);  // vertex 6 was used only by removed faces
   s.mesh.faces[0][0] = kDeletedFace;   // (4, 5, 7) as renumbered
@@ -236,7 +240,11 @@ TEST(RefreshDerived, ModeThreeUsesTheIncidenceOfTheLoadDetection) {
   app::System& s = *h.system;
   test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}, {6, 5, 5}, {5, 6, 5}, {9, 9, 9}},
                 {{{3, 4, 5}}, {{0, 1, 2}}, {{0, 1, 1}}});
-  topology::DetectChunksAndRefresh(s);
+  // The load sequence of the N and M keys.
+  topology::ChunkResult chunks = topology::DetectChunks(s.mesh, s.services, topology::ChunkForm::KeepIncidence);
+  topology::StoreChunkLabels(s.mesh, std::move(chunks.labels));
+  RefreshDerived(s.mesh, s.services, TextureMapping{}, 3, &chunks.incidence);
+  EXPECT_FALSE(chunks.incidence.held());  // handed over and consumed
   EXPECT_EQ(s.mesh.vertex_count, 6u);  // vertex 6 unused
   EXPECT_EQ(s.mesh.face_count, 2u);
   EXPECT_EQ(s.mesh.chunk_count, 2u);

@@ -7,7 +7,7 @@
 
 #include "meshops/cleanup.h"
 #include "meshops/mesh_builders.h"
-#include "meshops/mesh_commands.h"
+#include "app/commands.h"
 #include "support/system_fixture.h"
 
 namespace varnel::meshops {
@@ -175,35 +175,42 @@ TEST(WeldVertices, SameMergesAsThePairwiseLoopOnRandomObjects) {
   EXPECT_GT(merged_total, 1000);  // the objects really exercise merging
 }
 
-TEST(RemoveRedundantVerticesCommand, ToleranceAxesAndNoRefreshWhenNothingMerges) {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
-  EXPECT_EQ(WeldTolerance(s.panel), 4.0f);  // initial "set ap tol" state "2"
-  EXPECT_EQ(WeldAxesOf(s.panel), WeldAxes::XYZ);
-  s.panel.SetState(app::Button::SetApTol, 11);
-  s.panel.SetState(app::Button::ZRduCare, 0);
-  EXPECT_EQ(WeldTolerance(s.panel), 24.0f);
-  EXPECT_EQ(WeldAxesOf(s.panel), WeldAxes::XY);
-  s.panel.SetState(app::Button::SetApTol, 1);
-  s.panel.SetState(app::Button::ZRduCare, 1);
-
-  // All vertices at least 4 apart: V stays and no refresh runs (the EdgeList is not rebuilt).
-  s.view.texture_area_first = kWideFirst;
-  s.view.texture_area_second = kWideSecond;
-  test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(4), {{{0, 1, 2}}, {{0, 2, 3}}});
-  const Vec3 screen[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 14, 0}};
-  for (int i = 0; i < 4; ++i) s.mesh.screen_vertices[i] = screen[i];
-  s.mesh.edge_count = 77;
-  EXPECT_FALSE(RunRemoveRedundantVertices(s));
-  EXPECT_EQ(s.mesh.vertex_count, 4u);
-  EXPECT_EQ(s.mesh.edge_count, 77u);
-
-  // Vertex 3 moved within reach of vertex 2: merged, and the refresh rebuilds the edges.
-  s.mesh.screen_vertices[3] = {12, 12, 0};
-  EXPECT_TRUE(RunRemoveRedundantVertices(s));
-  EXPECT_EQ(s.mesh.vertex_count, 3u);
-  EXPECT_EQ(s.mesh.face_count, 1u);  // (0, 2, 2) became degenerate and was dropped
-  EXPECT_EQ(s.mesh.edge_count, 3u);
+TEST(RemoveRedundantVerticesCommand, ToleranceAndAxesFromThePanelRefreshOnlyWhenVChanges) {
+  //  0 (0,0) --- 1 (30,0)        two faces (0, 1, 2) and (0, 2, 3); vertex 3 at a distance d
+  //  |  \        |               from vertex 2 at (30, 30), 20 deeper
+  //  3 ----------2 (30,30)
+  struct Case {
+    const char* name;
+    std::uint8_t tolerance_state;  // "set ap tol": t = 2 (state + 1)
+    std::uint8_t z_care;           // "Z rdu care"
+    float distance;
+    bool merged;
+  };
+  const std::vector<Case> cases = {
+      {"initial t = 4, 3.9 apart, depth counts", 1, 1, 3.9f, false},
+      {"t = 4 on x and y only", 1, 0, 3.9f, true},
+      {"t = 4, 4.0 apart", 1, 0, 4.0f, true},  // vertex 3 takes vertex 2 on its own turn
+      {"t = 4, 4.1 apart", 1, 0, 4.1f, false},
+      {"t = 24 reaches the depth too", 11, 1, 3.9f, true},
+      {"t = 18 does not", 8, 1, 3.9f, false},
+  };
+  for (const Case& c : cases) {
+    test::HeadlessSystem h;
+    app::System& s = *h.system;
+    s.view.texture_area_first = kWideFirst;
+    s.view.texture_area_second = kWideSecond;
+    s.panel.SetState(app::Button::SetApTol, c.tolerance_state);
+    s.panel.SetState(app::Button::ZRduCare, c.z_care);
+    test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(4), {{{0, 1, 2}}, {{0, 2, 3}}});
+    const Vec3 screen[4] = {{0, 0, 0}, {30, 0, 0}, {30, 30, 0}, {30 - c.distance, 30, 20}};
+    for (int i = 0; i < 4; ++i) s.mesh.screen_vertices[i] = screen[i];
+    s.mesh.edge_count = 77;  // the refresh, when it runs, sets the real count
+    s.panel.pending_command = static_cast<std::uint16_t>(app::Button::RmRedVer);
+    app::RunPendingCommand(s);
+    EXPECT_EQ(s.mesh.vertex_count, c.merged ? 3u : 4u) << c.name;
+    EXPECT_EQ(s.mesh.face_count, c.merged ? 1u : 2u) << c.name;  // (0, 2, 2) is dropped by the refresh
+    EXPECT_EQ(s.mesh.edge_count, c.merged ? 3u : 77u) << c.name;
+  }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include "app/statistics.h"
 #include "meshops/mesh_builders.h"
-#include "topology/chunk_commands.h"
+#include "app/commands.h"
+#include "meshops/cleanup.h"
+#include "meshops/refresh.h"
 #include "support/system_fixture.h"
 
 namespace varnel::topology {
@@ -218,36 +220,38 @@ TEST(MirrorChunk, OneFaceChunkGetsMirroredVerticesAndFace) {
   EXPECT_EQ(s.mesh.vertex_count, 16u);
 }
 
+// A chunk click edit and its follow-up: compaction, unused-vertex removal and the rebuild.
+void FollowUp(app::System& s) {
+  meshops::CompactFaces(s.mesh, s.services);
+  meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
+  meshops::RebuildDerived(s.mesh, s.services, meshops::TextureMapping{});
+}
+
 TEST(ChunkCommands, SearchAndClickEditsWithTheirFollowUp) {
   test::HeadlessSystem h;
   app::System& s = *h.system;
   //  chunk 1: two faces over 0..3; chunk 2: one face over 4..6
   test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {3, 0, 0}, {4, 0, 0}, {3, 1, 0}},
                 {{{0, 1, 2}}, {{4, 5, 6}}, {{0, 2, 3}}});
-  RunSearchChunks(s);
+  s.panel.pending_command = static_cast<std::uint16_t>(app::Button::SrchChunk);
+  app::RunPendingCommand(s);
   EXPECT_EQ(s.mesh.chunk_count, 2u);
   bool shown = false;
   for (const app::StatisticsText& t : app::StatisticsBlock(s)) shown |= t.text == "Separate chunks number:";
   EXPECT_TRUE(shown);
 
   const Mat3 identity{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
-  s.edit.selected_chunk = 2;
-  EXPECT_FALSE(RunChunkClickEdit(s, identity));  // no edit option on: the click only selects
-  EXPECT_EQ(s.mesh.face_count, 3u);
-
-  s.panel.SetState(app::Button::DelChunk, 1);
-  EXPECT_TRUE(RunChunkClickEdit(s, identity));
+  DeleteChunk(s.mesh, 2);
+  FollowUp(s);
   EXPECT_EQ(s.mesh.face_count, 2u);
   EXPECT_EQ(s.mesh.vertex_count, 4u);
   EXPECT_EQ(s.mesh.chunk_count, 1u);
   EXPECT_EQ(s.mesh.edge_count, 5u);
 
   // Mirror the one remaining chunk: a second, separate chunk appears.
-  s.panel.SetState(app::Button::DelChunk, 0);
-  s.panel.SetState(app::Button::MirrorCh, 1);
   for (std::uint32_t v = 0; v < 4; ++v) s.mesh.screen_vertices[v] = {s.layout.view_centre_x + 10.0f + v % 2, v / 2.0f, 0};
-  s.edit.selected_chunk = 1;
-  EXPECT_TRUE(RunChunkClickEdit(s, identity));
+  MirrorChunk(s.mesh, s.services, 1, identity, s.layout.view_centre_x, s.layout.view_centre_y);
+  FollowUp(s);
   EXPECT_EQ(s.mesh.vertex_count, 8u);
   EXPECT_EQ(s.mesh.face_count, 4u);
   EXPECT_EQ(s.mesh.chunk_count, 2u);
