@@ -1,12 +1,40 @@
 // FrameRender: the current object drawn into the 3D view once per frame.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/memory.h"
+
 namespace varnel::app {
 struct System;
+}
+namespace varnel::raster {
+struct RasterScene;
 }
 
 namespace varnel::render {
 
+// The depth-peeling fragment lists of one mode-20 frame: `count` float slots starting at
+// 60000.1. The AuxBuffer of a pixel with n > 0 fragments holds its first slot's index plus one
+// (its n slots follow one another); a pixel without fragments holds 0.
+struct FragmentStore {
+  Block<float> slots;
+  std::uint32_t count = 0;
+};
+
+// Draws one frame of the current object for RenderMode in the order: background (clear or
+// motion-blur pass), depth clears by mode, view matrices, the geometry pair, the mode-0
+// background and shadow, the mesh-edit drag, centring, the pre-pass and per-pixel workers of
+// modes 15 and up, the raster workers (1, 2 or 4 by ModeTraits; 4 when "Ray shdows" is on),
+// normals, baking of edits, overlays. Frame thread; reads the options and never changes them,
+// except "Submit obj", reset after baking. Raises MemoryFailure when a work area cannot be had.
 void FrameRender(app::System& system);
+
+// The RasterScene of the current frame: mesh arrays, images, light 0 and the planes.
+raster::RasterScene SceneOf(app::System& system, int render_mode);
+
+// The background of mode 0: every pixel (x, y) of the width x height image becomes the
+// MainTexture texel in column x mod 512, row y mod 512.
+void PaintTextureBackground(std::uint32_t* image, int width, int height, const std::uint32_t* texture);
 
 }  // namespace varnel::render

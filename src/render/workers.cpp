@@ -1,34 +1,166 @@
-// Worker threads, created per call and joined before the call returns.
+// Worker threads: a persistent pool of six threads behind the fan-out and the thread pair.
 
 #include "render/workers.h"
 
 #include <array>
+#include <atomic>
+#include <exception>
+#include <system_error>
 #include <thread>
 
 #include "platform/cpu.h"
 
 namespace varnel::render {
 
-struct Workers::Pool {};
+namespace {
+
+// Slots 0..3 run fan-out workers and unpinned pair workers; slots 4 and 5 run pinned pair
+// workers, so that a pin never sticks to a thread that later runs unpinned work.
+constexpr int kSlotCount = 6;
+constexpr int kFirstPinnedSlot = 4;
+
+// Set on the pool's own threads: a fan-out or pair started there runs inline instead of
+// waiting for threads that may be busy running the caller.
+thread_local bool tls_in_worker = false;
+
+}  // namespace
+
+struct Workers::Pool {
+  struct Slot {
+    std::thread thread;
+    bool started = false;
+    bool failed = false;  // the thread could not be started; its work runs inline
+    std::atomic<std::uint32_t> generation{0};
+    const WorkerRoutine* routine = nullptr;
+    std::uint32_t parameter = 0;
+    int processor = kNotPinned;
+    int pinned_to = kNotPinned;  // pinned-slot threads only: the processor they are pinned to
+    std::exception_ptr error;
+  };
+
+  std::array<Slot, kSlotCount> slots;
+  std::atomic<int> pending{0};
+  std::atomic<bool> stopping{false};
+
+  ~Pool() {
+    stopping.store(true, std::memory_order_release);
+    for (Slot& s : slots) {
+      if (!s.started) continue;
+      s.generation.fetch_add(1, std::memory_order_release);
+      s.generation.notify_one();
+      s.thread.join();
+    }
+  }
+
+  void Loop(Slot& s) {
+    tls_in_worker = true;
+    std::uint32_t seen = 0;
+    for (;;) {
+      s.generation.wait(seen, std::memory_order_acquire);
+      seen = s.generation.load(std::memory_order_acquire);
+      if (stopping.load(std::memory_order_acquire)) return;
+      if (s.processor != kNotPinned && s.processor != s.pinned_to) {
+        platform::PinCurrentThread(static_cast<unsigned>(s.processor));
+        s.pinned_to = s.processor;
+      }
+      try {
+        (*s.routine)(s.parameter);
+      } catch (...) {
+        s.error = std::current_exception();
+      }
+      // The release here and the caller's acquire make the routine's writes visible to it.
+      if (pending.fetch_sub(1, std::memory_order_acq_rel) == 1) pending.notify_all();
+    }
+  }
+
+  bool EnsureStarted(Slot& s) {
+    if (s.started) return true;
+    if (s.failed) return false;
+    try {
+      s.thread = std::thread([this, &s] { Loop(s); });
+      s.started = true;
+    } catch (const std::system_error&) {
+      s.failed = true;
+    }
+    return s.started;
+  }
+
+  struct Job {
+    int slot;
+    const WorkerRoutine* routine;
+    std::uint32_t parameter;
+    int processor;
+  };
+
+  // Runs every job at once and returns when all have finished; rethrows the first error.
+  template <std::size_t N>
+  void Run(const std::array<Job, N>& jobs) {
+    std::array<bool, N> threaded{};
+    int count = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+      threaded[i] = EnsureStarted(slots[static_cast<std::size_t>(jobs[i].slot)]);
+      count += threaded[i];
+    }
+    pending.store(count, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < N; ++i) {
+      if (!threaded[i]) continue;
+      Slot& s = slots[static_cast<std::size_t>(jobs[i].slot)];
+      s.routine = jobs[i].routine;
+      s.parameter = jobs[i].parameter;
+      s.processor = jobs[i].processor;
+      s.error = nullptr;
+      s.generation.fetch_add(1, std::memory_order_release);
+      s.generation.notify_one();
+    }
+    std::exception_ptr first_error;
+    // Work whose thread could not be started runs here, while the others run.
+    for (std::size_t i = 0; i < N; ++i) {
+      if (threaded[i]) continue;
+      try {
+        (*jobs[i].routine)(jobs[i].parameter);
+      } catch (...) {
+        if (!first_error) first_error = std::current_exception();
+      }
+    }
+    for (int p = pending.load(std::memory_order_acquire); p != 0; p = pending.load(std::memory_order_acquire))
+      pending.wait(p, std::memory_order_acquire);
+    for (std::size_t i = 0; i < N; ++i) {
+      Slot& s = slots[static_cast<std::size_t>(jobs[i].slot)];
+      if (threaded[i] && s.error && !first_error) first_error = s.error;
+      if (threaded[i]) s.error = nullptr;
+    }
+    if (first_error) std::rethrow_exception(first_error);
+  }
+};
 
 Workers::Workers() : pool_(nullptr) {}
-Workers::~Workers() = default;
+
+Workers::~Workers() { delete pool_; }
 
 void Workers::FanOut(const WorkerRoutine& routine, std::uint32_t mode_bits) {
-  std::array<std::thread, 4> threads;
-  for (std::uint32_t i = 0; i < 4; ++i) threads[i] = std::thread(routine, i | mode_bits);
-  for (std::thread& t : threads) t.join();
+  if (tls_in_worker) {
+    for (std::uint32_t i = 0; i < kFanOutWorkers; ++i) routine(i | mode_bits);
+    return;
+  }
+  if (!pool_) pool_ = new Pool;
+  std::array<Pool::Job, kFanOutWorkers> jobs;
+  for (int i = 0; i < kFanOutWorkers; ++i)
+    jobs[static_cast<std::size_t>(i)] = {i, &routine, static_cast<std::uint32_t>(i) | mode_bits, kNotPinned};
+  pool_->Run(jobs);
 }
 
 void Workers::Pair(const PairWorker& a, const PairWorker& b) {
-  auto run = [](const PairWorker& w) {
-    if (w.processor != kNotPinned) platform::PinCurrentThread(static_cast<unsigned>(w.processor));
-    w.routine(w.parameter);
-  };
-  std::thread ta(run, std::cref(a));
-  std::thread tb(run, std::cref(b));
-  ta.join();
-  tb.join();
+  if (tls_in_worker) {
+    a.routine(a.parameter);
+    b.routine(b.parameter);
+    return;
+  }
+  if (!pool_) pool_ = new Pool;
+  // A pinned worker takes a pinned slot (A the first, B the second); an unpinned one a fan-out slot.
+  auto slot_for = [](const PairWorker& w, int index) { return w.processor != kNotPinned ? kFirstPinnedSlot + index : index; };
+  const std::array<Pool::Job, 2> jobs = {{{slot_for(a, 0), &a.routine, a.parameter, a.processor},
+                                          {slot_for(b, 1), &b.routine, b.parameter, b.processor}}};
+  pool_->Run(jobs);
 }
 
 }  // namespace varnel::render

@@ -1,5 +1,9 @@
 // Worker threads: the four-way fan-out and the thread pair. Each call returns only when all of
 // its work is done; workers write disjoint outputs and take no locks.
+//
+// The threads are a small persistent pool, started on first use: four unpinned threads serve
+// the fan-out and unpinned pair workers, two more serve pinned pair workers (so that pinning the
+// geometry pair never leaves a rasteriser thread tied to one processor).
 #pragma once
 
 #include <cstdint>
@@ -12,11 +16,14 @@ namespace varnel::render {
 using WorkerRoutine = std::function<void(std::uint32_t)>;
 
 inline constexpr int kNotPinned = -1;
+inline constexpr int kFanOutWorkers = 4;
 
 struct PairWorker {
   WorkerRoutine routine;
   std::uint32_t parameter = 0;
-  int processor = kNotPinned;  // pinned to this processor of the process's set, when it exists
+  // Pinned to this processor of the process's affinity set (0 = the first one it may use), when
+  // that processor exists; kNotPinned leaves the scheduler free.
+  int processor = kNotPinned;
 };
 
 class Workers {
@@ -26,10 +33,14 @@ class Workers {
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
 
-  // WorkerFanOut: runs the routine on four workers with parameters 0..3 | mode_bits and returns
-  // when all four have finished. Called from one thread at a time.
+  // WorkerFanOut: runs the routine on four workers with parameters 0 | mode_bits .. 3 | mode_bits
+  // and returns when all four have finished; their writes are then visible to the caller.
+  // Called from one thread at a time. Called from inside a worker (a nested fan-out), or when a
+  // thread cannot be started, the routines run one after the other on the calling thread.
+  // If a routine throws, the first exception is rethrown here after every worker has finished.
   void FanOut(const WorkerRoutine& routine, std::uint32_t mode_bits);
-  // The thread pair: runs both and returns when both have finished.
+  // The thread pair: runs a and b at the same time and returns when both have finished; same
+  // rules as FanOut for nesting and exceptions.
   void Pair(const PairWorker& a, const PairWorker& b);
 
  private:

@@ -1,0 +1,104 @@
+// The four pre-pass spans.
+
+#include "pixel/prepass_spans.h"
+
+#include <utility>
+
+namespace varnel::pixel {
+
+namespace {
+
+// The common start of every pre-pass span: the clipped columns, the row offset and, for the
+// depth spans, the depth at the first column and the step per pixel.
+struct ClippedSpan {
+  int x_begin = 0, x_end = 0;
+  std::size_t row_offset = 0;
+  float z = 0, dz = 0;
+};
+
+template <bool kWithDepth>
+bool Clip(const raster::PrepassRow& row, ClippedSpan& out) {
+  const int width = row.extent.width, height = row.extent.height;
+  if (row.y < 0 || row.y >= height) return false;
+  int x_a = row.x_a, x_b = row.x_b;
+  float z_a = row.z_a, z_b = row.z_b;
+  if (x_a == x_b) return false;
+  if (x_a > x_b) {
+    std::swap(x_a, x_b);
+    std::swap(z_a, z_b);
+  }
+  if (x_a >= width || x_b <= 0) return false;
+  if constexpr (kWithDepth) {
+    out.dz = (z_b - z_a) / static_cast<float>(x_b - x_a);
+    if (x_a < 0) z_a -= static_cast<float>(x_a) * out.dz;
+    out.z = z_a;
+  }
+  out.x_begin = x_a < 0 ? 0 : x_a;
+  out.x_end = x_b > width ? width : x_b;
+  out.row_offset = static_cast<std::size_t>(row.y) * static_cast<std::size_t>(width);
+  return true;
+}
+
+}  // namespace
+
+void NearestDepthSpan(const raster::PrepassRow& row) {
+  ClippedSpan s;
+  if (!Clip<true>(row, s)) return;
+  float* depth = static_cast<float*>(row.target) + s.row_offset;
+  float z = s.z;
+  for (int x = s.x_begin; x < s.x_end; ++x, z += s.dz)
+    if (z < depth[x]) depth[x] = z;
+}
+
+void CoverageCountSpan(const raster::PrepassRow& row) {
+  ClippedSpan s;
+  if (!Clip<false>(row, s)) return;
+  std::uint8_t* count = static_cast<std::uint8_t*>(row.target) + s.row_offset;
+  for (int x = s.x_begin; x < s.x_end; ++x)
+    if (count[x] != 255) ++count[x];
+}
+
+void FourLayerDepthSpan(const raster::PrepassRow& row) {
+  ClippedSpan s;
+  if (!Clip<true>(row, s)) return;
+  float* layers = static_cast<float*>(row.target) + 4 * s.row_offset;
+  float z = s.z;
+  for (int x = s.x_begin; x < s.x_end; ++x, z += s.dz) {
+    float* l = layers + 4 * static_cast<std::size_t>(x);
+    if (z < l[0]) {
+      l[3] = l[2];
+      l[2] = l[1];
+      l[1] = l[0];
+      l[0] = z;
+    } else if (z < l[1]) {
+      l[3] = l[2];
+      l[2] = l[1];
+      l[1] = z;
+    } else if (z < l[2]) {
+      l[3] = l[2];
+      l[2] = z;
+    } else if (z < l[3]) {
+      l[3] = z;
+    }
+  }
+}
+
+void ShadowDarkenSpan(const raster::PrepassRow& row) {
+  ClippedSpan s;
+  if (!Clip<false>(row, s)) return;
+  std::uint8_t* mask = static_cast<std::uint8_t*>(row.target) + s.row_offset;
+  std::uint32_t* image = row.image + s.row_offset;
+  for (int x = s.x_begin; x < s.x_end; ++x) {
+    if (mask[x] != 0) continue;
+    std::uint32_t p = image[x];
+    std::uint32_t out = p & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const std::uint32_t byte = (p >> shift) & 0xFFu;
+      out |= (byte > 0x44 ? byte - 0x44 : 0u) << shift;
+    }
+    image[x] = out;
+    mask[x] = 1;
+  }
+}
+
+}  // namespace varnel::pixel

@@ -1,0 +1,25 @@
+// The pre-pass spans: what the per-pixel models learn about each pixel before shading, and the
+// once-per-pixel darkening of the mode-0 shadow. Each follows the PrepassSpan contract: ends in
+// either order, it orders and clips for itself (rows 0..height, columns 0..width of the extent,
+// the width also being the row length of its buffers).
+#pragma once
+
+#include <cstdint>
+
+#include "raster/float_depth_walker.h"
+
+namespace varnel::pixel {
+
+// Target: float depths. Keeps the nearest depth per pixel: if z < buffer[p], buffer[p] = z.
+void NearestDepthSpan(const raster::PrepassRow& row);
+// Target: bytes. Counts the fragments per pixel, saturating at 255; depth plays no part.
+void CoverageCountSpan(const raster::PrepassRow& row);
+// Target: four floats per pixel (index 4 p .. 4 p + 3) in ascending order. Inserts z in order;
+// the largest of the five falls off the end.
+void FourLayerDepthSpan(const raster::PrepassRow& row);
+// Target: the ShadowMask bytes; image: the colour plane. A pixel not yet marked loses 0x44
+// from each of its blue, green and red bytes (saturating at 0, the fourth byte kept) and is
+// marked, so overlapping shadow triangles darken it once. Depth plays no part.
+void ShadowDarkenSpan(const raster::PrepassRow& row);
+
+}  // namespace varnel::pixel

@@ -1,0 +1,264 @@
+// The RasterWorker: culling, PackedPoints, the coarse rejection, the attribute preparation of
+// the ModeTraits flags and the filler of each drawing model.
+
+#include "raster/raster_worker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/pending_parts.h"
+#include "raster/flat_filler.h"
+#include "raster/float_depth_walker.h"
+#include "raster/gouraud_filler.h"
+
+namespace varnel::raster {
+
+namespace {
+
+namespace trait = render::trait;
+
+struct FaceVertices {
+  Vec3 p[3];
+  PackedPoint points[3];
+};
+
+// The face's screen positions and PackedPoints, or false when the face is skipped: culled (with
+// culling on, only faces whose rotated normal z has its sign bit set are drawn, so -0.0 faces
+// the viewer and +0.0 does not), holding an index outside the vertices (a deleted face), or
+// without a row in [row_begin, row_end). The rows test is exact: a triangle draws rows
+// min y .. max y - 1 only, so no face with pixels in the region is ever rejected.
+inline bool LoadFace(const RasterScene& s, std::uint32_t f, int row_begin, int row_end, FaceVertices& out) {
+  if (s.culling && !std::signbit(s.rotated_face_normals[f].z)) return false;
+  const Face& face = s.faces[f];
+  const std::uint32_t v = s.vertex_count;
+  if (face.v[0] >= v || face.v[1] >= v || face.v[2] >= v) return false;
+  for (int k = 0; k < 3; ++k) {
+    out.p[k] = s.screen_vertices[face.v[k]];
+    out.points[k] = PackPoint(out.p[k]);
+  }
+  const int y_lo = std::min({out.points[0].y, out.points[1].y, out.points[2].y});
+  const int y_hi = std::max({out.points[0].y, out.points[1].y, out.points[2].y});
+  return y_hi > row_begin && y_lo < row_end && y_lo < y_hi;
+}
+
+inline std::uint32_t LightMapTexel(const RasterScene& s, std::uint32_t vertex) {
+  return s.images->sphere_light_map[LightMapIndex(s.rotated_vertex_normals[vertex])];
+}
+
+// The attributes of the flags, for the fillers of the later drawing models.
+PreparedFace Prepare(const RasterScene& s, std::uint8_t flags, std::uint32_t f, const FaceVertices& fv,
+                     RasterRegion region) {
+  const Face& face = s.faces[f];
+  PreparedFace pf;
+  pf.face_index = f;
+  pf.region = region;
+  for (int k = 0; k < 3; ++k) {
+    const std::uint32_t i = face.v[k];
+    pf.points[k] = fv.points[k];
+    if (flags & trait::kFloatDepth)
+      pf.float_depth[k] = fv.p[k].z;
+    else
+      pf.depth[k] = RoundSaturate16(fv.p[k].z);
+    if (flags & trait::kLightMapColours) pf.colours[k] = LightMapTexel(s, i);
+    if (flags & trait::kEnvironmentCoords) pf.environment[k] = EnvironmentCoordsOf(s.rotated_vertex_normals[i]);
+    if ((flags & trait::kTextureCoords) && s.texture_coords) pf.texture[k] = s.texture_coords[i];
+    if (flags & trait::kVertexNormals) pf.normals[k] = s.rotated_vertex_normals[i];
+  }
+  if ((flags & trait::kLightMapColours) && !(flags & trait::kKeepColours))
+    pf.flat_colour = FlatColour(pf.colours[0], pf.colours[1], pf.colours[2]);
+  return pf;
+}
+
+void DrawShadowSpotLight(const RasterScene& s, RasterRegion region, int row_begin, int row_end) {
+  const IntCanvas canvas{s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height};
+  for (std::uint32_t f = 0; f < s.face_count; ++f) {
+    FaceVertices fv;
+    if (!LoadFace(s, f, row_begin, row_end, fv)) continue;
+    GouraudLanes lanes[3];
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t i = s.faces[f].v[k];
+      lanes[k] = SpotLightLanes(*s.light0, s.light0_position, fv.p[k], s.rotated_vertex_normals[i],
+                                RoundSaturate16(fv.p[k].z));
+    }
+    GouraudFiller(fv.points, lanes, region.y_min, region.y_max, canvas);
+  }
+}
+
+void DrawFlat(const RasterScene& s, RasterRegion region, int row_begin, int row_end) {
+  const IntCanvas canvas{s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height};
+  for (std::uint32_t f = 0; f < s.face_count; ++f) {
+    FaceVertices fv;
+    if (!LoadFace(s, f, row_begin, row_end, fv)) continue;
+    const Face& face = s.faces[f];
+    const std::uint32_t colour =
+        FlatColour(LightMapTexel(s, face.v[0]), LightMapTexel(s, face.v[1]), LightMapTexel(s, face.v[2])) |
+        0xFF000000u;
+    const std::int16_t z[3] = {RoundSaturate16(fv.p[0].z), RoundSaturate16(fv.p[1].z), RoundSaturate16(fv.p[2].z)};
+    FlatFiller(fv.points, colour, z, region.y_min, region.y_max, canvas);
+  }
+}
+
+void DrawGouraud(const RasterScene& s, RasterRegion region, int row_begin, int row_end) {
+  const IntCanvas canvas{s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height};
+  for (std::uint32_t f = 0; f < s.face_count; ++f) {
+    FaceVertices fv;
+    if (!LoadFace(s, f, row_begin, row_end, fv)) continue;
+    const Face& face = s.faces[f];
+    GouraudLanes lanes[3];
+    for (int k = 0; k < 3; ++k) lanes[k] = LanesOfTexel(LightMapTexel(s, face.v[k]), RoundSaturate16(fv.p[k].z));
+    GouraudFiller(fv.points, lanes, region.y_min, region.y_max, canvas);
+  }
+}
+
+void DrawFloatFlat(const RasterScene& s, RasterRegion region, int row_begin, int row_end) {
+  const FloatCanvas canvas{s.color, static_cast<float*>(s.depth), s.width, s.height};
+  for (std::uint32_t f = 0; f < s.face_count; ++f) {
+    FaceVertices fv;
+    if (!LoadFace(s, f, row_begin, row_end, fv)) continue;
+    const Face& face = s.faces[f];
+    const std::uint32_t colour =
+        FlatColour(LightMapTexel(s, face.v[0]), LightMapTexel(s, face.v[1]), LightMapTexel(s, face.v[2])) |
+        0xFF000000u;
+    const float z[3] = {fv.p[0].z, fv.p[1].z, fv.p[2].z};
+    FloatFlatFiller(fv.points, z, colour, region.y_min, region.y_max, canvas);
+  }
+}
+
+// Modes whose fillers come with later work: the attributes are prepared here and handed over.
+template <class Filler>
+void DrawPrepared(const RasterScene& s, RasterRegion region, int row_begin, int row_end, Filler&& filler) {
+  const std::uint8_t flags = render::TraitsOf(s.render_mode).flags;
+  for (std::uint32_t f = 0; f < s.face_count; ++f) {
+    FaceVertices fv;
+    if (!LoadFace(s, f, row_begin, row_end, fv)) continue;
+    filler(s, Prepare(s, flags, f, fv, region));
+  }
+}
+
+bool InsideView(int x, int y, const RasterScene& s) { return x >= 0 && x < s.width && y >= 0 && y < s.height; }
+
+Vec4 LightMapColourF(const RasterScene& s, std::uint32_t vertex) {
+  const std::uint32_t t = LightMapTexel(s, vertex);
+  return {static_cast<float>(t & 0xFFu), static_cast<float>((t >> 8) & 0xFFu), static_cast<float>((t >> 16) & 0xFFu),
+          1.0f};
+}
+
+TexturedLineEnd LineEndOf(const Vec3& p, std::int16_t u, std::int16_t v) {
+  return {RoundSaturate16(p.x), RoundSaturate16(p.y), RoundSaturate16(p.z), u, v};
+}
+
+void DrawLines(const RasterScene& s) {
+  const int mode = s.render_mode;
+  for (std::uint32_t e = 0; e < s.edge_count; ++e) {
+    const std::uint32_t a = s.edge_list[e].lower, b = s.edge_list[e].higher;
+    if (a >= s.vertex_count || b >= s.vertex_count) continue;
+    const Vec3& pa = s.screen_vertices[a];
+    const Vec3& pb = s.screen_vertices[b];
+    const int x0 = RoundSaturate16(pa.x), y0 = RoundSaturate16(pa.y);
+    const int x1 = RoundSaturate16(pb.x), y1 = RoundSaturate16(pb.y);
+    switch (mode) {
+      case 9:
+        if (s.culling && !(s.rotated_vertex_normals[a].z < 0.0f)) break;
+        if (!InsideView(x0, y0, s) || !InsideView(x1, y1, s)) break;
+        app::ShadedLine(x0, y0, LightMapColourF(s, a), x1, y1, LightMapColourF(s, b), s.color, s.width);
+        break;
+      case 11: {
+        // Environment coordinates of the endpoints' normals, rounded (not truncated as in faces).
+        const Vec3& na = s.rotated_vertex_normals[a];
+        const Vec3& nb = s.rotated_vertex_normals[b];
+        const TexturedLineEnd ea = LineEndOf(pa, RoundSaturate16(255.0f * na.x + 255.0f), RoundSaturate16(255.0f * na.y + 255.0f));
+        const TexturedLineEnd eb = LineEndOf(pb, RoundSaturate16(255.0f * nb.x + 255.0f), RoundSaturate16(255.0f * nb.y + 255.0f));
+        app::TexturedLine(ea, eb, s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height,
+                          s.images->environment_map.data());
+        break;
+      }
+      case 12: {
+        const TexCoord16 ta = s.texture_coords ? s.texture_coords[a] : TexCoord16{};
+        const TexCoord16 tb = s.texture_coords ? s.texture_coords[b] : TexCoord16{};
+        app::TexturedLine(LineEndOf(pa, ta.u, ta.v), LineEndOf(pb, tb.u, tb.v), s.color,
+                          static_cast<std::int32_t*>(s.depth), s.width, s.height, s.images->main_texture.data());
+        break;
+      }
+      case 13:
+        if (!InsideView(x0, y0, s) || !InsideView(x1, y1, s)) break;
+        app::LineRunBounded(x0, y0, x1, y1, 0x0000FF00u, s.color, s.width, s.height);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void DrawNodes(const RasterScene& s) {
+  for (std::uint32_t i = 0; i < s.vertex_count; ++i) {
+    const int x = RoundSaturate16(s.screen_vertices[i].x), y = RoundSaturate16(s.screen_vertices[i].y);
+    if (InsideView(x, y, s)) s.color[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) + x] = 0xFFFFFFFFu;
+  }
+}
+
+}  // namespace
+
+RasterRegion RegionOf(render::RegionShape shape, int index, int width, int height) {
+  const auto w = static_cast<std::int16_t>(width), h = static_cast<std::int16_t>(height);
+  const auto half_w = static_cast<std::int16_t>(width / 2), half_h = static_cast<std::int16_t>(height / 2);
+  switch (shape) {
+    case render::RegionShape::Bands: {
+      const auto y_min = static_cast<std::int16_t>(index * half_h);
+      return {y_min, static_cast<std::int16_t>(y_min + half_h), 0, w};
+    }
+    case render::RegionShape::WholeView:
+      return {0, h, 0, w};
+    case render::RegionShape::Quadrants: {
+      const int i = index & 3;
+      const auto y_min = static_cast<std::int16_t>((i >> 1) * half_h);
+      const auto x_min = static_cast<std::int16_t>((i & 1) * half_w);
+      return {y_min, static_cast<std::int16_t>(y_min + half_h), x_min, static_cast<std::int16_t>(x_min + half_w)};
+    }
+  }
+  return {};
+}
+
+void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
+  const int mode = s.render_mode;
+  const int index = static_cast<int>(parameter & 3u);
+  const render::RegionShape shape = render::RegionShapeOf(mode);
+  if (shape == render::RegionShape::WholeView) {
+    if (index != 0) return;
+    if (mode == 14) {
+      DrawNodes(s);
+    } else if (s.edge_list) {
+      DrawLines(s);
+    }
+    return;
+  }
+  if (mode >= 15 && mode <= 20) return;
+  if (!s.faces || !s.screen_vertices || s.face_count == 0) return;
+  const RasterRegion region = RegionOf(shape, index, s.width, s.height);
+  const RowRange rows = ClipRows(region.y_min, region.y_max, s.height);
+  if (rows.begin >= rows.end) return;
+  switch (mode) {
+    case 0:
+      DrawShadowSpotLight(s, region, rows.begin, rows.end);
+      break;
+    case 1:
+      DrawFlat(s, region, rows.begin, rows.end);
+      break;
+    case 2:
+      DrawGouraud(s, region, rows.begin, rows.end);
+      break;
+    case 10:
+      DrawFloatFlat(s, region, rows.begin, rows.end);
+      break;
+    case 21:
+      DrawPrepared(s, region, rows.begin, rows.end, app::DrawFurFace);
+      break;
+    case render::kRayCastMode:
+      DrawPrepared(s, region, rows.begin, rows.end, app::DrawShadowRayFace);
+      break;
+    default:  // 3..8: the textured models
+      DrawPrepared(s, region, rows.begin, rows.end, app::DrawTextureFace);
+      break;
+  }
+}
+
+}  // namespace varnel::raster

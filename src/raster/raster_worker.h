@@ -1,0 +1,74 @@
+// The RasterWorker: draws the current object for one RenderMode into one worker's region.
+// Every worker walks all faces (or edges, or vertices) and draws only what falls into its
+// region, so workers never write the same pixel.
+#pragma once
+
+#include <cstdint>
+
+#include "math/vec.h"
+#include "mesh/mesh_store.h"
+#include "procedural/images.h"
+#include "raster/face_attributes.h"
+#include "raster/raster_types.h"
+#include "render/mode_traits.h"
+
+namespace varnel::raster {
+
+// What a raster worker reads and the planes it writes, gathered once per frame. Arrays hold at
+// least the counts given; arrays a mode does not use may be null.
+struct RasterScene {
+  int render_mode = 0;
+  bool culling = false;  // "culling" is not "off"
+  int width = 0;         // W, the row length of every plane
+  int height = 0;        // H
+
+  const Face* faces = nullptr;
+  std::uint32_t face_count = 0;
+  const Vec3* screen_vertices = nullptr;  // centred: pixels and depth
+  std::uint32_t vertex_count = 0;
+  const Vec3* rotated_vertex_normals = nullptr;
+  const Vec3* rotated_face_normals = nullptr;
+  const Edge* edge_list = nullptr;
+  std::uint32_t edge_count = 0;
+  const TexCoord16* texture_coords = nullptr;
+
+  const TextureImages* images = nullptr;
+  const LightRecord* light0 = nullptr;  // light 0's LightRecord
+  Vec3 light0_position;                 // LightPositions[0]
+  const std::uint8_t* fur_layers = nullptr;
+
+  std::uint32_t* color = nullptr;  // ColorBuffer
+  void* depth = nullptr;           // DepthBuffer: integer or float depth by mode
+  const float* aux = nullptr;      // AuxBuffer: the pre-pass's nearest depths (ray-cast frame)
+};
+
+// The region of worker `index` for the mode's shape: bands of H/2 rows, the whole view, or
+// quadrants (0 top left, 1 top right, 2 bottom left, 3 bottom right).
+RasterRegion RegionOf(render::RegionShape shape, int index, int width, int height);
+
+// The attributes of one face as the mode's ModeTraits flags prepare them.
+struct PreparedFace {
+  PackedPoint points[3];
+  std::int16_t depth[3] = {0, 0, 0};  // integer depths (without the float-depth flag)
+  float float_depth[3] = {0, 0, 0};   // with the float-depth flag
+  std::uint32_t colours[3] = {0, 0, 0};  // light-map texels
+  std::uint32_t flat_colour = 0;         // their average
+  EnvironmentCoords environment[3];
+  TexCoord16 texture[3];
+  Vec3 normals[3];
+  RasterRegion region;
+  std::uint32_t face_index = 0;
+};
+
+// One end of a textured line: rounded position, integer depth, texture column and row.
+struct TexturedLineEnd {
+  std::int16_t x = 0, y = 0, z = 0, u = 0, v = 0;
+};
+
+// RasterWorker: the worker index is in the low two bits of parameter (the mode bits are 0).
+// Draws scene.render_mode into the worker's region. Modes that draw the whole view (lines and
+// points) are drawn by worker 0 alone, so that no two workers ever share a pixel; modes 15..20
+// are drawn by the per-pixel worker, not here. Safe to run on the workers of one frame at once.
+void RasterWorker(const RasterScene& scene, std::uint32_t parameter);
+
+}  // namespace varnel::raster

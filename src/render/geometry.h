@@ -1,0 +1,63 @@
+// Camera, object transform and projection: the per-frame matrices, the two geometry workers,
+// the centring step, the NextObject and chunk edits of the EditHandles, the mesh-edit drag and
+// the planar shadow of mode 0. The projection is orthographic: no division, no clipping; depth
+// is the rotated and scaled z, smaller nearer.
+#pragma once
+
+#include "math/vec.h"
+#include "raster/raster_types.h"
+
+namespace varnel {
+struct EditState;
+struct ViewState;
+}
+namespace varnel::app {
+struct System;
+}
+
+namespace varnel::render {
+
+// ViewRotation = EulerMatrix of the ObjectAngles (x, then y, then z); ViewTransform = the same
+// with all nine elements scaled by ZoomFactor.
+struct ViewMatrices {
+  Mat3 view_rotation;
+  Mat3 view_transform;
+};
+ViewMatrices BuildViewMatrices(const SinCosTable& table, const ViewState& view);
+
+// What the EditHandles' displacements (dX, dY from each handle's default) ask of this frame:
+// scale K = (1 + (dY3 + dX5)/200, 1 + (dY3 + dY5)/200, 1 + dY3/200), offset D = (2 dX1, 2 dY1,
+// 2 dY2), rotation R4 = EulerMatrix(x angle dY4, y angle dX4, z angle 0), angles modulo 256.
+struct HandleEdits {
+  Vec3 scale{1, 1, 1};   // K
+  Vec3 offset;           // D
+  Mat3 rotation;         // R4
+};
+HandleEdits DeriveHandleEdits(const SinCosTable& table, const EditState& edit);
+
+// Geometry worker A: ScreenVertices = Vertices x ViewTransform (and the Bezier control points),
+// then the NextObject rotation ("NextM edit" "Nx.o") or the chunk deformation ("chun" with a
+// selected chunk) or the NextObject scale. Writes ScreenVertices only; obtains the per-vertex
+// marker memory of the chunk deformation (MemoryFailure when it cannot).
+void TransformVertices(app::System& system, const Mat3& view_transform, const HandleEdits& edits);
+// Geometry worker B: RotatedVertexNormals and RotatedFaceNormals = the normals x ViewRotation;
+// the NextObject's rotated normals are turned by R4 as well, whatever "NextM edit" says.
+void RotateNormals(app::System& system, const Mat3& view_rotation, const HandleEdits& edits);
+// Frame thread: the mesh-edit drag, DragNow - DragStart added to the x and y of the selected
+// vertex ("edit mesh." 1, EditSelection - 1), face (2, EditSelection) or EdgeList entry
+// (3, EditSelection - 1). A selection outside the arrays moves nothing.
+void ApplyEditDrag(app::System& system);
+// Frame thread: (W/2, H/2, 0) added to every screen position, plus D for the NextObject, or else
+// D for the selected chunk's vertices (once each) when "NextM edit" is "chun".
+void CentreScreenVertices(app::System& system, const HandleEdits& edits);
+
+// The shadow point of an un-centred screen position p for the light at light_position and the
+// ShadowDirection q: dir = (p - light) normalised, S = (p . q) dir + (dir . q) p, and the point
+// (round(S.x) + centre_x, round(S.y) + centre_y), saturated.
+raster::PackedPoint ShadowPoint(const Vec3& p, const Vec3& light_position, const Vec3& q, int centre_x,
+                                int centre_y);
+// Frame thread, mode 0, on the un-centred ScreenVertices after the background is painted:
+// every face's shadow triangle darkens the ColorBuffer once per pixel through the ShadowMask.
+void ProjectShadows(app::System& system);
+
+}  // namespace varnel::render

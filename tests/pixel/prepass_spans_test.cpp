@@ -1,0 +1,89 @@
+// The pre-pass spans, through the PrepassWalker as the frame uses them.
+
+#include "pixel/prepass_spans.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "raster/float_depth_walker.h"
+
+namespace varnel::pixel {
+namespace {
+
+using raster::PackedPoint;
+using raster::PrepassExtent;
+using raster::PrepassRow;
+
+constexpr float kClear = 60000.1f;
+
+PackedPoint P(int x, int y) { return {static_cast<std::int16_t>(y), static_cast<std::int16_t>(x)}; }
+
+// A square of two triangles covering the whole w x h view at one depth.
+void DrawCover(raster::PrepassSpan span, void* target, int w, int h, float z, std::uint32_t* image = nullptr) {
+  const float zz[3] = {z, z, z};
+  const PrepassExtent extent{static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(w)};
+  raster::PrepassWalker({P(0, 0), P(w, 0), P(0, h)}, zz, span, target, extent, image);
+  raster::PrepassWalker({P(w, 0), P(w, h), P(0, h)}, zz, span, target, extent, image);
+}
+
+TEST(CoverageCountSpan, SaturatesAt255AndCoversRowZeroAndColumnZero) {
+  std::vector<std::uint8_t> counts(4 * 3 + 8, 0);
+  for (int i = 0; i < 300; ++i) DrawCover(CoverageCountSpan, counts.data(), 4, 3, 0);
+  for (int p = 0; p < 12; ++p) EXPECT_EQ(counts[static_cast<std::size_t>(p)], 255) << p;
+  for (std::size_t p = 12; p < counts.size(); ++p) EXPECT_EQ(counts[p], 0) << "past the view " << p;
+}
+
+TEST(FourLayerDepthSpan, KeepsTheFourNearestInOrder) {
+  std::vector<float> layers(4 * 2 * 2, kClear);
+  // Pixel (0,0) is covered by six surfaces in scrambled order, pixel (1,0) by two.
+  for (float z : {5.0f, 1.0f, 6.0f, 3.0f, 2.0f, 4.0f}) {
+    PrepassRow r{0, 1, 0, {2, 2}, layers.data(), z, z, nullptr};
+    FourLayerDepthSpan(r);
+  }
+  for (float z : {9.0f, 7.0f}) {
+    PrepassRow r{1, 2, 0, {2, 2}, layers.data(), z, z, nullptr};
+    FourLayerDepthSpan(r);
+  }
+  EXPECT_EQ(std::vector<float>(layers.begin(), layers.begin() + 4), (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_EQ(std::vector<float>(layers.begin() + 4, layers.begin() + 8), (std::vector<float>{7, 9, kClear, kClear}));
+  for (std::size_t i = 8; i < layers.size(); ++i) EXPECT_EQ(layers[i], kClear) << i;
+}
+
+// From x = -50 (depth 0) to x = 10 (depth 60): one unit per pixel; columns 0..9 hold 50..59.
+TEST(NearestDepthSpan, LeftClipKeepsTheDepthAndOnlyNearerWins) {
+  std::vector<float> depth(12 * 2, kClear);
+  NearestDepthSpan({10, -50, 1, {2, 12}, depth.data(), 60.0f, 0.0f, nullptr});
+  for (int x = 0; x < 12; ++x) EXPECT_FLOAT_EQ(depth[12 + x], x < 10 ? 50.0f + x : kClear) << x;
+  NearestDepthSpan({0, 12, 1, {2, 12}, depth.data(), 55.0f, 55.0f, nullptr});
+  for (int x = 0; x < 12; ++x) EXPECT_FLOAT_EQ(depth[12 + x], x < 5 ? 50.0f + x : 55.0f) << x;
+  for (int x = 0; x < 12; ++x) EXPECT_EQ(depth[x], kClear) << "row 0 untouched, x " << x;
+  NearestDepthSpan({0, 12, 2, {2, 12}, depth.data(), 0.0f, 0.0f, nullptr});  // row 2 is outside
+  NearestDepthSpan({0, 12, -1, {2, 12}, depth.data(), 0.0f, 0.0f, nullptr});
+  for (int x = 0; x < 12; ++x) EXPECT_EQ(depth[x], kClear) << x;
+}
+
+// Two overlapping shadow triangles darken their shared pixels once: 0x30 becomes 0, 0x90 0x4C,
+// and the fourth byte stays.
+TEST(ShadowDarkenSpan, DarkensOncePerPixelSaturating) {
+  const int w = 6, h = 4;
+  std::vector<std::uint32_t> image(w * h, 0xAB903055u);
+  std::vector<std::uint8_t> mask(w * h, 0);
+  const float z[3] = {0, 0, 0};
+  const PrepassExtent extent{static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(w)};
+  raster::PrepassWalker({P(0, 0), P(6, 0), P(0, 4)}, z, ShadowDarkenSpan, mask.data(), extent, image.data());
+  raster::PrepassWalker({P(0, 0), P(6, 0), P(0, 4)}, z, ShadowDarkenSpan, mask.data(), extent, image.data());
+  raster::PrepassWalker({P(0, 0), P(6, 0), P(6, 4)}, z, ShadowDarkenSpan, mask.data(), extent, image.data());
+  EXPECT_EQ(image[0], 0xAB4C0011u);  // 0x90 - 0x44, 0x30 -> 0, 0x55 - 0x44
+  EXPECT_EQ(mask[0], 1);
+  int darkened = 0;
+  for (int p = 0; p < w * h; ++p) {
+    EXPECT_TRUE(image[p] == 0xAB903055u || image[p] == 0xAB4C0011u) << p;
+    EXPECT_EQ(mask[p] == 1, image[p] == 0xAB4C0011u) << p;
+    darkened += mask[p];
+  }
+  EXPECT_GT(darkened, 12);
+}
+
+}  // namespace
+}  // namespace varnel::pixel

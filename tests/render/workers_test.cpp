@@ -1,0 +1,81 @@
+// The worker pool: fan-out parameters, completion, pinning, nesting and errors.
+
+#include "render/workers.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <array>
+#include <atomic>
+#include <stdexcept>
+
+namespace varnel::render {
+namespace {
+
+TEST(Workers, FanOutPassesEachIndexOnceWithTheModeBitsAndWaits) {
+  Workers workers;
+  for (const std::uint32_t bits : {0u, 0x80000000u, 0x00F00000u}) {
+    std::array<std::atomic<int>, 4> seen{};
+    std::array<std::uint32_t, 4> parameter{};
+    workers.FanOut(
+        [&](std::uint32_t p) {
+          const std::uint32_t i = p & 3u;
+          parameter[i] = p;
+          ++seen[i];
+        },
+        bits);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(seen[i].load(), 1) << i;
+      EXPECT_EQ(parameter[i], i | bits) << i;  // written by the worker, visible on return
+    }
+  }
+}
+
+// The first processor the process may use.
+int FirstAllowedProcessor() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  sched_getaffinity(0, sizeof set, &set);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &set)) return cpu;
+  return -1;
+}
+
+TEST(Workers, PairRunsBothAndPinsToTheRequestedProcessor) {
+  Workers workers;
+  int cpu_a = -2, ran_b = 0;
+  workers.Pair({[&](std::uint32_t) { cpu_a = sched_getcpu(); }, 0, 0}, {[&](std::uint32_t p) { ran_b = static_cast<int>(p); }, 7, kNotPinned});
+  EXPECT_EQ(cpu_a, FirstAllowedProcessor());
+  EXPECT_EQ(ran_b, 7);
+  // A processor the process does not have: the pin has no effect and both still complete.
+  int done = 0;
+  workers.Pair({[&](std::uint32_t) { ++done; }, 0, 100000}, {[&](std::uint32_t) { ++done; }, 0, 100001});
+  EXPECT_EQ(done, 2);
+  // The pinned workers do not serve the fan-out: fan-out threads are never pinned by a pair.
+  std::atomic<int> runs{0};
+  workers.FanOut([&](std::uint32_t) { ++runs; }, 0);
+  EXPECT_EQ(runs.load(), 4);
+}
+
+TEST(Workers, NestedCallsRunInlineAndErrorsReachTheCaller) {
+  Workers workers;
+  std::atomic<int> inner{0};
+  workers.FanOut([&](std::uint32_t) { workers.FanOut([&](std::uint32_t) { ++inner; }, 0); }, 0);
+  EXPECT_EQ(inner.load(), 16);
+  std::atomic<int> finished{0};
+  EXPECT_THROW(workers.FanOut(
+                   [&](std::uint32_t p) {
+                     if (p == 2) throw std::runtime_error("worker 2");
+                     ++finished;
+                   },
+                   0),
+               std::runtime_error);
+  EXPECT_EQ(finished.load(), 3);  // the others ran to the end before the error was passed on
+  // The pool is still usable afterwards.
+  std::atomic<int> again{0};
+  workers.FanOut([&](std::uint32_t) { ++again; }, 0);
+  EXPECT_EQ(again.load(), 4);
+}
+
+}  // namespace
+}  // namespace varnel::render
