@@ -3,6 +3,7 @@
 #include "app/commands.h"
 
 #include <array>
+#include <utility>
 
 #include "app/panel_view.h"
 #include "app/pending_parts.h"
@@ -14,6 +15,7 @@
 #include "mesh/object_writers.h"
 #include "meshops/cleanup.h"
 #include "procedural/lights.h"
+#include "topology/chunks.h"
 
 namespace varnel::app {
 
@@ -143,7 +145,7 @@ void RmRedVer(System& s) {
 void SrchChunk(System& s) {
   if (s.mesh.chunk_ids && s.mesh.chunk_count != 0) s.mesh.chunk_ids.reset();
   topology::ChunkResult result = topology::DetectChunks(s.mesh, s.services, topology::ChunkForm::Full);
-  StoreChunkLabels(s.mesh, result.labels);
+  topology::StoreChunkLabels(s.mesh, std::move(result.labels));
   DrawStatistics(s);
 }
 
@@ -265,11 +267,6 @@ static_assert(InIdOrder(), "the command table lists the buttons in id order");
 
 meshops::TextureMapping CurrentTextureMapping(const System& system) {
   return {system.panel.State(Button::TexMapp), system.view.texture_scale};
-}
-
-void StoreChunkLabels(MeshStore& mesh, topology::ChunkLabels& labels) {
-  mesh.chunk_ids = std::move(labels.chunk_ids);
-  mesh.chunk_count = labels.chunk_count;
 }
 
 bool HasCommand(std::uint16_t id) {

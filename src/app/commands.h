@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "meshops/refresh.h"
-#include "topology/chunks.h"
 
 namespace varnel::app {
 
@@ -22,9 +21,5 @@ bool HasCommand(std::uint16_t id);
 
 // The texture-coordinate settings in force: the state of "tex. mapp." and the texture scale.
 meshops::TextureMapping CurrentTextureMapping(const System& system);
-
-// Stores the labels of a chunk detection as ChunkIds and ChunkCount, releasing the previous
-// ChunkIds.
-void StoreChunkLabels(MeshStore& mesh, topology::ChunkLabels& labels);
 
 }  // namespace varnel::app

@@ -3,6 +3,7 @@
 #include "app/window_procedure.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/frame_cycle.h"
 #include "app/panel_view.h"
@@ -242,7 +243,7 @@ void LoadObject(System& s, bool append) {
   s.mesh.next_object_vertex_count = append ? vertices : 0;
   s.mesh.next_object_face_count = append ? faces : 0;
   topology::ChunkResult chunks = topology::DetectChunks(s.mesh, s.services, topology::ChunkForm::KeepIncidence);
-  StoreChunkLabels(s.mesh, chunks.labels);
+  topology::StoreChunkLabels(s.mesh, std::move(chunks.labels));
   meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 3, &chunks.incidence);
   s.edit.selected_chunk = -1;
   DrawStatistics(s);

@@ -10,6 +10,8 @@
 #include "app/startup.h"
 #include "app/texture_pan.h"
 #include "app/window_procedure.h"
+#include "meshops/mesh_builders.h"
+#include "meshops/refresh.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
 
@@ -212,6 +214,44 @@ TEST(WindowProcedure, PickSelectsOnlyWhereSomethingWasDrawn) {
   for (auto [x, y] : {std::pair{0, 29}, std::pair{w.VW(), 31}, std::pair{-1, 40}}) {
     w.Send(MessageKind::LeftDown, x, y);
     EXPECT_EQ(s.edit.selected_chunk, -1) << x << ", " << y;
+  }
+}
+
+TEST(WindowProcedure, ChunkClickEdits) {
+  //  chunk 1: the square 0..3 of two faces; chunk 2: the triangle 4..6 beside it
+  //    3---2   6
+  //    | / |   | \
+  //    0---1   4--5
+  struct Case {
+    Button tool;
+    std::int32_t chunk;
+    std::uint32_t faces, vertices, chunks;
+  } const cases[] = {
+      {Button::DelChunk, 2, 2, 4, 1},    // the triangle is gone
+      {Button::DelChunk, 7, 3, 7, 2},    // no such chunk: nothing changes
+      {Button::InvertChn, 1, 3, 7, 2},   // the square turns over
+      {Button::MirrorCh, 2, 4, 10, 3},   // a mirrored copy of the triangle is added
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.tool));
+    Window w;
+    System& s = w.s;
+    test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {3, 0, 0}, {4, 0, 0}, {3, 1, 0}},
+                  {{{0, 1, 2}}, {{4, 5, 6}}, {{0, 2, 3}}});
+    meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 0);
+    ASSERT_EQ(s.mesh.chunk_count, 2u);
+    // The object as last drawn: 40 pixels per unit right of the view centre.
+    for (std::uint32_t v = 0; v < s.mesh.vertex_count; ++v)
+      s.mesh.screen_vertices[v] = {s.mesh.vertices[v].x * 40 + 200, s.mesh.vertices[v].y * 40 + 264, 0};
+    const float normal_z = s.mesh.face_normals[0].z;
+    s.panel.SetState(c.tool, 1);
+    w.Pick(60, 60, static_cast<std::uint32_t>(c.chunk));
+    w.Send(MessageKind::LeftDown, 60, 60);
+    EXPECT_EQ(s.edit.selected_chunk, c.chunk);
+    EXPECT_EQ(s.mesh.face_count, c.faces);
+    EXPECT_EQ(s.mesh.vertex_count, c.vertices);
+    EXPECT_EQ(s.mesh.chunk_count, c.chunks);
+    if (c.tool == Button::InvertChn) EXPECT_EQ(s.mesh.face_normals[0].z, -normal_z);
   }
 }
 
