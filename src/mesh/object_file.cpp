@@ -1,11 +1,16 @@
-// Reading object files. (First version: the start-up read of the whole file; the format checks
-// and the M / N loads follow with the readers.)
+// Reading object files into the ObjectFileImage, and the append-or-replace load.
 
 #include "mesh/object_file.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 #include "app/system.h"
+#include "mesh/asc_reader.h"
+#include "mesh/mesh_arrays.h"
+#include "mesh/reader_3ds.h"
+#include "meshops/refresh.h"
 
 namespace varnel::mesh {
 
@@ -17,33 +22,113 @@ constexpr std::array<platform::FileFilter, 3> kObjectFilters = {{
     {"All files (*.*)", "*.*"},
 }};
 
-constexpr char kReadError[] = "Not an 3d object file or read error.";
+constexpr int kReadErrorExitCode = 1;
 
-[[noreturn]] void EndSystem(app::System& system) {
+[[noreturn]] void EndSystem(app::System& system, int code) {
   system.platform.DestroyMainWindow();
-  system.platform.ExitProcess(0);
+  system.platform.ExitProcess(code);
+}
+
+// Hands the arrays of `fresh` to the MeshStore, releasing the ones they replace.
+void TakeArrays(MeshStore& mesh, MeshStore& fresh) {
+  ReleaseMeshArrays(mesh, false);
+  mesh.vertex_count = fresh.vertex_count;
+  mesh.face_count = fresh.face_count;
+  mesh.vertices = std::move(fresh.vertices);
+  mesh.faces = std::move(fresh.faces);
+  mesh.edge_list = std::move(fresh.edge_list);
+  mesh.face_normals = std::move(fresh.face_normals);
+  mesh.rotated_face_normals = std::move(fresh.rotated_face_normals);
+  mesh.vertex_normals = std::move(fresh.vertex_normals);
+  mesh.rotated_vertex_normals = std::move(fresh.rotated_vertex_normals);
+  mesh.screen_vertices = std::move(fresh.screen_vertices);
+  mesh.texture_coords = std::move(fresh.texture_coords);
+  mesh.float_texture_coords = std::move(fresh.float_texture_coords);
+}
+
+// The load itself; raises MemoryFailure, which the caller turns into a silent failure.
+std::pair<std::uint32_t, std::uint32_t> Load(app::System& system, const std::string& path, bool append) {
+  std::optional<platform::FileImage> image = platform::ReadWholeFile(system.memory, path);
+  if (!image) return {0, 0};
+  const std::uint8_t kind = ObjectKindOf(image->view());
+  const ObjectScan scan = ScanObjectImage(image->view(), kind);
+  if (!scan.usable()) return {0, 0};
+  const std::uint32_t n = scan.counts.vertex_count, m = scan.counts.face_count;
+
+  MeshStore& mesh = system.mesh;
+  const std::uint32_t kept_vertices = append ? mesh.vertex_count : 0;
+  const std::uint32_t kept_faces = append ? mesh.face_count : 0;
+  constexpr std::uint32_t kMaxCount = std::numeric_limits<std::uint32_t>::max();
+  if (n > kMaxCount - kept_vertices || m > kMaxCount - kept_faces) return {0, 0};
+
+  // Everything is built aside; the current object is touched only once nothing can fail.
+  MeshStore fresh;
+  fresh.vertex_count = kept_vertices + n;
+  fresh.face_count = kept_faces + m;
+  fresh.vertices = system.memory.ObtainElements<Vec3>(fresh.vertex_count, 40);
+  fresh.faces = system.memory.ObtainElements<Face>(fresh.face_count, 65536);
+  if (kept_vertices > 0) {
+    std::copy_n(mesh.vertices.data(), kept_vertices, fresh.vertices.data());
+    meshops::FitUnitCube(fresh.vertices.data(), kept_vertices);
+  }
+  if (kept_faces > 0) std::copy_n(mesh.faces.data(), kept_faces, fresh.faces.data());
+  Vec3* new_vertices = fresh.vertices.data() + kept_vertices;
+  Face* new_faces = fresh.faces.data() + kept_faces;
+  const ObjectCounts read = ReadObjectImage(image->view(), kind, {new_vertices, n}, {new_faces, m});
+  if (read != scan.counts) return {0, 0};
+  meshops::FitUnitCube(new_vertices, n);
+  for (std::uint32_t j = 0; j < m; ++j)
+    for (int k = 0; k < 3; ++k) new_faces[j][k] += kept_vertices;
+  AllocateMeshArrays(fresh, system.memory, 0);
+
+  TakeArrays(mesh, fresh);
+  ClearMeshMarks(mesh, system.panel);
+  system.files.object_file_image = std::move(*image);
+  system.files.object_file_kind = kind;
+  system.platform.RequestRepaint();
+  return {n, m};
 }
 
 }  // namespace
 
+std::uint8_t ObjectKindOf(std::span<const std::uint8_t> image) {
+  return (image.size() >= 2 && image[0] == 0x4D && image[1] == 0x4D) ? kObjectKind3ds : kObjectKindAsc;
+}
+
+ObjectScan ScanObjectImage(std::span<const std::uint8_t> image, std::uint8_t kind) {
+  return kind == kObjectKind3ds ? Count3ds(image) : CountAsc(image);
+}
+
+ObjectCounts ReadObjectImage(std::span<const std::uint8_t> image, std::uint8_t kind, std::span<Vec3> vertices,
+                             std::span<Face> faces) {
+  return kind == kObjectKind3ds ? Read3ds(image, vertices, faces) : ReadAsc(image, vertices, faces);
+}
+
 void ReadObjectFileAtStartup(app::System& system, const std::optional<std::string>& path) {
   std::optional<std::string> chosen = path;
   if (!chosen) chosen = system.platform.AskOpenFile(kObjectFilters, system.files.object_file_name);
-  if (!chosen) EndSystem(system);
+  if (!chosen) EndSystem(system, 0);
   system.files.object_file_name = *chosen;
   std::optional<platform::FileImage> image = platform::ReadWholeFile(system.memory, *chosen);
-  if (!image) {
-    system.platform.ShowError(kReadError);
-    system.platform.DestroyMainWindow();
-    system.platform.ExitProcess(1);
+  const std::uint8_t kind = image ? ObjectKindOf(image->view()) : kObjectKindAsc;
+  if (!image || !ScanObjectImage(image->view(), kind).usable()) {
+    system.platform.ShowError(kObjectReadError);
+    EndSystem(system, kReadErrorExitCode);
   }
   system.files.object_file_image = std::move(*image);
-  const auto& bytes = system.files.object_file_image;
-  system.files.object_file_kind =
-      (bytes.size >= 2 && bytes.bytes[0] == 0x4D && bytes.bytes[1] == 0x4D) ? kObjectKind3ds : kObjectKindAsc;
+  system.files.object_file_kind = kind;
   system.platform.RequestRepaint();
 }
 
-std::pair<std::uint32_t, std::uint32_t> LoadObjectFile(app::System&, bool) { return {0, 0}; }
+std::pair<std::uint32_t, std::uint32_t> LoadObjectFile(app::System& system, bool append) {
+  const std::optional<std::string> chosen = system.platform.AskOpenFile(kObjectFilters, system.files.object_file_name);
+  if (!chosen) return {0, 0};
+  system.files.object_file_name = *chosen;
+  try {
+    return Load(system, *chosen, append);
+  } catch (const MemoryFailure&) {
+    return {0, 0};
+  }
+}
 
 }  // namespace varnel::mesh

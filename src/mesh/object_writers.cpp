@@ -1,11 +1,45 @@
-// The object writers. (Placeholder until the file formats land.)
+// The "save obj." writers: the object as last drawn (ScreenVertices) with its Faces and ChunkIds,
+// written into the working directory. Results of file creation and writes are not examined.
 
 #include "mesh/object_writers.h"
 
+#include <algorithm>
+
+#include "mesh/asc_writer.h"
+#include "mesh/writer_3ds.h"
+#include "platform/files.h"
+
 namespace varnel::mesh {
 
-void WriteAscObject(const MeshStore&, Memory&) {}
-void Write3dsObject(const MeshStore&, Memory&) {}
-void WriteChunkFile(const MeshStore&) {}
+namespace {
+
+// The points and faces to write; empty when the arrays do not exist.
+std::span<const Vec3> ScreenPoints(const MeshStore& mesh) {
+  if (!mesh.screen_vertices.held()) return {};
+  return {mesh.screen_vertices.data(), std::min<std::size_t>(mesh.vertex_count, mesh.screen_vertices.capacity())};
+}
+std::span<const Face> WrittenFaces(const MeshStore& mesh) {
+  if (!mesh.faces.held()) return {};
+  return {mesh.faces.data(), std::min<std::size_t>(mesh.face_count, mesh.faces.capacity())};
+}
+
+}  // namespace
+
+void WriteAscObject(const MeshStore& mesh, Memory& memory) {
+  const platform::FileImage text = AscObjectText(ScreenPoints(mesh), WrittenFaces(mesh), memory);
+  platform::WriteWholeFile(kAscObjectFileName, text.view());
+}
+
+void Write3dsObject(const MeshStore& mesh, Memory& memory) {
+  const platform::FileImage image = Object3dsImage(ScreenPoints(mesh), WrittenFaces(mesh), memory);
+  if (image.size != 0) platform::WriteWholeFile(k3dsObjectFileName, image.view());
+}
+
+void WriteChunkFile(const MeshStore& mesh) {
+  if (!mesh.chunk_ids.held()) return;
+  const std::size_t count = std::min<std::size_t>(mesh.face_count, mesh.chunk_ids.capacity());
+  platform::WriteWholeFile(kChunkFileName, {reinterpret_cast<const std::uint8_t*>(mesh.chunk_ids.data()),
+                                            count * sizeof(std::uint16_t)});
+}
 
 }  // namespace varnel::mesh

@@ -1,0 +1,100 @@
+// The ASC writer: the lines byte for byte, the coordinate format, and a block that always holds
+// the text.
+
+#include "mesh/asc_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "mesh/asc_reader.h"
+#include "mesh/chunk_fixture.h"
+
+namespace varnel::mesh {
+namespace {
+
+std::string Text(const std::vector<Vec3>& points, const std::vector<Face>& faces) {
+  Memory memory;
+  const platform::FileImage image = AscObjectText(points, faces, memory);
+  EXPECT_EQ(image.bytes.bytes(), image.size) << "the block is exactly the text";
+  return std::string(reinterpret_cast<const char*>(image.bytes.data()), image.size);
+}
+
+TEST(AscObjectText, TheWholeTextOfOneTriangle) {
+  const std::string text = Text({{760.25f, 504.0f, -12.5f}, {0.5f, 3.0f, 0.0f}, {-1.5f, 0.0f, 1.0f}},
+                                {Face{{0, 1, 2}}});
+  EXPECT_EQ(text,
+            "Ambient light color: Red=0.3 Green=0.3 Blue=0.3\r\n"
+            "Named Object: \"Object01\"\r\n"
+            "Tri-mesh, Vertices:  3  Faces:  1  \r\n"
+            "Vertex list: \r\n"
+            "Vertex  0 :  X:  760.25 Y:  504.0 Z: -12.5\r\n"
+            "Vertex  1 :  X:  0.5 Y:  3.0 Z:  0.0\r\n"
+            "Vertex  2 :  X: -1.5 Y:  0.0 Z:  1.0\r\n"
+            "Face list: \r\n"
+            "Face 0 :    A: 0  B:  1 C: 2  AB:1 BC:1 CA:1  \r\n"
+            "Material:\"r0g0b255a255\"\r\n");
+}
+
+TEST(AscObjectText, CoordinateFormat) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {3.0f, "3.0"},
+      {0.5f, "0.5"},
+      {760.25f, "760.25"},
+      {-1.5f, "-1.5"},
+      {0.0f, "0.0"},
+      {-0.0f, "0.0"},                 // not below 0: no sign
+      {0.1f, "0.100000"},             // 0.100000001...: six digits, truncated
+      {2.0f / 3.0f, "0.666666"},      // truncated, not rounded
+      {1.5e-5f, "0.000014"},          // the float is 1.49999996e-05: truncated
+      {1e-7f, "0.000000"},            // six zeros: the fraction never became exactly 0
+      {-1e-7f, "-0.000000"},
+      {16777216.0f, "16777216.0"},
+      {123456.789f, "123456.789062"},  // the float is 123456.7890625
+      {FLT_MAX, "340282346638528859811704183484516925440.0"},
+      {-inf, "-340282346638528859811704183484516925440.0"},
+      {std::nanf(""), "0.0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AscCoordinateText(c.value), c.text) << c.value;
+}
+
+TEST(AscObjectText, LongNumbersNeverOverrunAndTheTextHasNoZeroBytes) {
+  // The longest coordinates, many-digit indices: the measured block holds them all.
+  std::vector<Vec3> points(1000, Vec3{-FLT_MAX, FLT_MAX, -1e-7f});
+  std::vector<Face> faces(1000, Face{{999, 998, 997}});
+  faces[0] = Face{{0xFFFFFFFFu, 0, 1}};  // a deleted face keeps its number
+  const std::string text = Text(points, faces);
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+  EXPECT_NE(text.find("Vertex  999 :  X: -340282346638528859811704183484516925440.0 Y:  3402823466385288598117"
+                      "04183484516925440.0 Z: -0.000000\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("Face 0 :    A: 4294967295  B:  0 C: 1  AB:1"), std::string::npos);
+}
+
+TEST(AscObjectText, ReadsBackWhole) {
+  // Coordinates with at most 6 decimals read back exactly: the cube, shifted and scaled.
+  std::vector<Vec3> points = test::CubePoints();
+  for (Vec3& p : points) p = {p.x * 640.5f - 12.25f, p.y * -3.0f, p.z * 0.125f + 1000.0f};
+  const std::vector<Face> faces = test::CubeFaces();
+  const std::string text = Text(points, faces);
+  const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  const ObjectScan scan = CountAsc(view);
+  ASSERT_EQ(scan.counts, (ObjectCounts{8, 12}));
+  std::vector<Vec3> vertices(9);
+  std::vector<Face> read_faces(13);
+  ASSERT_EQ(ReadAsc(view, vertices, read_faces), scan.counts);
+  vertices.pop_back();
+  read_faces.pop_back();
+  EXPECT_EQ(vertices, points);
+  EXPECT_EQ(read_faces, faces);
+}
+
+}  // namespace
+}  // namespace varnel::mesh
