@@ -199,6 +199,7 @@ void FrameRender(app::System& system) {
 
   // 3. View matrices.
   const ViewMatrices matrices = BuildViewMatrices(system.sin_cos, system.view);
+  system.view.view_rotation = matrices.view_rotation;  // the chunk mirror undoes it later
   MeshStore& mesh = system.mesh;
   if (!MeshDrawable(mesh)) return;
 

@@ -11,6 +11,7 @@
 #include "app/texture_pan.h"
 #include "app/window_procedure.h"
 #include "meshops/mesh_builders.h"
+#include "math/vector_ops.h"
 #include "meshops/refresh.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
@@ -253,6 +254,19 @@ TEST(WindowProcedure, ChunkClickEdits) {
     EXPECT_EQ(s.mesh.chunk_count, c.chunks);
     if (c.tool == Button::InvertChn) EXPECT_EQ(s.mesh.face_normals[0].z, -normal_z);
   }
+}
+
+TEST(WindowProcedure, MirrorTakesBackTheRotationOfTheLastFrame) {
+  // The frame turns the object after drawing it; the mirror must undo the rotation that the
+  // drawn ScreenVertices were made with, not the one the next frame will use.
+  Window w;
+  System& s = w.s;
+  math::FillSinCosTable(s.sin_cos);
+  s.view.angle_y = 40;
+  s.view.angle_x = 7;
+  RunFrame(s);  // "run": the y angle moves on to 41
+  EXPECT_EQ(s.view.angle_y, 41u);
+  EXPECT_EQ(s.view.view_rotation, math::EulerMatrix(s.sin_cos, 7, 40, 0));
 }
 
 TEST(WindowProcedure, BezierControlPointDrag) {
