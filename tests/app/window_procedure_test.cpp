@@ -497,6 +497,46 @@ TEST(WindowProcedure, CancelledObjectLoadsChangeNothing) {
   EXPECT_EQ(w.h.platform.errors_shown().size(), 0u);  // a cancelled texture dialog says nothing
 }
 
+const char kSquare[] =
+    "Tri-mesh, Vertices: 4  Faces: 2\r\nVertex list:\r\n"
+    "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
+    "Vertex 2: X: 1.0 Y: 1.0 Z: 0.0\r\nVertex 3: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\n"
+    "Face 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\nFace 1: A:0 B:2 C:3 AB:1 BC:1 CA:1\r\n";
+const char kTriangle[] =
+    "Tri-mesh, Vertices: 3  Faces: 1\r\nVertex list:\r\n"
+    "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
+    "Vertex 2: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\nFace 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n";
+
+TEST(WindowProcedure, KeysNReplaceAndMAppendTheObject) {
+  Window w;
+  System& s = w.s;
+  const std::string square = test::WriteTempFile("window_procedure/square.asc", kSquare);
+  const std::string triangle = test::WriteTempFile("window_procedure/triangle.asc", kTriangle);
+  s.mesh.next_object_vertex_count = 9;
+  s.edit.selected_chunk = 4;
+  w.h.platform.QueueFileAnswer(square);
+  w.Key(vk::Letter('N'));
+  EXPECT_EQ(s.mesh.vertex_count, 4u);
+  EXPECT_EQ(s.mesh.face_count, 2u);
+  EXPECT_EQ(s.mesh.edge_count, 5u);
+  EXPECT_EQ(s.mesh.chunk_count, 1u);
+  EXPECT_EQ(s.mesh.next_object_vertex_count, 0u);  // a replaced object has no NextObject
+  EXPECT_EQ(s.edit.selected_chunk, -1);
+
+  s.mesh.inside_vertex_marks = s.memory.Obtain<std::uint8_t>(8);
+  s.panel.SetState(Button::MarkInVr, 1);
+  w.h.platform.QueueFileAnswer(triangle);
+  w.Key(vk::Letter('M'));
+  EXPECT_EQ(s.mesh.vertex_count, 7u);
+  EXPECT_EQ(s.mesh.face_count, 3u);
+  EXPECT_EQ(s.mesh.edge_count, 8u);
+  EXPECT_EQ(s.mesh.chunk_count, 2u);
+  EXPECT_EQ(s.mesh.next_object_vertex_count, 3u);  // the appended triangle
+  EXPECT_EQ(s.mesh.next_object_face_count, 1u);
+  EXPECT_FALSE(s.mesh.inside_vertex_marks.held());  // marks of the old object are dropped
+  EXPECT_EQ(s.panel.State(Button::MarkInVr), 0);
+}
+
 TEST(WindowProcedure, SizeAndPaint) {
   Window w;
   System& s = w.s;
@@ -513,13 +553,9 @@ TEST(WindowProcedure, SizeAndPaint) {
   EXPECT_EQ(surface.At(600 + 2, 2), 0x0000FF00u);  // the panel at the new view width
 }
 
-const char kTriangle[] =
-    "Tri-mesh, Vertices: 3  Faces: 1\r\nVertex list:\r\n"
-    "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
-    "Vertex 2: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\nFace 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n";
-
 TEST(WindowProcedureProgram, ScriptedMouseAndKeys) {
   const std::string object = test::WriteTempFile("window_procedure/triangle.asc", kTriangle);
+  const std::string square = test::WriteTempFile("window_procedure/square.asc", kSquare);
   // 1160 x 800: the view is 760 wide; "rotary" sits at (762..845, 2..20).
   const std::string script = test::WriteTempFile("window_procedure/script.txt",
                                                  "click 800 11\nclick 800 11\nclick 800 11\n"
@@ -530,13 +566,21 @@ TEST(WindowProcedureProgram, ScriptedMouseAndKeys) {
                                                  "rdown 100 100\nrup 100 100\n"
                                                  "press \"run / stop\"\n"
                                                  "state \"run / stop\"\n"
+                                                 "open " + square + "\n"
+                                                 "key N\n"
+                                                 "stats\n"
+                                                 "cancel\n"
+                                                 "key M\n"
+                                                 "stats\n"
                                                  "key ESCAPE\n"
                                                  "state \"rotary\"\n");
   const test::ProgramRun run =
       test::RunVarnel({"--headless", "--size", "1160x800", "--seed", "1", "--script", script, object});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   // Escape ends the run before the last line.
-  EXPECT_EQ(run.out, "rotary=cust\nrotary=cust\nrun / stop=stop\n");
+  const std::string square_stats = "Unique edges: 5\nFaces: 2\nVertices: 4\nSeparate chunks number: 1\n";
+  // A cancelled M leaves the square as it was.
+  EXPECT_EQ(run.out, "rotary=cust\nrotary=cust\nrun / stop=stop\n" + square_stats + square_stats);
 }
 
 }  // namespace
