@@ -5,29 +5,30 @@
 #include <algorithm>
 #include <array>
 
+#include "mesh/byte_cursor.h"
+
 namespace varnel::mesh {
 
 namespace {
 
-// Little-endian fields at fixed offsets; a field that does not lie wholly inside the image
-// reads as 0 and latches `failed`.
+// Little-endian header fields at fixed offsets, through the bounds-checked cursor: a field that
+// does not lie wholly inside the image reads as 0 and latches the cursor's failure.
 struct FieldReader {
-  std::span<const std::uint8_t> image;
-  bool failed = false;
+  ByteCursor cursor;
 
-  bool Has(std::size_t at, std::size_t bytes) const { return at <= image.size() && bytes <= image.size() - at; }
-  std::uint32_t Little(std::size_t at, std::size_t bytes) {
-    if (!Has(at, bytes)) {
-      failed = true;
-      return 0;
-    }
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < bytes; ++i) v |= static_cast<std::uint32_t>(image[at + i]) << (8 * i);
-    return v;
+  std::uint32_t U8(std::size_t at) {
+    cursor.Seek(at);
+    return cursor.U8();
   }
-  std::uint32_t U8(std::size_t at) { return Little(at, 1); }
-  std::uint32_t U16(std::size_t at) { return Little(at, 2); }
-  std::uint32_t U32(std::size_t at) { return Little(at, 4); }
+  std::uint32_t U16(std::size_t at) {
+    cursor.Seek(at);
+    return cursor.U16le();
+  }
+  std::uint32_t U32(std::size_t at) {
+    cursor.Seek(at);
+    return cursor.U32le();
+  }
+  bool failed() const { return cursor.failed(); }
 };
 
 constexpr std::size_t kWindowsPaletteStart = 54;
@@ -43,12 +44,13 @@ std::size_t FixedDataOffset(const BmpLayout& layout) {
 // The 16 or 256 palette colours; entries reaching past the image are 0.
 std::array<std::uint32_t, 256> ReadPalette(std::span<const std::uint8_t> image, const BmpLayout& layout) {
   std::array<std::uint32_t, 256> palette{};
-  FieldReader fields{image};
+  ByteCursor cursor(image);
+  cursor.Seek(layout.palette_start);
   const std::size_t entries = layout.bits_per_pixel == 4 ? 16 : 256;
-  for (std::size_t i = 0; i < entries; ++i) {
-    const std::size_t at = layout.palette_start + i * layout.palette_entry_bytes;
-    if (!fields.Has(at, layout.palette_entry_bytes)) break;
-    palette[i] = fields.Little(at, layout.palette_entry_bytes);
+  for (std::size_t i = 0; i < entries && cursor.remaining() >= layout.palette_entry_bytes; ++i) {
+    std::uint32_t colour = 0;
+    for (std::size_t k = 0; k < layout.palette_entry_bytes; ++k) colour |= static_cast<std::uint32_t>(cursor.U8()) << (8 * k);
+    palette[i] = colour;
   }
   return palette;
 }
@@ -56,7 +58,7 @@ std::array<std::uint32_t, 256> ReadPalette(std::span<const std::uint8_t> image, 
 }  // namespace
 
 std::optional<BmpLayout> ReadBmpLayout(std::span<const std::uint8_t> image) {
-  FieldReader fields{image};
+  FieldReader fields{ByteCursor(image)};
   if (fields.U8(0) != 'B' || fields.U8(1) != 'M') return std::nullopt;
   BmpLayout layout;
   const bool core_header = fields.U8(24) != 0;
@@ -74,7 +76,7 @@ std::optional<BmpLayout> ReadBmpLayout(std::span<const std::uint8_t> image) {
     layout.palette_entry_bytes = 4;
   }
   const std::uint32_t header_data_offset = fields.U32(10);
-  if (fields.failed) return std::nullopt;
+  if (fields.failed()) return std::nullopt;
   const std::uint32_t bits = layout.bits_per_pixel;
   if (bits != 4 && bits != 8 && bits != 24 && bits != 32) return std::nullopt;
   if (layout.width == 0 || layout.height == 0) return std::nullopt;
