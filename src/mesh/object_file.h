@@ -11,6 +11,7 @@
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
 #include "mesh/object_counts.h"
+#include "mesh/object_files.h"
 
 namespace varnel::app {
 struct System;

@@ -1,0 +1,269 @@
+// Reading object files: the start-up verdict and its exit, BuildCurrentObject from the kept
+// image, and the append-or-replace load with its all-or-nothing contract.
+
+#include "mesh/object_file.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/startup.h"
+#include "app/system.h"
+#include "mesh/build_current_object.h"
+#include "mesh/chunk_fixture.h"
+#include "meshops/refresh.h"
+#include "support/run_program.h"
+#include "support/system_fixture.h"
+
+namespace varnel::mesh {
+namespace {
+
+using test::Bytes;
+
+std::string WriteBytes(const std::string& name, const Bytes& bytes) {
+  return test::WriteTempFile("object_file/" + name, std::string(bytes.begin(), bytes.end()));
+}
+Bytes TwoMeshes() {
+  std::vector<Vec3> tetra = test::TetraPoints();
+  for (Vec3& p : tetra) p.x += 5;
+  return test::MainFile(test::Cat({test::NamedMesh("cube", test::CubePoints(), test::CubeFaces()),
+                                   test::NamedMesh("tetra", tetra, test::TetraFaces())}));
+}
+const char kTriangle[] =
+    "Tri-mesh, Vertices: 3  Faces: 1\r\nVertex list:\r\n"
+    "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
+    "Vertex 2: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\nFace 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n";
+
+Bytes RandomBytes(std::size_t n) {
+  std::mt19937 rng(7);
+  Bytes b(n);
+  for (auto& x : b) x = static_cast<std::uint8_t>(rng());
+  return b;
+}
+
+// Files that hold no object the system can show.
+struct NotAnObject {
+  const char* name;
+  Bytes bytes;
+};
+std::vector<NotAnObject> NotObjects() {
+  Bytes mismatch = TwoMeshes();
+  test::SetU32(mismatch, 2, static_cast<std::uint32_t>(mismatch.size() + 1));
+  const Bytes camera_only = test::MainFile(test::Chunk(kChunkNamedObject, test::Cat({test::Name("cam"),
+                                                                                     test::Chunk(0x4700, Bytes(32, 1))})));
+  const std::string header_only = "Tri-mesh, Vertices: 3  Faces: 1\r\n";
+  return {
+      {"empty", {}},
+      {"png", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1}},
+      {"bmp", {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0}},
+      {"random", RandomBytes(4096)},
+      {"3ds main length not the size", mismatch},
+      {"3ds with a camera and no mesh", camera_only},
+      {"asc header without entries", Bytes(header_only.begin(), header_only.end())},
+  };
+}
+
+TEST(ReadObjectFileAtStartup, FilesWithoutAnObjectShowTheReadErrorAndEndWithStatus1) {
+  std::vector<NotAnObject> cases = NotObjects();
+  cases.push_back({"missing file", {}});
+  for (const NotAnObject& c : cases) {
+    test::HeadlessSystem h;
+    const std::string path = std::string(c.name) == "missing file" ? "/nonexistent/object.3ds"
+                                                                    : WriteBytes(std::string(c.name) + ".bin", c.bytes);
+    try {
+      ReadObjectFileAtStartup(*h.system, path);
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const platform::ProcessExit& exit) {
+      EXPECT_EQ(exit.code, 1) << c.name;
+    }
+    EXPECT_EQ(h.platform.errors_shown(), std::vector<std::string>{"Not an 3d object file or read error."}) << c.name;
+    EXPECT_FALSE(h.system->files.object_file_image.bytes.held()) << c.name;
+  }
+}
+
+TEST(ReadObjectFileAtStartup, KeepsTheImageAndItsKind) {
+  const Bytes bytes = TwoMeshes();
+  const struct {
+    std::string path;
+    std::uint8_t kind;
+    std::size_t size;
+  } cases[] = {{WriteBytes("two.3ds", bytes), kObjectKind3ds, bytes.size()},
+               {test::WriteTempFile("object_file/tri.asc", kTriangle), kObjectKindAsc, sizeof kTriangle - 1}};
+  for (const auto& c : cases) {
+    test::HeadlessSystem h;
+    h.platform.QueueFileAnswer(c.path);  // through the dialog this time
+    ReadObjectFileAtStartup(*h.system, std::nullopt);
+    EXPECT_EQ(h.system->files.object_file_kind, c.kind);
+    EXPECT_EQ(h.system->files.object_file_image.size, c.size);
+    EXPECT_EQ(h.system->files.object_file_name, c.path);
+    EXPECT_TRUE(h.platform.errors_shown().empty());
+  }
+}
+
+// A started system on the triangle, with its object as built.
+struct Started {
+  test::HeadlessSystem h{800, 600};
+  app::System& s = *h.system;
+  explicit Started(const std::string& object = test::WriteTempFile("object_file/start.asc", kTriangle)) {
+    app::StartUp(s, {std::uint16_t{1}, object});
+    while (h.platform.PeekMessage()) h.platform.GetMessage();
+  }
+  std::vector<Vec3> Vertices() const { return {s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count}; }
+  std::vector<Face> Faces() const { return {s.mesh.faces.data(), s.mesh.faces.data() + s.mesh.face_count}; }
+  Bytes Image() const {
+    return {s.files.object_file_image.bytes.data(), s.files.object_file_image.bytes.data() + s.files.object_file_image.size};
+  }
+  bool RepaintQueued() {
+    bool paint = false;
+    while (h.platform.PeekMessage()) paint |= h.platform.GetMessage().kind == platform::MessageKind::Paint;
+    return paint;
+  }
+};
+
+TEST(BuildCurrentObject, ChoosingFileAgainRestoresTheObjectAsFirstRead) {
+  Started run(WriteBytes("rebuild.3ds", TwoMeshes()));
+  app::System& s = run.s;
+  ASSERT_EQ(s.mesh.vertex_count, 12u);
+  ASSERT_EQ(s.mesh.face_count, 16u);
+  const std::vector<Vec3> vertices = run.Vertices();
+  const std::vector<Face> faces = run.Faces();
+  s.mesh.vertices[3] = {9, 9, 9};
+  s.mesh.faces[0] = Face{{1, 1, 1}};
+  s.mesh.vertex_count = 11;
+  BuildCurrentObject(s);
+  EXPECT_EQ(run.Vertices(), vertices);
+  EXPECT_EQ(run.Faces(), faces);
+}
+
+std::vector<Vec3> Fitted(std::vector<Vec3> points) {
+  meshops::FitUnitCube(points.data(), static_cast<std::uint32_t>(points.size()));
+  return points;
+}
+std::vector<Vec3> TwoMeshesPoints() {
+  std::vector<Vec3> points = test::CubePoints();
+  for (Vec3 p : test::TetraPoints()) points.push_back({p.x + 5, p.y, p.z});
+  return points;
+}
+std::vector<Face> TwoMeshesFaces(std::uint32_t base) {
+  std::vector<Face> faces;
+  for (Face f : test::CubeFaces()) faces.push_back(Face{{f[0] + base, f[1] + base, f[2] + base}});
+  for (Face f : test::TetraFaces()) faces.push_back(Face{{f[0] + base + 8, f[1] + base + 8, f[2] + base + 8}});
+  return faces;
+}
+
+TEST(LoadObjectFile, ReplaceTakesTheNewObjectAndItsImage) {
+  Started run;
+  app::System& s = run.s;
+  const Bytes file = TwoMeshes();
+  run.h.platform.QueueFileAnswer(WriteBytes("replace.3ds", file));
+  EXPECT_EQ(LoadObjectFile(s, false), std::make_pair(12u, 16u));
+  EXPECT_EQ(s.mesh.vertex_count, 12u);
+  EXPECT_EQ(s.mesh.face_count, 16u);
+  EXPECT_EQ(run.Faces(), TwoMeshesFaces(0));
+  EXPECT_EQ(run.Vertices(), Fitted(TwoMeshesPoints()));
+  EXPECT_EQ(s.files.object_file_kind, kObjectKind3ds);  // the start was an ASC file
+  EXPECT_EQ(run.Image(), file);
+  // Fresh derived arrays for the new counts, and the repaint.
+  EXPECT_GE(s.mesh.screen_vertices.capacity(), 12u);
+  EXPECT_GE(s.mesh.face_normals.capacity(), 16u);
+  EXPECT_GE(s.mesh.vertices.bytes(), 12u * 12 + 40);
+  EXPECT_GE(s.mesh.faces.bytes(), 16u * 12 + 65536);
+  EXPECT_TRUE(run.RepaintQueued());
+}
+
+TEST(LoadObjectFile, AppendKeepsTheObjectsBeforeIt) {
+  Started run;
+  app::System& s = run.s;
+  const std::vector<Vec3> triangle = run.Vertices();
+  const std::vector<Face> triangle_faces = run.Faces();
+  const std::string path = WriteBytes("append.3ds", TwoMeshes());
+  run.h.platform.QueueFileAnswer(path);
+  ASSERT_EQ(LoadObjectFile(s, true), std::make_pair(12u, 16u));
+  ASSERT_EQ(s.mesh.vertex_count, 15u);
+  ASSERT_EQ(s.mesh.face_count, 17u);
+  std::vector<Face> faces = triangle_faces;
+  for (Face f : TwoMeshesFaces(3)) faces.push_back(f);
+  EXPECT_EQ(run.Faces(), faces);
+  std::vector<Vec3> vertices = Fitted(triangle);  // both objects fitted on their own
+  for (Vec3 p : Fitted(TwoMeshesPoints())) vertices.push_back(p);
+  EXPECT_EQ(run.Vertices(), vertices);
+  // A second append copies the first two (now one object) and adds the third.
+  run.h.platform.QueueFileAnswer(test::WriteTempFile("object_file/third.asc", kTriangle));
+  ASSERT_EQ(LoadObjectFile(s, true), std::make_pair(3u, 1u));
+  EXPECT_EQ(s.mesh.vertex_count, 18u);
+  EXPECT_EQ(s.mesh.face_count, 18u);
+  EXPECT_EQ(s.mesh.faces[17], (Face{{15, 16, 17}}));
+  EXPECT_EQ(s.mesh.faces[16], faces[16]);
+  EXPECT_EQ(s.files.object_file_kind, kObjectKindAsc);  // the image is the last file read
+}
+
+TEST(LoadObjectFile, EveryFailureLeavesObjectImageAndKindUntouched) {
+  Started run(WriteBytes("keep.3ds", TwoMeshes()));
+  app::System& s = run.s;
+  s.panel.SetState(app::Button::MarkInVr, 1);
+  const std::vector<Vec3> vertices = run.Vertices();
+  const std::vector<Face> faces = run.Faces();
+  const Bytes image = run.Image();
+  const auto unchanged = [&](const std::string& what) {
+    EXPECT_EQ(run.Vertices(), vertices) << what;
+    EXPECT_EQ(run.Faces(), faces) << what;
+    EXPECT_EQ(run.Image(), image) << what;
+    EXPECT_EQ(s.files.object_file_kind, kObjectKind3ds) << what;
+    EXPECT_EQ(s.panel.State(app::Button::MarkInVr), 1) << what;
+    EXPECT_TRUE(s.mesh.screen_vertices.held()) << what;
+  };
+  for (bool append : {false, true}) {
+    run.h.platform.QueueFileAnswer(std::nullopt);
+    EXPECT_EQ(LoadObjectFile(s, append), std::make_pair(0u, 0u));
+    unchanged("cancelled");
+    run.h.platform.QueueFileAnswer("/nonexistent/x.3ds");
+    EXPECT_EQ(LoadObjectFile(s, append), std::make_pair(0u, 0u));
+    unchanged("missing");
+    for (const NotAnObject& c : NotObjects()) {
+      run.h.platform.QueueFileAnswer(WriteBytes(std::string("load_") + c.name, c.bytes));
+      EXPECT_EQ(LoadObjectFile(s, append), std::make_pair(0u, 0u)) << c.name;
+      unchanged(c.name);
+    }
+  }
+  EXPECT_TRUE(run.h.platform.errors_shown().empty());  // silently
+}
+
+TEST(LoadObjectFile, MissingMemoryAtAnyStepChangesNothing) {
+  Started run;
+  app::System& s = run.s;
+  const std::vector<Vec3> vertices = run.Vertices();
+  const Bytes image = run.Image();
+  const std::string path = WriteBytes("memory.3ds", TwoMeshes());
+  int failures = 0;
+  for (int successes = 0;; ++successes) {
+    ASSERT_LT(successes, 64) << "the load never succeeded";
+    run.h.platform.QueueFileAnswer(path);
+    s.memory.FailAfter(successes);
+    const auto result = LoadObjectFile(s, true);
+    s.memory.FailAfter(-1);
+    if (result.first != 0) break;
+    ++failures;
+    EXPECT_EQ(run.Vertices(), vertices) << successes;
+    EXPECT_EQ(run.Image(), image) << successes;
+  }
+  EXPECT_EQ(failures, 11);  // the image, Vertices and Faces, and the eight derived arrays
+  EXPECT_EQ(s.mesh.vertex_count, 15u);
+}
+
+TEST(LoadObjectFile, SuccessClearsTheMarksOfThePreviousObject) {
+  Started run;
+  app::System& s = run.s;
+  s.mesh.inside_vertex_marks = s.memory.Obtain<std::uint8_t>(33);
+  s.mesh.collided_edge_marks = s.memory.Obtain<std::uint8_t>(33);
+  s.panel.SetState(app::Button::MarkInVr, 1);
+  s.panel.SetState(app::Button::MaCollEd, 1);
+  run.h.platform.QueueFileAnswer(WriteBytes("marks.3ds", TwoMeshes()));
+  ASSERT_EQ(LoadObjectFile(s, true).first, 12u);
+  EXPECT_FALSE(s.mesh.inside_vertex_marks.held());
+  EXPECT_FALSE(s.mesh.collided_edge_marks.held());
+  EXPECT_EQ(s.panel.State(app::Button::MarkInVr), 0);
+  EXPECT_EQ(s.panel.State(app::Button::MaCollEd), 0);
+}
+
+}  // namespace
+}  // namespace varnel::mesh

@@ -1,0 +1,105 @@
+// The "save obj." writers: the three files in the working directory, from ScreenVertices, and
+// read back whole by this system's readers.
+
+#include "mesh/object_writers.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "mesh/asc_reader.h"
+#include "mesh/chunk_fixture.h"
+#include "mesh/mesh_arrays.h"
+#include "mesh/reader_3ds.h"
+#include "support/run_program.h"
+
+namespace varnel::mesh {
+namespace {
+
+// Runs the test body with the working directory in a fresh temporary directory.
+class InTemporaryDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    dir_ = test::MakeTempDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+  test::Bytes Contents(const std::string& name) const {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    return test::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(dir_ + "/" + name); }
+  std::filesystem::path previous_;
+  std::string dir_;
+};
+
+// The cube as last drawn: ScreenVertices in view pixels, Vertices elsewhere (not written).
+MeshStore DrawnCube(Memory& memory) {
+  MeshStore m;
+  m.vertex_count = 8;
+  m.face_count = 12;
+  AllocateMeshArrays(m, memory, 1);
+  for (std::uint32_t i = 0; i < 8; ++i) {
+    const Vec3 p = test::CubePoints()[i];
+    m.vertices[i] = {-1, -1, -1};
+    m.screen_vertices[i] = {400.5f + 100 * p.x, 300.25f - 100 * p.y, -50.0f + 100 * p.z};
+  }
+  for (std::uint32_t j = 0; j < 12; ++j) m.faces[j] = test::CubeFaces()[j];
+  return m;
+}
+
+using SaveObj = InTemporaryDirectory;
+
+TEST_F(SaveObj, WritesAllThreeFilesThatReadBackWhole) {
+  Memory memory;
+  MeshStore m = DrawnCube(memory);
+  m.chunk_ids = memory.ObtainElements<std::uint16_t>(12);
+  for (std::uint16_t j = 0; j < 12; ++j) m.chunk_ids[j] = static_cast<std::uint16_t>(1 + j / 6);
+  WriteAscObject(m, memory);
+  Write3dsObject(m, memory);
+  WriteChunkFile(m);
+  EXPECT_EQ(m.vertex_count, 8u);
+  EXPECT_EQ(m.face_count, 12u);
+
+  const std::vector<Vec3> drawn(m.screen_vertices.data(), m.screen_vertices.data() + 8);
+  for (const char* name : {kAscObjectFileName, k3dsObjectFileName}) {
+    const test::Bytes file = Contents(name);
+    const ObjectScan scan = name == std::string(kAscObjectFileName) ? CountAsc(file) : Count3ds(file);
+    ASSERT_EQ(scan.counts, (ObjectCounts{8, 12})) << name;
+    std::vector<Vec3> vertices(9);
+    std::vector<Face> faces(13);
+    const ObjectCounts read = name == std::string(kAscObjectFileName) ? ReadAsc(file, vertices, faces)
+                                                                        : Read3ds(file, vertices, faces);
+    EXPECT_EQ(read, scan.counts) << name;
+    EXPECT_EQ(std::vector<Vec3>(vertices.begin(), vertices.begin() + 8), drawn) << name;
+    EXPECT_EQ(std::vector<Face>(faces.begin(), faces.begin() + 12), test::CubeFaces()) << name;
+  }
+  EXPECT_EQ(Contents(kChunkFileName), (test::Bytes{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0}));
+}
+
+TEST_F(SaveObj, WithoutChunkIdsAnExistingChunkFileKeepsItsContents) {
+  Memory memory;
+  const MeshStore m = DrawnCube(memory);
+  WriteChunkFile(m);
+  EXPECT_FALSE(Exists(kChunkFileName));
+  { std::ofstream(dir_ + "/" + kChunkFileName, std::ios::binary) << "old"; }
+  WriteChunkFile(m);
+  EXPECT_EQ(Contents(kChunkFileName), (test::Bytes{'o', 'l', 'd'}));
+}
+
+TEST_F(SaveObj, MissingMemoryForTheTextRaisesMemoryFailureAndWritesNothing) {
+  Memory memory;
+  const MeshStore m = DrawnCube(memory);
+  memory.FailAfter(0);
+  EXPECT_THROW(WriteAscObject(m, memory), MemoryFailure);
+  EXPECT_THROW(Write3dsObject(m, memory), MemoryFailure);
+  EXPECT_FALSE(Exists(kAscObjectFileName));
+  EXPECT_FALSE(Exists(k3dsObjectFileName));
+}
+
+}  // namespace
+}  // namespace varnel::mesh
