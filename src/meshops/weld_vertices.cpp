@@ -39,77 +39,128 @@ inline std::int64_t CellOf(float x, double inverse_size) {
   return static_cast<std::int64_t>(cell);
 }
 
+struct Cell {
+  std::int64_t x = 0, y = 0, z = 0;
+};
+
 // Distinct cells may share a key; their vertices then share a run, which only adds candidates
 // that the exact reach test rejects.
-inline std::uint64_t CellKey(std::int64_t x, std::int64_t y, std::int64_t z) {
-  std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull;
-  h ^= static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full;
-  h ^= static_cast<std::uint64_t>(z) * 0x165667B19E3779F9ull;
+inline std::uint64_t CellKey(const Cell& c) {
+  std::uint64_t h = static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ull;
+  h ^= static_cast<std::uint64_t>(c.y) * 0xC2B2AE3D27D4EB4Full;
+  h ^= static_cast<std::uint64_t>(c.z) * 0x165667B19E3779F9ull;
   h ^= h >> 31;
   h *= 0xD6E8FEB86659FD93ull;
   h ^= h >> 32;
   return h;
 }
 
-// The open vertices grouped by cell: an open-addressing table from cell key to a run of the
-// entry array, the runs holding their vertices in ascending order.
+// The open vertices grouped by cell, each cell's run of the entry array holding its vertices in
+// ascending order. The cells are a dense array over the occupied box when that box has at most a
+// few cells per vertex (neighbouring cells then sit side by side in memory), otherwise an
+// open-addressing table keyed by cell.
 class CellGrid {
  public:
-  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
-  struct Slot {
-    std::uint64_t key = 0;
-    std::uint32_t begin = kEmpty;
+  struct Run {
+    std::uint32_t begin = 0;
     std::uint32_t count = 0;
   };
 
-  CellGrid(Memory& memory, std::size_t vertex_count, std::size_t member_count) {
-    std::size_t size = 16;
-    while (size < 2 * member_count) size *= 2;
-    mask_ = size - 1;
-    slots_ = memory.ObtainElements<Slot>(size);
-    for (std::size_t s = 0; s < size; ++s) slots_[s] = Slot{};
-    slot_of_ = memory.ObtainElements<std::uint32_t>(vertex_count);
+  CellGrid(Memory& memory, std::size_t vertex_count, std::size_t member_count, const Cell& lo, const Cell& hi)
+      : lo_(lo) {
+    // Extents are below 2^41 per axis, so their product is only formed once each is known small.
+    const std::uint64_t nx = static_cast<std::uint64_t>(hi.x - lo.x) + 1;
+    const std::uint64_t ny = static_cast<std::uint64_t>(hi.y - lo.y) + 1;
+    const std::uint64_t nz = static_cast<std::uint64_t>(hi.z - lo.z) + 1;
+    const std::uint64_t dense_limit = std::max<std::uint64_t>(4 * member_count, 4096);
+    dense_ = nx <= dense_limit && ny <= dense_limit && nz <= dense_limit && nx * ny <= dense_limit &&
+             nx * ny * nz <= dense_limit;
+    if (dense_) {
+      nx_ = static_cast<std::int64_t>(nx);
+      nxy_ = static_cast<std::int64_t>(nx * ny);
+      hi_ = hi;
+      dense_runs_ = memory.ObtainElements<Run>(nx * ny * nz);  // zero-filled: every run empty
+    } else {
+      std::size_t size = 16;
+      while (size < 2 * member_count) size *= 2;
+      mask_ = size - 1;
+      slots_ = memory.ObtainElements<Slot>(size);
+      for (std::size_t k = 0; k < size; ++k) slots_[k].run.begin = kEmpty;
+    }
+    run_of_ = memory.ObtainElements<Run*>(vertex_count);
     entries_ = memory.ObtainElements<std::uint32_t>(member_count);
   }
 
   // First pass: count vertex v into its cell.
-  void Count(std::uint32_t v, std::uint64_t key) {
-    std::size_t s = key & mask_;
-    while (slots_[s].begin != kEmpty && slots_[s].key != key) s = (s + 1) & mask_;
-    if (slots_[s].begin == kEmpty) slots_[s] = Slot{key, 0, 0};
-    ++slots_[s].count;
-    slot_of_[v] = static_cast<std::uint32_t>(s);
+  void Count(std::uint32_t v, const Cell& cell) {
+    Run* run;
+    if (dense_) {
+      run = &dense_runs_[Index(cell)];
+    } else {
+      const std::uint64_t key = CellKey(cell);
+      std::size_t k = key & mask_;
+      while (slots_[k].run.begin != kEmpty && slots_[k].key != key) k = (k + 1) & mask_;
+      if (slots_[k].run.begin == kEmpty) slots_[k] = Slot{key, Run{0, 0}};
+      run = &slots_[k].run;
+    }
+    ++run->count;
+    run_of_[v] = run;
   }
   // Between the passes: every cell's run placed.
   void PlaceRuns() {
     std::uint32_t next = 0;
-    for (std::size_t s = 0; s <= mask_; ++s) {
-      if (slots_[s].begin == kEmpty) continue;
-      slots_[s].begin = next;
-      next += slots_[s].count;
-      slots_[s].count = 0;
+    const auto place = [&next](Run& run) {
+      run.begin = next;
+      next += run.count;
+      run.count = 0;
+    };
+    if (dense_) {
+      for (std::size_t k = 0; k < dense_runs_.capacity(); ++k) place(dense_runs_[k]);
+    } else {
+      for (std::size_t k = 0; k <= mask_; ++k)
+        if (slots_[k].run.begin != kEmpty) place(slots_[k].run);
     }
   }
   // Second pass, in ascending v: v appended to its cell's run.
   void Place(std::uint32_t v) {
-    Slot& slot = slots_[slot_of_[v]];
-    entries_[slot.begin + slot.count++] = v;
+    Run& run = *run_of_[v];
+    entries_[run.begin + run.count++] = v;
   }
 
-  Slot* Find(std::uint64_t key) {
-    std::size_t s = key & mask_;
-    while (slots_[s].begin != kEmpty) {
-      if (slots_[s].key == key) return &slots_[s];
-      s = (s + 1) & mask_;
+  // The run of a cell, or null for a cell without open vertices.
+  Run* Find(const Cell& cell) {
+    if (dense_) {
+      if (cell.x < lo_.x || cell.x > hi_.x || cell.y < lo_.y || cell.y > hi_.y || cell.z < lo_.z || cell.z > hi_.z)
+        return nullptr;
+      return &dense_runs_[Index(cell)];
+    }
+    const std::uint64_t key = CellKey(cell);
+    std::size_t k = key & mask_;
+    while (slots_[k].run.begin != kEmpty) {
+      if (slots_[k].key == key) return &slots_[k].run;
+      k = (k + 1) & mask_;
     }
     return nullptr;
   }
   std::uint32_t* entries() { return entries_.data(); }
 
  private:
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+  struct Slot {
+    std::uint64_t key = 0;
+    Run run;
+  };
+  std::size_t Index(const Cell& c) const {
+    return static_cast<std::size_t>((c.x - lo_.x) + nx_ * (c.y - lo_.y) + nxy_ * (c.z - lo_.z));
+  }
+
+  bool dense_ = false;
+  Cell lo_, hi_;
+  std::int64_t nx_ = 0, nxy_ = 0;
+  Block<Run> dense_runs_;
   std::size_t mask_ = 0;
   Block<Slot> slots_;
-  Block<std::uint32_t> slot_of_;
+  Block<Run*> run_of_;
   Block<std::uint32_t> entries_;
 };
 
@@ -139,13 +190,20 @@ void WeldVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes
   // A tolerance that is not positive reaches nothing: p_i - t <= p_j < p_i + t is empty.
   if (t > 0 && open_count > 1) {
     const double inverse_size = 1.0 / (2.0 * static_cast<double>(t));
-    const auto key_of = [&](const Vec3& p) {
-      return CellKey(CellOf(p.x, inverse_size), CellOf(p.y, inverse_size),
-                     axis_count == 3 ? CellOf(p.z, inverse_size) : 0);
+    const auto cell_of = [&](const Vec3& p) {
+      return Cell{CellOf(p.x, inverse_size), CellOf(p.y, inverse_size),
+                  axis_count == 3 ? CellOf(p.z, inverse_size) : 0};
     };
-    CellGrid grid(services.memory, v_count, open_count);
+    Cell lo_cell{kCellLimit, kCellLimit, kCellLimit}, hi_cell{-kCellLimit, -kCellLimit, -kCellLimit};
+    for (std::uint32_t v = 0; v < v_count; ++v) {
+      if (done[v] != kOpen) continue;
+      const Cell c = cell_of(positions[v]);
+      lo_cell = {std::min(lo_cell.x, c.x), std::min(lo_cell.y, c.y), std::min(lo_cell.z, c.z)};
+      hi_cell = {std::max(hi_cell.x, c.x), std::max(hi_cell.y, c.y), std::max(hi_cell.z, c.z)};
+    }
+    CellGrid grid(services.memory, v_count, open_count, lo_cell, hi_cell);
     for (std::uint32_t v = 0; v < v_count; ++v)
-      if (done[v] == kOpen) grid.Count(v, key_of(positions[v]));
+      if (done[v] == kOpen) grid.Count(v, cell_of(positions[v]));
     grid.PlaceRuns();
     for (std::uint32_t v = 0; v < v_count; ++v)
       if (done[v] == kOpen) grid.Place(v);
@@ -169,7 +227,7 @@ void WeldVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes
       for (std::int64_t cx = cell_lo[0]; cx <= cell_hi[0]; ++cx)
         for (std::int64_t cy = cell_lo[1]; cy <= cell_hi[1]; ++cy)
           for (std::int64_t cz = cell_lo[2]; cz <= cell_hi[2]; ++cz) {
-            CellGrid::Slot* slot = grid.Find(CellKey(cx, cy, cz));
+            CellGrid::Run* slot = grid.Find(Cell{cx, cy, cz});
             if (!slot) continue;
             // Merged vertices leave the run as it is walked, keeping the others in order.
             std::uint32_t kept = slot->begin;

@@ -53,7 +53,11 @@ TEST(RemoveUnusedVertices, RenumbersFacesOntoTheSamePositions) {
   };
   const std::vector<Case> cases = {
       {"uses 2, 3 and 5 of 7", 7, {{{5, 2, 3}}}, {{{2, 0, 1}}}, {2, 3, 5}},
+      // With V <= 6F the used indices are marked in a rank table, otherwise the sorted copy of the
+      // face indices gives them (ranked by a table or, with indices above 3F, a binary search).
       {"all used", 3, {{{0, 1, 2}}}, {{{0, 1, 2}}}, {0, 1, 2}},
+      {"gaps within a rank table", 12, {{{9, 4, 1}}, {{1, 4, 6}}}, {{{3, 1, 0}}, {{0, 1, 2}}}, {1, 4, 6, 9}},
+      {"low indices of many", 10, {{{2, 0, 1}}}, {{{2, 0, 1}}}, {0, 1, 2}},
       {"no faces", 4, {}, {}, {}},
       // Index 200 is above 3F: the renumbering takes the binary-search road.
       {"sparse high indices", 201, {{{200, 0, 100}}, {{100, 200, 7}}}, {{{3, 0, 2}}, {{2, 3, 1}}}, {0, 7, 100, 200}},

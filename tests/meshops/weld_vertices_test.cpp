@@ -138,10 +138,15 @@ TEST(WeldScreenVertices, UnusedVerticesDroppedFirstKeepScreenPositionsAligned) {
 TEST(WeldVertices, SameMergesAsThePairwiseLoopOnRandomObjects) {
   int compared = 0, merged_total = 0;
   for (std::uint32_t seed = 1; seed <= 4; ++seed)
-    for (bool lattice : {true, false})
+    for (int spread = 0; spread < 3; ++spread)
       for (WeldAxes axes : {WeldAxes::XY, WeldAxes::XYZ})
         for (float t : {1.0f, 2.0f, 4.0f}) {
-          const test::Generated soup = test::RandomSoup(seed, 1500, 2500, lattice, lattice ? 16.0f : 40.0f);
+          // 0: a coarse lattice (ties at exactly t), 1: anywhere in a box, 2: the box with a few
+          // far outliers, so that the cells are kept in a table by key instead of a dense array.
+          const bool lattice = spread == 0;
+          test::Generated soup = test::RandomSoup(seed, 1500, 2500, lattice, lattice ? 16.0f : 40.0f);
+          if (spread == 2)
+            for (std::uint32_t k = 0; k < 1500; k += 300) soup.vertices[k] = {1e5f * (k % 600 ? 1 : -1), -3e4f, 7e4f};
           // The clean-up that both sides start from: faces compacted, unused vertices dropped.
           test::HeadlessSystem h;
           app::System& s = *h.system;
@@ -155,7 +160,7 @@ TEST(WeldVertices, SameMergesAsThePairwiseLoopOnRandomObjects) {
           std::vector<Vec3> copy = positions;
           WeldObjectVertices(s.mesh, s.services, t, axes, copy.data());
           const std::vector<Face> expected = PairwiseWeld(start, positions, t, axes, nullptr);
-          ASSERT_EQ(test::FacesOf(s.mesh), expected) << seed << lattice << static_cast<int>(axes) << t;
+          ASSERT_EQ(test::FacesOf(s.mesh), expected) << seed << spread << static_cast<int>(axes) << t;
           merged_total += static_cast<int>(std::count_if(expected.begin(), expected.end(), [&](const Face& f) {
             return std::find(start.begin(), start.end(), f) == start.end();
           }));
@@ -168,10 +173,10 @@ TEST(WeldVertices, SameMergesAsThePairwiseLoopOnRandomObjects) {
           const std::vector<Face> screen_faces = test::FacesOf(s.mesh);
           test::SetMesh(s.mesh, s.memory, positions, PairwiseWeld(start, positions, t, axes, area));
           RemoveUnusedVertices(s.mesh, s.services, nullptr);
-          ASSERT_EQ(screen_faces, test::FacesOf(s.mesh)) << "screen " << seed << lattice << t;
+          ASSERT_EQ(screen_faces, test::FacesOf(s.mesh)) << "screen " << seed << spread << t;
           ++compared;
         }
-  EXPECT_EQ(compared, 48);
+  EXPECT_EQ(compared, 72);
   EXPECT_GT(merged_total, 1000);  // the objects really exercise merging
 }
 
