@@ -72,9 +72,8 @@ ObjectScan Walk(std::span<const std::uint8_t> image, const Destinations& out) {
 
   // The vertex list line, then the entries.
   std::size_t position = text.Find("Vert", last + 1);
-  if (position == npos) return scan;
   std::uint32_t v = 0;
-  for (; v < header_vertices; ++v) {
+  for (; position != npos && v < header_vertices; ++v) {
     if (out.writes && v >= out.vertices.size()) break;
     std::size_t at = text.Find("Vert", position + 1);
     if (at == npos) break;
@@ -98,7 +97,7 @@ ObjectScan Walk(std::span<const std::uint8_t> image, const Destinations& out) {
   if (out.writes && v < out.vertices.size()) std::memcpy(static_cast<void*>(&out.vertices[v]), &kAllOnes, sizeof kAllOnes);
 
   // The face list line, then the entries.
-  position = text.Find("Face", position + 1);
+  if (position != npos) position = text.Find("Face", position + 1);
   std::uint32_t f = 0;
   if (position != npos) {
     for (std::uint32_t j = 0; j < header_faces; ++j) {

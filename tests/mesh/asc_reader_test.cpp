@@ -113,15 +113,26 @@ TEST(ReadAsc, FaceEntryGivesItsThreeIndices) {
 }
 
 TEST(ReadAsc, AllOnesWordsFollowTheLastVertexAndTheLastFace) {
-  const std::string text = Triangle();
-  std::vector<Vec3> vertices(4);
-  std::vector<Face> faces(2);
-  ASSERT_EQ(ReadAsc(View(text), vertices, faces), (ObjectCounts{3, 1}));
-  std::uint32_t after_vertices;
-  std::memcpy(&after_vertices, &vertices[3], 4);
-  EXPECT_EQ(after_vertices, 0xFFFFFFFFu);
-  EXPECT_EQ(faces[1][0], 0xFFFFFFFFu);
-  EXPECT_EQ(vertices[2], (Vec3{0, 1, -2.5f}));
+  const std::string triangle = Triangle();
+  const std::string no_face_list = triangle.substr(0, triangle.find("Face list"));
+  const struct {
+    const char* name;
+    std::string text;
+    ObjectCounts counts;
+  } cases[] = {
+      {"whole", triangle, {3, 1}},
+      {"no face list", no_face_list, {3, 0}},
+      {"header only", Header(3, 1), {0, 0}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Vec3> vertices(4, Vec3{7, 7, 7});
+    std::vector<Face> faces(2, Face{{7, 7, 7}});
+    ASSERT_EQ(ReadAsc(View(c.text), vertices, faces), c.counts) << c.name;
+    std::uint32_t after_vertices;
+    std::memcpy(&after_vertices, &vertices[c.counts.vertex_count], 4);
+    EXPECT_EQ(after_vertices, 0xFFFFFFFFu) << c.name;
+    EXPECT_EQ(faces[c.counts.face_count][0], 0xFFFFFFFFu) << c.name;
+  }
 }
 
 // Short or lying images: the complete entries before the image ends, faces that index only
