@@ -212,6 +212,23 @@ TEST(RefreshDerived, ObtainsDerivedArraysAnObjectHasOutgrown) {
   EXPECT_EQ(s.mesh.edge_count, 7200u);
 }
 
+TEST(RefreshDerived, AnObjectWhoseFacesAreAllGoneEndsEmpty) {
+  for (bool rebuild : {false, true}) {
+    test::HeadlessSystem h;
+    app::System& s = *h.system;
+    test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{1, 1, 2}}, {{kDeletedFace, 1, 2}}});
+    s.mesh.edge_count = 9;
+    if (rebuild)
+      RebuildDerived(s.mesh, s.services, TextureMapping{});
+    else
+      RefreshDerived(s.mesh, s.services, TextureMapping{}, 0);
+    EXPECT_EQ(s.mesh.face_count, 0u) << rebuild;
+    EXPECT_EQ(s.mesh.vertex_count, 0u) << rebuild;
+    EXPECT_EQ(s.mesh.edge_count, 0u) << rebuild;
+    EXPECT_EQ(s.mesh.chunk_count, 0u) << rebuild;
+  }
+}
+
 TEST(RebuildDerived, DropsDeletedFacesAndTheirVertices) {
   //  0---1   4---5     two squares; the right one's faces are deleted
   //  | / |   | / |

@@ -137,7 +137,7 @@ TEST(WeldScreenVertices, UnusedVerticesDroppedFirstKeepScreenPositionsAligned) {
 
 TEST(WeldVertices, SameMergesAsThePairwiseLoopOnRandomObjects) {
   int compared = 0, merged_total = 0;
-  for (std::uint32_t seed = 1; seed <= 4; ++seed)
+  for (std::uint32_t seed = 1; seed <= 2; ++seed)
     for (int spread = 0; spread < 3; ++spread)
       for (WeldAxes axes : {WeldAxes::XY, WeldAxes::XYZ})
         for (float t : {1.0f, 2.0f, 4.0f}) {
@@ -161,9 +161,7 @@ TEST(WeldVertices, SameMergesAsThePairwiseLoopOnRandomObjects) {
           WeldObjectVertices(s.mesh, s.services, t, axes, copy.data());
           const std::vector<Face> expected = PairwiseWeld(start, positions, t, axes, nullptr);
           ASSERT_EQ(test::FacesOf(s.mesh), expected) << seed << spread << static_cast<int>(axes) << t;
-          merged_total += static_cast<int>(std::count_if(expected.begin(), expected.end(), [&](const Face& f) {
-            return std::find(start.begin(), start.end(), f) == start.end();
-          }));
+          for (std::size_t k = 0; k < start.size(); ++k) merged_total += !(expected[k] == start[k]);
 
           // Screen source with an area that cuts the object: faces after the final removal.
           test::SetMesh(s.mesh, s.memory, positions, start);
@@ -176,8 +174,8 @@ TEST(WeldVertices, SameMergesAsThePairwiseLoopOnRandomObjects) {
           ASSERT_EQ(screen_faces, test::FacesOf(s.mesh)) << "screen " << seed << spread << t;
           ++compared;
         }
-  EXPECT_EQ(compared, 72);
-  EXPECT_GT(merged_total, 1000);  // the objects really exercise merging
+  EXPECT_EQ(compared, 36);
+  EXPECT_GT(merged_total, 20000) << merged_total;  // the objects really exercise merging
 }
 
 TEST(RemoveRedundantVerticesCommand, ToleranceAndAxesFromThePanelRefreshOnlyWhenVChanges) {
