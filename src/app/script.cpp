@@ -2,6 +2,8 @@
 
 #include "app/script.h"
 
+#include <cstdlib>
+
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -180,6 +182,7 @@ void Script::Fail(System& system, const ScriptLine& line, const std::string& why
   std::fprintf(stderr, "varnel: script line %d: %s\n", line.number, why.c_str());
   system.platform.DestroyMainWindow();
   system.platform.ExitProcess(2);
+  std::abort();  // ExitProcess does not return; the call is virtual, so say so
 }
 
 bool Script::Run(System& system, const ScriptLine& line) {

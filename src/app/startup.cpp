@@ -2,6 +2,8 @@
 
 #include "app/startup.h"
 
+#include <cstdlib>
+
 #include "app/frame_cycle.h"
 #include "app/panel_view.h"
 #include "app/pending_parts.h"
@@ -106,6 +108,7 @@ int RunMainLoop(System& system, Script* script) {
 void ShutDown(System& system, int code) {
   system.platform.DestroyMainWindow();
   system.platform.ExitProcess(code);
+  std::abort();  // ExitProcess does not return; the call is virtual, so say so
 }
 
 }  // namespace varnel::app

@@ -2,6 +2,8 @@
 
 #include "app/statistics.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 
 #include "app/pending_parts.h"
@@ -56,6 +58,7 @@ void FatalMemoryError(System& system) {
   system.platform.Sleep(500);
   system.platform.DestroyMainWindow();
   system.platform.ExitProcess(kFatalExitCode);
+  std::abort();  // ExitProcess does not return; the call is virtual, so say so
 }
 
 }  // namespace varnel::app
