@@ -2,10 +2,9 @@
 
 #include "app/script.h"
 
-#include <cstdlib>
-
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 

@@ -2,9 +2,8 @@
 
 #include "app/statistics.h"
 
-#include <cstdlib>
-
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/pending_parts.h"
 #include "app/system.h"
