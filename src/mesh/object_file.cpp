@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <limits>
 
 #include "app/system.h"
@@ -27,6 +28,7 @@ constexpr int kReadErrorExitCode = 1;
 [[noreturn]] void EndSystem(app::System& system, int code) {
   system.platform.DestroyMainWindow();
   system.platform.ExitProcess(code);
+  std::abort();  // a platform whose ExitProcess returned: never go on without an object
 }
 
 // Hands the arrays of `fresh` to the MeshStore, releasing the ones they replace.

@@ -96,5 +96,22 @@ TEST(AscObjectText, ReadsBackWhole) {
   EXPECT_EQ(read_faces, faces);
 }
 
+TEST(AscObjectText, ReadsBackWholeAbove65535Vertices) {
+  // A strip of 70000 points (i, i + 1, i + 2); coordinates in quarters read back exactly.
+  std::vector<Vec3> points(70000);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = {i * 0.25f, -float(i % 1000), 0.5f * (i % 3)};
+  std::vector<Face> faces;
+  for (std::uint32_t i = 0; i + 2 < points.size(); ++i) faces.push_back(Face{{i, i + 1, i + 2}});
+  const std::string text = Text(points, faces);
+  const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  std::vector<Vec3> vertices(points.size() + 1);
+  std::vector<Face> read_faces(faces.size() + 1);
+  ASSERT_EQ(ReadAsc(view, vertices, read_faces), (ObjectCounts{70000, 69998}));
+  vertices.pop_back();
+  read_faces.pop_back();
+  EXPECT_EQ(vertices, points);
+  EXPECT_EQ(read_faces, faces);
+}
+
 }  // namespace
 }  // namespace varnel::mesh

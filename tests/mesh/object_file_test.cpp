@@ -100,6 +100,17 @@ TEST(ReadObjectFileAtStartup, KeepsTheImageAndItsKind) {
   }
 }
 
+TEST(ReadObjectFileAtStartup, AHeaderClaimingABillionEntriesCostsOnlyWhatTheFileHolds) {
+  std::string text = kTriangle;
+  text.replace(text.find("Vertices: 3  Faces: 1"), 21, "Vertices: 999999999  Faces: 999999999");
+  test::HeadlessSystem h(800, 600);
+  h.system->memory.SetLimit(std::size_t{64} << 20);  // far below what the claim would need
+  app::StartUp(*h.system, {std::uint16_t{1}, test::WriteTempFile("object_file/billion.asc", text)});
+  EXPECT_EQ(h.system->mesh.vertex_count, 3u);
+  EXPECT_EQ(h.system->mesh.face_count, 1u);
+  EXPECT_TRUE(h.platform.errors_shown().empty());
+}
+
 // A started system on the triangle, with its object as built.
 struct Started {
   test::HeadlessSystem h{800, 600};

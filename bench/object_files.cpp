@@ -1,0 +1,114 @@
+// The object readers and writers on a torus of 43200 triangles (21600 vertices), against a
+// baseline measured in the same run: one plain copy of the same file image (the memory floor of
+// any reader). Bytes processed are the file image's size, so the figures compare as ratios.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "mesh/asc_reader.h"
+#include "mesh/asc_writer.h"
+#include "mesh/reader_3ds.h"
+#include "mesh/writer_3ds.h"
+
+namespace {
+
+using namespace varnel;
+
+struct Torus {
+  std::vector<Vec3> points;
+  std::vector<Face> faces;
+};
+
+const Torus& TheTorus() {
+  static const Torus torus = [] {
+    Torus t;
+    const std::uint32_t rings = 180, segments = 120;
+    for (std::uint32_t i = 0; i < rings; ++i)
+      for (std::uint32_t j = 0; j < segments; ++j) {
+        const float a = 6.2831853f * i / rings, b = 6.2831853f * j / segments;
+        t.points.push_back({(200 + 70 * std::cos(b)) * std::cos(a), (200 + 70 * std::cos(b)) * std::sin(a),
+                            70 * std::sin(b)});
+      }
+    const auto at = [&](std::uint32_t i, std::uint32_t j) { return (i % rings) * segments + j % segments; };
+    for (std::uint32_t i = 0; i < rings; ++i)
+      for (std::uint32_t j = 0; j < segments; ++j) {
+        t.faces.push_back(Face{{at(i, j), at(i + 1, j), at(i + 1, j + 1)}});
+        t.faces.push_back(Face{{at(i, j), at(i + 1, j + 1), at(i, j + 1)}});
+      }
+    return t;
+  }();
+  return torus;
+}
+
+std::vector<std::uint8_t> Bytes(const platform::FileImage& image) {
+  return {image.bytes.data(), image.bytes.data() + image.size};
+}
+const std::vector<std::uint8_t>& TorusFile(bool asc) {
+  static Memory memory;
+  static const std::vector<std::uint8_t> file3ds = Bytes(mesh::Object3dsImage(TheTorus().points, TheTorus().faces, memory));
+  static const std::vector<std::uint8_t> fileasc = Bytes(mesh::AscObjectText(TheTorus().points, TheTorus().faces, memory));
+  return asc ? fileasc : file3ds;
+}
+
+void SetBytes(benchmark::State& state, std::size_t bytes) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// state.range(0): 0 the 3DS file, 1 the ASC file.
+void BM_CopyImageBaseline(benchmark::State& state) {
+  const std::vector<std::uint8_t>& file = TorusFile(state.range(0) == 1);
+  std::vector<std::uint8_t> copy(file.size());
+  for (auto _ : state) {
+    std::memcpy(copy.data(), file.data(), file.size());
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state, file.size());
+}
+BENCHMARK(BM_CopyImageBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_CountAndRead3ds(benchmark::State& state) {
+  const std::vector<std::uint8_t>& file = TorusFile(false);
+  std::vector<Vec3> vertices(TheTorus().points.size());
+  std::vector<Face> faces(TheTorus().faces.size());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mesh::Count3ds(file));
+    benchmark::DoNotOptimize(mesh::Read3ds(file, vertices, faces));
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state, file.size());
+}
+BENCHMARK(BM_CountAndRead3ds)->Unit(benchmark::kMicrosecond);
+
+void BM_CountAndReadAsc(benchmark::State& state) {
+  const std::vector<std::uint8_t>& file = TorusFile(true);
+  std::vector<Vec3> vertices(TheTorus().points.size() + 1);
+  std::vector<Face> faces(TheTorus().faces.size() + 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mesh::CountAsc(file));
+    benchmark::DoNotOptimize(mesh::ReadAsc(file, vertices, faces));
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state, file.size());
+}
+BENCHMARK(BM_CountAndReadAsc)->Unit(benchmark::kMicrosecond);
+
+void BM_Write3ds(benchmark::State& state) {
+  Memory memory;
+  for (auto _ : state) benchmark::DoNotOptimize(mesh::Object3dsImage(TheTorus().points, TheTorus().faces, memory));
+  SetBytes(state, TorusFile(false).size());
+}
+BENCHMARK(BM_Write3ds)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteAsc(benchmark::State& state) {
+  Memory memory;
+  for (auto _ : state) benchmark::DoNotOptimize(mesh::AscObjectText(TheTorus().points, TheTorus().faces, memory));
+  SetBytes(state, TorusFile(true).size());
+}
+BENCHMARK(BM_WriteAsc)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
