@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -27,14 +28,26 @@ struct TextSink {
     if (out) std::memcpy(out + size, text.data(), text.size());
     size += text.size();
   }
-  void PutUnsigned(unsigned __int128 value) {
-    char digits[40];
+  void PutUnsigned(std::uint64_t value) {
+    char digits[20];
     int n = 0;
     do {
-      digits[n++] = static_cast<char>('0' + static_cast<int>(value % 10));
+      digits[n++] = static_cast<char>('0' + value % 10);
       value /= 10;
     } while (value != 0);
     while (n > 0) Put(digits[--n]);
+  }
+  // Integer parts of floats reach 2^128; 128-bit division is slow, so only those beyond 64 bits
+  // take it, split into 19-digit groups.
+  void PutUnsigned128(unsigned __int128 value) {
+    constexpr std::uint64_t kGroup = 10000000000000000000ull;  // 10^19
+    if (value <= UINT64_MAX) return PutUnsigned(static_cast<std::uint64_t>(value));
+    PutUnsigned128(value / kGroup);
+    const std::uint64_t low = static_cast<std::uint64_t>(value % kGroup);
+    char digits[19];
+    std::uint64_t rest = low;
+    for (int k = 18; k >= 0; --k, rest /= 10) digits[k] = static_cast<char>('0' + rest % 10);
+    Put(std::string_view(digits, 19));
   }
   // The coordinate after a template's two spaces: the second space becomes the '-' of a
   // negative value.
@@ -48,18 +61,26 @@ struct TextSink {
     }
   }
   void PutMagnitude(float value) {
-    // Every float fits an extended-precision value exactly, and so do its integer part (below
-    // 2^128) and each step of the fraction below (24 significant bits grow by at most 4 per
-    // multiplication by 10, far below the 64 bits of the extended mantissa).
-    long double magnitude = std::isnan(value) ? 0.0L : std::isinf(value) ? FLT_MAX : std::fabs(value);
-    const long double whole = std::truncl(magnitude);
-    PutUnsigned(static_cast<unsigned __int128>(whole));
+    // Exact arithmetic: a float's integer part is exact in a double below 2^64 (and in 128 bits
+    // above it), and its fraction has at most 24 significant bits, which six multiplications by
+    // 10 grow by at most 18, well inside the 53 bits of a double. So every digit is the true
+    // truncated digit, as extended precision would give it, without the x87 unit's slow
+    // rounding-mode switches.
+    const double magnitude = std::isnan(value) ? 0.0 : std::isinf(value) ? FLT_MAX : std::fabs(double{value});
+    double fraction;
+    if (magnitude < 18446744073709551616.0) {  // 2^64: the conversion truncates exactly
+      const std::uint64_t whole = static_cast<std::uint64_t>(magnitude);
+      PutUnsigned(whole);
+      fraction = magnitude - static_cast<double>(whole);
+    } else {  // no fraction this large
+      PutUnsigned128(static_cast<unsigned __int128>(magnitude));
+      fraction = 0;
+    }
     Put('.');
-    long double fraction = magnitude - whole;
     for (int k = 0; k < kMaxFractionDigits; ++k) {
       fraction *= 10;
-      const long double digit = std::truncl(fraction);
-      Put(static_cast<char>('0' + static_cast<int>(digit)));
+      const int digit = static_cast<int>(fraction);  // below 10, truncated
+      Put(static_cast<char>('0' + digit));
       fraction -= digit;
       if (fraction == 0) break;
     }

@@ -20,8 +20,9 @@ platform::FileImage AscObjectText(std::span<const Vec3> points, std::span<const 
 // A coordinate as the text writes it: '-' for a negative value, the integer part of |x|
 // (truncated), '.', then 1 to 6 fraction digits, each the truncated integer part of the remaining
 // fraction times 10, stopping after a digit that leaves no fraction (3.0 gives "3.0", 0.5 "0.5").
-// Exact: the arithmetic is done in extended precision on the float. A NaN is written as 0 and an
-// infinity as the largest float of its sign, so that the text always reads back.
+// Exact: every digit is the true truncated digit of the float's value, as extended-precision
+// arithmetic on the float gives it. A NaN is written as 0 and an infinity as the largest float of
+// its sign, so that the text always reads back.
 std::string AscCoordinateText(float value);
 
 }  // namespace varnel::mesh

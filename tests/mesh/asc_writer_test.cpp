@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -63,6 +64,43 @@ TEST(AscObjectText, CoordinateFormat) {
       {std::nanf(""), "0.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(AscCoordinateText(c.value), c.text) << c.value;
+}
+
+// The format's own definition, step by step in extended precision, for finite floats.
+std::string ReferenceText(float value) {
+  std::string text = value < 0 ? "-" : "";
+  long double magnitude = std::fabs(static_cast<long double>(value));
+  const long double whole = std::truncl(magnitude);
+  std::string digits;
+  for (long double w = whole; w >= 1; w = std::truncl(w / 10)) digits.insert(digits.begin(), char('0' + int(std::fmod(w, 10.0L))));
+  text += (digits.empty() ? "0" : digits) + ".";
+  long double fraction = magnitude - whole;
+  for (int k = 0; k < 6; ++k) {
+    fraction *= 10;
+    const long double digit = std::truncl(fraction);
+    text += char('0' + int(digit));
+    fraction -= digit;
+    if (fraction == 0) break;
+  }
+  return text;
+}
+
+TEST(AscObjectText, CoordinatesMatchTheExtendedPrecisionDefinition) {
+  // Floats of every magnitude below 2^60 (where the reference's decimal division is exact): random
+  // bit patterns, and the neighbours of values with short decimal forms.
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    float value;
+    std::uint32_t bits = state;
+    std::memcpy(&value, &bits, 4);
+    if (!std::isfinite(value) || std::fabs(value) >= 1e18f) continue;
+    ASSERT_EQ(AscCoordinateText(value), ReferenceText(value)) << bits;
+  }
+  for (float base : {0.1f, 0.5f, 1.0f, 2.5f, 760.25f, 1e-6f, 123456.0f}) {
+    float v = base;
+    for (int k = 0; k < 50; ++k, v = std::nextafter(v, 1e30f)) ASSERT_EQ(AscCoordinateText(v), ReferenceText(v)) << v;
+  }
 }
 
 TEST(AscObjectText, LongNumbersNeverOverrunAndTheTextHasNoZeroBytes) {
