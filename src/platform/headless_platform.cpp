@@ -26,18 +26,6 @@ Message HeadlessPlatform::GetMessage() {
   return m;
 }
 
-void HeadlessPlatform::PostQuit(int code) {
-  Message m{MessageKind::Quit};
-  m.code = code;
-  queue_.push_back(m);
-}
-
-void HeadlessPlatform::RequestRepaint() {
-  for (const Message& m : queue_)
-    if (m.kind == MessageKind::Paint) return;  // repaint requests merge, as invalid regions do
-  queue_.push_back(Message{MessageKind::Paint});
-}
-
 void HeadlessPlatform::ShowError(std::string_view text) {
   errors_.emplace_back(text);
   std::fprintf(stderr, "varnel: %.*s\n", static_cast<int>(text.size()), text.data());

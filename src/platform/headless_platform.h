@@ -37,9 +37,6 @@ class HeadlessPlatform final : public Platform {
   const ClientSurface& Surface() const override { return surface_; }
   bool PeekMessage() override { return !queue_.empty(); }
   Message GetMessage() override;
-  void PostMessage(const Message& message) override { queue_.push_back(message); }
-  void PostQuit(int code) override;
-  void RequestRepaint() override;
   void ShowError(std::string_view text) override;
   std::optional<std::string> AskOpenFile(std::span<const FileFilter> filters,
                                          std::string_view initial) override;
@@ -50,7 +47,6 @@ class HeadlessPlatform final : public Platform {
  private:
   ScreenSize screen_;
   ClientSurface surface_;
-  std::deque<Message> queue_;
   std::vector<std::string> errors_;
   bool exit_throws_ = false;
   bool window_exists_ = false;

@@ -72,11 +72,20 @@ class Platform {
   // Removes and returns the next message, waiting for one if needed.
   virtual Message GetMessage() = 0;
   // Queues a message as if the window system had sent it (scripts use this).
-  virtual void PostMessage(const Message& message) = 0;
+  void PostMessage(const Message& message) { queue_.push_back(message); }
   // Queues the quit message with an exit code.
-  virtual void PostQuit(int code) = 0;
-  // Asks for a Paint message for the whole window.
-  virtual void RequestRepaint() = 0;
+  void PostQuit(int code) {
+    Message m{MessageKind::Quit};
+    m.code = code;
+    queue_.push_back(m);
+  }
+  // Asks for a Paint message for the whole window; requests merge while one waits, as invalid
+  // regions do.
+  void RequestRepaint() {
+    for (const Message& m : queue_)
+      if (m.kind == MessageKind::Paint) return;
+    queue_.push_back(Message{MessageKind::Paint});
+  }
 
   // A modal message box with an error icon and an OK button.
   virtual void ShowError(std::string_view text) = 0;
@@ -93,6 +102,9 @@ class Platform {
   [[noreturn]] virtual void ExitProcess(int code) = 0;
 
  protected:
+  // Messages waiting for the main loop, oldest first.
+  std::deque<Message> queue_;
+
   // Takes the next queued answer, if any.
   bool TakeFileAnswer(std::optional<std::string>& answer) {
     if (answers_.empty()) return false;

@@ -185,18 +185,6 @@ Message SdlPlatform::GetMessage() {
   return m;
 }
 
-void SdlPlatform::PostQuit(int code) {
-  Message m{MessageKind::Quit};
-  m.code = code;
-  queue_.push_back(m);
-}
-
-void SdlPlatform::RequestRepaint() {
-  for (const Message& m : queue_)
-    if (m.kind == MessageKind::Paint) return;
-  queue_.push_back(Message{MessageKind::Paint});
-}
-
 void SdlPlatform::ShowError(std::string_view text) {
   const std::string message(text);
   std::fprintf(stderr, "varnel: %s\n", message.c_str());

@@ -28,9 +28,6 @@ class SdlPlatform final : public Platform {
   const ClientSurface& Surface() const override { return surface_; }
   bool PeekMessage() override;
   Message GetMessage() override;
-  void PostMessage(const Message& message) override { queue_.push_back(message); }
-  void PostQuit(int code) override;
-  void RequestRepaint() override;
   void ShowError(std::string_view text) override;
   std::optional<std::string> AskOpenFile(std::span<const FileFilter> filters,
                                          std::string_view initial) override;
@@ -45,7 +42,6 @@ class SdlPlatform final : public Platform {
   ScreenSize screen_override_;
   ClientSurface surface_;
   SDL_Window* window_ = nullptr;
-  std::deque<Message> queue_;
 };
 
 // Translates an SDL key code into a Windows virtual-key code; 0 for keys without one.
