@@ -16,16 +16,21 @@ FitResult FitUnitCube(Vec3* points, std::uint32_t count) {
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }
-  const Vec3 half{(hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2};
-  result.centre = {hi.x - half.x, hi.y - half.y, hi.z - half.z};
-  const float largest = std::max({half.x, half.y, half.z});
+  // Extents in double: an object spanning most of the float range still gets a finite centre
+  // and scale instead of an overflowed extent.
+  const double half_x = (double{hi.x} - lo.x) / 2, half_y = (double{hi.y} - lo.y) / 2,
+               half_z = (double{hi.z} - lo.z) / 2;
+  const double centre_x = hi.x - half_x, centre_y = hi.y - half_y, centre_z = hi.z - half_z;
+  result.centre = {static_cast<float>(centre_x), static_cast<float>(centre_y), static_cast<float>(centre_z)};
+  const double largest = std::max({half_x, half_y, half_z});
   // An exact reciprocal; a flat bounding box (all points equal) keeps scale 1 so the points
   // stay finite.
-  result.scale = largest > 0 && std::isfinite(largest) ? 1.0f / largest : 1.0f;
+  const double scale = largest > 0 && std::isfinite(largest) ? 1.0 / largest : 1.0;
+  result.scale = static_cast<float>(scale);
   for (std::uint32_t i = 0; i < count; ++i) {
     Vec3& p = points[i];
-    p = {(p.x - result.centre.x) * result.scale, (p.y - result.centre.y) * result.scale,
-         (p.z - result.centre.z) * result.scale};
+    p = {static_cast<float>((p.x - centre_x) * scale), static_cast<float>((p.y - centre_y) * scale),
+         static_cast<float>((p.z - centre_z) * scale)};
   }
   return result;
 }

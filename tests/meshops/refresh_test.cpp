@@ -48,6 +48,13 @@ TEST(FitUnitCube, CentresAndScalesKeepingProportions) {
   std::vector<Vec3> same(3, Vec3{5, -7, 2});
   EXPECT_EQ(FitUnitCube(same.data(), 3).scale, 1.0f);
   for (const Vec3& p : same) EXPECT_EQ(p, (Vec3{0, 0, 0}));
+
+  // An object spanning nearly the whole float range (a broken file's coordinates): its extent
+  // overflows a float, yet the fit stays finite and inside the cube.
+  std::vector<Vec3> huge = {{-3e38f, 0, 0}, {3e38f, 1e38f, -2e38f}};
+  FitUnitCube(huge.data(), 2);
+  ExpectNear(huge[0], {-1, -1.0f / 3, 1.0f / 3}, "huge low");
+  ExpectNear(huge[1], {1, 1.0f / 3, -1.0f / 3}, "huge high");
 }
 
 TEST(RefreshDerived, SingleTriangleFittedWithItsNormals) {
