@@ -53,8 +53,8 @@ TEST(FitUnitCube, CentresAndScalesKeepingProportions) {
   // overflows a float, yet the fit stays finite and inside the cube.
   std::vector<Vec3> huge = {{-3e38f, 0, 0}, {3e38f, 1e38f, -2e38f}};
   FitUnitCube(huge.data(), 2);
-  ExpectNear(huge[0], {-1, -1.0f / 3, 1.0f / 3}, "huge low");
-  ExpectNear(huge[1], {1, 1.0f / 3, -1.0f / 3}, "huge high");
+  ExpectNear(huge[0], {-1, -1.0f / 6, 1.0f / 3}, "huge low");
+  ExpectNear(huge[1], {1, 1.0f / 6, -1.0f / 3}, "huge high");
 }
 
 TEST(RefreshDerived, SingleTriangleFittedWithItsNormals) {
