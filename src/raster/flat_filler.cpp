@@ -22,10 +22,12 @@ struct EdgeStep {
 EdgeStep StepsOf(PackedPoint a, std::int32_t za, PackedPoint b, std::int32_t zb) {
   const std::int32_t dy = b.y - a.y;
   if (dy == 0) return {};
-  const std::int32_t r = fixed::DivTrunc(65536, dy);
+  const std::int32_t r = fixed::DivTruncFast(65536, dy);
   return {fixed::MulShiftFloor(r, b.x - a.x, 6), fixed::MulShiftFloor(r, zb - za, 8)};
 }
 
+// A plain loop: spans are short (a few pixels on the meshes this draws), where four-pixel blocks
+// cost more to set up than they save.
 inline void SpanPixels(std::uint32_t* color_row, std::int32_t* depth_row, int x_begin, int x_end, std::int32_t z,
                        std::int32_t dz, std::uint32_t colour) {
   for (int x = x_begin; x < x_end; ++x, z += dz) {
@@ -36,10 +38,9 @@ inline void SpanPixels(std::uint32_t* color_row, std::int32_t* depth_row, int x_
   }
 }
 
-}  // namespace
-
-void FlatSpan(const IntCanvas& canvas, int y, int x_a, std::int32_t z_a, int x_b, std::int32_t z_b,
-              std::uint32_t colour) {
+// The span step (FlatSpan), inlined into the triangle walk.
+inline void SpanStep(const IntCanvas& canvas, int y, int x_a, std::int32_t z_a, int x_b, std::int32_t z_b,
+                     std::uint32_t colour) {
   if (x_a == x_b) return;
   if (x_a > x_b) {
     std::swap(x_a, x_b);
@@ -48,7 +49,7 @@ void FlatSpan(const IntCanvas& canvas, int y, int x_a, std::int32_t z_a, int x_b
   const int width = canvas.width;
   if (x_a >= width || x_b <= 0) return;
   // |z_b - z_a| < 2^24 and -x_a < x_b - x_a, so (-x_a) dz stays below 2^24 as well.
-  const std::int32_t dz = fixed::DivTrunc(z_b - z_a, x_b - x_a);
+  const std::int32_t dz = fixed::DivTruncFast(z_b - z_a, x_b - x_a);
   if (x_a < 0) {
     z_a += -x_a * dz;
     x_a = 0;
@@ -56,6 +57,13 @@ void FlatSpan(const IntCanvas& canvas, int y, int x_a, std::int32_t z_a, int x_b
   if (x_b > width) x_b = width;
   const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
   SpanPixels(canvas.color + row, canvas.depth + row, x_a, x_b, z_a, dz, colour);
+}
+
+}  // namespace
+
+void FlatSpan(const IntCanvas& canvas, int y, int x_a, std::int32_t z_a, int x_b, std::int32_t z_b,
+              std::uint32_t colour) {
+  SpanStep(canvas, y, x_a, z_a, x_b, z_b, colour);
 }
 
 void FlatFiller(const PackedPoint (&points)[3], std::uint32_t colour, const std::int16_t (&z)[3], int y_min,
@@ -83,7 +91,7 @@ void FlatFiller(const PackedPoint (&points)[3], std::uint32_t colour, const std:
     std::int32_t b_x = p0.x * 1024 + k * upper_edge.x;
     std::int32_t b_z = z0 * 256 + k * upper_edge.z;
     for (; y < middle; ++y) {
-      FlatSpan(canvas, y, a_x >> 10, a_z, b_x >> 10, b_z, colour);
+      SpanStep(canvas, y, a_x >> 10, a_z, b_x >> 10, b_z, colour);
       a_x += long_edge.x;
       a_z += long_edge.z;
       b_x += upper_edge.x;
@@ -95,7 +103,7 @@ void FlatFiller(const PackedPoint (&points)[3], std::uint32_t colour, const std:
     std::int32_t b_x = p1.x * 1024 + k1 * lower_edge.x;
     std::int32_t b_z = z1 * 256 + k1 * lower_edge.z;
     for (; y < bottom; ++y) {
-      FlatSpan(canvas, y, a_x >> 10, a_z, b_x >> 10, b_z, colour);
+      SpanStep(canvas, y, a_x >> 10, a_z, b_x >> 10, b_z, colour);
       a_x += long_edge.x;
       a_z += long_edge.z;
       b_x += lower_edge.x;

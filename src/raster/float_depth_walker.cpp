@@ -68,7 +68,11 @@ void Walk(const PackedPoint (&points)[3], const float (&z)[3], int row_begin, in
 
 }  // namespace
 
-void FloatFlatSpan(const FloatCanvas& canvas, int y, int x_a, float z_a, int x_b, float z_b, std::uint32_t colour) {
+namespace {
+
+// The built-in span (FloatFlatSpan), inlined into the walk.
+inline void FlatSpanStep(const FloatCanvas& canvas, int y, int x_a, float z_a, int x_b, float z_b,
+                         std::uint32_t colour) {
   if (x_a == x_b) return;
   if (x_a > x_b) {
     std::swap(x_a, x_b);
@@ -94,11 +98,17 @@ void FloatFlatSpan(const FloatCanvas& canvas, int y, int x_a, float z_a, int x_b
   }
 }
 
+}  // namespace
+
+void FloatFlatSpan(const FloatCanvas& canvas, int y, int x_a, float z_a, int x_b, float z_b, std::uint32_t colour) {
+  FlatSpanStep(canvas, y, x_a, z_a, x_b, z_b, colour);
+}
+
 void FloatFlatFiller(const PackedPoint (&points)[3], const float (&z)[3], std::uint32_t colour, int y_min,
                      int y_max, const FloatCanvas& canvas) {
   const RowRange rows = ClipRows(y_min, y_max, canvas.height);
   Walk(points, z, rows.begin, rows.end, [&](int y, int x_a, float z_a, int x_b, float z_b) {
-    FloatFlatSpan(canvas, y, x_a, z_a, x_b, z_b, colour);
+    FlatSpanStep(canvas, y, x_a, z_a, x_b, z_b, colour);
   });
 }
 

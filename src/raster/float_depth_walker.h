@@ -36,7 +36,9 @@ using PrepassSpan = void (*)(const PrepassRow& row);
 void FloatFlatFiller(const PackedPoint (&points)[3], const float (&z)[3], std::uint32_t colour, int y_min,
                      int y_max, const FloatCanvas& canvas);
 
-// The built-in span of the flat filler on row y (0 <= y < height), ends in either order.
+// The built-in span of the flat filler on row y (0 <= y < height), ends in either order: the
+// depth starts at z_a (advanced to column 0 when the span starts left of it) and grows by
+// dz = (z_b - z_a) / (x_b - x_a) per pixel.
 void FloatFlatSpan(const FloatCanvas& canvas, int y, int x_a, float z_a, int x_b, float z_b, std::uint32_t colour);
 
 // PrepassWalker: walks the triangle and calls span (not null) once per row with (target, extent, image)

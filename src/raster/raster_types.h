@@ -4,6 +4,7 @@
 
 #include <emmintrin.h>
 
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -78,6 +79,24 @@ inline std::int32_t MulShiftFloor(std::int64_t a, std::int64_t b, int shift) {
 }
 // Integer division truncating toward zero (C++'s own), named so that its rounding is visible.
 inline std::int32_t DivTrunc(std::int32_t a, std::int32_t b) { return a / b; }
+
+// ceil(2^35 / d) for the divisors d < 2048: for 0 <= a < 2^24, (a x m) >> 35 = floor(a / d)
+// exactly, since 2^11 >= d (the round-up error stays below one unit of the quotient).
+inline constexpr int kSmallDivisors = 2048;
+inline constexpr auto kReciprocals35 = [] {
+  std::array<std::uint64_t, kSmallDivisors> t{};
+  for (std::uint64_t d = 1; d < kSmallDivisors; ++d) t[d] = ((std::uint64_t{1} << 35) + d - 1) / d;
+  return t;
+}();
+
+// a / d truncated toward zero, for d >= 1: the same quotient as DivTrunc, by one multiplication
+// for the short spans and edges that make up almost every call.
+inline std::int32_t DivTruncFast(std::int32_t a, std::int32_t d) {
+  const std::uint32_t magnitude = a < 0 ? 0u - static_cast<std::uint32_t>(a) : static_cast<std::uint32_t>(a);
+  if (d >= kSmallDivisors || magnitude >= (1u << 24)) return a / d;
+  const auto q = static_cast<std::int32_t>((std::uint64_t{magnitude} * kReciprocals35[static_cast<std::size_t>(d)]) >> 35);
+  return a < 0 ? -q : q;
+}
 }  // namespace fixed
 
 // The order of three vertices by y (signed), ascending: if y0 > y1 swap 0 and 1; if y1 > y2

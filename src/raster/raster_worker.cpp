@@ -69,58 +69,91 @@ PreparedFace Prepare(const RasterScene& s, std::uint8_t flags, std::uint32_t f, 
   return pf;
 }
 
-void DrawShadowSpotLight(const RasterScene& s, RasterRegion region, int row_begin, int row_end) {
-  const IntCanvas canvas{s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height};
-  for (std::uint32_t f = 0; f < s.face_count; ++f) {
-    FaceVertices fv;
-    if (!LoadFace(s, f, row_begin, row_end, fv)) continue;
-    GouraudLanes lanes[3];
-    for (int k = 0; k < 3; ++k) {
-      const std::uint32_t i = s.faces[f].v[k];
-      lanes[k] = SpotLightLanes(*s.light0, s.light0_position, fv.p[k], s.rotated_vertex_normals[i],
-                                RoundSaturate16(fv.p[k].z));
-    }
-    GouraudFiller(fv.points, lanes, region.y_min, region.y_max, canvas);
+// Fills the rows [row_begin, row_end) of the planes as the scene asks.
+void ClearRows(const RasterScene& s, int row_begin, int row_end) {
+  if (row_begin >= row_end) return;
+  const std::size_t first = static_cast<std::size_t>(row_begin) * static_cast<std::size_t>(s.width);
+  const std::size_t count = static_cast<std::size_t>(row_end - row_begin) * static_cast<std::size_t>(s.width);
+  if (s.clear_colour) std::fill_n(s.color + first, count, s.colour_clear);
+  if (s.clear_depth) {
+    if (render::UsesFloatDepth(s.render_mode))
+      std::fill_n(static_cast<float*>(s.depth) + first, count, render::kFloatDepthClear);
+    else
+      std::fill_n(static_cast<std::int32_t*>(s.depth) + first, count, render::kIntDepthClear);
   }
 }
 
-void DrawFlat(const RasterScene& s, RasterRegion region, int row_begin, int row_end) {
-  const IntCanvas canvas{s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height};
-  for (std::uint32_t f = 0; f < s.face_count; ++f) {
-    FaceVertices fv;
-    if (!LoadFace(s, f, row_begin, row_end, fv)) continue;
-    const Face& face = s.faces[f];
-    const std::uint32_t colour =
-        FlatColour(LightMapTexel(s, face.v[0]), LightMapTexel(s, face.v[1]), LightMapTexel(s, face.v[2])) |
-        0xFF000000u;
-    const std::int16_t z[3] = {RoundSaturate16(fv.p[0].z), RoundSaturate16(fv.p[1].z), RoundSaturate16(fv.p[2].z)};
-    FlatFiller(fv.points, colour, z, region.y_min, region.y_max, canvas);
+// Draws the record faces whose rows reach into [row_begin, row_end) in face order, after
+// clearing those rows as the scene asks.
+// Asks for the depth and colour lines of a face's rows within [row_begin, row_end), a few faces
+// before the face is drawn: a small triangle's rows lie one picture row apart, each on lines of
+// its own, and asking early overlaps what would otherwise be one wait per row.
+inline void PrefetchFace(const RasterScene& s, std::uint32_t f, int row_begin, int row_end) {
+  const FaceRows r = s.face_rows[f];
+  const int first = std::max<int>(r.first, row_begin), end = std::min<int>({r.end, row_end, first + 32});
+  if (first >= end) return;
+  const Face& face = s.faces[f];
+  const int x = std::clamp<int>(s.vertex_records[face.v[0]].point.x, 0, s.width - 1);
+  const char* depth = static_cast<const char*>(s.depth);
+  const char* color = reinterpret_cast<const char*>(s.color);
+  for (int y = first; y < end; ++y) {
+    const std::size_t offset = (static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(x)) * 4;
+    _mm_prefetch(depth + offset, _MM_HINT_T0);
+    _mm_prefetch(color + offset, _MM_HINT_T0);
   }
 }
 
-void DrawGouraud(const RasterScene& s, RasterRegion region, int row_begin, int row_end) {
-  const IntCanvas canvas{s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height};
+// Draws the record faces whose rows reach into [row_begin, row_end) in face order, after
+// clearing those rows as the scene asks.
+template <class DrawFace>
+void DrawRecordFaces(const RasterScene& s, int row_begin, int row_end, DrawFace&& draw) {
+  ClearRows(s, row_begin, row_end);
+  const FaceRows* rows = s.face_rows;
+  constexpr std::uint32_t kAhead = 4;
   for (std::uint32_t f = 0; f < s.face_count; ++f) {
-    FaceVertices fv;
-    if (!LoadFace(s, f, row_begin, row_end, fv)) continue;
+    if (f + kAhead < s.face_count) PrefetchFace(s, f + kAhead, row_begin, row_end);
+    // Exact: a face draws its rows first .. end - 1 only, so no face with pixels here is skipped.
+    if (rows[f].first >= rows[f].end || rows[f].end <= row_begin || rows[f].first >= row_end) continue;
     const Face& face = s.faces[f];
-    GouraudLanes lanes[3];
-    for (int k = 0; k < 3; ++k) lanes[k] = LanesOfTexel(LightMapTexel(s, face.v[k]), RoundSaturate16(fv.p[k].z));
-    GouraudFiller(fv.points, lanes, region.y_min, region.y_max, canvas);
+    const VertexRecord* r[3] = {&s.vertex_records[face.v[0]], &s.vertex_records[face.v[1]],
+                                &s.vertex_records[face.v[2]]};
+    const PackedPoint points[3] = {r[0]->point, r[1]->point, r[2]->point};
+    draw(r, points, row_begin, row_end);
   }
 }
 
-void DrawFloatFlat(const RasterScene& s, RasterRegion region, int row_begin, int row_end) {
-  const FloatCanvas canvas{s.color, static_cast<float*>(s.depth), s.width, s.height};
-  for (std::uint32_t f = 0; f < s.face_count; ++f) {
-    FaceVertices fv;
-    if (!LoadFace(s, f, row_begin, row_end, fv)) continue;
-    const Face& face = s.faces[f];
-    const std::uint32_t colour =
-        FlatColour(LightMapTexel(s, face.v[0]), LightMapTexel(s, face.v[1]), LightMapTexel(s, face.v[2])) |
-        0xFF000000u;
-    const float z[3] = {fv.p[0].z, fv.p[1].z, fv.p[2].z};
-    FloatFlatFiller(fv.points, z, colour, region.y_min, region.y_max, canvas);
+void DrawRecordMode(const RasterScene& s, int row_begin, int row_end) {
+  const IntCanvas canvas{s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height};
+  const FloatCanvas float_canvas{s.color, static_cast<float*>(s.depth), s.width, s.height};
+  switch (s.render_mode) {
+    case 0:  // the spot-light colours
+    case 2:  // the light-map colours
+      DrawRecordFaces(s, row_begin, row_end,
+                      [&](const VertexRecord* (&r)[3], const PackedPoint (&points)[3], int y0, int y1) {
+                        const GouraudLanes lanes[3] = {LanesOfTexel(r[0]->colour, r[0]->depth),
+                                                       LanesOfTexel(r[1]->colour, r[1]->depth),
+                                                       LanesOfTexel(r[2]->colour, r[2]->depth)};
+                        GouraudFiller(points, lanes, y0, y1, canvas);
+                      });
+      break;
+    case 1:
+      DrawRecordFaces(s, row_begin, row_end,
+                      [&](const VertexRecord* (&r)[3], const PackedPoint (&points)[3], int y0, int y1) {
+                        const std::uint32_t colour = FlatColour(r[0]->colour, r[1]->colour, r[2]->colour) | 0xFF000000u;
+                        const std::int16_t z[3] = {r[0]->depth, r[1]->depth, r[2]->depth};
+                        FlatFiller(points, colour, z, y0, y1, canvas);
+                      });
+      break;
+    case 10:
+      DrawRecordFaces(s, row_begin, row_end,
+                      [&](const VertexRecord* (&r)[3], const PackedPoint (&points)[3], int y0, int y1) {
+                        const std::uint32_t colour = FlatColour(r[0]->colour, r[1]->colour, r[2]->colour) | 0xFF000000u;
+                        const float z[3] = {r[0]->float_depth, r[1]->float_depth, r[2]->float_depth};
+                        FloatFlatFiller(points, z, colour, y0, y1, float_canvas);
+                      });
+      break;
+    default:
+      break;
   }
 }
 
@@ -198,6 +231,38 @@ void DrawNodes(const RasterScene& s) {
 
 }  // namespace
 
+void PrepareVertexRecords(const RasterScene& s, VertexRecord* records, std::uint32_t begin, std::uint32_t end) {
+  const bool spot_light = s.render_mode == 0;
+  for (std::uint32_t v = begin; v < end; ++v) {
+    const Vec3& p = s.screen_vertices[v];
+    VertexRecord& r = records[v];
+    r.point = PackPoint(p);
+    r.depth = RoundSaturate16(p.z);
+    r.float_depth = p.z;
+    if (spot_light) {
+      const GouraudLanes l = SpotLightLanes(*s.light0, s.light0_position, p, s.rotated_vertex_normals[v], r.depth);
+      r.colour = static_cast<std::uint32_t>(l.blue) | static_cast<std::uint32_t>(l.green) << 8 |
+                 static_cast<std::uint32_t>(l.red) << 16;
+    } else {
+      r.colour = s.images->sphere_light_map[LightMapIndex(s.rotated_vertex_normals[v])];
+    }
+  }
+}
+
+void PrepareFaceRows(const RasterScene& s, FaceRows* rows, std::uint32_t begin, std::uint32_t end) {
+  const std::uint32_t v = s.vertex_count;
+  for (std::uint32_t f = begin; f < end; ++f) {
+    const Face& face = s.faces[f];
+    rows[f] = {};
+    if (s.culling && !std::signbit(s.rotated_face_normals[f].z)) continue;
+    if (face.v[0] >= v || face.v[1] >= v || face.v[2] >= v) continue;
+    const std::int16_t y0 = RoundSaturate16(s.screen_vertices[face.v[0]].y);
+    const std::int16_t y1 = RoundSaturate16(s.screen_vertices[face.v[1]].y);
+    const std::int16_t y2 = RoundSaturate16(s.screen_vertices[face.v[2]].y);
+    rows[f] = {std::min({y0, y1, y2}), std::max({y0, y1, y2})};
+  }
+}
+
 RasterRegion RegionOf(render::RegionShape shape, int index, int width, int height) {
   const auto w = static_cast<std::int16_t>(width), h = static_cast<std::int16_t>(height);
   const auto half_w = static_cast<std::int16_t>(width / 2), half_h = static_cast<std::int16_t>(height / 2);
@@ -232,23 +297,19 @@ void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
     return;
   }
   if (mode >= 15 && mode <= 20) return;
-  if (!s.faces || !s.screen_vertices || s.face_count == 0) return;
   const RasterRegion region = RegionOf(shape, index, s.width, s.height);
   const RowRange rows = ClipRows(region.y_min, region.y_max, s.height);
   if (rows.begin >= rows.end) return;
+  if (UsesVertexRecords(mode) && (!s.vertex_records || !s.face_rows || !s.faces)) {
+    ClearRows(s, rows.begin, rows.end);
+    return;
+  }
+  if (!s.faces || !s.screen_vertices || s.face_count == 0) return;
+  if (UsesVertexRecords(mode)) {
+    DrawRecordMode(s, rows.begin, rows.end);
+    return;
+  }
   switch (mode) {
-    case 0:
-      DrawShadowSpotLight(s, region, rows.begin, rows.end);
-      break;
-    case 1:
-      DrawFlat(s, region, rows.begin, rows.end);
-      break;
-    case 2:
-      DrawGouraud(s, region, rows.begin, rows.end);
-      break;
-    case 10:
-      DrawFloatFlat(s, region, rows.begin, rows.end);
-      break;
     case 21:
       DrawPrepared(s, region, rows.begin, rows.end, app::DrawFurFace);
       break;

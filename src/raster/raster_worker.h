@@ -14,6 +14,17 @@
 
 namespace varnel::raster {
 
+// What the triangle models need of one vertex, made once per frame (PrepareVertexRecords) so
+// that the workers, which each walk every face, do not redo it per face corner.
+struct VertexRecord {
+  PackedPoint point;
+  std::int16_t depth = 0;    // integer depth: z rounded, saturated
+  std::int16_t spare = 0;
+  float float_depth = 0;     // z
+  std::uint32_t colour = 0;  // the light-map texel, or (mode 0) the spot-light colour
+};
+static_assert(sizeof(VertexRecord) == 16);
+
 // What a raster worker reads and the planes it writes, gathered once per frame. Arrays hold at
 // least the counts given; arrays a mode does not use may be null.
 struct RasterScene {
@@ -40,7 +51,41 @@ struct RasterScene {
   std::uint32_t* color = nullptr;  // ColorBuffer
   void* depth = nullptr;           // DepthBuffer: integer or float depth by mode
   const float* aux = nullptr;      // AuxBuffer: the pre-pass's nearest depths (ray-cast frame)
+
+  // Modes 0, 1, 2 and 10: one record per vertex and the rows of every face, made by
+  // PrepareVertexRecords and PrepareFaceRows.
+  const VertexRecord* vertex_records = nullptr;
+  const struct FaceRows* face_rows = nullptr;
+
+  // Modes 0, 1, 2 and 10 clear their own planes: each worker fills the rows of its region with
+  // the mode's depth clear value (and the colours with colour_clear) before it draws, so that
+  // the clears run on the workers, in parallel.
+  bool clear_depth = false;
+  bool clear_colour = false;
+  std::uint32_t colour_clear = 0;
+
 };
+
+// The rows a face draws, first .. end - 1, from its PackedPoints; end <= first for a face that
+// draws nothing here (culled, deleted, or with all three vertices on one row).
+struct FaceRows {
+  std::int16_t first = 0;
+  std::int16_t end = 0;
+};
+
+// Whether the mode draws from VertexRecords.
+constexpr bool UsesVertexRecords(int render_mode) {
+  return render_mode == 0 || render_mode == 1 || render_mode == 2 || render_mode == 10;
+}
+
+// The records of the vertices begin .. end - 1 for scene.render_mode: the PackedPoint, both
+// depths and the colour (mode 0: the spot light's (blue c2, green c0, red c1); modes 1, 2 and
+// 10: the SphereLightMap texel of the rotated normal). Disjoint ranges may be made at once.
+void PrepareVertexRecords(const RasterScene& scene, VertexRecord* records, std::uint32_t begin, std::uint32_t end);
+// The rows of the faces begin .. end - 1 (culling as the worker applies it; a face holding an
+// index outside the vertices draws nothing). Reads ScreenVertices, not the records, so it may
+// run alongside PrepareVertexRecords.
+void PrepareFaceRows(const RasterScene& scene, FaceRows* rows, std::uint32_t begin, std::uint32_t end);
 
 // The region of worker `index` for the mode's shape: bands of H/2 rows, the whole view, or
 // quadrants (0 top left, 1 top right, 2 bottom left, 3 bottom right).

@@ -31,6 +31,30 @@ bool MeshDrawable(const MeshStore& mesh) {
 
 void FillWords(std::uint32_t* p, std::size_t n, std::uint32_t value) { std::fill_n(p, n, value); }
 
+int RasterWorkerCount(const app::System& system, int mode) {
+  return system.panel.State(Button::RayShdows) == 1 ? 4 : TraitsOf(mode).worker_count;
+}
+
+// Steps 1 and 2, the picture's background and the depth clears, for the planes that are not
+// cleared by the raster workers.
+void ClearPlanes(app::System& system, int mode, bool fused) {
+  const int width = system.layout.view_width, height = system.layout.view_height;
+  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  app::RenderArena& arena = system.arena;
+  if (system.panel.State(Button::MotBlur) == 1) {
+    if (!fused) FillWords(arena.color_buffer, n, mode >= 21 ? 0xFFFFFFFFu : 0u);
+  } else {
+    MotionBlurPass(arena.color_buffer, width, height);
+  }
+  if (!fused) {
+    if (UsesFloatDepth(mode))
+      std::fill_n(arena.depth_float(), mode == 19 ? 4 * n : n, kFloatDepthClear);
+    else
+      std::fill_n(arena.depth_int(), n, kIntDepthClear);
+  }
+  if (mode >= 15) std::fill_n(arena.aux_float(), n, kFloatDepthClear);
+}
+
 // Mode 20: the fragment lists' addresses in the AuxBuffer, pixel by pixel in index order.
 FragmentStore BuildFragmentStore(app::System& system, std::size_t n) {
   const std::uint8_t* counts = system.arena.layer_counts;
@@ -87,11 +111,10 @@ void RunPrepass(app::System& system, int mode, std::size_t n) {
   }
 }
 
-void RunRasterWorkers(app::System& system, int mode) {
-  const raster::RasterScene scene = SceneOf(system, mode);
+// The raster workers of the mode: four when "Ray shdows" is on, otherwise ModeTraits' count.
+void DispatchRasterWorkers(app::System& system, const raster::RasterScene& scene) {
   const WorkerRoutine routine = [&scene](std::uint32_t parameter) { raster::RasterWorker(scene, parameter); };
-  const int workers = system.panel.State(Button::RayShdows) == 1 ? 4 : TraitsOf(mode).worker_count;
-  switch (workers) {
+  switch (RasterWorkerCount(system, scene.render_mode)) {
     case 2:
       system.workers.Pair({routine, 0, kNotPinned}, {routine, 1, kNotPinned});
       break;
@@ -102,6 +125,41 @@ void RunRasterWorkers(app::System& system, int mode) {
       system.workers.FanOut(routine, 0);
       break;
   }
+}
+
+// Modes 0, 1, 2 and 10 clear their planes inside the raster workers (RasterScene): the fills of
+// steps 1 and 2 move there, region by region; nothing in between reads or writes those planes
+// except the mode-0 background, which covers the picture anyway.
+void SetFusedClears(app::System& system, int mode, raster::RasterScene& scene) {
+  scene.clear_depth = true;
+  scene.clear_colour = mode != 0 && system.panel.State(Button::MotBlur) == 1;
+  scene.colour_clear = 0;
+}
+
+void RunRasterWorkers(app::System& system, int mode, bool fused) {
+  raster::RasterScene scene = SceneOf(system, mode);
+  Block<raster::VertexRecord> records;
+  Block<raster::FaceRows> face_rows;
+  if (raster::UsesVertexRecords(mode)) {
+    const std::uint32_t v = system.mesh.vertex_count, f = system.mesh.face_count;
+    records = system.memory.ObtainElements<raster::VertexRecord>(v);
+    face_rows = system.memory.ObtainElements<raster::FaceRows>(f);
+    raster::VertexRecord* vertex_out = records.data();
+    raster::FaceRows* face_out = face_rows.data();
+    auto part = [](std::uint32_t count, std::uint32_t i) {
+      return static_cast<std::uint32_t>(std::uint64_t{count} * i / kFanOutWorkers);
+    };
+    system.workers.FanOut(
+        [&](std::uint32_t i) {
+          raster::PrepareVertexRecords(scene, vertex_out, part(v, i), part(v, i + 1));
+          raster::PrepareFaceRows(scene, face_out, part(f, i), part(f, i + 1));
+        },
+        0);
+    scene.vertex_records = vertex_out;
+    scene.face_rows = face_out;
+  }
+  if (fused) SetFusedClears(system, mode, scene);
+  DispatchRasterWorkers(system, scene);
 }
 
 void BakeEdits(app::System& system, const Mat3& view_transform) {
@@ -176,6 +234,19 @@ void PaintTextureBackground(std::uint32_t* image, int width, int height, const s
   }
 }
 
+void ClearFrame(app::System& system) {
+  const int mode = app::RenderMode(system);
+  const std::size_t n = std::size_t{system.layout.view_width} * system.layout.view_height;
+  if (n == 0 || system.arena.color_buffer == nullptr || system.arena.pixels < n) return;
+  const bool fused = raster::UsesVertexRecords(mode);
+  ClearPlanes(system, mode, fused);
+  if (!fused) return;
+  raster::RasterScene scene = SceneOf(system, mode);
+  scene.faces = nullptr;
+  SetFusedClears(system, mode, scene);
+  DispatchRasterWorkers(system, scene);
+}
+
 void FrameRender(app::System& system) {
   const int mode = app::RenderMode(system);
   const int width = system.layout.view_width, height = system.layout.view_height;
@@ -183,25 +254,19 @@ void FrameRender(app::System& system) {
   app::RenderArena& arena = system.arena;
   if (n == 0 || arena.color_buffer == nullptr || arena.pixels < n) return;
   const app::ControlPanel& panel = system.panel;
+  (void)width;
 
-  // 1. Background of the image.
-  if (panel.State(Button::MotBlur) == 1)
-    FillWords(arena.color_buffer, n, mode >= 21 ? 0xFFFFFFFFu : 0u);
-  else
-    MotionBlurPass(arena.color_buffer, width, height);
-
-  // 2. Depth clears.
-  if (UsesFloatDepth(mode))
-    std::fill_n(arena.depth_float(), mode == 19 ? 4 * n : n, kFloatDepthClear);
-  else
-    std::fill_n(arena.depth_int(), n, kIntDepthClear);
-  if (mode >= 15) std::fill_n(arena.aux_float(), n, kFloatDepthClear);
+  MeshStore& mesh = system.mesh;
+  const bool drawable = MeshDrawable(mesh);
+  // 1. and 2. The background of the image and the depth clears (for modes 0, 1, 2 and 10 the
+  // fills run in the raster workers, see SetFusedClears).
+  const bool fused = drawable && raster::UsesVertexRecords(mode);
+  ClearPlanes(system, mode, fused);
 
   // 3. View matrices.
   const ViewMatrices matrices = BuildViewMatrices(system.sin_cos, system.view);
   system.view.view_rotation = matrices.view_rotation;  // the chunk mirror undoes it later
-  MeshStore& mesh = system.mesh;
-  if (!MeshDrawable(mesh)) return;
+  if (!drawable) return;
 
   // 4. The geometry pair, pinned to the first two processors.
   const HandleEdits edits = DeriveHandleEdits(system.sin_cos, system.edit);
@@ -233,7 +298,7 @@ void FrameRender(app::System& system) {
   }
 
   // 9. Rasterisation.
-  if (rasterise) RunRasterWorkers(system, mode);
+  if (rasterise) RunRasterWorkers(system, mode, fused);
 
   // 10. Normals.
   const std::uint8_t normals = panel.State(Button::DrawNorm);

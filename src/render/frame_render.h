@@ -30,6 +30,10 @@ struct FragmentStore {
 // except "Submit obj", reset after baking. Raises MemoryFailure when a work area cannot be had.
 void FrameRender(app::System& system);
 
+// The plane clears of a FrameRender for the current RenderMode and options, and nothing else,
+// on the same threads as in FrameRender: the floor under every frame (for measurements).
+void ClearFrame(app::System& system);
+
 // The RasterScene of the current frame: mesh arrays, images, light 0 and the planes.
 raster::RasterScene SceneOf(app::System& system, int render_mode);
 

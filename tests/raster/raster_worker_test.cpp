@@ -76,6 +76,8 @@ struct Scene {
   LightRecord light;
   std::vector<std::uint32_t> color;
   std::vector<std::int32_t> depth;
+  std::vector<VertexRecord> records;
+  std::vector<FaceRows> face_rows;
 
   Scene(int width, int height) : w(width), h(height) { Clear(); }
   void Clear() {
@@ -113,6 +115,12 @@ struct Scene {
     s.light0_position = {0, 0, -1000};
     s.color = color.data();
     s.depth = depth.data();
+    records.assign(screen.size(), {});
+    PrepareVertexRecords(s, records.data(), 0, static_cast<std::uint32_t>(screen.size()));
+    s.vertex_records = records.data();
+    face_rows.assign(faces.size(), {});
+    PrepareFaceRows(s, face_rows.data(), 0, static_cast<std::uint32_t>(faces.size()));
+    s.face_rows = face_rows.data();
     return s;
   }
   int Drawn() const {
@@ -213,6 +221,7 @@ TEST(RasterWorker, SpotLightColoursOfModeZero) {
   s.AddFace(0, 1, 2);
   RasterScene scene = s.Get(0);
   scene.light0_position = {2, 2, -1e6f};  // far in front: L is (0, 0, -1) to within a 10^-5
+  PrepareVertexRecords(scene, s.records.data(), 0, 3);
   for (std::uint32_t i = 0; i < 2; ++i) RasterWorker(scene, i);
   EXPECT_EQ(s.color[2 * 8 + 2], 0x00FFFF21u);
 }

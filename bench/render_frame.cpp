@@ -1,0 +1,284 @@
+// Frame render benchmark: N frames of each drawing model built so far, on a generated torus (the
+// same triangles as the llvmpipe peer's --torus) or on an object file, at a given screen size,
+// with each mode's own worker count. A frame is what the frame cycle does before presenting: its
+// PickBuffer and picture fills, then FrameRender. Every mode frame is interleaved with a frame
+// that only clears the planes (the same fills, and FrameRender's own clears on the same threads:
+// the memory-bandwidth floor), so each figure comes with its floor from the same moments.
+//
+//   render_frame [--torus N | --object FILE] [--size WxH] [--frames N] [--warmup N]
+//                [--dump PREFIX] [benchmark flags]
+//
+// --dump writes the last frame of each mode as PREFIX<mode>.png, to look at.
+//
+// Counters: median_ms (per mode frame), clear_ms (median of the interleaved clear-only frames),
+// ratio_to_clear, min_ms, cpu_ms (process processor time per mode frame, all threads: less
+// disturbed by a busy machine than the wall clock). Frame k turns the object by k 256ths of a turn about y, as the peer does.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/panel_font.h"
+#include "app/startup.h"
+#include "app/system.h"
+#include "math/vector_ops.h"
+#include "mesh/mesh_arrays.h"
+#include "platform/client_surface.h"
+#include "platform/headless_platform.h"
+#include "procedural/lights.h"
+#include "render/frame_render.h"
+#include "render/mode_traits.h"
+
+namespace {
+
+using namespace varnel;
+
+struct Options {
+  long torus = 43000;
+  std::string object;
+  int width = 1920, height = 1080;
+  int frames = 200, warmup = 20;
+  std::string dump;
+};
+Options g_options;
+
+struct Torus {
+  std::vector<Vec3> vertices;
+  std::vector<Face> faces;
+};
+
+// The peer's torus: around the z axis, ring radius 1, tube radius 0.4, rings = 2 sides, two
+// triangles per quad, then centred and scaled so that its largest side spans -1..1.
+Torus MakeTorus(long want) {
+  want = std::max(want, 8L);
+  const int sides = std::max(3, static_cast<int>(std::lround(std::sqrt(want / 4.0))));
+  const int rings = std::max(3, static_cast<int>(std::lround(want / (2.0 * sides))));
+  constexpr double kPi = 3.14159265358979323846;
+  Torus t;
+  for (int i = 0; i < rings; ++i) {
+    const double u = 2 * kPi * i / rings;
+    for (int j = 0; j < sides; ++j) {
+      const double v = 2 * kPi * j / sides;
+      const double rr = 1.0 + 0.4 * std::cos(v);
+      t.vertices.push_back({static_cast<float>(rr * std::cos(u)), static_cast<float>(rr * std::sin(u)),
+                            static_cast<float>(0.4 * std::sin(v))});
+    }
+  }
+  auto at = [&](int i, int j) { return static_cast<std::uint32_t>((i % rings) * sides + (j % sides)); };
+  for (int i = 0; i < rings; ++i)
+    for (int j = 0; j < sides; ++j) {
+      const std::uint32_t a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+      t.faces.push_back({{a, b, c}});
+      t.faces.push_back({{a, c, d}});
+    }
+  float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+  for (const Vec3& p : t.vertices) {
+    const float c[3] = {p.x, p.y, p.z};
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], c[k]);
+      hi[k] = std::max(hi[k], c[k]);
+    }
+  }
+  const float s = 2.0f / std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+  for (Vec3& p : t.vertices)
+    p = {(p.x - 0.5f * (lo[0] + hi[0])) * s, (p.y - 0.5f * (lo[1] + hi[1])) * s, (p.z - 0.5f * (lo[2] + hi[2])) * s};
+  return t;
+}
+
+struct Bench {
+  platform::HeadlessPlatform platform;
+  std::unique_ptr<app::System> system;
+
+  Bench() : platform(app::kPanelFont, {g_options.width, g_options.height}), system(app::MakeSystem(platform)) {
+    app::System& s = *system;
+    if (!g_options.object.empty()) {
+      app::StartUp(s, {std::uint16_t{1}, g_options.object});
+    } else {
+      SetUpTorus(s);
+    }
+    s.panel.SetState(app::Button::MotBlur, 1);  // "off": every frame starts from a cleared picture
+  }
+
+  // What start-up would do for a loaded torus, with the normals made here: face normals from the
+  // cross product, vertex normals the area-weighted sum of their faces', both unit length.
+  void SetUpTorus(app::System& s) {
+    app::ApplyLayoutRule(s.layout, static_cast<std::uint32_t>(g_options.width),
+                         static_cast<std::uint32_t>(g_options.height));
+    app::ReserveRenderArena(s.arena, s.memory, std::size_t{s.layout.view_width} * s.layout.view_height);
+    math::FillSinCosTable(s.sin_cos);
+    s.view.zoom_factor = static_cast<float>(s.layout.view_height / 2);
+    math::Normalise(s.view.shadow_direction);
+    procedural::NormaliseLightRecords(s.lights);
+    procedural::NormaliseLightTable(s.lights);
+    procedural::BuildSphereLightMap(s.lights, s.images);
+    procedural::MakeStripeTexture(s.images);
+    procedural::ComputeLightPositions(s.lights);
+
+    const Torus t = MakeTorus(g_options.torus);
+    MeshStore& m = s.mesh;
+    m.vertex_count = static_cast<std::uint32_t>(t.vertices.size());
+    m.face_count = static_cast<std::uint32_t>(t.faces.size());
+    mesh::AllocateMeshArrays(m, s.memory, 1);
+    std::copy(t.vertices.begin(), t.vertices.end(), m.vertices.data());
+    std::copy(t.faces.begin(), t.faces.end(), m.faces.data());
+    for (std::uint32_t f = 0; f < m.face_count; ++f) {
+      const Face& face = m.faces[f];
+      const Vec3 n = math::Cross(math::Subtract(m.vertices[face.v[1]], m.vertices[face.v[0]]),
+                                 math::Subtract(m.vertices[face.v[2]], m.vertices[face.v[0]]));
+      for (int k = 0; k < 3; ++k) {
+        Vec3& vn = m.vertex_normals[face.v[k]];
+        vn = {vn.x + n.x, vn.y + n.y, vn.z + n.z};
+      }
+      Vec3 unit = n;
+      math::Normalise(unit);
+      m.face_normals[f] = unit;
+    }
+    for (std::uint32_t v = 0; v < m.vertex_count; ++v) math::Normalise(m.vertex_normals[v]);
+  }
+
+  // The frame cycle's fills before the render (the PickBuffer, and the picture with motion blur
+  // off), as RunFrame makes them.
+  void FrameCycleClears() {
+    app::System& s = *system;
+    const std::size_t n = std::size_t{s.layout.view_width} * s.layout.view_height;
+    std::fill_n(s.arena.pick_buffer, n, 0xFFFFFFFFu);
+    std::fill_n(s.arena.color_buffer, n, 0u);
+  }
+
+  // A frame that only clears its planes: the frame cycle's fills and the render's own clears.
+  void ClearOnly(int mode) {
+    app::System& s = *system;
+    s.panel.SetState(app::Button::DrModel, static_cast<std::uint8_t>(mode));
+    FrameCycleClears();
+    render::ClearFrame(s);
+    benchmark::DoNotOptimize(s.arena.color_buffer[0]);
+    benchmark::ClobberMemory();
+  }
+
+  // The frame cycle's part of a frame that draws: its fills, then FrameRender.
+  void Frame(int mode, int k) {
+    app::System& s = *system;
+    const std::size_t n = std::size_t{s.layout.view_width} * s.layout.view_height;
+    s.panel.SetState(app::Button::DrModel, static_cast<std::uint8_t>(mode));
+    s.view.angle_y = static_cast<std::uint32_t>(k) & 0xFFu;
+    FrameCycleClears();
+    render::FrameRender(s);
+    benchmark::DoNotOptimize(s.arena.color_buffer[n - 1]);
+    benchmark::ClobberMemory();
+  }
+
+  void Dump(int mode) {
+    if (g_options.dump.empty()) return;
+    const app::System& s = *system;
+    platform::ClientSurface surface(app::kPanelFont);
+    surface.Resize(s.layout.view_width, s.layout.view_height);
+    surface.StretchBlit({s.arena.color_buffer, s.layout.view_width, s.layout.view_height, s.layout.view_width}, 0, 0,
+                        s.layout.view_width, s.layout.view_height);
+    platform::WritePng(surface, g_options.dump + std::to_string(mode) + ".png");
+  }
+};
+
+Bench& TheBench() {
+  static Bench bench;
+  return bench;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+}
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void BM_Frame(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  Bench& b = TheBench();
+  for (int k = 0; k < g_options.warmup; ++k) b.Frame(mode, k);
+  std::vector<double> frame_ms, clear_ms, cpu_ms;
+  int k = g_options.warmup;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    b.ClearOnly(mode);
+    const auto t1 = std::chrono::steady_clock::now();
+    const double c1 = ProcessCpuMs();
+    b.Frame(mode, k++);
+    const double c2 = ProcessCpuMs();
+    const auto t2 = std::chrono::steady_clock::now();
+    clear_ms.push_back(Ms(t1 - t0));
+    frame_ms.push_back(Ms(t2 - t1));
+    cpu_ms.push_back(c2 - c1);
+  }
+  b.Dump(mode);
+  const double median = Median(frame_ms), clear = Median(clear_ms);
+  state.counters["median_ms"] = median;
+  state.counters["min_ms"] = *std::min_element(frame_ms.begin(), frame_ms.end());
+  state.counters["clear_ms"] = clear;
+  state.counters["cpu_ms"] = Median(cpu_ms);
+  state.counters["ratio_to_clear"] = median / clear;
+  state.counters["workers"] = render::TraitsOf(mode).worker_count;
+  const app::System& s = *b.system;
+  state.counters["triangles"] = s.mesh.face_count;
+  state.SetLabel("mode " + std::to_string(mode) + " view " + std::to_string(s.layout.view_width) + "x" +
+                 std::to_string(s.layout.view_height));
+}
+
+// Takes this program's own flags out of argv before the benchmark library sees the rest.
+void ParseOwnFlags(int& argc, char** argv) {
+  int out = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+    if (a == "--torus") {
+      g_options.torus = std::stol(value());
+    } else if (a == "--object") {
+      g_options.object = value();
+    } else if (a == "--size") {
+      const std::string v = value();
+      std::sscanf(v.c_str(), "%dx%d", &g_options.width, &g_options.height);
+    } else if (a == "--frames") {
+      g_options.frames = std::stoi(value());
+    } else if (a == "--dump") {
+      g_options.dump = value();
+    } else if (a == "--warmup") {
+      g_options.warmup = std::stoi(value());
+    } else {
+      argv[out++] = argv[i];
+    }
+  }
+  argc = out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ParseOwnFlags(argc, argv);
+  // One iteration per frame; the drawing models with their fillers built: spot light and
+  // shadow, flat, Gouraud, float-depth flat.
+  benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
+      ->ArgName("mode")
+      ->Arg(0)
+      ->Arg(1)
+      ->Arg(2)
+      ->Arg(10)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(g_options.frames);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
