@@ -1,0 +1,233 @@
+// The per-frame geometry: the handles' edits, the NextObject and chunk transforms, centring, the
+// mesh-edit drag and the projected shadow.
+
+#include "render/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/system.h"
+#include "render/render_fixture.h"
+
+namespace varnel::render {
+namespace {
+
+using app::Button;
+
+void ExpectNear(const Vec3& a, const Vec3& b, float tolerance, const char* what) {
+  EXPECT_NEAR(a.x, b.x, tolerance) << what;
+  EXPECT_NEAR(a.y, b.y, tolerance) << what;
+  EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
+
+TEST(DeriveHandleEdits, DefaultsAreNeutralAndHandleFourTurnsAboutY) {
+  SinCosTable table;
+  math::FillSinCosTable(table);
+  EditState edit;
+  const HandleEdits neutral = DeriveHandleEdits(table, edit);
+  EXPECT_EQ(neutral.scale, (Vec3{1, 1, 1}));
+  EXPECT_EQ(neutral.offset, (Vec3{0, 0, 0}));
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(neutral.rotation.m[static_cast<std::size_t>(i)], i % 4 == 0 ? 1.0f : 0.0f) << i;
+
+  // Handle 4 one pixel left of its default: dX4 = -1, so R4 turns by one 256th of a turn about
+  // y (angle 255) and not at all about x: the y axis stays, the x axis tips in z.
+  edit.edit_handles[3].x -= 1;
+  const HandleEdits turned = DeriveHandleEdits(table, edit);
+  const float t = 2.0f * 3.14159265f / 256.0f;
+  ExpectNear(math::Transform(turned.rotation, {0, 1, 0}), {0, 1, 0}, 1e-6f, "y axis");
+  ExpectNear(math::Transform(turned.rotation, {1, 0, 0}), {std::cos(t), 0, std::sin(t)}, 1e-5f, "x axis");
+
+  // Scale from handles 3 and 5, offset from handles 1 and 2 (2 per pixel).
+  edit = {};
+  edit.edit_handles[2].y += 20;  // dY3 = 20
+  edit.edit_handles[4].x += 10;  // dX5 = 10
+  edit.edit_handles[0].y -= 3;   // dY1 = -3
+  edit.edit_handles[1].y += 4;   // dY2 = 4
+  const HandleEdits e = DeriveHandleEdits(table, edit);
+  ExpectNear(e.scale, {1.15f, 1.1f, 1.1f}, 1e-6f, "K");
+  EXPECT_EQ(e.offset, (Vec3{0, -6, 8}));
+}
+
+// A two-object mesh: vertices 0..2 the object, 3..5 the NextObject (faces 0 and 1).
+void TwoObjects(test::TinyView& v) {
+  v.SetMesh({{-0.5f, 0, 0}, {-0.3f, 0, 0}, {-0.5f, 0.2f, 0}, {0.3f, 0, 0}, {0.5f, 0, 0}, {0.3f, 0.2f, 0}},
+            {{{0, 1, 2}}, {{3, 4, 5}}}, {0, 0, -1}, {0, 0, -1});
+  v.s.mesh.next_object_vertex_count = 3;
+  v.s.mesh.next_object_face_count = 1;
+}
+
+void RunGeometry(test::TinyView& v) {
+  const ViewMatrices m = BuildViewMatrices(v.s.sin_cos, v.s.view);
+  const HandleEdits e = DeriveHandleEdits(v.s.sin_cos, v.s.edit);
+  TransformVertices(v.s, m.view_transform, e);
+  RotateNormals(v.s, m.view_rotation, e);
+  ApplyEditDrag(v.s);
+  CentreScreenVertices(v.s, e);
+}
+
+// Zoom 30 and centre (40, 30): object point p shows at 30 p + (40, 30, 0).
+Vec3 Shown(const Vec3& p) { return {30 * p.x + 40, 30 * p.y + 30, 30 * p.z}; }
+
+TEST(Geometry, DefaultHandlesDrawTheNextObjectLikeTheRest) {
+  test::TinyView v;
+  TwoObjects(v);
+  v.s.panel.SetState(Button::NextMEdit, 1);
+  RunGeometry(v);
+  for (std::uint32_t i = 0; i < 6; ++i) ExpectNear(v.s.mesh.screen_vertices[i], Shown(v.s.mesh.vertices[i]), 1e-4f, "vertex");
+}
+
+// "NextM edit" off with handle 4 moved: the NextObject's normals turn, its positions do not.
+TEST(Geometry, HandleFourTurnsNextObjectNormalsEvenWhenEditIsOff) {
+  test::TinyView v;
+  TwoObjects(v);
+  v.s.edit.edit_handles[3].y += 64;  // a quarter turn about x
+  RunGeometry(v);
+  for (std::uint32_t i = 0; i < 6; ++i) ExpectNear(v.s.mesh.screen_vertices[i], Shown(v.s.mesh.vertices[i]), 1e-4f, "position");
+  ExpectNear(v.s.mesh.rotated_vertex_normals[0], {0, 0, -1}, 1e-6f, "object normal");
+  ExpectNear(v.s.mesh.rotated_vertex_normals[3], {0, 1, 0}, 1e-5f, "NextObject vertex normal");
+  ExpectNear(v.s.mesh.rotated_face_normals[1], {0, 1, 0}, 1e-5f, "NextObject face normal");
+  ExpectNear(v.s.mesh.rotated_face_normals[0], {0, 0, -1}, 1e-6f, "object face normal");
+  // With "Nx.o" the positions turn too (about the view centre: before centring).
+  v.s.panel.SetState(Button::NextMEdit, 1);
+  RunGeometry(v);
+  ExpectNear(v.s.mesh.screen_vertices[5], {30 * 0.3f + 40, 30, 30 * 0.2f}, 1e-4f, "turned NextObject");
+  ExpectNear(v.s.mesh.screen_vertices[2], Shown(v.s.mesh.vertices[2]), 1e-4f, "object unchanged");
+}
+
+TEST(Geometry, NextObjectScaleAndOffset) {
+  test::TinyView v;
+  TwoObjects(v);
+  v.s.edit.edit_handles[2].y += 100;  // K = (1.5, 1.5, 1.5)
+  v.s.edit.edit_handles[0].x += 2;    // D = (4, 0, 0)
+  RunGeometry(v);
+  const Vec3 p = v.s.mesh.vertices[4];
+  ExpectNear(v.s.mesh.screen_vertices[4], {1.5f * 30 * p.x + 40 + 4, 30, 0}, 1e-4f, "NextObject");
+  ExpectNear(v.s.mesh.screen_vertices[1], Shown(v.s.mesh.vertices[1]), 1e-4f, "object");
+}
+
+// Chunk editing: faces of chunk 1 (the first face) and chunk 2 (the second), no NextObject.
+void TwoChunks(test::TinyView& v) {
+  TwoObjects(v);
+  v.s.mesh.next_object_vertex_count = 0;
+  v.s.mesh.next_object_face_count = 0;
+  MeshStore& m = v.s.mesh;
+  m.chunk_ids = v.s.memory.ObtainElements<std::uint16_t>(2);
+  m.chunk_ids[0] = 1;
+  m.chunk_ids[1] = 2;
+  m.chunk_count = 2;
+  m.chunk_table = v.s.memory.ObtainElements<ChunkTableEntry>(3);
+  m.chunk_table[1].centre = {-0.4f, 0.1f, 0};
+  m.chunk_table[2].centre = {0.4f, 0.1f, 0};
+  v.s.panel.SetState(Button::NextMEdit, 2);
+}
+
+// With a flat ProfileCurve and no rotation the deformation only scales by K (before centring),
+// and the chunk's vertices get the offset D; the other chunk stays.
+TEST(Geometry, ChunkDeformationAndOffset) {
+  test::TinyView v;
+  TwoChunks(v);
+  v.s.edit.selected_chunk = 2;
+  v.s.edit.edit_handles[4].x += 20;  // dX5 = 20: K = (1.1, 1, 1)
+  v.s.edit.edit_handles[0].y += 1;   // D = (0, 2, 0)
+  RunGeometry(v);
+  const Vec3 p = v.s.mesh.vertices[4];
+  ExpectNear(v.s.mesh.screen_vertices[4], {1.1f * 30 * p.x + 40, 30 * p.y + 30 + 2, 0}, 1e-3f, "chunk 2");
+  ExpectNear(v.s.mesh.screen_vertices[0], Shown(v.s.mesh.vertices[0]), 1e-4f, "chunk 1");
+}
+
+// A SelectedChunk of 0 disables the deformation but not the offset (of faces labelled 0).
+TEST(Geometry, SelectedChunkZeroKeepsOnlyTheOffset) {
+  test::TinyView v;
+  TwoChunks(v);
+  v.s.mesh.chunk_ids[1] = 0;
+  v.s.edit.selected_chunk = 0;
+  v.s.edit.edit_handles[4].x += 20;
+  v.s.edit.edit_handles[0].y += 1;
+  RunGeometry(v);
+  const Vec3 p = v.s.mesh.vertices[4];
+  ExpectNear(v.s.mesh.screen_vertices[4], {30 * p.x + 40, 30 * p.y + 30 + 2, 0}, 1e-4f, "offset, no scale");
+  ExpectNear(v.s.mesh.screen_vertices[0], Shown(v.s.mesh.vertices[0]), 1e-4f, "other chunk");
+  // A chunk id past the ChunkTable deforms nothing and reads nothing outside it.
+  v.s.edit.selected_chunk = 7;
+  RunGeometry(v);
+  ExpectNear(v.s.mesh.screen_vertices[4], Shown(v.s.mesh.vertices[4]), 1e-4f, "unknown chunk");
+}
+
+TEST(ApplyEditDrag, MovesTheSelectedElementOnly) {
+  struct Case {
+    const char* name;
+    std::uint8_t edit_mode;
+    std::int32_t selection;
+    std::vector<std::uint32_t> moved;
+  };
+  // Faces: 0 = (0, 1, 2), 1 = (3, 4, 5); EdgeList entry 0 = (1, 4).
+  const Case cases[] = {{"vertex 2 (selection 3)", 1, 3, {2}},
+                        {"face 0 is selectable", 2, 0, {0, 1, 2}},
+                        {"face 1", 2, 1, {3, 4, 5}},
+                        {"edge 0 (selection 1)", 3, 1, {1, 4}},
+                        {"vertex past the end", 1, 7, {}},
+                        {"face past the end", 2, 2, {}},
+                        {"edge past the end", 3, 2, {}},
+                        {"no selection", 1, -1, {}}};
+  for (const Case& c : cases) {
+    test::TinyView v;
+    TwoObjects(v);
+    v.s.mesh.next_object_vertex_count = 0;
+    v.s.mesh.edge_list[0] = {1, 4};
+    v.s.mesh.edge_count = 1;
+    v.s.panel.SetState(Button::EditMesh, c.edit_mode);
+    v.s.edit.edit_selection = c.selection;
+    v.s.edit.drag_start = {100, 100};
+    v.s.edit.drag_now = {103, 98};
+    RunGeometry(v);
+    for (std::uint32_t i = 0; i < 6; ++i) {
+      const bool moved = std::find(c.moved.begin(), c.moved.end(), i) != c.moved.end();
+      const Vec3 want = Shown(v.s.mesh.vertices[i]);
+      ExpectNear(v.s.mesh.screen_vertices[i], moved ? Vec3{want.x + 3, want.y - 2, want.z} : want, 1e-4f, c.name);
+    }
+  }
+}
+
+TEST(ShadowPoint, ProjectsAlongTheLightOntoTheShadowPlane) {
+  // The origin stays at the origin (then moved to the centre).
+  EXPECT_EQ(ShadowPoint({0, 0, 0}, {-1500, -1500, -500}, {0, 0, 1}, 40, 30), (raster::PackedPoint{30, 40}));
+  // Q = (0, 0, 1), light straight in front: S = (P . Q) dir + (dir . Q) P with P . Q = 0 and
+  // dir . Q = 100 / |(10, 0, 100)| = 0.995, so (10, 0, 0) lands at x = 9.95 -> 10.
+  EXPECT_EQ(ShadowPoint({10, 0, 0}, {0, 0, -100}, {0, 0, 1}, 40, 30), (raster::PackedPoint{30, 50}));
+  // Far away points saturate instead of wrapping.
+  EXPECT_EQ(ShadowPoint({1e8f, 1e8f, 1e8f}, {0, 0, -100}, {0, 0, 1}, 40, 30), (raster::PackedPoint{32767, 32767}));
+}
+
+// The shadow darkens a pixel once however many shadow triangles cover it: two coincident faces
+// and an overlapping third darken exactly the union of their single shadows, by 0x44 each.
+TEST(ProjectShadows, DarkensTheUnionOnce) {
+  auto shadow_of = [](const std::vector<Face>& faces) {
+    test::TinyView v;
+    v.SetMesh({{-0.5f, -0.5f, 0}, {0.2f, -0.5f, 0}, {-0.5f, 0.2f, 0}, {-0.4f, -0.4f, 0}, {0.4f, -0.4f, 0}, {-0.4f, 0.4f, 0}},
+              faces);
+    v.s.lights.positions[0] = {-1500, -1500, -500};
+    v.s.view.shadow_direction = {0.40824829f, 0.40824829f, 0.81649658f, 0};
+    for (std::uint32_t i = 0; i < 6; ++i) v.s.mesh.screen_vertices[i] = math::Transform({{30, 0, 0, 0, 30, 0, 0, 0, 30}}, v.s.mesh.vertices[i]);
+    std::fill_n(v.s.arena.color_buffer, v.Pixels(), 0xAA808030u);
+    std::memset(v.s.arena.shadow_mask, 0, v.Pixels());
+    ProjectShadows(v.s);
+    return std::vector<std::uint32_t>(v.s.arena.color_buffer, v.s.arena.color_buffer + v.Pixels());
+  };
+  const std::vector<std::uint32_t> one = shadow_of({{{0, 1, 2}}});
+  const std::vector<std::uint32_t> other = shadow_of({{{3, 4, 5}}});
+  const std::vector<std::uint32_t> all = shadow_of({{{0, 1, 2}}, {{0, 1, 2}}, {{3, 4, 5}}});
+  int darkened = 0, overlap = 0;
+  for (std::size_t p = 0; p < all.size(); ++p) {
+    const bool in_one = one[p] != 0xAA808030u, in_other = other[p] != 0xAA808030u;
+    EXPECT_EQ(all[p], in_one || in_other ? 0xAA3C3C00u : 0xAA808030u) << p;  // 0x30 - 0x44 saturates to 0
+    darkened += in_one || in_other;
+    overlap += in_one && in_other;
+  }
+  EXPECT_GT(darkened, 200);
+  EXPECT_GT(overlap, 20);
+}
+
+}  // namespace
+}  // namespace varnel::render
