@@ -2,6 +2,8 @@
 
 #include "pixel/prepass_spans.h"
 
+#include <emmintrin.h>
+
 #include <utility>
 
 namespace varnel::pixel {
@@ -88,15 +90,14 @@ void ShadowDarkenSpan(const raster::PrepassRow& row) {
   if (!Clip<false>(row, s)) return;
   std::uint8_t* mask = static_cast<std::uint8_t*>(row.target) + s.row_offset;
   std::uint32_t* image = row.image + s.row_offset;
+  // Without branches: overlapping shadow triangles make marked and unmarked pixels alternate
+  // in runs no predictor follows. The saturating byte subtraction leaves the fourth byte alone.
+  const __m128i darkening = _mm_cvtsi32_si128(0x00444444);
   for (int x = s.x_begin; x < s.x_end; ++x) {
-    if (mask[x] != 0) continue;
-    std::uint32_t p = image[x];
-    std::uint32_t out = p & 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-      const std::uint32_t byte = (p >> shift) & 0xFFu;
-      out |= (byte > 0x44 ? byte - 0x44 : 0u) << shift;
-    }
-    image[x] = out;
+    const std::uint32_t p = image[x];
+    const auto darker = static_cast<std::uint32_t>(_mm_cvtsi128_si32(
+        _mm_subs_epu8(_mm_cvtsi32_si128(static_cast<std::int32_t>(p)), darkening)));
+    image[x] = mask[x] != 0 ? p : darker;
     mask[x] = 1;
   }
 }

@@ -2,8 +2,6 @@
 
 #include "raster/face_attributes.h"
 
-#include <cmath>
-
 #include "math/vector_ops.h"
 
 namespace varnel::raster {
@@ -20,7 +18,7 @@ GouraudLanes SpotLightLanes(const LightRecord& light, const Vec3& light_position
   for (int k = 0; k < 3; ++k) {
     float v = s * light.specular[k] + static_cast<float>(light.diffuse[k]) + d * light.ambient[k];
     if (v > 255.0f) v = 255.0f;
-    c[k] = static_cast<std::int16_t>(std::lrint(v));
+    c[k] = RoundSaturate16(v);
   }
   return {c[2], c[0], c[1], depth};
 }

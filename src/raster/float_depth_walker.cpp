@@ -10,6 +10,8 @@
 #include <cmath>
 #include <utility>
 
+#include <emmintrin.h>
+
 namespace varnel::raster {
 
 namespace {
@@ -32,7 +34,8 @@ FloatEdge EdgeOf(PackedPoint a, float za, PackedPoint b, float zb) {
   e.z_start = za;
   const std::int32_t dy = b.y - a.y;
   if (dy == 0) return e;
-  e.x_step = static_cast<std::int32_t>(std::lrint(static_cast<double>(b.x - a.x) * 1024.0 / dy));
+  // Nearest, ties to even (the SSE2 conversion; the quotient is below 2^26, well inside 32 bits).
+  e.x_step = _mm_cvtsd_si32(_mm_set_sd(static_cast<double>(b.x - a.x) * 1024.0 / dy));
   e.z_step = (zb - za) * (1.0f / static_cast<float>(dy));
   return e;
 }
