@@ -12,7 +12,8 @@
 //
 // Counters: median_ms (per mode frame), clear_ms (median of the interleaved clear-only frames),
 // ratio_to_clear, min_ms, cpu_ms (process processor time per mode frame, all threads: less
-// disturbed by a busy machine than the wall clock). Frame k turns the object by k 256ths of a turn about y, as the peer does.
+// disturbed by a busy machine than the wall clock). Frame k turns the object by k 256ths of a turn about y, as the peer
+// does.
 
 #include <benchmark/benchmark.h>
 

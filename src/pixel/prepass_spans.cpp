@@ -95,8 +95,8 @@ void ShadowDarkenSpan(const raster::PrepassRow& row) {
   const __m128i darkening = _mm_cvtsi32_si128(0x00444444);
   for (int x = s.x_begin; x < s.x_end; ++x) {
     const std::uint32_t p = image[x];
-    const auto darker = static_cast<std::uint32_t>(_mm_cvtsi128_si32(
-        _mm_subs_epu8(_mm_cvtsi32_si128(static_cast<std::int32_t>(p)), darkening)));
+    const auto darker = static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(_mm_subs_epu8(_mm_cvtsi32_si128(static_cast<std::int32_t>(p)), darkening)));
     image[x] = mask[x] != 0 ? p : darker;
     mask[x] = 1;
   }

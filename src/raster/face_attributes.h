@@ -20,8 +20,8 @@ inline std::int16_t TruncSaturate16(float v) {
 // round(255 ny + 255). A unit normal gives 0..510; longer or broken normals are held to the map
 // (0..511, NaN at the far end) instead of reading outside it.
 inline std::uint32_t LightMapIndex(const Vec3& normal) {
-  const __m128 scaled = _mm_add_ps(_mm_mul_ps(_mm_setr_ps(normal.x, normal.y, 0, 0), _mm_set1_ps(255.0f)),
-                                   _mm_set1_ps(255.0f));
+  const __m128 scaled =
+      _mm_add_ps(_mm_mul_ps(_mm_setr_ps(normal.x, normal.y, 0, 0), _mm_set1_ps(255.0f)), _mm_set1_ps(255.0f));
   const __m128 held = _mm_max_ps(_mm_min_ps(scaled, _mm_set1_ps(511.0f)), _mm_setzero_ps());
   const __m128i i = _mm_cvtps_epi32(held);
   const std::uint32_t column = static_cast<std::uint32_t>(_mm_cvtsi128_si32(i));

@@ -66,8 +66,8 @@ void FlatSpan(const IntCanvas& canvas, int y, int x_a, std::int32_t z_a, int x_b
   SpanStep(canvas, y, x_a, z_a, x_b, z_b, colour);
 }
 
-void FlatFiller(const PackedPoint (&points)[3], std::uint32_t colour, const std::int16_t (&z)[3], int y_min,
-                int y_max, const IntCanvas& canvas) {
+void FlatFiller(const PackedPoint (&points)[3], std::uint32_t colour, const std::int16_t (&z)[3], int y_min, int y_max,
+                const IntCanvas& canvas) {
   const VertexOrder order = SortByY(points);
   const PackedPoint p0 = points[order.index[0]], p1 = points[order.index[1]], p2 = points[order.index[2]];
   const std::int32_t z0 = z[order.index[0]], z1 = z[order.index[1]], z2 = z[order.index[2]];

@@ -11,8 +11,8 @@ namespace varnel::raster {
 // the columns 0 <= x < width, writing a pixel only where its depth is strictly smaller than the
 // stored one. z holds the vertices' integer depths. Rows are top-inclusive, bottom-exclusive;
 // spans left-inclusive, right-exclusive. Safe to run on several threads with disjoint rows.
-void FlatFiller(const PackedPoint (&points)[3], std::uint32_t colour, const std::int16_t (&z)[3], int y_min,
-                int y_max, const IntCanvas& canvas);
+void FlatFiller(const PackedPoint (&points)[3], std::uint32_t colour, const std::int16_t (&z)[3], int y_min, int y_max,
+                const IntCanvas& canvas);
 
 // The span step on row y (0 <= y < height): x_a, x_b in either order with their depths (x 256);
 // clipped to 0..width, depth dz = (z_b - z_a) / (x_b - x_a) truncated, pixel x at

@@ -6,11 +6,11 @@
 
 #include "raster/float_depth_walker.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-#include <emmintrin.h>
 
 namespace varnel::raster {
 
@@ -107,12 +107,11 @@ void FloatFlatSpan(const FloatCanvas& canvas, int y, int x_a, float z_a, int x_b
   FlatSpanStep(canvas, y, x_a, z_a, x_b, z_b, colour);
 }
 
-void FloatFlatFiller(const PackedPoint (&points)[3], const float (&z)[3], std::uint32_t colour, int y_min,
-                     int y_max, const FloatCanvas& canvas) {
+void FloatFlatFiller(const PackedPoint (&points)[3], const float (&z)[3], std::uint32_t colour, int y_min, int y_max,
+                     const FloatCanvas& canvas) {
   const RowRange rows = ClipRows(y_min, y_max, canvas.height);
-  Walk(points, z, rows.begin, rows.end, [&](int y, int x_a, float z_a, int x_b, float z_b) {
-    FlatSpanStep(canvas, y, x_a, z_a, x_b, z_b, colour);
-  });
+  Walk(points, z, rows.begin, rows.end,
+       [&](int y, int x_a, float z_a, int x_b, float z_b) { FlatSpanStep(canvas, y, x_a, z_a, x_b, z_b, colour); });
 }
 
 void PrepassWalker(const PackedPoint (&points)[3], const float (&z)[3], PrepassSpan span, void* target,

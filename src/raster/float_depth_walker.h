@@ -23,9 +23,9 @@ struct PrepassRow {
   int x_a = 0, x_b = 0;
   int y = 0;
   PrepassExtent extent;
-  void* target = nullptr;           // the span's buffer (depths, counts or the shadow mask)
+  void* target = nullptr;  // the span's buffer (depths, counts or the shadow mask)
   float z_a = 0, z_b = 0;
-  std::uint32_t* image = nullptr;   // the caller's colour image (the shadow span darkens it)
+  std::uint32_t* image = nullptr;  // the caller's colour image (the shadow span darkens it)
 };
 using PrepassSpan = void (*)(const PrepassRow& row);
 
@@ -33,8 +33,8 @@ using PrepassSpan = void (*)(const PrepassRow& row);
 // columns 0..width, writing colour and depth where the interpolated depth is strictly smaller
 // (an ordered comparison, so a NaN depth never passes). Safe on several threads with disjoint
 // rows.
-void FloatFlatFiller(const PackedPoint (&points)[3], const float (&z)[3], std::uint32_t colour, int y_min,
-                     int y_max, const FloatCanvas& canvas);
+void FloatFlatFiller(const PackedPoint (&points)[3], const float (&z)[3], std::uint32_t colour, int y_min, int y_max,
+                     const FloatCanvas& canvas);
 
 // The built-in span of the flat filler on row y (0 <= y < height), ends in either order: the
 // depth starts at z_a (advanced to column 0 when the span starts left of it) and grows by

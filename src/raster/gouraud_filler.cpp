@@ -7,10 +7,10 @@
 
 #include "raster/gouraud_filler.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <utility>
-
-#include <emmintrin.h>
 
 namespace varnel::raster {
 

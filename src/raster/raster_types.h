@@ -94,7 +94,8 @@ inline constexpr auto kReciprocals35 = [] {
 inline std::int32_t DivTruncFast(std::int32_t a, std::int32_t d) {
   const std::uint32_t magnitude = a < 0 ? 0u - static_cast<std::uint32_t>(a) : static_cast<std::uint32_t>(a);
   if (d >= kSmallDivisors || magnitude >= (1u << 24)) return a / d;
-  const auto q = static_cast<std::int32_t>((std::uint64_t{magnitude} * kReciprocals35[static_cast<std::size_t>(d)]) >> 35);
+  const auto q =
+      static_cast<std::int32_t>((std::uint64_t{magnitude} * kReciprocals35[static_cast<std::size_t>(d)]) >> 35);
   return a < 0 ? -q : q;
 }
 }  // namespace fixed

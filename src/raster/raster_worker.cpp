@@ -83,11 +83,10 @@ void ClearRows(const RasterScene& s, int row_begin, int row_end) {
   }
 }
 
-// Draws the record faces whose rows reach into [row_begin, row_end) in face order, after
-// clearing those rows as the scene asks.
 // Asks for the depth and colour lines of a face's rows within [row_begin, row_end), a few faces
 // before the face is drawn: a small triangle's rows lie one picture row apart, each on lines of
-// its own, and asking early overlaps what would otherwise be one wait per row.
+// its own, and asking early overlaps what would otherwise be one wait per row. A face that draws
+// nothing (FaceRows empty, also every deleted face) is not looked at.
 inline void PrefetchFace(const RasterScene& s, std::uint32_t f, int row_begin, int row_end) {
   const FaceRows r = s.face_rows[f];
   const int first = std::max<int>(r.first, row_begin), end = std::min<int>({r.end, row_end, first + 32});
@@ -97,7 +96,8 @@ inline void PrefetchFace(const RasterScene& s, std::uint32_t f, int row_begin, i
   const char* depth = static_cast<const char*>(s.depth);
   const char* color = reinterpret_cast<const char*>(s.color);
   for (int y = first; y < end; ++y) {
-    const std::size_t offset = (static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t offset =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(x)) * 4;
     _mm_prefetch(depth + offset, _MM_HINT_T0);
     _mm_prefetch(color + offset, _MM_HINT_T0);
   }
@@ -129,7 +129,7 @@ void DrawRecordMode(const RasterScene& s, int row_begin, int row_end) {
     case 0:  // the spot-light colours
     case 2:  // the light-map colours
       DrawRecordFaces(s, row_begin, row_end,
-                      [&](const VertexRecord* (&r)[3], const PackedPoint (&points)[3], int y0, int y1) {
+                      [&](const VertexRecord*(&r)[3], const PackedPoint(&points)[3], int y0, int y1) {
                         const GouraudLanes lanes[3] = {LanesOfTexel(r[0]->colour, r[0]->depth),
                                                        LanesOfTexel(r[1]->colour, r[1]->depth),
                                                        LanesOfTexel(r[2]->colour, r[2]->depth)};
@@ -138,7 +138,7 @@ void DrawRecordMode(const RasterScene& s, int row_begin, int row_end) {
       break;
     case 1:
       DrawRecordFaces(s, row_begin, row_end,
-                      [&](const VertexRecord* (&r)[3], const PackedPoint (&points)[3], int y0, int y1) {
+                      [&](const VertexRecord*(&r)[3], const PackedPoint(&points)[3], int y0, int y1) {
                         const std::uint32_t colour = FlatColour(r[0]->colour, r[1]->colour, r[2]->colour) | 0xFF000000u;
                         const std::int16_t z[3] = {r[0]->depth, r[1]->depth, r[2]->depth};
                         FlatFiller(points, colour, z, y0, y1, canvas);
@@ -146,7 +146,7 @@ void DrawRecordMode(const RasterScene& s, int row_begin, int row_end) {
       break;
     case 10:
       DrawRecordFaces(s, row_begin, row_end,
-                      [&](const VertexRecord* (&r)[3], const PackedPoint (&points)[3], int y0, int y1) {
+                      [&](const VertexRecord*(&r)[3], const PackedPoint(&points)[3], int y0, int y1) {
                         const std::uint32_t colour = FlatColour(r[0]->colour, r[1]->colour, r[2]->colour) | 0xFF000000u;
                         const float z[3] = {r[0]->float_depth, r[1]->float_depth, r[2]->float_depth};
                         FloatFlatFiller(points, z, colour, y0, y1, float_canvas);
@@ -199,8 +199,10 @@ void DrawLines(const RasterScene& s) {
         // Environment coordinates of the endpoints' normals, rounded (not truncated as in faces).
         const Vec3& na = s.rotated_vertex_normals[a];
         const Vec3& nb = s.rotated_vertex_normals[b];
-        const TexturedLineEnd ea = LineEndOf(pa, RoundSaturate16(255.0f * na.x + 255.0f), RoundSaturate16(255.0f * na.y + 255.0f));
-        const TexturedLineEnd eb = LineEndOf(pb, RoundSaturate16(255.0f * nb.x + 255.0f), RoundSaturate16(255.0f * nb.y + 255.0f));
+        const TexturedLineEnd ea =
+            LineEndOf(pa, RoundSaturate16(255.0f * na.x + 255.0f), RoundSaturate16(255.0f * na.y + 255.0f));
+        const TexturedLineEnd eb =
+            LineEndOf(pb, RoundSaturate16(255.0f * nb.x + 255.0f), RoundSaturate16(255.0f * nb.y + 255.0f));
         app::TexturedLine(ea, eb, s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height,
                           s.images->environment_map.data());
         break;

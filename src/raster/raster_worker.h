@@ -18,7 +18,7 @@ namespace varnel::raster {
 // that the workers, which each walk every face, do not redo it per face corner.
 struct VertexRecord {
   PackedPoint point;
-  std::int16_t depth = 0;    // integer depth: z rounded, saturated
+  std::int16_t depth = 0;  // integer depth: z rounded, saturated
   std::int16_t spare = 0;
   float float_depth = 0;     // z
   std::uint32_t colour = 0;  // the light-map texel, or (mode 0) the spot-light colour
@@ -63,7 +63,6 @@ struct RasterScene {
   bool clear_depth = false;
   bool clear_colour = false;
   std::uint32_t colour_clear = 0;
-
 };
 
 // The rows a face draws, first .. end - 1, from its PackedPoints; end <= first for a face that
@@ -94,8 +93,8 @@ RasterRegion RegionOf(render::RegionShape shape, int index, int width, int heigh
 // The attributes of one face as the mode's ModeTraits flags prepare them.
 struct PreparedFace {
   PackedPoint points[3];
-  std::int16_t depth[3] = {0, 0, 0};  // integer depths (without the float-depth flag)
-  float float_depth[3] = {0, 0, 0};   // with the float-depth flag
+  std::int16_t depth[3] = {0, 0, 0};     // integer depths (without the float-depth flag)
+  float float_depth[3] = {0, 0, 0};      // with the float-depth flag
   std::uint32_t colours[3] = {0, 0, 0};  // light-map texels
   std::uint32_t flat_colour = 0;         // their average
   EnvironmentCoords environment[3];

@@ -51,20 +51,20 @@ struct SpanFillerEntry {
 };
 
 inline constexpr std::array<SpanFillerEntry, kSpanFillerCount> kSpanFillerTable = {{
-    {"plain texture span", SpanContract::Texture},                          // 0: modes 3 and 5
-    {"bump-mapped environment span", SpanContract::Texture},                // 1: mode 4
-    {"bump and texture span", SpanContract::Texture},                       // 2: mode 8
-    {"double texture span", SpanContract::Texture},                         // 3: mode 7
+    {"plain texture span", SpanContract::Texture},                                      // 0: modes 3 and 5
+    {"bump-mapped environment span", SpanContract::Texture},                            // 1: mode 4
+    {"bump and texture span", SpanContract::Texture},                                   // 2: mode 8
+    {"double texture span", SpanContract::Texture},                                     // 3: mode 7
     {"FourLayerDepthSpan", SpanContract::Prepass, nullptr, pixel::FourLayerDepthSpan},  // 4: mode 19 pre-pass
-    {"PeeledLayerSpan", SpanContract::Pixel},                               // 5: mode 20
-    {"WeightedLayerSpan", SpanContract::Pixel},                             // 6: mode 19
-    {"TexturedGlassSpan", SpanContract::Pixel},                             // 7: mode 18
-    {"GlassSpan", SpanContract::Pixel},                                     // 8: mode 17
+    {"PeeledLayerSpan", SpanContract::Pixel},                                           // 5: mode 20
+    {"WeightedLayerSpan", SpanContract::Pixel},                                         // 6: mode 19
+    {"TexturedGlassSpan", SpanContract::Pixel},                                         // 7: mode 18
+    {"GlassSpan", SpanContract::Pixel},                                                 // 8: mode 17
     {"NearestDepthSpan", SpanContract::Prepass, nullptr, pixel::NearestDepthSpan},      // 9: pre-pass 15..18, 21, 100
     {"CoverageCountSpan", SpanContract::Prepass, nullptr, pixel::CoverageCountSpan},    // 10: mode 20 pre-pass
-    {"TexturedPhongSpan", SpanContract::Pixel},                             // 11: mode 16
+    {"TexturedPhongSpan", SpanContract::Pixel},                                         // 11: mode 16
     {"ShadowDarkenSpan", SpanContract::Prepass, nullptr, pixel::ShadowDarkenSpan},      // 12: mode 0 shadow
-    {"PhongSpan", SpanContract::Pixel},                                     // 13: mode 15
+    {"PhongSpan", SpanContract::Pixel},                                                 // 13: mode 15
 }};
 static_assert(kSpanFillerTable.size() == static_cast<std::size_t>(SpanFiller::Phong) + 1);
 

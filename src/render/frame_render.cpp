@@ -270,9 +270,8 @@ void FrameRender(app::System& system) {
 
   // 4. The geometry pair, pinned to the first two processors.
   const HandleEdits edits = DeriveHandleEdits(system.sin_cos, system.edit);
-  system.workers.Pair(
-      {[&](std::uint32_t) { TransformVertices(system, matrices.view_transform, edits); }, 0, 0},
-      {[&](std::uint32_t) { RotateNormals(system, matrices.view_rotation, edits); }, 0, 1});
+  system.workers.Pair({[&](std::uint32_t) { TransformVertices(system, matrices.view_transform, edits); }, 0, 0},
+                      {[&](std::uint32_t) { RotateNormals(system, matrices.view_rotation, edits); }, 0, 1});
 
   // 5. Mode 0: the texture background and the projected shadow.
   if (mode == 0) {

@@ -86,9 +86,9 @@ void TransformVertices(app::System& system, const Mat3& view_transform, const Ha
     math::TransformArray(edits.rotation, screen + next_first, screen + next_first, mesh.vertex_count - next_first);
 
   const std::int32_t chunk = system.edit.selected_chunk;
-  const bool deform = next_edit == 2 && chunk != -1 && chunk != 0 && mesh.chunk_count != 1 &&
-                      mesh.chunk_table.held() && chunk > 0 &&
-                      static_cast<std::size_t>(chunk) < mesh.chunk_table.capacity() && ChunkIdsUsable(mesh);
+  const bool deform = next_edit == 2 && chunk != -1 && chunk != 0 && mesh.chunk_count != 1 && mesh.chunk_table.held() &&
+                      chunk > 0 && static_cast<std::size_t>(chunk) < mesh.chunk_table.capacity() &&
+                      ChunkIdsUsable(mesh);
   if (deform) {
     const Vec3 c = math::Transform(view_transform, mesh.chunk_table[static_cast<std::size_t>(chunk)].centre);
     const float zoom = system.view.zoom_factor;
@@ -174,8 +174,7 @@ void CentreScreenVertices(app::System& system, const HandleEdits& edits) {
   }
 }
 
-raster::PackedPoint ShadowPoint(const Vec3& p, const Vec3& light_position, const Vec3& q, int centre_x,
-                                int centre_y) {
+raster::PackedPoint ShadowPoint(const Vec3& p, const Vec3& light_position, const Vec3& q, int centre_x, int centre_y) {
   Vec3 dir = math::Subtract(p, light_position);
   math::Normalise(dir);
   const float pq = math::Dot(p, q), dq = math::Dot(dir, q);
@@ -183,7 +182,8 @@ raster::PackedPoint ShadowPoint(const Vec3& p, const Vec3& light_position, const
   const float sy = pq * dir.y + dq * p.y;
   const std::int32_t x = raster::RoundSaturate16(sx) + centre_x;
   const std::int32_t y = raster::RoundSaturate16(sy) + centre_y;
-  return {static_cast<std::int16_t>(std::clamp(y, -32768, 32767)), static_cast<std::int16_t>(std::clamp(x, -32768, 32767))};
+  return {static_cast<std::int16_t>(std::clamp(y, -32768, 32767)),
+          static_cast<std::int16_t>(std::clamp(x, -32768, 32767))};
 }
 
 void ProjectShadows(app::System& system) {

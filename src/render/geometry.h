@@ -10,7 +10,7 @@
 namespace varnel {
 struct EditState;
 struct ViewState;
-}
+}  // namespace varnel
 namespace varnel::app {
 struct System;
 }
@@ -29,9 +29,9 @@ ViewMatrices BuildViewMatrices(const SinCosTable& table, const ViewState& view);
 // scale K = (1 + (dY3 + dX5)/200, 1 + (dY3 + dY5)/200, 1 + dY3/200), offset D = (2 dX1, 2 dY1,
 // 2 dY2), rotation R4 = EulerMatrix(x angle dY4, y angle dX4, z angle 0), angles modulo 256.
 struct HandleEdits {
-  Vec3 scale{1, 1, 1};   // K
-  Vec3 offset;           // D
-  Mat3 rotation;         // R4
+  Vec3 scale{1, 1, 1};  // K
+  Vec3 offset;          // D
+  Mat3 rotation;        // R4
 };
 HandleEdits DeriveHandleEdits(const SinCosTable& table, const EditState& edit);
 
@@ -54,8 +54,7 @@ void CentreScreenVertices(app::System& system, const HandleEdits& edits);
 // The shadow point of an un-centred screen position p for the light at light_position and the
 // ShadowDirection q: dir = (p - light) normalised, S = (p . q) dir + (dir . q) p, and the point
 // (round(S.x) + centre_x, round(S.y) + centre_y), saturated.
-raster::PackedPoint ShadowPoint(const Vec3& p, const Vec3& light_position, const Vec3& q, int centre_x,
-                                int centre_y);
+raster::PackedPoint ShadowPoint(const Vec3& p, const Vec3& light_position, const Vec3& q, int centre_x, int centre_y);
 // Frame thread, mode 0, on the un-centred ScreenVertices after the background is painted:
 // every face's shadow triangle darkens the ColorBuffer once per pixel through the ShadowMask.
 void ProjectShadows(app::System& system);

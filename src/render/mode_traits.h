@@ -11,14 +11,14 @@ namespace varnel::render {
 // Preparation flags of a ModeTraits entry; what each one prepares is the raster worker's
 // business (raster/face_attributes.h).
 namespace trait {
-inline constexpr std::uint8_t kLightMapColours = 0x01;   // SphereLightMap texel per vertex
-inline constexpr std::uint8_t kEnvironmentCoords = 0x02; // (u, v) from the rotated normal
-inline constexpr std::uint8_t kTextureCoords = 0x04;     // the vertices' TextureCoords
-inline constexpr std::uint8_t kKeepColours = 0x08;       // Gouraud: one colour per vertex, not averaged
-inline constexpr std::uint8_t kNoEffect = 0x10;          // set in the per-pixel modes; nothing here
-inline constexpr std::uint8_t kRegionWords = 0x20;       // the region as four 32-bit values
-inline constexpr std::uint8_t kFloatDepth = 0x40;        // z kept as floats
-inline constexpr std::uint8_t kVertexNormals = 0x80;     // the three rotated vertex normals
+inline constexpr std::uint8_t kLightMapColours = 0x01;    // SphereLightMap texel per vertex
+inline constexpr std::uint8_t kEnvironmentCoords = 0x02;  // (u, v) from the rotated normal
+inline constexpr std::uint8_t kTextureCoords = 0x04;      // the vertices' TextureCoords
+inline constexpr std::uint8_t kKeepColours = 0x08;        // Gouraud: one colour per vertex, not averaged
+inline constexpr std::uint8_t kNoEffect = 0x10;           // set in the per-pixel modes; nothing here
+inline constexpr std::uint8_t kRegionWords = 0x20;        // the region as four 32-bit values
+inline constexpr std::uint8_t kFloatDepth = 0x40;         // z kept as floats
+inline constexpr std::uint8_t kVertexNormals = 0x80;      // the three rotated vertex normals
 }  // namespace trait
 
 struct ModeTraits {
@@ -68,9 +68,7 @@ static_assert(kIntDepthClear == 0x138800);
 static_assert(std::bit_cast<std::uint32_t>(kFloatDepthClear) == 0x476A601Au);
 
 // Modes 9, 10 and 13 and up use float depth; the others integer depth.
-constexpr bool UsesFloatDepth(int render_mode) {
-  return render_mode == 9 || render_mode == 10 || render_mode >= 13;
-}
+constexpr bool UsesFloatDepth(int render_mode) { return render_mode == 9 || render_mode == 10 || render_mode >= 13; }
 
 // The raster worker's region shapes.
 enum class RegionShape : std::uint8_t { Bands, WholeView, Quadrants };

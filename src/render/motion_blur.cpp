@@ -27,8 +27,7 @@ void MotionBlurPass(std::uint32_t* image, int width, int height) {
       const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - w));
       const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + w));
       const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + group_pixels));
-      const __m128i value =
-          _mm_subs_epu8(_mm_avg_epu8(_mm_avg_epu8(below, above), _mm_avg_epu8(left, right)), one);
+      const __m128i value = _mm_subs_epu8(_mm_avg_epu8(_mm_avg_epu8(below, above), _mm_avg_epu8(left, right)), one);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(p), value);
       left = value;
     }

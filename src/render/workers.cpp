@@ -157,9 +157,11 @@ void Workers::Pair(const PairWorker& a, const PairWorker& b) {
   }
   if (!pool_) pool_ = new Pool;
   // A pinned worker takes a pinned slot (A the first, B the second); an unpinned one a fan-out slot.
-  auto slot_for = [](const PairWorker& w, int index) { return w.processor != kNotPinned ? kFirstPinnedSlot + index : index; };
-  const std::array<Pool::Job, 2> jobs = {{{slot_for(a, 0), &a.routine, a.parameter, a.processor},
-                                          {slot_for(b, 1), &b.routine, b.parameter, b.processor}}};
+  auto slot_for = [](const PairWorker& w, int index) {
+    return w.processor != kNotPinned ? kFirstPinnedSlot + index : index;
+  };
+  const std::array<Pool::Job, 2> jobs = {
+      {{slot_for(a, 0), &a.routine, a.parameter, a.processor}, {slot_for(b, 1), &b.routine, b.parameter, b.processor}}};
   pool_->Run(jobs);
 }
 

@@ -87,8 +87,7 @@ TEST(FlatSpan, EqualDepthDoesNotOverwrite) {
 // Draws the triangle into two bands, each on a canvas of its own, and into the whole canvas.
 struct Banded {
   IntTinyCanvas whole, top, bottom;
-  Banded(int w, int h, const PackedPoint (&p)[3], const std::int16_t (&z)[3])
-      : whole(w, h), top(w, h), bottom(w, h) {
+  Banded(int w, int h, const PackedPoint (&p)[3], const std::int16_t (&z)[3]) : whole(w, h), top(w, h), bottom(w, h) {
     FlatFiller(p, kColour, z, 0, h, whole.Canvas());
     FlatFiller(p, kColour, z, 0, h / 2, top.Canvas());
     FlatFiller(p, kColour, z, h / 2, h, bottom.Canvas());

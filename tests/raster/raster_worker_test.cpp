@@ -23,9 +23,9 @@ TEST(RoundSaturate16, RoundsToNearestEvenAndSaturates) {
     float in;
     std::int16_t out;
   };
-  const Case cases[] = {{2.5f, 2},        {3.5f, 4},          {-2.5f, -2},        {-0.4f, 0},
-                        {32767.4f, 32767}, {32768.0f, 32767}, {1e10f, 32767},     {kInf, 32767},
-                        {-32768.6f, -32768}, {-1e10f, -32768}, {-kInf, -32768},   {kNaN, 32767}};
+  const Case cases[] = {{2.5f, 2},           {3.5f, 4},         {-2.5f, -2},     {-0.4f, 0},
+                        {32767.4f, 32767},   {32768.0f, 32767}, {1e10f, 32767},  {kInf, 32767},
+                        {-32768.6f, -32768}, {-1e10f, -32768},  {-kInf, -32768}, {kNaN, 32767}};
   for (const Case& c : cases) EXPECT_EQ(RoundSaturate16(c.in), c.out) << c.in;
   EXPECT_EQ(PackPoint(1e9f, -1e9f), (PackedPoint{-32768, 32767}));  // y low, x high
 }
@@ -40,7 +40,7 @@ TEST(LightMapIndex, UnitNormalsSpanTheMapAndOthersAreHeldToIt) {
 
 TEST(FlatColour, EachByteIsTheSumTimes21845Over65536) {
   EXPECT_EQ(FlatColour(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu), 0xFEFEFEFEu);  // 765 x 21845 >> 16 = 254
-  EXPECT_EQ(FlatColour(0x00000003u, 0x00000000u, 0x00000000u), 0u);          // 3 x 21845 >> 16 = 0
+  EXPECT_EQ(FlatColour(0x00000003u, 0x00000000u, 0x00000000u), 0u);           // 3 x 21845 >> 16 = 0
   EXPECT_EQ(FlatColour(0x00300000u, 0x00000000u, 0x00000001u), 0x000F0000u);  // 48 -> 15, 1 -> 0
 }
 
@@ -175,11 +175,11 @@ TEST(RasterWorker, FarVerticesAreSaturatedNotWrapped) {
 
 TEST(RasterWorker, NodesAtTheFarEdgesAreNotPlotted) {
   Scene s(8, 6);
-  s.AddVertex({8, 2, 0});     // x = W
-  s.AddVertex({3, 6, 0});     // y = H
-  s.AddVertex({7, 5, 0});     // the last pixel
-  s.AddVertex({-0.4f, 0, 0}); // rounds to column 0
-  s.AddVertex({-0.6f, 1, 0}); // rounds to -1
+  s.AddVertex({8, 2, 0});      // x = W
+  s.AddVertex({3, 6, 0});      // y = H
+  s.AddVertex({7, 5, 0});      // the last pixel
+  s.AddVertex({-0.4f, 0, 0});  // rounds to column 0
+  s.AddVertex({-0.6f, 1, 0});  // rounds to -1
   const RasterScene scene = s.Get(14);
   for (std::uint32_t i = 1; i < 4; ++i) RasterWorker(scene, i);  // one-worker mode: only worker 0 draws
   EXPECT_EQ(s.Drawn(), 0);
@@ -206,8 +206,8 @@ TEST(RasterWorker, LightMapColoursOfFlatAndGouraud) {
   EXPECT_EQ(s.depth[1 * 8 + 1], 5 * 256);
   s.Clear();
   s.RunInline(2);
-  EXPECT_EQ(s.color[0], 0x00300000u);          // the apex row starts at vertex 0's colour
-  EXPECT_EQ(s.color[0 * 8 + 7] & 0xFFu, 0x2Au); // towards vertex 1 along row 0
+  EXPECT_EQ(s.color[0], 0x00300000u);            // the apex row starts at vertex 0's colour
+  EXPECT_EQ(s.color[0 * 8 + 7] & 0xFFu, 0x2Au);  // towards vertex 1 along row 0
 }
 
 // Mode 0 lights the vertices with light 0's record as a spot light: a face facing the light
@@ -258,15 +258,22 @@ TEST(RasterWorker, ThreadedBandsEqualInlineBands) {
   s.light.diffuse = {51, 71, 11, 0};
   s.light.ambient = {15, 99, 17, 0};
   s.light.specular = {255, 255, 5, 0};
-  for (int i = 0; i < kTexels; ++i) s.images->sphere_light_map[static_cast<std::size_t>(i)] = 0x00010203u * (1 + i % 81);
+  for (int i = 0; i < kTexels; ++i)
+    s.images->sphere_light_map[static_cast<std::size_t>(i)] = 0x00010203u * (1 + i % 81);
   render::Workers workers;
   for (int mode : {0, 1, 2, 10}) {
-    if (mode == 10) s.ClearFloat(); else s.Clear();
+    if (mode == 10)
+      s.ClearFloat();
+    else
+      s.Clear();
     s.RunInline(mode);
     const std::vector<std::uint32_t> inline_color = s.color;
     const std::vector<std::int32_t> inline_depth = s.depth;
     EXPECT_GT(s.Drawn(), 64 * 48 / 2) << mode;
-    if (mode == 10) s.ClearFloat(); else s.Clear();
+    if (mode == 10)
+      s.ClearFloat();
+    else
+      s.Clear();
     const RasterScene scene = s.Get(mode);
     const render::WorkerRoutine routine = [&](std::uint32_t p) { RasterWorker(scene, p); };
     workers.Pair({routine, 0, render::kNotPinned}, {routine, 1, render::kNotPinned});

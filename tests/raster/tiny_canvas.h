@@ -17,7 +17,8 @@ inline constexpr std::size_t kGuardWords = 64;
 template <class Depth>
 struct TinyCanvas {
   TinyCanvas(int w, int h, std::uint32_t colour_fill, Depth depth_fill)
-      : width(w), height(h),
+      : width(w),
+        height(h),
         color(kGuardWords * 2 + static_cast<std::size_t>(w) * h, kGuardWord),
         depth(kGuardWords * 2 + static_cast<std::size_t>(w) * h) {
     std::fill(color.begin() + kGuardWords, color.end() - kGuardWords, colour_fill);
@@ -68,8 +69,6 @@ struct FloatTinyCanvas : TinyCanvas<float> {
   raster::FloatCanvas Canvas() { return {Color(), Depths(), width, height}; }
 };
 
-inline raster::PackedPoint P(int x, int y) {
-  return {static_cast<std::int16_t>(y), static_cast<std::int16_t>(x)};
-}
+inline raster::PackedPoint P(int x, int y) { return {static_cast<std::int16_t>(y), static_cast<std::int16_t>(x)}; }
 
 }  // namespace varnel::test

@@ -32,10 +32,12 @@ TEST(FrameRender, ClearsByMode) {
     bool aux;
   };
   const Case cases[] = {
-      {0, 0u, 1280000u, 1, false},         {1, 0u, 1280000u, 1, false},        {2, 0u, 1280000u, 1, false},
-      {9, 0u, kFloatClearBits, 1, false},  {10, 0u, kFloatClearBits, 1, false}, {11, 0u, 1280000u, 1, false},
-      {12, 0u, 1280000u, 1, false},        {13, 0u, kFloatClearBits, 1, false}, {15, 0u, kFloatClearBits, 1, true},
-      {19, 0u, kFloatClearBits, 4, true},  {20, 0u, kFloatClearBits, 1, true},  {21, 0xFFFFFFFFu, kFloatClearBits, 1, true},
+      {0, 0u, 1280000u, 1, false},         {1, 0u, 1280000u, 1, false},
+      {2, 0u, 1280000u, 1, false},         {9, 0u, kFloatClearBits, 1, false},
+      {10, 0u, kFloatClearBits, 1, false}, {11, 0u, 1280000u, 1, false},
+      {12, 0u, 1280000u, 1, false},        {13, 0u, kFloatClearBits, 1, false},
+      {15, 0u, kFloatClearBits, 1, true},  {19, 0u, kFloatClearBits, 4, true},
+      {20, 0u, kFloatClearBits, 1, true},  {21, 0xFFFFFFFFu, kFloatClearBits, 1, true},
   };
   for (const Case& c : cases) {
     test::TinyView v;
@@ -98,8 +100,8 @@ TEST(MotionBlurPass, MatchesTheByteRuleAndFades) {
   EXPECT_EQ(image[w + 0], 0x07070707u);
   EXPECT_EQ(image[w + 4], 0x09090909u);
   for (int x = 0; x < w; ++x) {
-    EXPECT_EQ(image[x], 0u);                      // row 0
-    EXPECT_EQ(image[(h - 3) * w + x], 0u);        // row H - 3
+    EXPECT_EQ(image[x], 0u);                         // row 0
+    EXPECT_EQ(image[(h - 3) * w + x], 0u);           // row H - 3
     EXPECT_EQ(image[(h - 2) * w + x], 0x10101010u);  // rows H - 2 and H - 1 kept
     EXPECT_EQ(image[(h - 1) * w + x], 0x10101010u);
   }
@@ -145,8 +147,12 @@ TEST(PaintTextureBackground, TilesTheTextureModulo512) {
 //   face 0: (25,15) (55,15) (25,45), z = +0.5 (depth 15)
 //   face 1: (31,21) (61,21) (31,51), z = -0.5 (depth -15)
 void TwoOverlappingFaces(test::TinyView& v) {
-  v.SetMesh({{-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f},
-             {-0.3f, -0.3f, -0.5f}, {0.7f, -0.3f, -0.5f}, {-0.3f, 0.7f, -0.5f}},
+  v.SetMesh({{-0.5f, -0.5f, 0.5f},
+             {0.5f, -0.5f, 0.5f},
+             {-0.5f, 0.5f, 0.5f},
+             {-0.3f, -0.3f, -0.5f},
+             {0.7f, -0.3f, -0.5f},
+             {-0.3f, 0.7f, -0.5f}},
             {{{0, 1, 2}}, {{3, 4, 5}}});
 }
 
@@ -214,11 +220,16 @@ TEST(FrameRender, DepthPeelingAddresses) {
 // when the handles snap back to their defaults.
 TEST(FrameRender, SubmitBakesTheNextObjectEdits) {
   test::TinyView v;
-  v.SetMesh({{-0.6f, -0.2f, 0}, {-0.2f, -0.2f, 0}, {-0.6f, 0.2f, 0}, {0.2f, -0.2f, 0.1f}, {0.6f, -0.2f, 0.1f}, {0.2f, 0.2f, 0.1f}},
+  v.SetMesh({{-0.6f, -0.2f, 0},
+             {-0.2f, -0.2f, 0},
+             {-0.6f, 0.2f, 0},
+             {0.2f, -0.2f, 0.1f},
+             {0.6f, -0.2f, 0.1f},
+             {0.2f, 0.2f, 0.1f}},
             {{{0, 1, 2}}, {{3, 4, 5}}});
   v.s.mesh.next_object_vertex_count = 3;
   v.s.mesh.next_object_face_count = 1;
-  v.s.view.angle_y = 10;  // a turned view, so that the bake goes through a real inverse
+  v.s.view.angle_y = 10;            // a turned view, so that the bake goes through a real inverse
   v.s.edit.edit_handles[0].x += 5;  // handle 1: D = (10, 0, 0)
   v.s.panel.SetState(Button::SubmitObj, 1);
   v.Mode(1);
@@ -255,8 +266,7 @@ TEST(FrameRender, BakeRequestBakesTheDraggedVertex) {
 }
 
 TEST(ModeTraits, DepthKindsAndTheRayCastEntry) {
-  for (int mode = 0; mode <= 21; ++mode)
-    EXPECT_EQ(UsesFloatDepth(mode), mode == 9 || mode == 10 || mode >= 13) << mode;
+  for (int mode = 0; mode <= 21; ++mode) EXPECT_EQ(UsesFloatDepth(mode), mode == 9 || mode == 10 || mode >= 13) << mode;
   EXPECT_TRUE(UsesFloatDepth(kRayCastMode));
   EXPECT_EQ(&TraitsOf(kRayCastMode), &kModeTraits[22]);
   EXPECT_EQ(TraitsOf(kRayCastMode).worker_count, 4);

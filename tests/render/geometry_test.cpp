@@ -75,7 +75,8 @@ TEST(Geometry, DefaultHandlesDrawTheNextObjectLikeTheRest) {
   TwoObjects(v);
   v.s.panel.SetState(Button::NextMEdit, 1);
   RunGeometry(v);
-  for (std::uint32_t i = 0; i < 6; ++i) ExpectNear(v.s.mesh.screen_vertices[i], Shown(v.s.mesh.vertices[i]), 1e-4f, "vertex");
+  for (std::uint32_t i = 0; i < 6; ++i)
+    ExpectNear(v.s.mesh.screen_vertices[i], Shown(v.s.mesh.vertices[i]), 1e-4f, "vertex");
 }
 
 // "NextM edit" off with handle 4 moved: the NextObject's normals turn, its positions do not.
@@ -84,7 +85,8 @@ TEST(Geometry, HandleFourTurnsNextObjectNormalsEvenWhenEditIsOff) {
   TwoObjects(v);
   v.s.edit.edit_handles[3].y += 64;  // a quarter turn about x
   RunGeometry(v);
-  for (std::uint32_t i = 0; i < 6; ++i) ExpectNear(v.s.mesh.screen_vertices[i], Shown(v.s.mesh.vertices[i]), 1e-4f, "position");
+  for (std::uint32_t i = 0; i < 6; ++i)
+    ExpectNear(v.s.mesh.screen_vertices[i], Shown(v.s.mesh.vertices[i]), 1e-4f, "position");
   ExpectNear(v.s.mesh.rotated_vertex_normals[0], {0, 0, -1}, 1e-6f, "object normal");
   ExpectNear(v.s.mesh.rotated_vertex_normals[3], {0, 1, 0}, 1e-5f, "NextObject vertex normal");
   ExpectNear(v.s.mesh.rotated_face_normals[1], {0, 1, 0}, 1e-5f, "NextObject face normal");
@@ -163,14 +165,10 @@ TEST(ApplyEditDrag, MovesTheSelectedElementOnly) {
     std::vector<std::uint32_t> moved;
   };
   // Faces: 0 = (0, 1, 2), 1 = (3, 4, 5); EdgeList entry 0 = (1, 4).
-  const Case cases[] = {{"vertex 2 (selection 3)", 1, 3, {2}},
-                        {"face 0 is selectable", 2, 0, {0, 1, 2}},
-                        {"face 1", 2, 1, {3, 4, 5}},
-                        {"edge 0 (selection 1)", 3, 1, {1, 4}},
-                        {"vertex past the end", 1, 7, {}},
-                        {"face past the end", 2, 2, {}},
-                        {"edge past the end", 3, 2, {}},
-                        {"no selection", 1, -1, {}}};
+  const Case cases[] = {{"vertex 2 (selection 3)", 1, 3, {2}}, {"face 0 is selectable", 2, 0, {0, 1, 2}},
+                        {"face 1", 2, 1, {3, 4, 5}},           {"edge 0 (selection 1)", 3, 1, {1, 4}},
+                        {"vertex past the end", 1, 7, {}},     {"face past the end", 2, 2, {}},
+                        {"edge past the end", 3, 2, {}},       {"no selection", 1, -1, {}}};
   for (const Case& c : cases) {
     test::TinyView v;
     TwoObjects(v);
@@ -205,11 +203,13 @@ TEST(ShadowPoint, ProjectsAlongTheLightOntoTheShadowPlane) {
 TEST(ProjectShadows, DarkensTheUnionOnce) {
   auto shadow_of = [](const std::vector<Face>& faces) {
     test::TinyView v;
-    v.SetMesh({{-0.5f, -0.5f, 0}, {0.2f, -0.5f, 0}, {-0.5f, 0.2f, 0}, {-0.4f, -0.4f, 0}, {0.4f, -0.4f, 0}, {-0.4f, 0.4f, 0}},
-              faces);
+    v.SetMesh(
+        {{-0.5f, -0.5f, 0}, {0.2f, -0.5f, 0}, {-0.5f, 0.2f, 0}, {-0.4f, -0.4f, 0}, {0.4f, -0.4f, 0}, {-0.4f, 0.4f, 0}},
+        faces);
     v.s.lights.positions[0] = {-1500, -1500, -500};
     v.s.view.shadow_direction = {0.40824829f, 0.40824829f, 0.81649658f, 0};
-    for (std::uint32_t i = 0; i < 6; ++i) v.s.mesh.screen_vertices[i] = math::Transform({{30, 0, 0, 0, 30, 0, 0, 0, 30}}, v.s.mesh.vertices[i]);
+    for (std::uint32_t i = 0; i < 6; ++i)
+      v.s.mesh.screen_vertices[i] = math::Transform({{30, 0, 0, 0, 30, 0, 0, 0, 30}}, v.s.mesh.vertices[i]);
     std::fill_n(v.s.arena.color_buffer, v.Pixels(), 0xAA808030u);
     std::memset(v.s.arena.shadow_mask, 0, v.Pixels());
     ProjectShadows(v.s);

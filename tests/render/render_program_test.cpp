@@ -44,9 +44,8 @@ TEST(RenderProgram, ModesZeroOneTwoAndTenOnASquare) {
   script += "press \"dr. model\"\nframes 2\nstate \"dr. model\"\nscreenshot " + dir + "/mode2.png\n";
   for (int i = 0; i < 8; ++i) script += "press \"dr. model\"\n";
   script += "frames 2\nstate \"dr. model\"\nscreenshot " + dir + "/mode10.png\nquit\n";
-  const test::ProgramRun run = test::RunVarnel(
-      {"--headless", "--size", "1280x800", "--seed", "3", "--script", test::WriteTempFile("render_program/s.txt", script),
-       object});
+  const test::ProgramRun run = test::RunVarnel({"--headless", "--size", "1280x800", "--seed", "3", "--script",
+                                                test::WriteTempFile("render_program/s.txt", script), object});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   ASSERT_EQ(run.out, "dr. model=0\ndr. model=1\ndr. model=2\ndr. model=10\n");
 

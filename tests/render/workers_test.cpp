@@ -44,7 +44,8 @@ int FirstAllowedProcessor() {
 TEST(Workers, PairRunsBothAndPinsToTheRequestedProcessor) {
   Workers workers;
   int cpu_a = -2, ran_b = 0;
-  workers.Pair({[&](std::uint32_t) { cpu_a = sched_getcpu(); }, 0, 0}, {[&](std::uint32_t p) { ran_b = static_cast<int>(p); }, 7, kNotPinned});
+  workers.Pair({[&](std::uint32_t) { cpu_a = sched_getcpu(); }, 0, 0},
+               {[&](std::uint32_t p) { ran_b = static_cast<int>(p); }, 7, kNotPinned});
   EXPECT_EQ(cpu_a, FirstAllowedProcessor());
   EXPECT_EQ(ran_b, 7);
   // A processor the process does not have: the pin has no effect and both still complete.
