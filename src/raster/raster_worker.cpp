@@ -265,6 +265,15 @@ void PrepareFaceRows(const RasterScene& s, FaceRows* rows, std::uint32_t begin, 
   }
 }
 
+PreparedFace PrepareFace(const RasterScene& s, std::uint8_t flags, std::uint32_t f, RasterRegion region) {
+  FaceVertices fv;
+  for (int k = 0; k < 3; ++k) {
+    fv.p[k] = s.screen_vertices[s.faces[f].v[k]];
+    fv.points[k] = PackPoint(fv.p[k]);
+  }
+  return Prepare(s, flags, f, fv, region);
+}
+
 RasterRegion RegionOf(render::RegionShape shape, int index, int width, int height) {
   const auto w = static_cast<std::int16_t>(width), h = static_cast<std::int16_t>(height);
   const auto half_w = static_cast<std::int16_t>(width / 2), half_h = static_cast<std::int16_t>(height / 2);

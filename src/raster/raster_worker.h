@@ -104,6 +104,12 @@ struct PreparedFace {
   std::uint32_t face_index = 0;
 };
 
+// The attributes of face f (its indices below the vertex count) for the flags of a ModeTraits
+// entry: PackedPoints always; light-map texels (0x01) and their flat average unless 0x08 keeps
+// them; environment coordinates (0x02); TextureCoords (0x04, when the scene has them); float
+// depths with 0x40, integer depths without; the rotated vertex normals (0x80); the region.
+PreparedFace PrepareFace(const RasterScene& scene, std::uint8_t flags, std::uint32_t f, RasterRegion region);
+
 // One end of a textured line: rounded position, integer depth, texture column and row.
 struct TexturedLineEnd {
   std::int16_t x = 0, y = 0, z = 0, u = 0, v = 0;

@@ -68,6 +68,13 @@ inline constexpr std::array<SpanFillerEntry, kSpanFillerCount> kSpanFillerTable 
 }};
 static_assert(kSpanFillerTable.size() == static_cast<std::size_t>(SpanFiller::Phong) + 1);
 
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::FourLayerDepth)].prepass ==
+              pixel::FourLayerDepthSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::NearestDepth)].prepass == pixel::NearestDepthSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::CoverageCount)].prepass ==
+              pixel::CoverageCountSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::ShadowDarken)].prepass == pixel::ShadowDarkenSpan);
+
 constexpr const SpanFillerEntry& SpanFillerOf(SpanFiller which) {
   return kSpanFillerTable[static_cast<std::size_t>(which)];
 }

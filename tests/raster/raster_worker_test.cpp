@@ -282,6 +282,52 @@ TEST(RasterWorker, ThreadedBandsEqualInlineBands) {
   }
 }
 
+// Every preparation flag, on one face whose three vertices have different normals and texels.
+TEST(PrepareFace, EachFlagPreparesItsAttributes) {
+  Scene s(8, 8);
+  const Vec3 n[3] = {{0, 0, -1}, {0.6f, 0, -0.8f}, {-0.6f, 0.8f, 0}};
+  const std::uint32_t texel[3] = {0x00300000u, 0x00000030u, 0x00003000u};
+  const Vec3 p[3] = {{1.5f, 2.5f, 3.5f}, {7, 1, -2.5f}, {2, 7, 40000}};
+  for (int k = 0; k < 3; ++k) {
+    s.images->sphere_light_map[LightMapIndex(n[k])] = texel[k];
+    s.AddVertex(p[k], n[k]);
+  }
+  s.AddFace(0, 1, 2);
+  std::vector<TexCoord16> uv = {{1, 2}, {3, 4}, {5, 6}};
+  RasterScene scene = s.Get(3);
+  scene.texture_coords = uv.data();
+  const RasterRegion region{4, 8, 0, 8};
+
+  const PreparedFace none = PrepareFace(scene, 0x00, 0, region);
+  EXPECT_EQ(none.points[0], (PackedPoint{2, 2}));  // 1.5 and 2.5 round to even
+  EXPECT_EQ(none.depth[0], 4);
+  EXPECT_EQ(none.depth[1], -2);
+  EXPECT_EQ(none.depth[2], 32767);  // saturated
+  EXPECT_EQ(none.colours[0], 0u);
+  EXPECT_EQ(none.region, region);
+
+  const PreparedFace flat = PrepareFace(scene, 0x01, 0, region);
+  EXPECT_EQ(flat.colours[1], texel[1]);
+  EXPECT_EQ(flat.flat_colour, 0x000F0F0Fu);
+  const PreparedFace kept = PrepareFace(scene, 0x09, 0, region);
+  EXPECT_EQ(kept.colours[2], texel[2]);
+  EXPECT_EQ(kept.flat_colour, 0u);
+
+  // Environment coordinates truncate: 255 x 0.6 + 255 = 408.0 (409.99 would give 409).
+  const PreparedFace env = PrepareFace(scene, 0x06, 0, region);
+  EXPECT_EQ(env.environment[0].u, 255);
+  EXPECT_EQ(env.environment[1].u, 408);
+  EXPECT_EQ(env.environment[2].u, 102);
+  EXPECT_EQ(env.environment[2].v, 459);
+  EXPECT_EQ(env.texture[1], (TexCoord16{3, 4}));
+
+  const PreparedFace float_depth = PrepareFace(scene, 0x41, 0, region);
+  EXPECT_EQ(float_depth.float_depth[2], 40000.0f);
+  EXPECT_EQ(float_depth.depth[2], 0);
+  const PreparedFace normals = PrepareFace(scene, 0x81, 0, region);
+  EXPECT_EQ(normals.normals[1], n[1]);
+}
+
 TEST(RegionOf, BandsWholeViewAndQuadrants) {
   using render::RegionShape;
   EXPECT_EQ(RegionOf(RegionShape::Bands, 0, 80, 60), (RasterRegion{0, 30, 0, 80}));
