@@ -5,9 +5,11 @@
 // that only clears the planes (the same fills, and FrameRender's own clears on the same threads:
 // the memory-bandwidth floor), so each figure comes with its floor from the same moments.
 //
-//   render_frame [--torus N | --object FILE] [--size WxH] [--frames N] [--warmup N]
+//   render_frame [--torus N | --object FILE] [--size WxH | --view WxH] [--frames N] [--warmup N]
 //                [--dump PREFIX] [benchmark flags]
 //
+// --size is the screen size the layout is made for (default 1920x1080, a view of 1520x1008);
+// --view asks for a view of that size (the screen 400 wider and 72 taller).
 // --dump writes the last frame of each mode as PREFIX<mode>.png, to look at.
 //
 // Counters: median_ms (per mode frame), clear_ms (median of the interleaved clear-only frames),
@@ -253,6 +255,12 @@ void ParseOwnFlags(int& argc, char** argv) {
       std::sscanf(v.c_str(), "%dx%d", &g_options.width, &g_options.height);
     } else if (a == "--frames") {
       g_options.frames = std::stoi(value());
+    } else if (a == "--view") {
+      const std::string v = value();
+      if (std::sscanf(v.c_str(), "%dx%d", &g_options.width, &g_options.height) == 2) {
+        g_options.width += 400;
+        g_options.height += 72;
+      }
     } else if (a == "--dump") {
       g_options.dump = value();
     } else if (a == "--warmup") {
