@@ -109,7 +109,9 @@ TEST(FlatFiller, BandBoundaryDrawnOnce) {
       EXPECT_EQ(in_whole, in_top || in_bottom) << x << "," << y;
       EXPECT_FALSE(in_top && y >= 6) << x << "," << y;
       EXPECT_FALSE(in_bottom && y < 6) << x << "," << y;
-      if (in_whole) EXPECT_EQ(b.whole.D(x, y), in_top ? b.top.D(x, y) : b.bottom.D(x, y));
+      if (in_whole) {
+        EXPECT_EQ(b.whole.D(x, y), in_top ? b.top.D(x, y) : b.bottom.D(x, y));
+      }
       row_pixels += in_whole;
     }
     EXPECT_EQ(row_pixels > 0, y >= 2 && y <= 10) << "row " << y;

@@ -47,8 +47,12 @@ TEST(FloatFlatFiller, BandBoundaryAndRowZero) {
       EXPECT_FALSE(in_top && in_bottom) << x << "," << y;
       EXPECT_EQ(whole.C(x, y) == kColour, in_top || in_bottom) << x << "," << y;
       EXPECT_EQ(in_top, whole.C(x, y) == kColour && y < 6) << x << "," << y;
-      if (in_top) EXPECT_EQ(top.D(x, y), whole.D(x, y));
-      if (in_bottom) EXPECT_EQ(bottom.D(x, y), whole.D(x, y));
+      if (in_top) {
+        EXPECT_EQ(top.D(x, y), whole.D(x, y));
+      }
+      if (in_bottom) {
+        EXPECT_EQ(bottom.D(x, y), whole.D(x, y));
+      }
       row_pixels += whole.C(x, y) == kColour;
     }
     EXPECT_GT(row_pixels, 0) << "row " << y;

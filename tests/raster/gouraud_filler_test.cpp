@@ -52,7 +52,9 @@ TEST(GouraudFiller, BandBoundaryDrawnOnce) {
       EXPECT_FALSE(in_top && in_bottom) << x << "," << y;
       EXPECT_EQ(in_whole, in_top || in_bottom) << x << "," << y;
       EXPECT_EQ(in_top, in_whole && y < 6) << x << "," << y;
-      if (in_whole) EXPECT_EQ(whole.C(x, y), in_top ? top.C(x, y) : bottom.C(x, y)) << x << "," << y;
+      if (in_whole) {
+        EXPECT_EQ(whole.C(x, y), in_top ? top.C(x, y) : bottom.C(x, y)) << x << "," << y;
+      }
       row_pixels += in_whole;
     }
     EXPECT_EQ(row_pixels > 0, y >= 2 && y <= 10) << "row " << y;

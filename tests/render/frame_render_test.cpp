@@ -71,7 +71,9 @@ TEST(FrameRender, RecordModesClearTheirBandsToo) {
     for (std::size_t p = 0; p < n; ++p) {
       const bool object = v.s.arena.depth_buffer[p] != depth;
       drawn += object;
-      if (!object) EXPECT_EQ(v.s.arena.color_buffer[p], 0u) << mode << " pixel " << p;
+      if (!object) {
+        EXPECT_EQ(v.s.arena.color_buffer[p], 0u) << mode << " pixel " << p;
+      }
     }
     EXPECT_GT(drawn, 10) << mode;
     EXPECT_LT(drawn, 60) << mode;  // a triangle 6 pixels across

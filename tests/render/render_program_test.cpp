@@ -86,7 +86,9 @@ TEST(RenderProgram, ModesZeroOneTwoAndTenOnASquare) {
         EXPECT_TRUE(dark || IsStripe(rgb, x, false)) << e.file << " " << x << "," << y;
         shadowed += dark;
       }
-    if (mode0) EXPECT_GT(shadowed, 10) << "the shadow falls beside the square";
+    if (mode0) {
+      EXPECT_GT(shadowed, 10) << "the shadow falls beside the square";
+    }
   }
 }
 
