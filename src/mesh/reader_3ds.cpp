@@ -11,6 +11,8 @@
 #include "mesh/reader_3ds.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <limits>
 
 #include "mesh/byte_cursor.h"
@@ -47,6 +49,15 @@ bool FindChunk(ByteCursor& cursor, std::uint16_t id) {
   }
 }
 
+// A broken file's NaN becomes 0 and an infinity the largest float of its sign, as the ASC reader
+// does with numbers beyond the float range: everything after the reader (the fit, the
+// projection, the fillers' fixed point) then works on finite numbers.
+float FiniteCoordinate(float v) {
+  if (std::isnan(v)) return 0.0f;
+  if (std::isinf(v)) return v > 0 ? FLT_MAX : -FLT_MAX;
+  return v;
+}
+
 // Reads the triangle mesh of one named object; the cursor stands just past the object's name.
 // False when the walk of this region has ended.
 bool ReadMesh(ByteCursor& cursor, Sink& sink) {
@@ -64,9 +75,9 @@ bool ReadMesh(ByteCursor& cursor, Sink& sink) {
   }
   for (std::uint32_t i = 0; i < n; ++i) {
     Vec3 point;
-    point.x = cursor.F32le();
-    point.y = cursor.F32le();
-    point.z = cursor.F32le();
+    point.x = FiniteCoordinate(cursor.F32le());
+    point.y = FiniteCoordinate(cursor.F32le());
+    point.z = FiniteCoordinate(cursor.F32le());
     if (sink.writes) sink.vertices[sink.vertex_total + i] = point;
   }
   sink.vertex_total += n;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "mesh/chunk_fixture.h"
@@ -134,6 +136,16 @@ TEST(Read3ds, FacesWithIndicesOutsideTheirMeshAreDropped) {
   const Read r = CountAndRead(file);
   EXPECT_EQ(r.scan.counts, (ObjectCounts{6, 3}));
   EXPECT_EQ(r.faces, (std::vector<Face>{Face{{0, 1, 2}}, Face{{2, 1, 0}}, Face{{3, 5, 4}}}));
+}
+
+TEST(Read3ds, NonFiniteCoordinatesBecomeFinite) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const Bytes file = test::MainFile(test::NamedMesh("a", {{nan, 1, 2}, {inf, -inf, 3}, {0, 1, 0}}, {Face{{0, 1, 2}}}));
+  const Read r = CountAndRead(file);
+  ASSERT_EQ(r.vertices.size(), 3u);
+  EXPECT_EQ(r.vertices[0], (Vec3{0, 1, 2}));
+  EXPECT_EQ(r.vertices[1], (Vec3{FLT_MAX, -FLT_MAX, 3}));
+  EXPECT_EQ(r.vertices[2], (Vec3{0, 1, 0}));
 }
 
 TEST(Read3ds, DestinationsSmallerThanTheCountsAreNeverOverrun) {
