@@ -21,7 +21,6 @@ void DrawChunkMarkers(System&) {}
 void DrawInsideVertexMarks(System&) {}
 void DrawTextureArea(System&) {}
 void PixelWorker(System&, const render::FragmentStore&, std::uint32_t) {}
-void DrawTextureFace(const raster::RasterScene&, const raster::PreparedFace&) {}
 void DrawFurFace(const raster::RasterScene&, const raster::PreparedFace&) {}
 void DrawShadowRayFace(const raster::RasterScene&, const raster::PreparedFace&) {}
 void LineRun(int, int, int, int, std::uint32_t, std::uint32_t*, int) {}

@@ -43,9 +43,7 @@ void DrawTextureArea(System& system);
 // Per-pixel worker of modes 15..20 on one quarter (parameter: worker index); the store holds the
 // depth-peeling fragment lists of mode 20.
 void PixelWorker(System& system, const render::FragmentStore& fragments, std::uint32_t parameter);
-// Face fillers of the raster worker: texture set-up and Gouraud texture filler (modes 3..8),
-// FurWalker (mode 21), ShadowRayWalker (the ray-cast frame).
-void DrawTextureFace(const raster::RasterScene& scene, const raster::PreparedFace& face);
+// Face fillers of the raster worker: FurWalker (mode 21), ShadowRayWalker (the ray-cast frame).
 void DrawFurFace(const raster::RasterScene& scene, const raster::PreparedFace& face);
 void DrawShadowRayFace(const raster::RasterScene& scene, const raster::PreparedFace& face);
 // Line fillers: LineRun (unbounded, and bounded by the box 0..width, 0..height), the shaded

@@ -10,6 +10,7 @@
 #include "raster/flat_filler.h"
 #include "raster/float_depth_walker.h"
 #include "raster/gouraud_filler.h"
+#include "raster/texture_modes.h"
 
 namespace varnel::raster {
 
@@ -328,7 +329,7 @@ void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
       DrawPrepared(s, region, rows.begin, rows.end, app::DrawShadowRayFace);
       break;
     default:  // 3..8: the textured models
-      DrawPrepared(s, region, rows.begin, rows.end, app::DrawTextureFace);
+      DrawPrepared(s, region, rows.begin, rows.end, DrawTextureModeFace);
       break;
   }
 }

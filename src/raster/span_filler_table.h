@@ -9,10 +9,8 @@
 
 #include "pixel/prepass_spans.h"
 #include "raster/float_depth_walker.h"
+#include "raster/texture_spans.h"
 
-namespace varnel::raster {
-struct TextureSpanRow;  // the row of a texture span (textured modes 3..8)
-}
 namespace varnel::pixel {
 struct PixelSpanRow;  // the row of a per-pixel lighting span (modes 15..20)
 }
@@ -51,10 +49,10 @@ struct SpanFillerEntry {
 };
 
 inline constexpr std::array<SpanFillerEntry, kSpanFillerCount> kSpanFillerTable = {{
-    {"plain texture span", SpanContract::Texture},                                      // 0: modes 3 and 5
-    {"bump-mapped environment span", SpanContract::Texture},                            // 1: mode 4
-    {"bump and texture span", SpanContract::Texture},                                   // 2: mode 8
-    {"double texture span", SpanContract::Texture},                                     // 3: mode 7
+    {"plain texture span", SpanContract::Texture, PlainTextureSpan},                    // 0: modes 3 and 5
+    {"bump-mapped environment span", SpanContract::Texture, BumpEnvironmentSpan},       // 1: mode 4
+    {"bump and texture span", SpanContract::Texture, BumpTextureSpan},                  // 2: mode 8
+    {"double texture span", SpanContract::Texture, DoubleTextureSpan},                  // 3: mode 7
     {"FourLayerDepthSpan", SpanContract::Prepass, nullptr, pixel::FourLayerDepthSpan},  // 4: mode 19 pre-pass
     {"PeeledLayerSpan", SpanContract::Pixel},                                           // 5: mode 20
     {"WeightedLayerSpan", SpanContract::Pixel},                                         // 6: mode 19
@@ -68,6 +66,10 @@ inline constexpr std::array<SpanFillerEntry, kSpanFillerCount> kSpanFillerTable 
 }};
 static_assert(kSpanFillerTable.size() == static_cast<std::size_t>(SpanFiller::Phong) + 1);
 
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::PlainTexture)].texture == PlainTextureSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::BumpEnvironment)].texture == BumpEnvironmentSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::BumpTexture)].texture == BumpTextureSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::DoubleTexture)].texture == DoubleTextureSpan);
 static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::FourLayerDepth)].prepass ==
               pixel::FourLayerDepthSpan);
 static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::NearestDepth)].prepass == pixel::NearestDepthSpan);
