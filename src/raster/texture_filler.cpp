@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "raster/texture_span_kernels.h"
+
 namespace varnel::raster {
 
 namespace {
@@ -53,38 +55,28 @@ inline void Step(EdgePoint& p, const EdgePoint& step) {
   p.attributes.z += step.attributes.z;
 }
 
-// Rows y .. end - 1 between sides a and b, advancing both after each row.
+// Rows y .. end - 1 between sides a and b, advancing both after each row; draw_row(y, x_a,
+// attributes a, x_b, attributes b) draws one row.
+template <class DrawRow>
 inline void WalkRows(int& y, int end, EdgePoint& a, const EdgePoint& a_step, EdgePoint& b, const EdgePoint& b_step,
-                     const TextureTarget& target, TextureSpan span) {
-  TextureSpanRow row;
-  row.target = &target;
+                     DrawRow& draw_row) {
   for (; y < end; ++y) {
-    row.y = y;
-    row.x_a = a.x >> fixed::kFraction8;
-    row.x_b = b.x >> fixed::kFraction8;
-    row.a = a.attributes;
-    row.b = b.attributes;
-    span(row);
+    draw_row(y, a.x >> fixed::kFraction8, a.attributes, b.x >> fixed::kFraction8, b.attributes);
     Step(a, a_step);
     Step(b, b_step);
   }
 }
 
-}  // namespace
-
-void TextureSetUp(const PackedPoint (&points)[3], const TextureVertex (&vertices)[3], int y_min, int y_max,
-                  const IntCanvas& canvas, const TextureMaps& maps, TextureSpan span) {
-  if (span == nullptr) return;
+template <class DrawRow>
+void Walk(const PackedPoint (&points)[3], const TextureVertex (&vertices)[3], int top, int bottom, DrawRow&& draw_row) {
   const VertexOrder order = SortByY(points);
   const PackedPoint p0 = points[order.index[0]], p1 = points[order.index[1]], p2 = points[order.index[2]];
   const EdgePoint v0 = PointOf(p0, vertices[order.index[0]]);
   const EdgePoint v1 = PointOf(p1, vertices[order.index[1]]);
   const EdgePoint v2 = PointOf(p2, vertices[order.index[2]]);
-  const RowRange rows = ClipRows(y_min, y_max, canvas.height);
-  const int top = std::max<int>(p0.y, rows.begin);
-  const int bottom = std::min<int>(p2.y, rows.end);
+  top = std::max<int>(p0.y, top);
+  bottom = std::min<int>(p2.y, bottom);
   if (top >= bottom) return;
-  const TextureTarget target{canvas, maps, rows.begin, rows.end};
 
   const EdgePoint long_step = StepsOf(v0, p0, v2, p2);
   EdgePoint a = After(v0, long_step, top - p0.y);
@@ -93,13 +85,48 @@ void TextureSetUp(const PackedPoint (&points)[3], const TextureVertex (&vertices
   if (y < middle) {
     const EdgePoint step = StepsOf(v0, p0, v1, p1);
     EdgePoint b = After(v0, step, y - p0.y);
-    WalkRows(y, middle, a, long_step, b, step, target, span);
+    WalkRows(y, middle, a, long_step, b, step, draw_row);
   }
   if (y < bottom) {
     const EdgePoint step = StepsOf(v1, p1, v2, p2);
     EdgePoint b = After(v1, step, y - p1.y);
-    WalkRows(y, bottom, a, long_step, b, step, target, span);
+    WalkRows(y, bottom, a, long_step, b, step, draw_row);
   }
+}
+
+// The walk with a known entry's span inlined into each row.
+template <class Kernel>
+void WalkWith(const PackedPoint (&points)[3], const TextureVertex (&vertices)[3], const TextureTarget& target) {
+  Walk(points, vertices, target.y_min, target.y_max,
+       [&target](int y, int x_a, const TextureAttributes& a, int x_b, const TextureAttributes& b) {
+         span_kernel::DrawSpan<Kernel>(target, y, x_a, a, x_b, b);
+       });
+}
+
+}  // namespace
+
+void TextureSetUp(const PackedPoint (&points)[3], const TextureVertex (&vertices)[3], int y_min, int y_max,
+                  const IntCanvas& canvas, const TextureMaps& maps, TextureSpan span) {
+  if (span == nullptr) return;
+  const RowRange rows = ClipRows(y_min, y_max, canvas.height);
+  if (rows.begin >= rows.end) return;
+  const TextureTarget target{canvas, maps, rows.begin, rows.end};
+  // The table's own entries are drawn by their kernels inline; any other span through its row.
+  if (span == PlainTextureSpan) return WalkWith<span_kernel::Plain>(points, vertices, target);
+  if (span == BumpEnvironmentSpan) return WalkWith<span_kernel::BumpEnvironment>(points, vertices, target);
+  if (span == BumpTextureSpan) return WalkWith<span_kernel::BumpTexture>(points, vertices, target);
+  if (span == DoubleTextureSpan) return WalkWith<span_kernel::DoubleTexture>(points, vertices, target);
+  Walk(points, vertices, target.y_min, target.y_max,
+       [&target, span](int y, int x_a, const TextureAttributes& a, int x_b, const TextureAttributes& b) {
+         TextureSpanRow row;
+         row.y = y;
+         row.x_a = x_a;
+         row.x_b = x_b;
+         row.a = a;
+         row.b = b;
+         row.target = &target;
+         span(row);
+       });
 }
 
 }  // namespace varnel::raster

@@ -2,6 +2,8 @@
 // texture, bump-mapped environment, bump and texture, double texture; and the row they draw.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstdint>
 
 #include "procedural/images.h"
@@ -67,8 +69,15 @@ constexpr std::uint32_t TexelIndex(std::int32_t u, std::int32_t v) {
   return (static_cast<std::uint32_t>(v) * kTextureSize + static_cast<std::uint32_t>(u)) & (kTexels - 1);
 }
 
-// Each of the four bytes (a_k b_k) / 256 rounded down.
-std::uint32_t ModulateTexels(std::uint32_t a, std::uint32_t b);
+// Each of the four bytes (a_k b_k) / 256 rounded down, in packed 16-bit lanes: 255 x 255 = 65025
+// fits an unsigned lane, so the low half of each product is exact.
+inline std::uint32_t ModulateTexels(std::uint32_t a, std::uint32_t b) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wa = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a)), zero);
+  const __m128i wb = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(b)), zero);
+  const __m128i product = _mm_srli_epi16(_mm_mullo_epi16(wa, wb), 8);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(product, product)));
+}
 
 // a / d rounded to nearest, halves away from zero, for d >= 1 and |a| < 2^30: the exact form of
 // the steps that may use an approximate reciprocal (one multiplication for the short spans and

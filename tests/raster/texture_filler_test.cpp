@@ -151,6 +151,26 @@ TEST(TextureSetUp, SaturatedFarVerticesKeepTheirSlopes) {
   EXPECT_TRUE(c.GuardsIntact());
 }
 
+// A span that is not one of the table's own goes through its row contract; wrapping an entry
+// that way draws exactly what the set-up draws with the entry itself, row for row.
+void WrappedBumpTexture(const TextureSpanRow& row) { SpanFillerOf(SpanFiller::BumpTexture).texture(row); }
+
+TEST(TextureSetUp, AnySpanThroughItsRowDrawsAsTheTableEntry) {
+  TestMaps maps;
+  maps.bumps[Index(30, 40)] = 7;
+  const TextureVertex v[3] = {{3, 7, 100, 5, 20}, {60, 60, 7, 400, 90}, {-20, 50, 250, 260, -50}};
+  const PackedPoint points[3] = {P(2, -3), P(14, 5), P(-4, 11)};
+  IntTinyCanvas direct(12, 12), wrapped(12, 12);
+  TextureSetUp(points, v, 0, 12, direct.Canvas(), maps.Maps(), SpanFillerOf(SpanFiller::BumpTexture).texture);
+  TextureSetUp(points, v, 0, 12, wrapped.Canvas(), maps.Maps(), WrappedBumpTexture);
+  EXPECT_EQ(wrapped.color, direct.color);
+  EXPECT_EQ(wrapped.depth, direct.depth);
+  int drawn = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) drawn += direct.D(x, y) != 1280000;
+  EXPECT_GT(drawn, 30);
+}
+
 TEST(TextureSetUp, DegenerateTrianglesAndNoSpanDrawNothing) {
   TestMaps maps;
   IntTinyCanvas c(8, 8);
