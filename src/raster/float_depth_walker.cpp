@@ -116,19 +116,25 @@ void FloatFlatFiller(const PackedPoint (&points)[3], const float (&z)[3], std::u
 
 void PrepassWalker(const PackedPoint (&points)[3], const float (&z)[3], PrepassSpan span, void* target,
                    PrepassExtent extent, std::uint32_t* image) {
+  PrepassWalkerRows(points, z, span, target, extent, image, 0, extent.height);
+}
+
+void PrepassWalkerRows(const PackedPoint (&points)[3], const float (&z)[3], PrepassSpan span, void* target,
+                       PrepassExtent extent, std::uint32_t* image, int row_begin, int row_end) {
   if (span == nullptr) return;
   PrepassRow r;
   r.extent = extent;
   r.target = target;
   r.image = image;
-  Walk(points, z, 0, extent.height, [&](int y, int x_a, float z_a, int x_b, float z_b) {
-    r.x_a = x_a;
-    r.x_b = x_b;
-    r.y = y;
-    r.z_a = z_a;
-    r.z_b = z_b;
-    span(r);
-  });
+  Walk(points, z, std::max(row_begin, 0), std::min<int>(row_end, extent.height),
+       [&](int y, int x_a, float z_a, int x_b, float z_b) {
+         r.x_a = x_a;
+         r.x_b = x_b;
+         r.y = y;
+         r.z_a = z_a;
+         r.z_b = z_b;
+         span(r);
+       });
 }
 
 }  // namespace varnel::raster

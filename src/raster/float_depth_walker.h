@@ -46,5 +46,10 @@ void FloatFlatSpan(const FloatCanvas& canvas, int y, int x_a, float z_a, int x_b
 // would reject them). Runs on the calling thread.
 void PrepassWalker(const PackedPoint (&points)[3], const float (&z)[3], PrepassSpan span, void* target,
                    PrepassExtent extent, std::uint32_t* image);
+// The PrepassWalker for the rows row_begin <= y < row_end of the extent only: those rows get
+// exactly the calls the whole walk gives them, so threads that each take their own rows of one
+// target together make what one whole walk makes (for spans that write only their own row).
+void PrepassWalkerRows(const PackedPoint (&points)[3], const float (&z)[3], PrepassSpan span, void* target,
+                       PrepassExtent extent, std::uint32_t* image, int row_begin, int row_end);
 
 }  // namespace varnel::raster

@@ -226,12 +226,7 @@ raster::RasterScene SceneOf(app::System& system, int render_mode) {
 }
 
 void PaintTextureBackground(std::uint32_t* image, int width, int height, const std::uint32_t* texture) {
-  for (int y = 0; y < height; ++y) {
-    const std::uint32_t* texture_row = texture + static_cast<std::size_t>(y & 511) * 512;
-    std::uint32_t* row = image + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    for (int x = 0; x < width; x += 512)
-      std::memcpy(row + x, texture_row, static_cast<std::size_t>(std::min(512, width - x)) * sizeof(std::uint32_t));
-  }
+  PaintTextureRows(image, width, 0, height, texture);
 }
 
 void ClearFrame(app::System& system) {
@@ -274,11 +269,7 @@ void FrameRender(app::System& system) {
                       {[&](std::uint32_t) { RotateNormals(system, matrices.view_rotation, edits); }, 0, 1});
 
   // 5. Mode 0: the texture background and the projected shadow.
-  if (mode == 0) {
-    std::memset(arena.shadow_mask, 0, n);
-    PaintTextureBackground(arena.color_buffer, width, height, system.images.main_texture.data());
-    ProjectShadows(system);
-  }
+  if (mode == 0) PaintShadowedBackground(system);
 
   // 6. and 7. The mesh-edit drag, then centring.
   ApplyEditDrag(system);

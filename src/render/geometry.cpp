@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "app/pending_parts.h"
 #include "app/system.h"
@@ -11,6 +12,7 @@
 #include "pixel/prepass_spans.h"
 #include "raster/float_depth_walker.h"
 #include "raster/span_filler_table.h"
+#include "render/workers.h"
 
 namespace varnel::render {
 
@@ -186,7 +188,15 @@ raster::PackedPoint ShadowPoint(const Vec3& p, const Vec3& light_position, const
           static_cast<std::int16_t>(std::clamp(x, -32768, 32767))};
 }
 
-void ProjectShadows(app::System& system) {
+namespace {
+
+// The shadow pass of mode 0 on the four fan-out workers: every vertex's shadow point (a quarter
+// of the vertices each), then, each worker on its own quarter of the rows, the background
+// (when asked for: the MainTexture tiles and a cleared ShadowMask) and the shadow triangles of
+// every face, darkened through the ShadowMask. A pixel lies in one quarter and the darkening is
+// once per pixel whatever the order of the triangles, so the picture is the one a single pass
+// over the whole view makes.
+void ShadowPass(app::System& system, bool paint_background) {
   MeshStore& mesh = system.mesh;
   const int width = system.layout.view_width, height = system.layout.view_height;
   const Vec3 light = system.lights.positions[0];
@@ -194,17 +204,63 @@ void ProjectShadows(app::System& system) {
   const Vec3 q{d.x, d.y, d.z};
   // Shadow points depend on the vertex alone: each is made once, then shared by its faces.
   Block<raster::PackedPoint> points = system.memory.ObtainElements<raster::PackedPoint>(mesh.vertex_count);
-  for (std::uint32_t v = 0; v < mesh.vertex_count; ++v)
-    points[v] = ShadowPoint(mesh.screen_vertices[v], light, q, width / 2, height / 2);
+  raster::PackedPoint* point = points.data();
+  const Vec3* screen = mesh.screen_vertices.data();
+  const std::uint32_t vertex_count = mesh.vertex_count;
+  auto part = [](std::uint32_t count, std::uint32_t i) {
+    return static_cast<std::uint32_t>(std::uint64_t{count} * i / kFanOutWorkers);
+  };
+  system.workers.FanOut(
+      [&](std::uint32_t i) {
+        for (std::uint32_t v = part(vertex_count, i); v < part(vertex_count, i + 1); ++v)
+          point[v] = ShadowPoint(screen[v], light, q, width / 2, height / 2);
+      },
+      0);
   const raster::PrepassSpan span = raster::SpanFillerOf(raster::SpanFiller::ShadowDarken).prepass;
   const raster::PrepassExtent extent{static_cast<std::uint16_t>(height), static_cast<std::uint16_t>(width)};
-  const float no_depth[3] = {0, 0, 0};
-  for (std::uint32_t f = 0; f < mesh.face_count; ++f) {
-    const Face& face = mesh.faces[f];
-    if (face.v[0] >= mesh.vertex_count || face.v[1] >= mesh.vertex_count || face.v[2] >= mesh.vertex_count) continue;
-    const raster::PackedPoint triangle[3] = {points[face.v[0]], points[face.v[1]], points[face.v[2]]};
-    raster::PrepassWalker(triangle, no_depth, span, system.arena.shadow_mask, extent, system.arena.color_buffer);
+  std::uint32_t* image = system.arena.color_buffer;
+  std::uint8_t* mask = system.arena.shadow_mask;
+  const std::uint32_t* texture = system.images.main_texture.data();
+  const Face* faces = mesh.faces.data();
+  const std::uint32_t face_count = mesh.face_count;
+  system.workers.FanOut(
+      [&](std::uint32_t i) {
+        const int row_begin = static_cast<int>(part(static_cast<std::uint32_t>(height), i));
+        const int row_end = static_cast<int>(part(static_cast<std::uint32_t>(height), i + 1));
+        if (row_begin >= row_end) return;
+        const std::size_t first = static_cast<std::size_t>(row_begin) * static_cast<std::size_t>(width);
+        if (paint_background) {
+          std::memset(mask + first, 0, static_cast<std::size_t>(row_end - row_begin) * static_cast<std::size_t>(width));
+          PaintTextureRows(image, width, row_begin, row_end, texture);
+        }
+        const float no_depth[3] = {0, 0, 0};
+        for (std::uint32_t f = 0; f < face_count; ++f) {
+          const Face& face = faces[f];
+          if (face.v[0] >= vertex_count || face.v[1] >= vertex_count || face.v[2] >= vertex_count) continue;
+          const raster::PackedPoint triangle[3] = {point[face.v[0]], point[face.v[1]], point[face.v[2]]};
+          // A triangle draws rows min y .. max y - 1 only: the others' quarters are skipped here.
+          const int y_lo = std::min({triangle[0].y, triangle[1].y, triangle[2].y});
+          const int y_hi = std::max({triangle[0].y, triangle[1].y, triangle[2].y});
+          if (y_hi <= row_begin || y_lo >= row_end) continue;
+          raster::PrepassWalkerRows(triangle, no_depth, span, mask, extent, image, row_begin, row_end);
+        }
+      },
+      0);
+}
+
+}  // namespace
+
+void PaintTextureRows(std::uint32_t* image, int width, int row_begin, int row_end, const std::uint32_t* texture) {
+  for (int y = row_begin; y < row_end; ++y) {
+    const std::uint32_t* texture_row = texture + static_cast<std::size_t>(y & 511) * 512;
+    std::uint32_t* row = image + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; x += 512)
+      std::memcpy(row + x, texture_row, static_cast<std::size_t>(std::min(512, width - x)) * sizeof(std::uint32_t));
   }
 }
+
+void ProjectShadows(app::System& system) { ShadowPass(system, false); }
+
+void PaintShadowedBackground(app::System& system) { ShadowPass(system, true); }
 
 }  // namespace varnel::render

@@ -4,6 +4,8 @@
 // is the rotated and scaled z, smaller nearer.
 #pragma once
 
+#include <cstdint>
+
 #include "math/vec.h"
 #include "raster/raster_types.h"
 
@@ -57,6 +59,16 @@ void CentreScreenVertices(app::System& system, const HandleEdits& edits);
 raster::PackedPoint ShadowPoint(const Vec3& p, const Vec3& light_position, const Vec3& q, int centre_x, int centre_y);
 // Frame thread, mode 0, on the un-centred ScreenVertices after the background is painted:
 // every face's shadow triangle darkens the ColorBuffer once per pixel through the ShadowMask.
+// Runs on the four fan-out workers, each on its own quarter of the rows (the same picture as one
+// pass over the view); raises MemoryFailure when the shadow points cannot be had.
 void ProjectShadows(app::System& system);
+// Mode 0's whole step 5 in one pass over the rows: the ShadowMask cleared, the MainTexture
+// background (PaintTextureRows of every row) and ProjectShadows, each worker doing all three for
+// its quarter of the rows while they are in its cache. The same planes as the three in turn.
+void PaintShadowedBackground(app::System& system);
+
+// The background rows row_begin .. row_end - 1 of mode 0: pixel (x, y) of the width-wide image
+// becomes the MainTexture texel in column x mod 512, row y mod 512.
+void PaintTextureRows(std::uint32_t* image, int width, int row_begin, int row_end, const std::uint32_t* texture);
 
 }  // namespace varnel::render
