@@ -4,6 +4,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace varnel::pixel {
@@ -88,18 +89,36 @@ void FourLayerDepthSpan(const raster::PrepassRow& row) {
 void ShadowDarkenSpan(const raster::PrepassRow& row) {
   ClippedSpan s;
   if (!Clip<false>(row, s)) return;
-  std::uint8_t* mask = static_cast<std::uint8_t*>(row.target) + s.row_offset;
-  std::uint32_t* image = row.image + s.row_offset;
+  ShadowDarkenPixels(static_cast<std::uint8_t*>(row.target) + s.row_offset, row.image + s.row_offset, s.x_begin,
+                     s.x_end);
+}
+
+void ShadowDarkenPixels(std::uint8_t* mask, std::uint32_t* image, int x_begin, int x_end) {
   // Without branches: overlapping shadow triangles make marked and unmarked pixels alternate
   // in runs no predictor follows. The saturating byte subtraction leaves the fourth byte alone.
   const __m128i darkening = _mm_cvtsi32_si128(0x00444444);
-  for (int x = s.x_begin; x < s.x_end; ++x) {
+  for (int x = x_begin; x < x_end; ++x) {
     const std::uint32_t p = image[x];
     const auto darker = static_cast<std::uint32_t>(
         _mm_cvtsi128_si32(_mm_subs_epu8(_mm_cvtsi32_si128(static_cast<std::int32_t>(p)), darkening)));
     image[x] = mask[x] != 0 ? p : darker;
     mask[x] = 1;
   }
+}
+
+void ShadowDarkenWalker(const raster::PackedPoint (&points)[3], std::uint8_t* mask, std::uint32_t* image,
+                        raster::PrepassExtent extent, int row_begin, int row_end) {
+  const float no_depth[3] = {0, 0, 0};
+  const int width = extent.width;
+  raster::WalkRows(points, no_depth, std::max(row_begin, 0), std::min<int>(row_end, extent.height),
+                   [&](int y, int x_a, float, int x_b, float) {
+                     // The common start of the span without depths (rows are inside the extent).
+                     if (x_a == x_b) return;
+                     if (x_a > x_b) std::swap(x_a, x_b);
+                     if (x_a >= width || x_b <= 0) return;
+                     const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+                     ShadowDarkenPixels(mask + offset, image + offset, x_a < 0 ? 0 : x_a, x_b > width ? width : x_b);
+                   });
 }
 
 }  // namespace varnel::pixel

@@ -22,4 +22,14 @@ void FourLayerDepthSpan(const raster::PrepassRow& row);
 // marked, so overlapping shadow triangles darken it once. Depth plays no part.
 void ShadowDarkenSpan(const raster::PrepassRow& row);
 
+// The pixels x_begin .. x_end - 1 of one row of ShadowDarkenSpan (ordered and clipped already):
+// each not yet marked in mask_row loses 0x44 from blue, green and red (saturating) and is marked.
+void ShadowDarkenPixels(std::uint8_t* mask_row, std::uint32_t* image_row, int x_begin, int x_end);
+
+// The PrepassWalker with ShadowDarkenSpan, for the rows row_begin <= y < row_end of the extent:
+// the same pixels as PrepassWalkerRows with that span (whose depths play no part), without a
+// call through the table per row. target: the ShadowMask; image: the colour plane.
+void ShadowDarkenWalker(const raster::PackedPoint (&points)[3], std::uint8_t* mask, std::uint32_t* image,
+                        raster::PrepassExtent extent, int row_begin, int row_end);
+
 }  // namespace varnel::pixel

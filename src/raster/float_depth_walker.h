@@ -41,6 +41,12 @@ void FloatFlatFiller(const PackedPoint (&points)[3], const float (&z)[3], std::u
 // dz = (z_b - z_a) / (x_b - x_a) per pixel.
 void FloatFlatSpan(const FloatCanvas& canvas, int y, int x_a, float z_a, int x_b, float z_b, std::uint32_t colour);
 
+// The walk itself, for walkers with a span of their own: calls row(y, x_a, z_a, x_b, z_b) for
+// the rows of the triangle in [row_begin, row_end), sides A and B as the PrepassWalker hands them
+// to its span.
+template <class RowFn>
+void WalkRows(const PackedPoint (&points)[3], const float (&z)[3], int row_begin, int row_end, RowFn&& row);
+
 // PrepassWalker: walks the triangle and calls span (not null) once per row with (target, extent, image)
 // passed through. Rows outside 0 <= y < extent.height are not handed to the span (every span
 // would reject them). Runs on the calling thread.
@@ -53,3 +59,5 @@ void PrepassWalkerRows(const PackedPoint (&points)[3], const float (&z)[3], Prep
                        PrepassExtent extent, std::uint32_t* image, int row_begin, int row_end);
 
 }  // namespace varnel::raster
+
+#include "raster/float_depth_walk.h"

@@ -216,8 +216,11 @@ void ShadowPass(app::System& system, bool paint_background) {
           point[v] = ShadowPoint(screen[v], light, q, width / 2, height / 2);
       },
       0);
+  // The table's entry 12; its own walker when it is the ShadowDarkenSpan (always, today), so that
+  // no row goes through a call by pointer.
   const raster::PrepassSpan span = raster::SpanFillerOf(raster::SpanFiller::ShadowDarken).prepass;
   const raster::PrepassExtent extent{static_cast<std::uint16_t>(height), static_cast<std::uint16_t>(width)};
+  const float no_depth[3] = {0, 0, 0};
   std::uint32_t* image = system.arena.color_buffer;
   std::uint8_t* mask = system.arena.shadow_mask;
   const std::uint32_t* texture = system.images.main_texture.data();
@@ -233,7 +236,6 @@ void ShadowPass(app::System& system, bool paint_background) {
           std::memset(mask + first, 0, static_cast<std::size_t>(row_end - row_begin) * static_cast<std::size_t>(width));
           PaintTextureRows(image, width, row_begin, row_end, texture);
         }
-        const float no_depth[3] = {0, 0, 0};
         for (std::uint32_t f = 0; f < face_count; ++f) {
           const Face& face = faces[f];
           if (face.v[0] >= vertex_count || face.v[1] >= vertex_count || face.v[2] >= vertex_count) continue;
@@ -242,7 +244,10 @@ void ShadowPass(app::System& system, bool paint_background) {
           const int y_lo = std::min({triangle[0].y, triangle[1].y, triangle[2].y});
           const int y_hi = std::max({triangle[0].y, triangle[1].y, triangle[2].y});
           if (y_hi <= row_begin || y_lo >= row_end) continue;
-          raster::PrepassWalkerRows(triangle, no_depth, span, mask, extent, image, row_begin, row_end);
+          if (span == pixel::ShadowDarkenSpan)
+            pixel::ShadowDarkenWalker(triangle, mask, image, extent, row_begin, row_end);
+          else
+            raster::PrepassWalkerRows(triangle, no_depth, span, mask, extent, image, row_begin, row_end);
         }
       },
       0);
