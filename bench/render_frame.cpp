@@ -14,8 +14,12 @@
 //
 // Counters: median_ms (per mode frame), clear_ms (median of the interleaved clear-only frames),
 // ratio_to_clear, min_ms, cpu_ms (process processor time per mode frame, all threads: less
-// disturbed by a busy machine than the wall clock). Frame k turns the object by k 256ths of a turn about y, as the peer
-// does.
+// disturbed by a busy machine than the wall clock). Frame k turns the object by k 256ths of a
+// turn about y, as the peer does.
+//
+// BM_Band times one raster worker's band alone on the calling thread (the fillers without the
+// frame's other stages and threads), against the same band cleared only; its cpu_ms is that
+// thread's processor time.
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +41,7 @@
 #include "platform/client_surface.h"
 #include "platform/headless_platform.h"
 #include "procedural/lights.h"
+#include "raster/raster_worker.h"
 #include "render/frame_render.h"
 #include "render/mode_traits.h"
 
@@ -208,6 +213,12 @@ double ProcessCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void BM_Frame(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   Bench& b = TheBench();
@@ -238,6 +249,52 @@ void BM_Frame(benchmark::State& state) {
   state.counters["triangles"] = s.mesh.face_count;
   state.SetLabel("mode " + std::to_string(mode) + " view " + std::to_string(s.layout.view_width) + "x" +
                  std::to_string(s.layout.view_height));
+}
+
+// One raster band on the calling thread: worker 0's rows of frame k (drawn first, untimed, for
+// its ScreenVertices), with the band's own clears, interleaved with the same band cleared only
+// (its floor). The frame's other stages and the threads are left out, so the figure moves with
+// the fillers alone.
+void BM_Band(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  Bench& b = TheBench();
+  app::System& s = *b.system;
+  std::vector<raster::VertexRecord> records(s.mesh.vertex_count);
+  std::vector<raster::FaceRows> rows(s.mesh.face_count);
+  std::vector<double> band_ms, clear_ms, cpu_ms;
+  int k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.Frame(mode, k++);
+    raster::RasterScene scene = render::SceneOf(s, mode);
+    raster::PrepareVertexRecords(scene, records.data(), 0, s.mesh.vertex_count);
+    raster::PrepareFaceRows(scene, rows.data(), 0, s.mesh.face_count);
+    scene.vertex_records = records.data();
+    scene.face_rows = rows.data();
+    scene.clear_depth = true;
+    scene.clear_colour = mode != 0;
+    raster::RasterScene clear_only = scene;
+    clear_only.faces = nullptr;
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    raster::RasterWorker(clear_only, 0);
+    const auto t1 = std::chrono::steady_clock::now();
+    const double c1 = ThreadCpuMs();
+    raster::RasterWorker(scene, 0);
+    const double c2 = ThreadCpuMs();
+    const auto t2 = std::chrono::steady_clock::now();
+    benchmark::ClobberMemory();
+    clear_ms.push_back(Ms(t1 - t0));
+    band_ms.push_back(Ms(t2 - t1));
+    cpu_ms.push_back(c2 - c1);
+  }
+  const double median = Median(band_ms), clear = Median(clear_ms);
+  state.counters["median_ms"] = median;
+  state.counters["cpu_ms"] = Median(cpu_ms);
+  state.counters["min_ms"] = *std::min_element(band_ms.begin(), band_ms.end());
+  state.counters["clear_ms"] = clear;
+  state.counters["ratio_to_clear"] = median / clear;
+  state.SetLabel("mode " + std::to_string(mode) + " band 0");
 }
 
 // Takes this program's own flags out of argv before the benchmark library sees the rest.
@@ -279,6 +336,14 @@ int main(int argc, char** argv) {
   // One iteration per frame; the drawing models with their fillers built: spot light and
   // shadow, flat, Gouraud, float-depth flat.
   benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
+      ->ArgName("mode")
+      ->Arg(0)
+      ->Arg(1)
+      ->Arg(2)
+      ->Arg(10)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(g_options.frames);
+  benchmark::RegisterBenchmark("BM_Band", BM_Band)
       ->ArgName("mode")
       ->Arg(0)
       ->Arg(1)
