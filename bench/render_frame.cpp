@@ -38,6 +38,7 @@
 #include "app/system.h"
 #include "math/vector_ops.h"
 #include "mesh/mesh_arrays.h"
+#include "meshops/refresh.h"
 #include "platform/client_surface.h"
 #include "platform/headless_platform.h"
 #include "procedural/lights.h"
@@ -127,6 +128,8 @@ struct Bench {
     procedural::NormaliseLightRecords(s.lights);
     procedural::NormaliseLightTable(s.lights);
     procedural::BuildSphereLightMap(s.lights, s.images);
+    procedural::BuildEnvironmentMap(s.lights, s.images);
+    procedural::BuildBumpMap(s.images, s.rng, 0);
     procedural::MakeStripeTexture(s.images);
     procedural::ComputeLightPositions(s.lights);
 
@@ -150,6 +153,7 @@ struct Bench {
       m.face_normals[f] = unit;
     }
     for (std::uint32_t v = 0; v < m.vertex_count; ++v) math::Normalise(m.vertex_normals[v]);
+    meshops::ComputeTextureCoords(m, {});  // "p.xy" at the initial scale, for the textured modes
   }
 
   // The frame cycle's fills before the render (the PickBuffer, and the picture with motion blur
@@ -334,12 +338,18 @@ void ParseOwnFlags(int& argc, char** argv) {
 int main(int argc, char** argv) {
   ParseOwnFlags(argc, argv);
   // One iteration per frame; the drawing models with their fillers built: spot light and
-  // shadow, flat, Gouraud, float-depth flat.
+  // shadow, flat, Gouraud, the textured models 3..8, float-depth flat.
   benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
       ->ArgName("mode")
       ->Arg(0)
       ->Arg(1)
       ->Arg(2)
+      ->Arg(3)
+      ->Arg(4)
+      ->Arg(5)
+      ->Arg(6)
+      ->Arg(7)
+      ->Arg(8)
       ->Arg(10)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(g_options.frames);
