@@ -263,10 +263,21 @@ void FrameRender(app::System& system) {
   system.view.view_rotation = matrices.view_rotation;  // the chunk mirror undoes it later
   if (!drawable) return;
 
-  // 4. The geometry pair, pinned to the first two processors.
+  // 4. The geometry pair, pinned to the first two processors. Worker A, after the positions, also
+  // rotates the first half of the face normals and B the vertex normals and the other half, so
+  // that the two take about the same time (a mesh has about twice as many faces as vertices).
   const HandleEdits edits = DeriveHandleEdits(system.sin_cos, system.edit);
-  system.workers.Pair({[&](std::uint32_t) { TransformVertices(system, matrices.view_transform, edits); }, 0, 0},
-                      {[&](std::uint32_t) { RotateNormals(system, matrices.view_rotation, edits); }, 0, 1});
+  const std::uint32_t a_faces = mesh.face_count / 2;
+  system.workers.Pair({[&](std::uint32_t) {
+                         TransformVertices(system, matrices.view_transform, edits);
+                         RotateFaceNormals(system, matrices.view_rotation, edits, 0, a_faces);
+                       },
+                       0, 0},
+                      {[&](std::uint32_t) {
+                         RotateVertexNormals(system, matrices.view_rotation, edits);
+                         RotateFaceNormals(system, matrices.view_rotation, edits, a_faces, mesh.face_count);
+                       },
+                       0, 1});
 
   // 5. Mode 0: the texture background and the projected shadow.
   if (mode == 0) PaintShadowedBackground(system);

@@ -108,18 +108,31 @@ void TransformVertices(app::System& system, const Mat3& view_transform, const Ha
 }
 
 void RotateNormals(app::System& system, const Mat3& view_rotation, const HandleEdits& edits) {
+  RotateVertexNormals(system, view_rotation, edits);
+  RotateFaceNormals(system, view_rotation, edits, 0, system.mesh.face_count);
+}
+
+void RotateVertexNormals(app::System& system, const Mat3& view_rotation, const HandleEdits& edits) {
   MeshStore& mesh = system.mesh;
   Vec3* vertex_normals = mesh.rotated_vertex_normals.data();
-  Vec3* face_normals = mesh.rotated_face_normals.data();
   math::TransformArray(view_rotation, mesh.vertex_normals.data(), vertex_normals, mesh.vertex_count);
-  math::TransformArray(view_rotation, mesh.face_normals.data(), face_normals, mesh.face_count);
   const std::uint32_t next_vertex = NextObjectFirstVertex(mesh);
-  if (next_vertex < mesh.vertex_count) {
-    const std::uint32_t next_face = NextObjectFirstFace(mesh);
-    math::TransformArray(edits.rotation, face_normals + next_face, face_normals + next_face,
-                         mesh.face_count - next_face);
+  if (next_vertex < mesh.vertex_count)
     math::TransformArray(edits.rotation, vertex_normals + next_vertex, vertex_normals + next_vertex,
                          mesh.vertex_count - next_vertex);
+}
+
+void RotateFaceNormals(app::System& system, const Mat3& view_rotation, const HandleEdits& edits, std::uint32_t begin,
+                       std::uint32_t end) {
+  MeshStore& mesh = system.mesh;
+  end = std::min(end, mesh.face_count);
+  if (begin >= end) return;
+  Vec3* face_normals = mesh.rotated_face_normals.data();
+  math::TransformArray(view_rotation, mesh.face_normals.data() + begin, face_normals + begin, end - begin);
+  // The NextObject's faces (when it has vertices) are turned by R4 as well, those in the range.
+  if (NextObjectFirstVertex(mesh) < mesh.vertex_count) {
+    const std::uint32_t first = std::max(NextObjectFirstFace(mesh), begin);
+    if (first < end) math::TransformArray(edits.rotation, face_normals + first, face_normals + first, end - first);
   }
 }
 

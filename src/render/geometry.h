@@ -45,6 +45,12 @@ void TransformVertices(app::System& system, const Mat3& view_transform, const Ha
 // Geometry worker B: RotatedVertexNormals and RotatedFaceNormals = the normals x ViewRotation;
 // the NextObject's rotated normals are turned by R4 as well, whatever "NextM edit" says.
 void RotateNormals(app::System& system, const Mat3& view_rotation, const HandleEdits& edits);
+// RotateNormals in parts: the vertex normals; the face normals begin .. end - 1 (end held to the
+// face count). Disjoint face ranges may be rotated at once, on different threads, each element
+// by the same operations as in RotateNormals.
+void RotateVertexNormals(app::System& system, const Mat3& view_rotation, const HandleEdits& edits);
+void RotateFaceNormals(app::System& system, const Mat3& view_rotation, const HandleEdits& edits, std::uint32_t begin,
+                       std::uint32_t end);
 // Frame thread: the mesh-edit drag, DragNow - DragStart added to the x and y of the selected
 // vertex ("edit mesh." 1, EditSelection - 1), face (2, EditSelection) or EdgeList entry
 // (3, EditSelection - 1). A selection outside the arrays moves nothing.

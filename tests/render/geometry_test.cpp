@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "app/system.h"
@@ -65,6 +67,47 @@ void RunGeometry(test::TinyView& v) {
   RotateNormals(v.s, m.view_rotation, e);
   ApplyEditDrag(v.s);
   CentreScreenVertices(v.s, e);
+}
+
+// The normals rotated in parts (vertex normals, then face ranges split anywhere, also inside the
+// NextObject's faces) are the normals RotateNormals makes, bit for bit, R4 included.
+TEST(Geometry, NormalsRotatedInPartsEqualRotateNormals) {
+  test::TinyView v;
+  std::vector<Vec3> vertices;
+  std::vector<Face> faces;
+  for (std::uint32_t i = 0; i < 9; ++i) vertices.push_back({0.1f * i, 0.05f * i, -0.02f * i});
+  for (std::uint32_t f = 0; f < 7; ++f) faces.push_back({{f, f + 1, f + 2}});
+  v.SetMesh(vertices, faces);
+  for (std::uint32_t i = 0; i < 9; ++i) v.s.mesh.vertex_normals[i] = {0.6f, -0.1f * i, 0.8f};
+  for (std::uint32_t f = 0; f < 7; ++f) v.s.mesh.face_normals[f] = {0.3f * f - 1.0f, 0.5f, 0.1f};
+  v.s.mesh.next_object_vertex_count = 4;
+  v.s.mesh.next_object_face_count = 3;  // faces 4..6
+  v.s.edit.edit_handles[3].x -= 9;      // R4 turns about y
+  v.s.view.angle_x = 40;
+  const ViewMatrices m = BuildViewMatrices(v.s.sin_cos, v.s.view);
+  const HandleEdits e = DeriveHandleEdits(v.s.sin_cos, v.s.edit);
+  RotateNormals(v.s, m.view_rotation, e);
+  const std::vector<Vec3> vertex_whole(v.s.mesh.rotated_vertex_normals.data(),
+                                       v.s.mesh.rotated_vertex_normals.data() + 9);
+  const std::vector<Vec3> face_whole(v.s.mesh.rotated_face_normals.data(), v.s.mesh.rotated_face_normals.data() + 7);
+  for (const std::uint32_t split : {0u, 3u, 5u, 7u, 103u, 105u}) {
+    std::fill_n(v.s.mesh.rotated_vertex_normals.data(), 9, Vec3{});
+    std::fill_n(v.s.mesh.rotated_face_normals.data(), 7, Vec3{});
+    // Either part first: 100 + s puts the upper range first.
+    const std::uint32_t at = split % 100;
+    if (split >= 100) RotateFaceNormals(v.s, m.view_rotation, e, at, 100);
+    RotateVertexNormals(v.s, m.view_rotation, e);
+    RotateFaceNormals(v.s, m.view_rotation, e, 0, at);
+    if (split < 100) RotateFaceNormals(v.s, m.view_rotation, e, at, 100);
+    for (std::uint32_t i = 0; i < 9; ++i)
+      EXPECT_EQ(std::memcmp(&v.s.mesh.rotated_vertex_normals[i], &vertex_whole[i], sizeof(Vec3)), 0)
+          << split << " " << i;
+    for (std::uint32_t f = 0; f < 7; ++f)
+      EXPECT_EQ(std::memcmp(&v.s.mesh.rotated_face_normals[f], &face_whole[f], sizeof(Vec3)), 0) << split << " " << f;
+  }
+  // R4 reached the NextObject's faces and left the others as the view rotation alone makes them.
+  EXPECT_GT(std::abs(face_whole[5].x - math::Transform(m.view_rotation, v.s.mesh.face_normals[5]).x), 1e-3f);
+  ExpectNear(face_whole[2], math::Transform(m.view_rotation, v.s.mesh.face_normals[2]), 0.0f, "face 2");
 }
 
 // Zoom 30 and centre (40, 30): object point p shows at 30 p + (40, 30, 0).
