@@ -236,7 +236,15 @@ void DrawNodes(const RasterScene& s) {
 
 void PrepareVertexRecords(const RasterScene& s, VertexRecord* records, std::uint32_t begin, std::uint32_t end) {
   const bool spot_light = s.render_mode == 0;
+  // Nearly every light-map texel lies on a line of its own in the 1 MB map: the line of a vertex
+  // a few places ahead is asked for early, so that the misses overlap instead of following each
+  // other.
+  constexpr std::uint32_t kAhead = 16;
+  const std::uint32_t* map = spot_light ? nullptr : s.images->sphere_light_map.data();
   for (std::uint32_t v = begin; v < end; ++v) {
+    if (!spot_light && v + kAhead < end)
+      _mm_prefetch(reinterpret_cast<const char*>(map + LightMapIndex(s.rotated_vertex_normals[v + kAhead])),
+                   _MM_HINT_T0);
     const Vec3& p = s.screen_vertices[v];
     VertexRecord& r = records[v];
     r.point = PackPoint(p);
@@ -247,7 +255,7 @@ void PrepareVertexRecords(const RasterScene& s, VertexRecord* records, std::uint
       r.colour = static_cast<std::uint32_t>(l.blue) | static_cast<std::uint32_t>(l.green) << 8 |
                  static_cast<std::uint32_t>(l.red) << 16;
     } else {
-      r.colour = s.images->sphere_light_map[LightMapIndex(s.rotated_vertex_normals[v])];
+      r.colour = map[LightMapIndex(s.rotated_vertex_normals[v])];
     }
   }
 }
