@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "procedural/edit_state.h"
 #include "procedural/images.h"
+#include "render/frame_scratch.h"
 #include "render/view_state.h"
 #include "render/workers.h"
 
@@ -48,6 +49,7 @@ struct System {
   EditState edit;
   Block<std::uint8_t> fur_layers;     // FurLayers
   Block<std::uint8_t> sweep_scratch;  // SweepScratch
+  render::FrameScratch frame_scratch;  // per-vertex and per-face work arrays of the frame
   bool has_sse42 = true;
 };
 

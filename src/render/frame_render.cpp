@@ -138,14 +138,11 @@ void SetFusedClears(app::System& system, int mode, raster::RasterScene& scene) {
 
 void RunRasterWorkers(app::System& system, int mode, bool fused) {
   raster::RasterScene scene = SceneOf(system, mode);
-  Block<raster::VertexRecord> records;
-  Block<raster::FaceRows> face_rows;
   if (raster::UsesVertexRecords(mode)) {
     const std::uint32_t v = system.mesh.vertex_count, f = system.mesh.face_count;
-    records = system.memory.ObtainElements<raster::VertexRecord>(v);
-    face_rows = system.memory.ObtainElements<raster::FaceRows>(f);
-    raster::VertexRecord* vertex_out = records.data();
-    raster::FaceRows* face_out = face_rows.data();
+    raster::VertexRecord* vertex_out =
+        render::ScratchFor<raster::VertexRecord>(system.frame_scratch.vertex_records, system.memory, v);
+    raster::FaceRows* face_out = render::ScratchFor<raster::FaceRows>(system.frame_scratch.face_rows, system.memory, f);
     auto part = [](std::uint32_t count, std::uint32_t i) {
       return static_cast<std::uint32_t>(std::uint64_t{count} * i / kFanOutWorkers);
     };

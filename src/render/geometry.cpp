@@ -216,8 +216,8 @@ void ShadowPass(app::System& system, bool paint_background) {
   const Vec4& d = system.view.shadow_direction;
   const Vec3 q{d.x, d.y, d.z};
   // Shadow points depend on the vertex alone: each is made once, then shared by its faces.
-  Block<raster::PackedPoint> points = system.memory.ObtainElements<raster::PackedPoint>(mesh.vertex_count);
-  raster::PackedPoint* point = points.data();
+  raster::PackedPoint* point =
+      ScratchFor<raster::PackedPoint>(system.frame_scratch.shadow_points, system.memory, mesh.vertex_count);
   const Vec3* screen = mesh.screen_vertices.data();
   const std::uint32_t vertex_count = mesh.vertex_count;
   auto part = [](std::uint32_t count, std::uint32_t i) {

@@ -1,0 +1,29 @@
+// Work arrays a frame needs per vertex or per face, kept from frame to frame and obtained again
+// only when the object outgrows them: a frame then takes no memory at all, and the pages stay
+// mapped and warm instead of faulting in anew every frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/memory.h"
+
+namespace varnel::render {
+
+struct FrameScratch {
+  Block<std::uint8_t> vertex_records;
+  Block<std::uint8_t> face_rows;
+  Block<std::uint8_t> shadow_points;
+};
+
+// Room for count elements of T in the block (64-byte aligned, as every block is); the contents
+// are whatever the last frame left, so callers write every element they read.
+template <class T>
+T* ScratchFor(Block<std::uint8_t>& block, Memory& memory, std::size_t count) {
+  const std::size_t wanted = count == 0 ? sizeof(T) : count;
+  if (wanted > SIZE_MAX / sizeof(T)) throw MemoryFailure();
+  if (!block.held() || block.bytes() < wanted * sizeof(T)) block = memory.ObtainElements<std::uint8_t>(wanted * sizeof(T));
+  return reinterpret_cast<T*>(block.data());
+}
+
+}  // namespace varnel::render
