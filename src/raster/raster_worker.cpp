@@ -324,6 +324,9 @@ void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
     ClearRows(s, rows.begin, rows.end);
     return;
   }
+  // The textured models clear their band at once, while its rows are about to be drawn; the
+  // record models clear row by row inside their walk.
+  if (!UsesVertexRecords(mode) && FusesClears(mode)) ClearRows(s, rows.begin, rows.end);
   if (!s.faces || !s.screen_vertices || s.face_count == 0) return;
   if (UsesVertexRecords(mode)) {
     DrawRecordMode(s, rows.begin, rows.end);

@@ -77,6 +77,12 @@ constexpr bool UsesVertexRecords(int render_mode) {
   return render_mode == 0 || render_mode == 1 || render_mode == 2 || render_mode == 10;
 }
 
+// Whether the raster workers clear the depth (and, with motion blur off, the picture) of their
+// own band before drawing it, instead of the frame clearing the whole view first: every band mode.
+constexpr bool FusesClears(int render_mode) {
+  return (render_mode >= 0 && render_mode <= 8) || render_mode == 10;
+}
+
 // The records of the vertices begin .. end - 1 for scene.render_mode: the PackedPoint, both
 // depths and the colour (mode 0: the spot light's (blue c2, green c0, red c1); modes 1, 2 and
 // 10: the SphereLightMap texel of the rotated normal). Disjoint ranges may be made at once.

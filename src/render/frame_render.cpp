@@ -127,7 +127,7 @@ void DispatchRasterWorkers(app::System& system, const raster::RasterScene& scene
   }
 }
 
-// Modes 0, 1, 2 and 10 clear their planes inside the raster workers (RasterScene): the fills of
+// The band modes (0..8, 10) clear their planes inside the raster workers (RasterScene): the fills of
 // steps 1 and 2 move there, region by region; nothing in between reads or writes those planes
 // except the mode-0 background, which covers the picture anyway.
 void SetFusedClears(app::System& system, int mode, raster::RasterScene& scene) {
@@ -230,7 +230,7 @@ void ClearFrame(app::System& system) {
   const int mode = app::RenderMode(system);
   const std::size_t n = std::size_t{system.layout.view_width} * system.layout.view_height;
   if (n == 0 || system.arena.color_buffer == nullptr || system.arena.pixels < n) return;
-  const bool fused = raster::UsesVertexRecords(mode);
+  const bool fused = raster::FusesClears(mode);
   ClearPlanes(system, mode, fused);
   if (!fused) return;
   raster::RasterScene scene = SceneOf(system, mode);
@@ -250,9 +250,9 @@ void FrameRender(app::System& system) {
 
   MeshStore& mesh = system.mesh;
   const bool drawable = MeshDrawable(mesh);
-  // 1. and 2. The background of the image and the depth clears (for modes 0, 1, 2 and 10 the
-  // fills run in the raster workers, see SetFusedClears).
-  const bool fused = drawable && raster::UsesVertexRecords(mode);
+  // 1. and 2. The background of the image and the depth clears (for the band modes the fills
+  // run in the raster workers, see SetFusedClears).
+  const bool fused = drawable && raster::FusesClears(mode);
   ClearPlanes(system, mode, fused);
 
   // 3. View matrices.
