@@ -11,6 +11,7 @@
 
 #include "mesh/asc_reader.h"
 #include "mesh/asc_writer.h"
+#include "object_checks.h"
 #include "platform/memory.h"
 
 namespace varnel::fuzz {
@@ -32,8 +33,7 @@ inline bool AscReaderHolds(std::span<const std::uint8_t> image) {
   faces.pop_back();
   for (const Vec3& p : vertices)
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
-  for (const Face& f : faces)
-    if (f[0] >= vertices.size() || f[1] >= vertices.size() || f[2] >= vertices.size()) return false;
+  if (!FacesIndexVertices(faces, vertices.size())) return false;
   if (!scan.is_object) return true;
 
   Memory memory;

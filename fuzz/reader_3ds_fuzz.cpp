@@ -11,6 +11,7 @@
 
 #include "mesh/reader_3ds.h"
 #include "mesh/writer_3ds.h"
+#include "object_checks.h"
 #include "platform/memory.h"
 
 namespace varnel::fuzz {
@@ -25,8 +26,7 @@ inline bool Reader3dsHolds(std::span<const std::uint8_t> image) {
   std::vector<Vec3> vertices(scan.counts.vertex_count);
   std::vector<Face> faces(scan.counts.face_count);
   if (mesh::Read3ds(image, vertices, faces) != scan.counts) return false;
-  for (const Face& f : faces)
-    if (f[0] >= vertices.size() || f[1] >= vertices.size() || f[2] >= vertices.size()) return false;
+  if (!FacesIndexVertices(faces, vertices.size())) return false;
   if (!scan.is_object) return true;
 
   Memory memory;

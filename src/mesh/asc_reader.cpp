@@ -136,15 +136,16 @@ ObjectScan Walk(std::span<const std::uint8_t> image, const Destinations& out) {
 
 float ReadAscReal(std::span<const std::uint8_t> text, std::size_t begin, std::size_t* end) {
   std::size_t i = begin;
-  const auto at = [&](std::size_t k) -> int { return k < text.size() ? text[k] : 0; };
+  const ByteCursor bytes(text);
+  const auto at = [&](std::size_t k) { return bytes.ByteAt(k); };
   const bool negative = at(i) == '-';
   if (negative) ++i;
   long double value = 0;
-  while (IsDigit(static_cast<std::uint8_t>(at(i)))) value = value * 10 + (at(i++) - '0');
+  while (IsDigit(at(i))) value = value * 10 + (at(i++) - '0');
   if (at(i) == '.') {
     ++i;
     long double scale = 1;
-    for (int k = 1; IsDigit(static_cast<std::uint8_t>(at(i))); ++k, ++i) {
+    for (int k = 1; IsDigit(at(i)); ++k, ++i) {
       if (k > kMaxFractionDigits) continue;  // read over, not used
       scale *= 10;
       value += (at(i) - '0') / scale;

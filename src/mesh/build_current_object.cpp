@@ -2,6 +2,7 @@
 
 #include "mesh/build_current_object.h"
 
+#include "app/commands.h"
 #include "app/panel_view.h"
 #include "app/pending_parts.h"
 #include "app/statistics.h"
@@ -18,10 +19,6 @@ namespace {
 constexpr std::uint8_t kCurObjectFile = 0;
 constexpr std::uint8_t kCurObjectHeart = 1;
 constexpr std::uint8_t kCurObjectTetrahedron = 2;
-
-meshops::TextureMapping Mapping(const app::System& system) {
-  return {system.panel.State(app::Button::TexMapp), system.view.texture_scale};
-}
 
 }  // namespace
 
@@ -40,13 +37,12 @@ void BuildCurrentObject(app::System& system) {
     } else {
       app::BuildTetrahedronObject(system);
     }
-    meshops::RefreshDerived(mesh, system.services, Mapping(system), 0);
+    meshops::RefreshDerived(mesh, system.services, app::CurrentTextureMapping(system), 0);
     return;
   }
   static_assert(kCurObjectFile == 0);
 
   // The ObjectFileImage again: the object exactly as first read, without the disk.
-  ReleaseMeshArrays(mesh, false);
   const std::span<const std::uint8_t> image = system.files.object_file_image.view();
   const std::uint8_t kind = system.files.object_file_kind;
   const ObjectScan scan = ScanObjectImage(image, kind);
@@ -59,7 +55,7 @@ void BuildCurrentObject(app::System& system) {
                                             {mesh.faces.data(), mesh.face_count + std::size_t{1}});
   mesh.vertex_count = read.vertex_count;
   mesh.face_count = read.face_count;
-  meshops::RebuildDerived(mesh, system.services, Mapping(system));
+  meshops::RebuildDerived(mesh, system.services, app::CurrentTextureMapping(system));
 }
 
 }  // namespace varnel::mesh

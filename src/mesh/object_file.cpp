@@ -67,8 +67,7 @@ std::pair<std::uint32_t, std::uint32_t> Load(app::System& system, const std::str
   MeshStore fresh;
   fresh.vertex_count = kept_vertices + n;
   fresh.face_count = kept_faces + m;
-  fresh.vertices = system.memory.ObtainElements<Vec3>(fresh.vertex_count, 40);
-  fresh.faces = system.memory.ObtainElements<Face>(fresh.face_count, 65536);
+  AllocateMeshArrays(fresh, system.memory, 2);
   if (kept_vertices > 0) {
     std::copy_n(mesh.vertices.data(), kept_vertices, fresh.vertices.data());
     meshops::FitUnitCube(fresh.vertices.data(), kept_vertices);
@@ -81,7 +80,6 @@ std::pair<std::uint32_t, std::uint32_t> Load(app::System& system, const std::str
   meshops::FitUnitCube(new_vertices, n);
   for (std::uint32_t j = 0; j < m; ++j)
     for (int k = 0; k < 3; ++k) new_faces[j][k] += kept_vertices;
-  AllocateMeshArrays(fresh, system.memory, 0);
 
   TakeArrays(mesh, fresh);
   ClearMeshMarks(mesh, system.panel);

@@ -129,6 +129,13 @@ struct ByteSink {
     std::memcpy(&bits, &f, sizeof bits);
     U32(bits);
   }
+  // A face record: three 16-bit indices and edge flags of 0.
+  void FaceRecord(const Face& face) {
+    U16(face[0]);
+    U16(face[1]);
+    U16(face[2]);
+    U16(0);
+  }
   void Chunk(std::uint16_t id, std::uint64_t length) {
     U16(id);
     U32(length);
@@ -175,21 +182,10 @@ platform::FileImage Object3dsImage(std::span<const Vec3> points, std::span<const
     out.Chunk(kChunkFaceList, FaceChunkBytes(group));
     out.U16(group.face_count);
     if (cut.identity) {
-      for (const Face& face : faces) {
-        if (!Writable(face, points.size())) continue;
-        out.U16(face[0]);
-        out.U16(face[1]);
-        out.U16(face[2]);
-        out.U16(0);
-      }
+      for (const Face& face : faces)
+        if (Writable(face, points.size())) out.FaceRecord(face);
     } else {
-      for (std::uint64_t j = 0; j < group.face_count; ++j) {
-        const Face& face = cut.local_faces[group.first_face + j];
-        out.U16(face[0]);
-        out.U16(face[1]);
-        out.U16(face[2]);
-        out.U16(0);
-      }
+      for (std::uint64_t j = 0; j < group.face_count; ++j) out.FaceRecord(cut.local_faces[group.first_face + j]);
     }
   }
   image.size = out.size;

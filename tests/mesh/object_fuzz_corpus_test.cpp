@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 
 #define VARNEL_FUZZ_REPLAY
 #include "../../fuzz/asc_reader_fuzz.cpp"
 #include "../../fuzz/reader_3ds_fuzz.cpp"
 #include "mesh/asc_reader.h"
+#include "mesh/file_bytes.h"
 #include "mesh/reader_3ds.h"
 #include "support/run_program.h"
 
@@ -28,8 +27,7 @@ struct Target {
 void Replay(const Target& target) {
   int seeds = 0, objects = 0;
   for (const auto& entry : std::filesystem::directory_iterator(test::SourcePath(target.corpus))) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes = test::ReadFileBytes(entry.path());
     // A heap block of exactly the seed's size, as libFuzzer hands it over.
     std::unique_ptr<std::uint8_t[]> image(new std::uint8_t[bytes.size() + 1]);
     std::copy(bytes.begin(), bytes.end(), image.get());

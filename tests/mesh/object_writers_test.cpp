@@ -8,10 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "mesh/asc_reader.h"
 #include "mesh/chunk_fixture.h"
+#include "mesh/file_bytes.h"
 #include "mesh/mesh_arrays.h"
 #include "mesh/reader_3ds.h"
 #include "support/run_program.h"
@@ -29,8 +29,7 @@ class InTemporaryDirectory : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::current_path(previous_); }
   test::Bytes Contents(const std::string& name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    return test::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return test::ReadFileBytes(dir_ + "/" + name);
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir_ + "/" + name); }
   std::filesystem::path previous_;

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "mesh/file_bytes.h"
 #include "mesh/object_file.h"
 #include "mesh/object_files.h"
 #include "support/run_program.h"
@@ -14,8 +13,7 @@ namespace varnel::mesh {
 namespace {
 
 std::vector<std::uint8_t> ReadSample(const std::string& name) {
-  std::ifstream in(test::SourcePath("samples/" + name), std::ios::binary);
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return test::ReadFileBytes(test::SourcePath("samples/" + name));
 }
 
 TEST(Samples, EachReadsWholeWithItsReader) {

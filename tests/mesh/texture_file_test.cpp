@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +13,7 @@
 
 #include "app/system.h"
 #include "mesh/bmp_reader.h"
+#include "mesh/file_bytes.h"
 #include "mesh/texture_file.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
@@ -294,8 +293,7 @@ TEST(ConvertTextureImage, FuzzCorpusReplays) {
   const std::filesystem::path dir = test::SourcePath("fuzz/corpus/texture");
   int seeds = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const Bytes image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Bytes image = test::ReadFileBytes(entry.path());
     const bool keeps = entry.path().filename().string().find(".keeps.") != std::string::npos;
     EXPECT_EQ(Untouched(*Convert(image)), keeps) << entry.path();
     ++seeds;
