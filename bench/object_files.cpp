@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -12,34 +11,15 @@
 #include "mesh/asc_writer.h"
 #include "mesh/reader_3ds.h"
 #include "mesh/writer_3ds.h"
+#include "../tools/sample_objects.h"
 
 namespace {
 
 using namespace varnel;
 
-struct Torus {
-  std::vector<Vec3> points;
-  std::vector<Face> faces;
-};
-
-const Torus& TheTorus() {
-  static const Torus torus = [] {
-    Torus t;
-    const std::uint32_t rings = 180, segments = 120;
-    for (std::uint32_t i = 0; i < rings; ++i)
-      for (std::uint32_t j = 0; j < segments; ++j) {
-        const float a = 6.2831853f * i / rings, b = 6.2831853f * j / segments;
-        t.points.push_back({(200 + 70 * std::cos(b)) * std::cos(a), (200 + 70 * std::cos(b)) * std::sin(a),
-                            70 * std::sin(b)});
-      }
-    const auto at = [&](std::uint32_t i, std::uint32_t j) { return (i % rings) * segments + j % segments; };
-    for (std::uint32_t i = 0; i < rings; ++i)
-      for (std::uint32_t j = 0; j < segments; ++j) {
-        t.faces.push_back(Face{{at(i, j), at(i + 1, j), at(i + 1, j + 1)}});
-        t.faces.push_back(Face{{at(i, j), at(i + 1, j + 1), at(i, j + 1)}});
-      }
-    return t;
-  }();
+// The torus of samples/torus.3ds.
+const samples::Object& TheTorus() {
+  static const samples::Object torus = samples::Torus(180, 120, 200, 70);
   return torus;
 }
 
