@@ -70,7 +70,7 @@ void AdvanceObjectAngles(System& system) {
 
 void RunFrame(System& system) {
   const std::size_t n = static_cast<std::size_t>(system.layout.view_width) * system.layout.view_height;
-  std::fill_n(system.arena.pick_buffer, n, 0xFFFFFFFFu);
+  std::fill_n(system.arena.pick_buffer, n, kNothingPicked);
   if (system.panel.State(Button::MotBlur) == 1) std::fill_n(system.arena.color_buffer, n, 0u);
   if (system.panel.State(Button::LongPipe) == 1) {
     DrawLongPipeEditor(system);

@@ -26,6 +26,10 @@ struct Layout {
 
 inline constexpr int kPanelWidth = 400;
 inline constexpr int kPanelBitmapHeight = 990;
+// The PanelBitmap's bands: the buttons in rows 0..449, the statistics block below them, the
+// handle canvas from row 590 to the bitmap's end.
+inline constexpr int kPanelButtonRows = 450;
+inline constexpr int kHandleCanvasTop = 590;
 inline constexpr int kTopBandHeight = 30;
 
 // The layout rule for a window of W x H: W and H rounded down to multiples of 4,

@@ -12,7 +12,6 @@ namespace varnel::app {
 namespace {
 
 constexpr std::uint32_t kOutlineColour = 0x0000FF00;
-constexpr int kButtonRows = 450;
 
 }  // namespace
 
@@ -23,7 +22,7 @@ void ShowPanel(System& system) {
 
 void DrawControlPanel(System& system, bool full) {
   auto& bitmap = system.display.panel_bitmap;
-  if (full) std::fill_n(bitmap.begin(), kPanelWidth * kButtonRows, 0u);
+  if (full) std::fill_n(bitmap.begin(), kPanelWidth * kPanelButtonRows, 0u);
   for (const ControlButton& b : system.panel.buttons) {
     DrawFrame(b.left, b.top, b.right, b.bottom, kOutlineColour, bitmap.data(), kPanelWidth, kPanelWidth,
               kPanelBitmapHeight);

@@ -9,6 +9,9 @@
 
 namespace varnel::app {
 
+// A PickBuffer pixel where nothing was drawn.
+inline constexpr std::uint32_t kNothingPicked = 0xFFFFFFFFu;
+
 struct RenderArena {
   Block<std::uint8_t> block;
   std::size_t pixels = 0;  // N at the last reservation; every plane holds at least N pixels

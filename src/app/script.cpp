@@ -4,11 +4,11 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "app/frame_cycle.h"
+#include "app/startup.h"
 #include "app/statistics.h"
 #include "app/system.h"
 #include "platform/client_surface.h"
@@ -179,9 +179,7 @@ std::optional<Script> Script::Load(const std::string& path, std::string& error) 
 
 void Script::Fail(System& system, const ScriptLine& line, const std::string& why) {
   std::fprintf(stderr, "varnel: script line %d: %s\n", line.number, why.c_str());
-  system.platform.DestroyMainWindow();
-  system.platform.ExitProcess(2);
-  std::abort();  // ExitProcess does not return; the call is virtual, so say so
+  ShutDown(system, 2);
 }
 
 bool Script::Run(System& system, const ScriptLine& line) {

@@ -3,9 +3,9 @@
 #include "app/statistics.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/pending_parts.h"
+#include "app/startup.h"
 #include "app/system.h"
 #include "app/text.h"
 
@@ -13,8 +13,8 @@ namespace varnel::app {
 
 namespace {
 
-constexpr int kStatisticsTop = 450;
-constexpr int kStatisticsRows = 140;
+constexpr int kStatisticsTop = kPanelButtonRows;
+constexpr int kStatisticsRows = kHandleCanvasTop - kStatisticsTop;
 constexpr int kFatalExitCode = 3;
 
 }  // namespace
@@ -55,9 +55,7 @@ void DrawStatistics(System& system) {
 void FatalMemoryError(System& system) {
   system.platform.ShowError("Memory fail.");
   system.platform.Sleep(500);
-  system.platform.DestroyMainWindow();
-  system.platform.ExitProcess(kFatalExitCode);
-  std::abort();  // ExitProcess does not return; the call is virtual, so say so
+  ShutDown(system, kFatalExitCode);
 }
 
 }  // namespace varnel::app

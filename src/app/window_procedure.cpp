@@ -23,11 +23,6 @@ namespace varnel::app {
 
 namespace {
 
-constexpr std::uint32_t kNothingPicked = 0xFFFFFFFFu;
-constexpr int kPanelButtonRows = 450;
-constexpr int kCanvasTop = 590;
-constexpr int kCanvasBottom = 990;  // exclusive
-
 // ---- Drag steps of subsystems that are not built yet ----------------------------------------
 // Named after their steps; each does nothing until its subsystem lands.
 namespace pending {
@@ -106,7 +101,7 @@ void LeftButtonDown(System& s, Point16 cursor) {
   }
   // 3. The handle canvas: the top byte of a canvas pixel is its pick number.
   if (panel.State(Button::NextMEdit) != 0 && x >= layout.view_width && x < layout.view_width + kPanelWidth &&
-      y >= kCanvasTop && y < kCanvasBottom) {
+      y >= kHandleCanvasTop && y < kPanelBitmapHeight) {
     const std::uint32_t pixel =
         s.display.panel_bitmap[static_cast<std::size_t>(y) * kPanelWidth + static_cast<std::size_t>(x - layout.view_width)];
     const std::uint32_t number = pixel >> 24;
@@ -142,7 +137,7 @@ void LeftButtonDown(System& s, Point16 cursor) {
 void MoveGrabbedHandle(System& s, Point16 cursor) {
   // Canvas coordinates, not clamped: a handle dragged off the canvas keeps the outside position.
   const Point16 p{static_cast<std::int16_t>(cursor.x - s.layout.view_width),
-                  static_cast<std::int16_t>(cursor.y - kCanvasTop)};
+                  static_cast<std::int16_t>(cursor.y - kHandleCanvasTop)};
   Point16& handle = s.edit.edit_handles[s.edit.grabbed_handle - 1];
   // Handles 2 and 3 sit at fixed columns of the canvas and move only vertically.
   if (s.edit.grabbed_handle == 2 || s.edit.grabbed_handle == 3)

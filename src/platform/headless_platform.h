@@ -3,7 +3,6 @@
 // fixed time stamp. Batch runs and tests use it; it never waits on the wall clock.
 #pragma once
 
-#include <deque>
 #include <stdexcept>
 
 #include "platform/platform.h"

@@ -3,7 +3,6 @@
 // message boxes, and the zenity or kdialog file dialog.
 #pragma once
 
-#include <deque>
 #include <memory>
 
 #include "platform/platform.h"

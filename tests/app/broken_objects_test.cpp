@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <fstream>
 #include <limits>
 
 #include "app/frame_cycle.h"
@@ -49,10 +48,8 @@ TEST(BrokenObjects, DrawnInEveryModelAndCleanedUp) {
   };
   for (const BrokenObject& object : objects) {
     SCOPED_TRACE(object.name);
-    const std::string path = test::WriteTempFile("broken_objects/object.3ds", "");
-    const test::Bytes bytes = test::MainFile(test::NamedMesh("broken", object.points, object.faces));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    const std::string path = test::WriteTempBytes("broken_objects/object.3ds",
+                                                  test::MainFile(test::NamedMesh("broken", object.points, object.faces)));
     test::HeadlessSystem h(640, 480);
     System& s = *h.system;
     StartUp(s, {std::uint16_t{3}, path});
@@ -81,9 +78,7 @@ TEST(BrokenObjects, NoFacesLeftAfterTheCleanUpStillDraws) {
   // Every face names one vertex twice: the refresh removes them all, leaving an empty object.
   const test::Bytes bytes =
       test::MainFile(test::NamedMesh("flat", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {Face{{0, 0, 1}}, Face{{2, 1, 2}}}));
-  const std::string path = test::WriteTempFile("broken_objects/degenerate.3ds", "");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  const std::string path = test::WriteTempBytes("broken_objects/degenerate.3ds", bytes);
   test::HeadlessSystem h(640, 480);
   System& s = *h.system;
   StartUp(s, {std::uint16_t{3}, path});

@@ -10,6 +10,7 @@
 #include "app/control_panel.h"
 #include "app/panel_view.h"
 #include "app/text.h"
+#include "support/asc_objects.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
 
@@ -353,14 +354,9 @@ TEST(DrawControlPanel, ShowPanelBlitsTheRowsTheViewHeightAllows) {
   EXPECT_EQ(s.platform.Surface().At(880 + 7, 928), 0u);
 }
 
-const char kTriangle[] =
-    "Tri-mesh, Vertices: 3  Faces: 1\r\nVertex list:\r\n"
-    "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
-    "Vertex 2: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\nFace 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n";
-
 TEST(ControlPanelProgram, ScreenshotAfterStartUpShowsTheInitialPanel) {
   const std::string dir = test::MakeTempDirectory("panel_shot");
-  const std::string object = test::WriteTempFile("panel_shot/triangle.asc", kTriangle);
+  const std::string object = test::WriteTempFile("panel_shot/triangle.asc", test::kTriangleAsc);
   const std::string shot = dir + "/panel.png";
   const std::string script = test::WriteTempFile("panel_shot/script.txt", "frames 1\nscreenshot " + shot + "\n");
   const test::ProgramRun run =
@@ -377,7 +373,7 @@ TEST(ControlPanelProgram, ScreenshotAfterStartUpShowsTheInitialPanel) {
 }
 
 TEST(ControlPanelProgram, ScriptPressesKeysAndStates) {
-  const std::string object = test::WriteTempFile("panel_script/triangle.asc", kTriangle);
+  const std::string object = test::WriteTempFile("panel_script/triangle.asc", test::kTriangleAsc);
   const std::string script = test::WriteTempFile("panel_script/script.txt",
                                                  "key F12\nkey F12\nkey F12\nkey F12\n"
                                                  "state \"rotary\"\n"

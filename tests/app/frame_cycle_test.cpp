@@ -4,6 +4,7 @@
 
 #include "app/frame_cycle.h"
 #include "app/startup.h"
+#include "support/asc_objects.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
 
@@ -54,11 +55,7 @@ TEST(AdvanceObjectAngles, RotaryRunStopEditMeshAndCustom) {
 TEST(RunFrame, PresentsViewPanelAndNameAndClearsThePickBuffer) {
   test::HeadlessSystem h(1024, 768);
   System& s = *h.system;
-  const std::string object = test::WriteTempFile("frame_cycle/one.asc",
-                                                 "Tri-mesh, Vertices: 3  Faces: 1\r\nVertex list:\r\n"
-                                                 "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
-                                                 "Vertex 2: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\n"
-                                                 "Face 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n");
+  const std::string object = test::WriteTempFile("frame_cycle/one.asc", test::kTriangleAsc);
   StartUp(s, {std::uint16_t{1}, object});
   const std::size_t n = std::size_t{s.layout.view_width} * s.layout.view_height;
   s.arena.pick_buffer[n - 1] = 5;
@@ -80,11 +77,7 @@ TEST(RunFrame, PresentsViewPanelAndNameAndClearsThePickBuffer) {
 TEST(Startup, OrderOfEffects) {
   test::HeadlessSystem h(1920, 1080);
   System& s = *h.system;
-  const std::string object = test::WriteTempFile("startup/one.asc",
-                                                 "Tri-mesh, Vertices: 3  Faces: 1\r\nVertex list:\r\n"
-                                                 "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
-                                                 "Vertex 2: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\n"
-                                                 "Face 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n");
+  const std::string object = test::WriteTempFile("startup/one.asc", test::kTriangleAsc);
   StartUp(s, {std::uint16_t{77}, object});
   // The zoom is half the VH in force after the window's first size message (1080 + 30 rows).
   EXPECT_EQ(s.layout.view_height, 1036);

@@ -5,19 +5,15 @@
 
 #include "app/command_line.h"
 #include "app/script.h"
+#include "support/asc_objects.h"
 #include "support/run_program.h"
 
 namespace varnel::app {
 namespace {
 
-const char kTriangle[] =
-    "Tri-mesh, Vertices: 3  Faces: 1\r\nVertex list:\r\n"
-    "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
-    "Vertex 2: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\nFace 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n";
-
 TEST(Program, HeadlessRunChangesTheAxisAndTakesAScreenshot) {
   const std::string dir = test::MakeTempDirectory("program_run");
-  const std::string object = test::WriteTempFile("program_run/triangle.asc", kTriangle);
+  const std::string object = test::WriteTempFile("program_run/triangle.asc", test::kTriangleAsc);
   const std::string shot = dir + "/shot.png";
   const std::string script = test::WriteTempFile("program_run/script.txt",
                                                  "# start, a few frames, F12, a screenshot, quit\n"
@@ -50,7 +46,7 @@ TEST(Program, HeadlessRunChangesTheAxisAndTakesAScreenshot) {
 
 TEST(Program, Sse3BuildDrawsTheSamePicture) {
   const std::string dir = test::MakeTempDirectory("program_sse3");
-  const std::string object = test::WriteTempFile("program_sse3/triangle.asc", kTriangle);
+  const std::string object = test::WriteTempFile("program_sse3/triangle.asc", test::kTriangleAsc);
   std::string pictures[2];
   const char* programs[2] = {VARNEL_PROGRAM, VARNEL_PROGRAM_SSE3};
   for (int i = 0; i < 2; ++i) {
@@ -68,7 +64,7 @@ TEST(Program, Sse3BuildDrawsTheSamePicture) {
 
 TEST(Program, ScriptEndingWithoutQuitQuitsAndTheDefaultSizeIsFullHd) {
   const std::string dir = test::MakeTempDirectory("program_default");
-  const std::string object = test::WriteTempFile("program_default/triangle.asc", kTriangle);
+  const std::string object = test::WriteTempFile("program_default/triangle.asc", test::kTriangleAsc);
   const std::string script = test::WriteTempFile("program_default/script.txt", "screenshot " + dir + "/s.png\n");
   const test::ProgramRun run = test::RunVarnel({"--headless", "--script", script, object});
   ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -76,7 +72,7 @@ TEST(Program, ScriptEndingWithoutQuitQuitsAndTheDefaultSizeIsFullHd) {
 }
 
 TEST(Program, BadCommandLinesAndScriptsFailNamingTheCulprit) {
-  const std::string object = test::WriteTempFile("program_bad/triangle.asc", kTriangle);
+  const std::string object = test::WriteTempFile("program_bad/triangle.asc", test::kTriangleAsc);
   struct Case {
     const char* name;
     std::vector<std::string> args;

@@ -13,6 +13,7 @@
 #include "meshops/mesh_builders.h"
 #include "math/vector_ops.h"
 #include "meshops/refresh.h"
+#include "support/asc_objects.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
 
@@ -497,21 +498,11 @@ TEST(WindowProcedure, CancelledObjectLoadsChangeNothing) {
   EXPECT_EQ(w.h.platform.errors_shown().size(), 0u);  // a cancelled texture dialog says nothing
 }
 
-const char kSquare[] =
-    "Tri-mesh, Vertices: 4  Faces: 2\r\nVertex list:\r\n"
-    "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
-    "Vertex 2: X: 1.0 Y: 1.0 Z: 0.0\r\nVertex 3: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\n"
-    "Face 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\nFace 1: A:0 B:2 C:3 AB:1 BC:1 CA:1\r\n";
-const char kTriangle[] =
-    "Tri-mesh, Vertices: 3  Faces: 1\r\nVertex list:\r\n"
-    "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
-    "Vertex 2: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\nFace 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n";
-
 TEST(WindowProcedure, KeysNReplaceAndMAppendTheObject) {
   Window w;
   System& s = w.s;
-  const std::string square = test::WriteTempFile("window_procedure/square.asc", kSquare);
-  const std::string triangle = test::WriteTempFile("window_procedure/triangle.asc", kTriangle);
+  const std::string square = test::WriteTempFile("window_procedure/square.asc", test::kUnitSquareAsc);
+  const std::string triangle = test::WriteTempFile("window_procedure/triangle.asc", test::kTriangleAsc);
   s.mesh.next_object_vertex_count = 9;
   s.edit.selected_chunk = 4;
   w.h.platform.QueueFileAnswer(square);
@@ -554,8 +545,8 @@ TEST(WindowProcedure, SizeAndPaint) {
 }
 
 TEST(WindowProcedureProgram, ScriptedMouseAndKeys) {
-  const std::string object = test::WriteTempFile("window_procedure/triangle.asc", kTriangle);
-  const std::string square = test::WriteTempFile("window_procedure/square.asc", kSquare);
+  const std::string object = test::WriteTempFile("window_procedure/triangle.asc", test::kTriangleAsc);
+  const std::string square = test::WriteTempFile("window_procedure/square.asc", test::kUnitSquareAsc);
   // 1160 x 800: the view is 760 wide; "rotary" sits at (762..845, 2..20).
   const std::string script = test::WriteTempFile("window_procedure/script.txt",
                                                  "click 800 11\nclick 800 11\nclick 800 11\n"

@@ -22,6 +22,10 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                       const std::string& working_directory = {});
 // Writes text to a fresh file in the test's temporary directory and returns its path.
 std::string WriteTempFile(const std::string& name, const std::string& text);
+// The same for bytes (a binary object or texture file).
+inline std::string WriteTempBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  return WriteTempFile(name, std::string(bytes.begin(), bytes.end()));
+}
 // A fresh, empty temporary directory for one test.
 std::string MakeTempDirectory(const std::string& name);
 // The path of a file in the source tree (for samples and test data).
