@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <limits>
 
+#include "app/startup.h"
 #include "app/system.h"
 #include "mesh/asc_reader.h"
 #include "mesh/mesh_arrays.h"
@@ -24,12 +24,6 @@ constexpr std::array<platform::FileFilter, 3> kObjectFilters = {{
 }};
 
 constexpr int kReadErrorExitCode = 1;
-
-[[noreturn]] void EndSystem(app::System& system, int code) {
-  system.platform.DestroyMainWindow();
-  system.platform.ExitProcess(code);
-  std::abort();  // a platform whose ExitProcess returned: never go on without an object
-}
 
 // Hands the arrays of `fresh` to the MeshStore, releasing the ones they replace.
 void TakeArrays(MeshStore& mesh, MeshStore& fresh) {
@@ -107,13 +101,13 @@ ObjectCounts ReadObjectImage(std::span<const std::uint8_t> image, std::uint8_t k
 void ReadObjectFileAtStartup(app::System& system, const std::optional<std::string>& path) {
   std::optional<std::string> chosen = path;
   if (!chosen) chosen = system.platform.AskOpenFile(kObjectFilters, system.files.object_file_name);
-  if (!chosen) EndSystem(system, 0);
+  if (!chosen) app::ShutDown(system, 0);
   system.files.object_file_name = *chosen;
   std::optional<platform::FileImage> image = platform::ReadWholeFile(system.memory, *chosen);
   const std::uint8_t kind = image ? ObjectKindOf(image->view()) : kObjectKindAsc;
   if (!image || !ScanObjectImage(image->view(), kind).usable()) {
     system.platform.ShowError(kObjectReadError);
-    EndSystem(system, kReadErrorExitCode);
+    app::ShutDown(system, kReadErrorExitCode);
   }
   system.files.object_file_image = std::move(*image);
   system.files.object_file_kind = kind;

@@ -12,6 +12,7 @@
 #include "mesh/build_current_object.h"
 #include "mesh/chunk_fixture.h"
 #include "meshops/refresh.h"
+#include "support/asc_objects.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
 
@@ -21,7 +22,7 @@ namespace {
 using test::Bytes;
 
 std::string WriteBytes(const std::string& name, const Bytes& bytes) {
-  return test::WriteTempFile("object_file/" + name, std::string(bytes.begin(), bytes.end()));
+  return test::WriteTempBytes("object_file/" + name, bytes);
 }
 Bytes TwoMeshes() {
   std::vector<Vec3> tetra = test::TetraPoints();
@@ -29,10 +30,6 @@ Bytes TwoMeshes() {
   return test::MainFile(test::Cat({test::NamedMesh("cube", test::CubePoints(), test::CubeFaces()),
                                    test::NamedMesh("tetra", tetra, test::TetraFaces())}));
 }
-const char kTriangle[] =
-    "Tri-mesh, Vertices: 3  Faces: 1\r\nVertex list:\r\n"
-    "Vertex 0: X: 0.0 Y: 0.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: 0.0 Z: 0.0\r\n"
-    "Vertex 2: X: 0.0 Y: 1.0 Z: 0.0\r\nFace list:\r\nFace 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n";
 
 Bytes RandomBytes(std::size_t n) {
   std::mt19937 rng(7);
@@ -88,7 +85,7 @@ TEST(ReadObjectFileAtStartup, KeepsTheImageAndItsKind) {
     std::uint8_t kind;
     std::size_t size;
   } cases[] = {{WriteBytes("two.3ds", bytes), kObjectKind3ds, bytes.size()},
-               {test::WriteTempFile("object_file/tri.asc", kTriangle), kObjectKindAsc, sizeof kTriangle - 1}};
+               {test::WriteTempFile("object_file/tri.asc", test::kTriangleAsc), kObjectKindAsc, sizeof test::kTriangleAsc - 1}};
   for (const auto& c : cases) {
     test::HeadlessSystem h;
     h.platform.QueueFileAnswer(c.path);  // through the dialog this time
@@ -101,7 +98,7 @@ TEST(ReadObjectFileAtStartup, KeepsTheImageAndItsKind) {
 }
 
 TEST(ReadObjectFileAtStartup, AHeaderClaimingABillionEntriesCostsOnlyWhatTheFileHolds) {
-  std::string text = kTriangle;
+  std::string text = test::kTriangleAsc;
   text.replace(text.find("Vertices: 3  Faces: 1"), 21, "Vertices: 999999999  Faces: 999999999");
   test::HeadlessSystem h(800, 600);
   h.system->memory.SetLimit(std::size_t{64} << 20);  // far below what the claim would need
@@ -115,7 +112,7 @@ TEST(ReadObjectFileAtStartup, AHeaderClaimingABillionEntriesCostsOnlyWhatTheFile
 struct Started {
   test::HeadlessSystem h{800, 600};
   app::System& s = *h.system;
-  explicit Started(const std::string& object = test::WriteTempFile("object_file/start.asc", kTriangle)) {
+  explicit Started(const std::string& object = test::WriteTempFile("object_file/start.asc", test::kTriangleAsc)) {
     app::StartUp(s, {std::uint16_t{1}, object});
     while (h.platform.PeekMessage()) h.platform.GetMessage();
   }
@@ -199,7 +196,7 @@ TEST(LoadObjectFile, AppendKeepsTheObjectsBeforeIt) {
   for (Vec3 p : Fitted(TwoMeshesPoints())) vertices.push_back(p);
   EXPECT_EQ(run.Vertices(), vertices);
   // A second append copies the first two (now one object) and adds the third.
-  run.h.platform.QueueFileAnswer(test::WriteTempFile("object_file/third.asc", kTriangle));
+  run.h.platform.QueueFileAnswer(test::WriteTempFile("object_file/third.asc", test::kTriangleAsc));
   ASSERT_EQ(LoadObjectFile(s, true), std::make_pair(3u, 1u));
   EXPECT_EQ(s.mesh.vertex_count, 18u);
   EXPECT_EQ(s.mesh.face_count, 18u);

@@ -301,9 +301,7 @@ TEST(ConvertTextureImage, FuzzCorpusReplays) {
   EXPECT_GE(seeds, 8);
 }
 
-std::string WriteBytes(const std::string& name, const Bytes& bytes) {
-  return test::WriteTempFile(name, std::string(bytes.begin(), bytes.end()));
-}
+std::string WriteBytes(const std::string& name, const Bytes& bytes) { return test::WriteTempBytes(name, bytes); }
 
 bool PaintQueued(platform::HeadlessPlatform& p) {
   bool paint = false;
