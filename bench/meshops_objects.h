@@ -1,6 +1,7 @@
 // Generated objects and a headless system for the mesh processing benchmarks.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -8,7 +9,7 @@
 
 #include "app/panel_font.h"
 #include "app/system.h"
-#include "mesh/mesh_arrays.h"
+#include "../tests/meshops/mesh_builders.h"
 #include "platform/headless_platform.h"
 
 namespace varnel::bench {
@@ -19,29 +20,13 @@ struct BenchSystem {
   std::unique_ptr<app::System> system;
 };
 
-struct Object {
-  std::vector<Vec3> vertices;
-  std::vector<Face> faces;
-};
+// The tests' generated objects, so that the benchmarks time the same shapes.
+using Object = test::Generated;
 
 // A closed torus of about `faces` triangles (rows x columns quads, rows = 2 columns).
 inline Object Torus(std::uint32_t faces) {
   const auto columns = static_cast<std::uint32_t>(std::sqrt(faces / 4.0));
-  const std::uint32_t rows = faces / (2 * columns);
-  Object o;
-  for (std::uint32_t r = 0; r < rows; ++r)
-    for (std::uint32_t c = 0; c < columns; ++c) {
-      const float a = 6.2831853f * r / rows, b = 6.2831853f * c / columns;
-      o.vertices.push_back({(2 + std::cos(b)) * std::cos(a), (2 + std::cos(b)) * std::sin(a), std::sin(b)});
-    }
-  for (std::uint32_t r = 0; r < rows; ++r)
-    for (std::uint32_t c = 0; c < columns; ++c) {
-      const std::uint32_t a = r * columns + c, b = r * columns + (c + 1) % columns;
-      const std::uint32_t d = ((r + 1) % rows) * columns + c, e = ((r + 1) % rows) * columns + (c + 1) % columns;
-      o.faces.push_back({{a, b, e}});
-      o.faces.push_back({{a, e, d}});
-    }
-  return o;
+  return test::Torus(faces / (2 * columns), columns);
 }
 
 // Tiles of 8 x 8 quads (81 vertices, 128 faces each, like tessellated patches) side by side in
@@ -70,13 +55,7 @@ inline Object Tiles(std::uint32_t faces) {
 }
 
 // Puts the object into the mesh with every array obtained for it.
-inline void Load(MeshStore& mesh, Memory& memory, const Object& o) {
-  mesh.vertex_count = static_cast<std::uint32_t>(o.vertices.size());
-  mesh.face_count = static_cast<std::uint32_t>(o.faces.size());
-  mesh::AllocateMeshArrays(mesh, memory, 1);
-  std::copy(o.vertices.begin(), o.vertices.end(), mesh.vertices.data());
-  std::copy(o.faces.begin(), o.faces.end(), mesh.faces.data());
-}
+inline void Load(MeshStore& mesh, Memory& memory, const Object& o) { test::SetMesh(mesh, memory, o.vertices, o.faces); }
 
 // Vertices and faces back to the object's, in the arrays already held.
 inline void Restore(MeshStore& mesh, const Object& o) {

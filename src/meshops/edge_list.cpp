@@ -54,23 +54,22 @@ std::uint32_t BuildEdgeList(MeshStore& mesh, Services& services) {
   PairSort(r, scratch.data(), record_count);
   scratch.reset();
 
+  // One record of every run of identical records moves to the front as the runs are ordered;
+  // unique <= begin, so no record is overwritten before it is read.
   std::size_t unique = 0;
   for (std::size_t begin = 0; begin < record_count;) {
     std::size_t end = begin + 1;
     while (end < record_count && r[end].key == r[begin].key) ++end;
     OrderRunByHigher(r + begin, end - begin);
-    for (std::size_t k = begin; k < end; ++k) unique += (k == begin || r[k].value != r[k - 1].value);
+    for (std::size_t k = begin; k < end; ++k)
+      if (k == begin || r[k].value != r[unique - 1].value) r[unique++] = r[k];
     begin = end;
   }
 
   // The spare room after the last record matches the other face-sized arrays.
   mesh.edge_list = services.memory.ObtainElements<Edge>(unique, 65536);
   Edge* out = mesh.edge_list.data();
-  std::size_t written = 0;
-  for (std::size_t k = 0; k < record_count; ++k) {
-    if (k > 0 && r[k] == r[k - 1]) continue;
-    out[written++] = Edge{r[k].key, r[k].value};
-  }
+  for (std::size_t k = 0; k < unique; ++k) out[k] = Edge{r[k].key, r[k].value};
   records.reset();
   services.progress.Clear();
   return static_cast<std::uint32_t>(unique);

@@ -62,9 +62,7 @@ std::uint32_t RemoveUnusedVertices(MeshStore& mesh, Services& services, Vec3* ve
   KeySort(keys, scratch.data(), index_count);
 
   // The distinct used indices, ascending, at the front of the sorted copy.
-  std::size_t used = 1;
-  for (std::size_t k = 1; k < index_count; ++k)
-    if (keys[k] != keys[used - 1]) keys[used++] = keys[k];
+  const std::size_t used = static_cast<std::size_t>(std::unique(keys, keys + index_count) - keys);
   assert(keys[used - 1] < v_count);
 
   // keys[k] >= k and ascending, so every read is at or above every write made so far.

@@ -50,16 +50,14 @@ void MirrorChunk(MeshStore& mesh, Services& services, std::int32_t chunk, const 
   // L: the chunk's distinct vertex indices, ascending.
   const std::size_t corner_count = 3 * static_cast<std::size_t>(m);
   Block<std::uint32_t> corners = services.memory.ObtainElements<std::uint32_t>(corner_count);
-  std::size_t l_count = 0;
   {
     Block<std::uint32_t> scratch = services.memory.ObtainElements<std::uint32_t>(corner_count);
     for (std::uint32_t k = 0; k < m; ++k)
       for (int c = 0; c < 3; ++c) corners[3 * k + c] = mesh.faces[chunk_faces[k]][c];
     meshops::KeySort(corners.data(), scratch.data(), corner_count);
-    for (std::size_t k = 0; k < corner_count; ++k)
-      if (k == 0 || corners[k] != corners[l_count - 1]) corners[l_count++] = corners[k];
   }
   const std::uint32_t* list = corners.data();
+  const auto l_count = static_cast<std::size_t>(std::unique(corners.data(), corners.data() + corner_count) - list);
 
   const std::size_t new_v = static_cast<std::size_t>(v_count) + l_count;
   const std::size_t new_f = static_cast<std::size_t>(f_count) + m;

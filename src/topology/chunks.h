@@ -65,9 +65,9 @@ ChunkLabels LabelChunks(const MeshStore& mesh, Services& services, const VertexF
 void StoreChunkLabels(MeshStore& mesh, ChunkLabels&& labels);
 
 // SortFacesByChunk: compacts the faces (ChunkIds and FaceNormals compacted alongside), reorders
-// Faces, ChunkIds and FaceNormals by chunk id (PairSort, so faces of one chunk keep their order)
-// and rebuilds the ChunkTable, which exists only when ChunkCount is not 1. Without ChunkIds for
-// every face it only compacts.
+// Faces, ChunkIds and FaceNormals by chunk id (PairSort, which need not keep the faces of one
+// chunk in their old order) and rebuilds the ChunkTable, which exists only when ChunkCount is
+// not 1. Without ChunkIds for every face it only compacts.
 void SortFacesByChunk(MeshStore& mesh, Services& services);
 
 // The click edits of one chunk id (an id that matches no face changes nothing); the caller

@@ -44,6 +44,14 @@ std::vector<Face> PairwiseWeld(std::vector<Face> faces, const std::vector<Vec3>&
   return faces;
 }
 
+// The original indices of the vertices left, in order, for objects whose x marks each vertex's
+// original index.
+std::vector<int> Survivors(const MeshStore& mesh) {
+  std::vector<int> out;
+  for (std::uint32_t i = 0; i < mesh.vertex_count; ++i) out.push_back(static_cast<int>(mesh.vertices[i].x));
+  return out;
+}
+
 // Two triangles far apart, (0, 2, 3) and (1, 4, 5); vertices 0 and 1 on screen at the positions
 // given, the others far from everything. Object x marks each vertex's original index.
 struct PairFixture {
@@ -55,12 +63,6 @@ struct PairFixture {
     test::SetMesh(s.mesh, s.memory, object, {{{0, 2, 3}}, {{1, 4, 5}}});
     const Vec3 screen[6] = {screen0, screen1, {300, 0, 0}, {0, 300, 0}, {-300, 0, 0}, {0, -300, 0}};
     for (int i = 0; i < 6; ++i) s.mesh.screen_vertices[i] = screen[i];
-  }
-  // The original indices of the vertices left, in order.
-  std::vector<int> Survivors() const {
-    std::vector<int> out;
-    for (std::uint32_t i = 0; i < s.mesh.vertex_count; ++i) out.push_back(static_cast<int>(s.mesh.vertices[i].x));
-    return out;
   }
 };
 
@@ -92,7 +94,7 @@ TEST(WeldScreenVertices, ReachIsLowerInclusiveUpperExclusive) {
   for (const Case& c : cases) {
     PairFixture f(c.screen0, c.screen1);
     WeldScreenVertices(f.s.mesh, f.s.services, 4.0f, c.axes, c.area_first, c.area_second);
-    EXPECT_EQ(f.Survivors(), c.survivors) << c.name;
+    EXPECT_EQ(Survivors(f.s.mesh), c.survivors) << c.name;
     const std::uint32_t vertices_left = f.s.mesh.vertex_count;
     for (std::uint32_t k = 0; k < f.s.mesh.face_count; ++k)
       for (int corner = 0; corner < 3; ++corner) ASSERT_LT(f.s.mesh.faces[k][corner], vertices_left) << c.name;
@@ -129,9 +131,7 @@ TEST(WeldScreenVertices, UnusedVerticesDroppedFirstKeepScreenPositionsAligned) {
   for (int i = 0; i < 7; ++i) s.mesh.screen_vertices[i] = screen[i];
   WeldScreenVertices(s.mesh, s.services, 4.0f, WeldAxes::XYZ, kWideFirst, kWideSecond);
   EXPECT_EQ(s.mesh.vertex_count, 5u);
-  std::vector<int> survivors;
-  for (std::uint32_t i = 0; i < s.mesh.vertex_count; ++i) survivors.push_back(static_cast<int>(s.mesh.vertices[i].x));
-  EXPECT_EQ(survivors, (std::vector<int>{1, 3, 4, 5, 6}));
+  EXPECT_EQ(Survivors(s.mesh), (std::vector<int>{1, 3, 4, 5, 6}));
   EXPECT_EQ(test::FacesOf(s.mesh), (std::vector<Face>{{{0, 1, 2}}, {{0, 3, 4}}}));
 }
 

@@ -98,7 +98,9 @@ TEST(DetectChunks, LabelsAndIncidenceOnARandomSoup) {
   for (std::uint32_t v = 0; v < inc.vertex_count; ++v) {
     ASSERT_NE(inc.first[v], VertexFaceIncidence::kNoPair) << v;
     EXPECT_EQ(inc.pairs[inc.first[v]].key, v);
-    if (inc.first[v] > 0) EXPECT_LT(inc.pairs[inc.first[v] - 1].key, v);
+    if (inc.first[v] > 0) {
+      EXPECT_LT(inc.pairs[inc.first[v] - 1].key, v);
+    }
   }
   for (std::uint32_t k = 0; k < inc.pair_count; ++k) {
     const Face& f = faces[inc.pairs[k].value];
