@@ -62,25 +62,26 @@ void BM_SphereLightMapScalarBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereLightMapScalarBaseline)->Unit(benchmark::kMillisecond);
 
-void BM_BuildSphereLightMap(benchmark::State& state) {
-  const Lights lights = StartUpLights();
+// Times build(images), once per iteration, on images that start out zero.
+template <class Build>
+void TimeBuilder(benchmark::State& state, Build build) {
   auto images = std::make_unique<TextureImages>();
   for (auto _ : state) {
-    procedural::BuildSphereLightMap(lights, *images);
+    build(*images);
     benchmark::ClobberMemory();
   }
   SetTexels(state);
+}
+
+void BM_BuildSphereLightMap(benchmark::State& state) {
+  const Lights lights = StartUpLights();
+  TimeBuilder(state, [&](TextureImages& images) { procedural::BuildSphereLightMap(lights, images); });
 }
 BENCHMARK(BM_BuildSphereLightMap)->Unit(benchmark::kMillisecond);
 
 void BM_BuildEnvironmentMap(benchmark::State& state) {
   const Lights lights = StartUpLights();
-  auto images = std::make_unique<TextureImages>();
-  for (auto _ : state) {
-    procedural::BuildEnvironmentMap(lights, *images);
-    benchmark::ClobberMemory();
-  }
-  SetTexels(state);
+  TimeBuilder(state, [&](TextureImages& images) { procedural::BuildEnvironmentMap(lights, images); });
 }
 BENCHMARK(BM_BuildEnvironmentMap)->Unit(benchmark::kMillisecond);
 
@@ -97,14 +98,7 @@ void BM_BuildBumpMap(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildBumpMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_MakeXorTexture(benchmark::State& state) {
-  auto images = std::make_unique<TextureImages>();
-  for (auto _ : state) {
-    procedural::MakeXorTexture(*images);
-    benchmark::ClobberMemory();
-  }
-  SetTexels(state);
-}
+void BM_MakeXorTexture(benchmark::State& state) { TimeBuilder(state, procedural::MakeXorTexture); }
 BENCHMARK(BM_MakeXorTexture)->Unit(benchmark::kMillisecond);
 
 // A 512 x 512 24-bit BMP and a raw file of the same pixels.

@@ -211,17 +211,14 @@ double Median(std::vector<double> v) {
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double ProcessCpuMs() {
+// Processor time so far by a CPU-time clock: the process's (all threads) or the calling thread's.
+double CpuMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
-
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
+double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
 
 void BM_Frame(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
@@ -341,23 +338,13 @@ int main(int argc, char** argv) {
   // shadow, flat, Gouraud, the textured models 3..8, float-depth flat.
   benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
       ->ArgName("mode")
-      ->Arg(0)
-      ->Arg(1)
-      ->Arg(2)
-      ->Arg(3)
-      ->Arg(4)
-      ->Arg(5)
-      ->Arg(6)
-      ->Arg(7)
-      ->Arg(8)
+      ->DenseRange(0, 8)
       ->Arg(10)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(g_options.frames);
   benchmark::RegisterBenchmark("BM_Band", BM_Band)
       ->ArgName("mode")
-      ->Arg(0)
-      ->Arg(1)
-      ->Arg(2)
+      ->DenseRange(0, 2)
       ->Arg(10)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(g_options.frames);

@@ -4,22 +4,10 @@
 
 #include <cmath>
 
+#include "math/vector_ops.h"
 #include "procedural/light_ramp.h"
 
 namespace varnel::procedural {
-
-namespace {
-
-// Unit length by the exact reciprocal square root (the centre texel of the sphere map relies
-// on (0, 0, -1) staying exactly itself, so that its d is exactly 1).
-void MakeUnit(float& x, float& y, float& z) {
-  const float r = 1.0f / std::sqrt(x * x + y * y + z * z);
-  x *= r;
-  y *= r;
-  z *= r;
-}
-
-}  // namespace
 
 RampWeights MakeRampWeights(const LightRecord& record) {
   RampWeights w{};
@@ -40,13 +28,15 @@ std::uint32_t LightRamp(const LightRecord& record, float d) {
   return colour;
 }
 
+// math::Normalise scales by 1 / sqrt (no estimate): the centre texel of the sphere map relies on
+// (0, 0, -1) staying exactly itself, so that its d is exactly 1.
 void NormaliseLightRecords(Lights& lights) {
-  for (LightRecord& record : lights.records) MakeUnit(record.direction.x, record.direction.y, record.direction.z);
+  for (LightRecord& record : lights.records) math::Normalise(record.direction);
 }
 
 void NormaliseLightTable(Lights& lights) {
   for (PixelLight& light : lights.table) {
-    MakeUnit(light.direction.x, light.direction.y, light.direction.z);
+    math::Normalise(light.direction);
     light.direction.w = 0.0f;
   }
 }
@@ -65,8 +55,9 @@ void RandomiseLights(Lights& lights, Rng16& rng) {
   for (int i = 0; i < 3; ++i) {
     const LightRecord& record = lights.records[i];
     PixelLight& light = lights.table[i];
-    light.direction = {record.direction.x, record.direction.y, -std::fabs(record.direction.z), 0.0f};
-    MakeUnit(light.direction.x, light.direction.y, light.direction.z);
+    Vec3 direction{record.direction.x, record.direction.y, -std::fabs(record.direction.z)};
+    math::Normalise(direction);
+    light.direction = {direction.x, direction.y, direction.z, 0.0f};
     const auto halved = [](const Weights16& weights) {
       return Vec4{static_cast<float>(weights[0] / 2), static_cast<float>(weights[1] / 2),
                   static_cast<float>(weights[2] / 2), 0.0f};

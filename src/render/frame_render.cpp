@@ -29,8 +29,6 @@ bool MeshDrawable(const MeshStore& mesh) {
          mesh.faces.capacity() >= f && mesh.face_normals.capacity() >= f && mesh.rotated_face_normals.capacity() >= f;
 }
 
-void FillWords(std::uint32_t* p, std::size_t n, std::uint32_t value) { std::fill_n(p, n, value); }
-
 int RasterWorkerCount(const app::System& system, int mode) {
   return system.panel.State(Button::RayShdows) == 1 ? 4 : TraitsOf(mode).worker_count;
 }
@@ -42,7 +40,7 @@ void ClearPlanes(app::System& system, int mode, bool fused) {
   const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   app::RenderArena& arena = system.arena;
   if (system.panel.State(Button::MotBlur) == 1) {
-    if (!fused) FillWords(arena.color_buffer, n, mode >= 21 ? 0xFFFFFFFFu : 0u);
+    if (!fused) std::fill_n(arena.color_buffer, n, mode >= 21 ? 0xFFFFFFFFu : 0u);
   } else {
     MotionBlurPass(arena.color_buffer, width, height);
   }
@@ -63,7 +61,7 @@ FragmentStore BuildFragmentStore(app::System& system, std::size_t n) {
   FragmentStore store;
   std::uint32_t* aux = system.arena.aux_buffer;
   if (total == 0) {
-    FillWords(aux, n, 0u);
+    std::fill_n(aux, n, 0u);
     return store;
   }
   // At most 255 fragments for each of N pixels: the count fits 32 bits for any view there is.
@@ -143,13 +141,10 @@ void RunRasterWorkers(app::System& system, int mode, bool fused) {
     raster::VertexRecord* vertex_out =
         render::ScratchFor<raster::VertexRecord>(system.frame_scratch.vertex_records, system.memory, v);
     raster::FaceRows* face_out = render::ScratchFor<raster::FaceRows>(system.frame_scratch.face_rows, system.memory, f);
-    auto part = [](std::uint32_t count, std::uint32_t i) {
-      return static_cast<std::uint32_t>(std::uint64_t{count} * i / kFanOutWorkers);
-    };
     system.workers.FanOut(
         [&](std::uint32_t i) {
-          raster::PrepareVertexRecords(scene, vertex_out, part(v, i), part(v, i + 1));
-          raster::PrepareFaceRows(scene, face_out, part(f, i), part(f, i + 1));
+          raster::PrepareVertexRecords(scene, vertex_out, FanOutShare(v, i), FanOutShare(v, i + 1));
+          raster::PrepareFaceRows(scene, face_out, FanOutShare(f, i), FanOutShare(f, i + 1));
         },
         0);
     scene.vertex_records = vertex_out;
@@ -246,7 +241,6 @@ void FrameRender(app::System& system) {
   app::RenderArena& arena = system.arena;
   if (n == 0 || arena.color_buffer == nullptr || arena.pixels < n) return;
   const app::ControlPanel& panel = system.panel;
-  (void)width;
 
   MeshStore& mesh = system.mesh;
   const bool drawable = MeshDrawable(mesh);

@@ -88,9 +88,8 @@ void TransformVertices(app::System& system, const Mat3& view_transform, const Ha
     math::TransformArray(edits.rotation, screen + next_first, screen + next_first, mesh.vertex_count - next_first);
 
   const std::int32_t chunk = system.edit.selected_chunk;
-  const bool deform = next_edit == 2 && chunk != -1 && chunk != 0 && mesh.chunk_count != 1 && mesh.chunk_table.held() &&
-                      chunk > 0 && static_cast<std::size_t>(chunk) < mesh.chunk_table.capacity() &&
-                      ChunkIdsUsable(mesh);
+  const bool deform = next_edit == 2 && chunk > 0 && mesh.chunk_count != 1 && mesh.chunk_table.held() &&
+                      static_cast<std::size_t>(chunk) < mesh.chunk_table.capacity() && ChunkIdsUsable(mesh);
   if (deform) {
     const Vec3 c = math::Transform(view_transform, mesh.chunk_table[static_cast<std::size_t>(chunk)].centre);
     const float zoom = system.view.zoom_factor;
@@ -220,12 +219,9 @@ void ShadowPass(app::System& system, bool paint_background) {
       ScratchFor<raster::PackedPoint>(system.frame_scratch.shadow_points, system.memory, mesh.vertex_count);
   const Vec3* screen = mesh.screen_vertices.data();
   const std::uint32_t vertex_count = mesh.vertex_count;
-  auto part = [](std::uint32_t count, std::uint32_t i) {
-    return static_cast<std::uint32_t>(std::uint64_t{count} * i / kFanOutWorkers);
-  };
   system.workers.FanOut(
       [&](std::uint32_t i) {
-        for (std::uint32_t v = part(vertex_count, i); v < part(vertex_count, i + 1); ++v)
+        for (std::uint32_t v = FanOutShare(vertex_count, i); v < FanOutShare(vertex_count, i + 1); ++v)
           point[v] = ShadowPoint(screen[v], light, q, width / 2, height / 2);
       },
       0);
@@ -241,8 +237,8 @@ void ShadowPass(app::System& system, bool paint_background) {
   const std::uint32_t face_count = mesh.face_count;
   system.workers.FanOut(
       [&](std::uint32_t i) {
-        const int row_begin = static_cast<int>(part(static_cast<std::uint32_t>(height), i));
-        const int row_end = static_cast<int>(part(static_cast<std::uint32_t>(height), i + 1));
+        const int row_begin = static_cast<int>(FanOutShare(static_cast<std::uint32_t>(height), i));
+        const int row_end = static_cast<int>(FanOutShare(static_cast<std::uint32_t>(height), i + 1));
         if (row_begin >= row_end) return;
         const std::size_t first = static_cast<std::size_t>(row_begin) * static_cast<std::size_t>(width);
         if (paint_background) {

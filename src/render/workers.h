@@ -18,6 +18,12 @@ using WorkerRoutine = std::function<void(std::uint32_t)>;
 inline constexpr int kNotPinned = -1;
 inline constexpr int kFanOutWorkers = 4;
 
+// Where fan-out worker i's share of count elements begins (i = kFanOutWorkers: where the last
+// share ends); worker i takes FanOutShare(count, i) .. FanOutShare(count, i + 1) - 1.
+constexpr std::uint32_t FanOutShare(std::uint32_t count, std::uint32_t i) {
+  return static_cast<std::uint32_t>(std::uint64_t{count} * i / kFanOutWorkers);
+}
+
 struct PairWorker {
   WorkerRoutine routine;
   std::uint32_t parameter = 0;

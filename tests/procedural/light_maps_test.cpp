@@ -7,11 +7,12 @@
 #include <memory>
 
 #include "procedural/lights.h"
+#include "procedural/ramp_reference.h"
 
 namespace varnel::procedural {
 namespace {
 
-std::uint32_t Channel(std::uint32_t colour, int k) { return (colour >> (8 * k)) & 0xFFu; }
+using test::Channel;
 
 std::uint32_t MaxBytes(std::uint32_t a, std::uint32_t b) {
   std::uint32_t out = 0;
@@ -19,10 +20,9 @@ std::uint32_t MaxBytes(std::uint32_t a, std::uint32_t b) {
   return out;
 }
 
-double ReferenceRamp(const LightRecord& r, int k, double d) {
-  const double a = r.ambient[k], dw = r.diffuse[k], s = r.specular[k];
-  if (a + dw + s == 0) return 0;
-  return std::clamp(s * (a + dw * d + s * std::pow(d, 16)) / (a + s + dw), 0.0, 255.0);
+// The reference ramp saturated to a byte's range, as the maps hold it.
+double SaturatedRamp(const LightRecord& r, int k, double d) {
+  return std::clamp(test::ReferenceRamp(r, k, d), 0.0, 255.0);
 }
 
 // Three lights with different colours and directions that are not symmetric in x and y, so that
@@ -66,7 +66,7 @@ TEST(SphereLightMap, MatchesTheLitSphereTexelByTexel) {
         const double d = l.direction.x * x + l.direction.y * y + l.direction.z * z;
         near_edge |= std::fabs(d) < 1e-5 || std::fabs(d - 1) < 1e-5;
         if (d < 0 || d >= 1) continue;
-        for (int k = 0; k < 4; ++k) expected[k] = std::max(expected[k], ReferenceRamp(l, k, d));
+        for (int k = 0; k < 4; ++k) expected[k] = std::max(expected[k], SaturatedRamp(l, k, d));
       }
       const std::uint32_t texel = images->sphere_light_map[r * 512 + c];
       ASSERT_EQ(Channel(texel, 3), 0xFFu) << c << "," << r;
@@ -89,7 +89,7 @@ TEST(EnvironmentMap, MatchesTheSpotLitDiscsTexelByTexel) {
       for (const LightRecord& l : lights.records) {
         const double dist = std::hypot(c - 256 - 256.0 * l.direction.x, r - 256 - 256.0 * l.direction.y);
         const double t = std::clamp((255 - dist) * 1.05 / 255, 0.0, 1.0);
-        for (int k = 0; k < 4; ++k) expected[k] = std::max(expected[k], ReferenceRamp(l, k, t));
+        for (int k = 0; k < 4; ++k) expected[k] = std::max(expected[k], SaturatedRamp(l, k, t));
       }
       const std::uint32_t texel = images->environment_map[r * 512 + c];
       ASSERT_EQ(Channel(texel, 3), 0xFFu);

@@ -7,17 +7,13 @@
 
 #include "procedural/light_ramp.h"
 #include "procedural/lights.h"
+#include "procedural/ramp_reference.h"
 
 namespace varnel::procedural {
 namespace {
 
-// The ramp in doubles, straight from its definition, for one channel.
-double ReferenceRamp(double a, double d_weight, double s, double d) {
-  if (a + d_weight + s == 0) return 0;
-  return s * (a + d_weight * d + s * std::pow(d, 16)) / (a + s + d_weight);
-}
-
-std::uint32_t Channel(std::uint32_t colour, int k) { return (colour >> (8 * k)) & 0xFFu; }
+using test::Channel;
+using test::ReferenceRamp;
 
 struct RampCase {
   const char* name;
@@ -60,7 +56,7 @@ TEST(LightRamp, FollowsTheFormulaAndTheLaneFormAgreesBitForBit) {
       const std::uint32_t lanes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(LightRampLanes(weights, d)));
       ASSERT_EQ(lanes, colour) << "d = " << d;
       for (int k = 0; k < 4; ++k) {
-        const double v = ReferenceRamp(record.ambient[k], record.diffuse[k], record.specular[k], d);
+        const double v = ReferenceRamp(record, k, d);
         const double expected = std::fmin(std::fmax(v, 0.0), 255.0);
         ASSERT_NEAR(static_cast<double>(Channel(colour, k)), expected, 0.5 + 1e-3) << "d = " << d << " k = " << k;
       }

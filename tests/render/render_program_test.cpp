@@ -9,21 +9,11 @@
 #include "procedural/images.h"
 #include "procedural/lights.h"
 #include "raster/face_attributes.h"
+#include "render/square_object.h"
 #include "support/run_program.h"
 
 namespace varnel::render {
 namespace {
-
-// A square facing the viewer: after the fit it spans -1..1 in x and y. On a 1280 x 800 screen the
-// window's client area (800 rows, plus the top band's 30 in the layout) gives the view 880 x 756,
-// zoom 378 and centre (440, 378): the square covers columns 62..817 and rows 0..755.
-const char kSquare[] =
-    "Tri-mesh, Vertices: 4  Faces: 2\r\nVertex list:\r\n"
-    "Vertex 0: X: -1.0 Y: -1.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: -1.0 Z: 0.0\r\n"
-    "Vertex 2: X: 1.0 Y: 1.0 Z: 0.0\r\nVertex 3: X: -1.0 Y: 1.0 Z: 0.0\r\n"
-    "Face list:\r\nFace 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\nFace 1: A:0 B:2 C:3 AB:1 BC:1 CA:1\r\n";
-
-constexpr int kTopBand = 30;  // the view starts 30 rows down the client area
 
 bool IsStripe(std::uint32_t rgb, int view_x, bool darkened) {
   // The stripe texture: white in columns x mod 32 < 16, red after; the shadow takes 0x44 off.
@@ -34,7 +24,7 @@ bool IsStripe(std::uint32_t rgb, int view_x, bool darkened) {
 
 TEST(RenderProgram, ModesZeroOneTwoAndTenOnASquare) {
   const std::string dir = test::MakeTempDirectory("render_program");
-  const std::string object = test::WriteTempFile("render_program/square.asc", kSquare);
+  const std::string object = test::WriteTempFile("render_program/square.asc", test::kSquareObject);
   // F11 stops the turn after the first frame; three F12 bring "rotary" to "cust", where the y and
   // z angles follow the (empty) drag: every angle is 0 from then on. "dr. model" starts at 4.
   std::string script = "key F11\nkey F12\nkey F12\nkey F12\n";
@@ -68,7 +58,7 @@ TEST(RenderProgram, ModesZeroOneTwoAndTenOnASquare) {
     const bool mode0 = e.inside == 1;
     for (const int y : {2, 100, 378, 600, 752})
       for (const int x : {66, 200, 440, 700, 814}) {
-        const std::uint32_t rgb = p.At(x, y + kTopBand);
+        const std::uint32_t rgb = p.At(x, y + test::kViewTop);
         if (mode0)
           EXPECT_FALSE(IsStripe(rgb, x, false) || IsStripe(rgb, x, true)) << e.file << " " << x << "," << y;
         else
@@ -77,7 +67,7 @@ TEST(RenderProgram, ModesZeroOneTwoAndTenOnASquare) {
     int shadowed = 0;
     for (int y = 0; y < 756; y += 7)
       for (const int x : {0, 30, 50, 58, 822, 850, 879}) {
-        const std::uint32_t rgb = p.At(x, y + kTopBand);
+        const std::uint32_t rgb = p.At(x, y + test::kViewTop);
         if (!mode0) {
           EXPECT_EQ(rgb, 0u) << e.file << " " << x << "," << y;
           continue;

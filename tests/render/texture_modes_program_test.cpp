@@ -10,23 +10,16 @@
 #include "procedural/images.h"
 #include "procedural/lights.h"
 #include "raster/texture_spans.h"
+#include "render/square_object.h"
 #include "support/run_program.h"
 
 namespace varnel::render {
 namespace {
 
-// The square of -1..1 in x and y at z = 0. On a 1280 x 800 screen the view is 880 x 756 with
-// zoom 378 and centre (440, 378): the square covers columns 62..817 and rows 0..755 of the view.
-// Its normals are (0, 0, +-1), so every vertex has environment coordinates (255, 255). The
-// "p.xy" mapping at scale 255 gives u = 127.5 x + 256, so column X of the view shows texel
-// column u = 128 + (X - 62) 256 / 756, and the stripe texture is white where u mod 32 < 16.
-const char kSquare[] =
-    "Tri-mesh, Vertices: 4  Faces: 2\r\nVertex list:\r\n"
-    "Vertex 0: X: -1.0 Y: -1.0 Z: 0.0\r\nVertex 1: X: 1.0 Y: -1.0 Z: 0.0\r\n"
-    "Vertex 2: X: 1.0 Y: 1.0 Z: 0.0\r\nVertex 3: X: -1.0 Y: 1.0 Z: 0.0\r\n"
-    "Face list:\r\nFace 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\r\nFace 1: A:0 B:2 C:3 AB:1 BC:1 CA:1\r\n";
-
-constexpr int kTopBand = 30;  // the view starts 30 rows down the client area
+// The square (test::kSquareObject) has normals (0, 0, +-1), so every vertex has environment
+// coordinates (255, 255). The "p.xy" mapping at scale 255 gives u = 127.5 x + 256, so column X of
+// the view shows texel column u = 128 + (X - 62) 256 / 756, and the stripe texture is white where
+// u mod 32 < 16.
 constexpr std::uint32_t kWhite = 0xFFFFFFu, kRed = 0xFF0000u;
 
 // The middles of the 16 stripes the square shows, texel columns 136, 152, ..., 376: 8 texels
@@ -36,7 +29,7 @@ constexpr int kRows[] = {3, 150, 378, 600, 752};
 
 TEST(TextureModesProgram, ModesThreeToEightOnASquare) {
   const std::string dir = test::MakeTempDirectory("texture_modes_program");
-  const std::string object = test::WriteTempFile("texture_modes_program/square.asc", kSquare);
+  const std::string object = test::WriteTempFile("texture_modes_program/square.asc", test::kSquareObject);
   // F11 stops the turn, three F12 bring "rotary" to "cust": every angle is 0 from then on.
   // "dr. model" starts at 4; 17 presses from 8 reach 3. Then the white texture and "bumps" =
   // "tex" make the BumpMap flat (255 everywhere) for the second pictures of modes 4 and 8.
@@ -88,7 +81,7 @@ TEST(TextureModesProgram, ModesThreeToEightOnASquare) {
       for (int j = 0; j < 16; ++j) {
         const int x = StripeMiddle(j);
         const bool white = j % 2 == 0;
-        const std::uint32_t rgb = p.At(x, y + kTopBand);
+        const std::uint32_t rgb = p.At(x, y + test::kViewTop);
         seen.insert(rgb);
         if (e.on_white != 1) {
           EXPECT_EQ(rgb, white ? e.on_white : e.on_red) << e.file << " " << x << "," << y;
@@ -102,7 +95,7 @@ TEST(TextureModesProgram, ModesThreeToEightOnASquare) {
       EXPECT_GE(seen.size(), 10u) << e.file << ": the bumps show";
     }
     for (int y = 0; y < 756; y += 45)
-      for (const int x : {0, 30, 58, 822, 879}) EXPECT_EQ(p.At(x, y + kTopBand), 0u) << e.file << " " << x << "," << y;
+      for (const int x : {0, 30, 58, 822, 879}) EXPECT_EQ(p.At(x, y + test::kViewTop), 0u) << e.file << " " << x << "," << y;
   }
 }
 
