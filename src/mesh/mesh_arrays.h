@@ -14,6 +14,12 @@ namespace varnel::mesh {
 //   mode 2: Vertices, Faces and the derived arrays, releasing nothing first.
 // Raises MemoryFailure when a block cannot be obtained.
 void AllocateMeshArrays(MeshStore& mesh, Memory& memory, int mode);
+// The derived arrays of mode 0 but the EdgeList, obtained again (with the same capacities) only
+// where missing or smaller than the current V and F; the others are kept as they are.
+void EnsureDerivedArrays(MeshStore& mesh, Memory& memory);
+// The spare room after the last element of Faces, the EdgeList and the per-face and per-vertex
+// normal and screen arrays.
+inline constexpr std::size_t kFaceArraySpareBytes = 65536;
 // Releases the derived arrays and ChunkIds, and Vertices and Faces unless keep_geometry.
 void ReleaseMeshArrays(MeshStore& mesh, bool keep_geometry);
 // Releases InsideVertexMarks and CollidedEdgeMarks and switches "Mark in vr" and "Ma Coll Ed" off.

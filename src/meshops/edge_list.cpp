@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "mesh/mesh_arrays.h"
 #include "meshops/pair_sort.h"
 
 namespace varnel::meshops {
@@ -67,7 +68,7 @@ std::uint32_t BuildEdgeList(MeshStore& mesh, Services& services) {
   }
 
   // The spare room after the last record matches the other face-sized arrays.
-  mesh.edge_list = services.memory.ObtainElements<Edge>(unique, 65536);
+  mesh.edge_list = services.memory.ObtainElements<Edge>(unique, varnel::mesh::kFaceArraySpareBytes);
   Edge* out = mesh.edge_list.data();
   for (std::size_t k = 0; k < unique; ++k) out[k] = Edge{r[k].key, r[k].value};
   records.reset();

@@ -12,24 +12,6 @@
 namespace varnel::meshops {
 namespace {
 
-template <class T>
-void EnsureElements(Block<T>& block, Memory& memory, std::size_t count, std::size_t extra_bytes) {
-  if (!block.held() || block.capacity() < count) block = memory.ObtainElements<T>(count, extra_bytes);
-}
-
-// The derived and per-frame arrays, with the capacities of AllocateMeshArrays, for arrays that
-// are missing or were obtained for a smaller object (the EdgeList is replaced by BuildEdgeList).
-void EnsureDerivedArrays(MeshStore& mesh, Memory& memory) {
-  const std::size_t v = mesh.vertex_count, f = mesh.face_count;
-  EnsureElements(mesh.face_normals, memory, f, 65536);
-  EnsureElements(mesh.rotated_face_normals, memory, f, 65536);
-  EnsureElements(mesh.vertex_normals, memory, v, 65536);
-  EnsureElements(mesh.rotated_vertex_normals, memory, v, 65536);
-  EnsureElements(mesh.screen_vertices, memory, v, 65536);
-  EnsureElements(mesh.texture_coords, memory, v, 20);
-  EnsureElements(mesh.float_texture_coords, memory, v, 40);
-}
-
 // Detection in its keep-incidence form, its labels stored as ChunkIds and ChunkCount.
 topology::VertexFaceIncidence DetectAndStoreChunks(MeshStore& mesh, Services& services) {
   mesh.chunk_ids.reset();
@@ -59,7 +41,7 @@ void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& m
     if (kept != nullptr) kept->reset();
     incidence = DetectAndStoreChunks(mesh, services);
   }
-  EnsureDerivedArrays(mesh, services.memory);
+  varnel::mesh::EnsureDerivedArrays(mesh, services.memory);
   FitNormalsAndTexture(mesh, services, mapping, incidence);
   if (mode != 1) mesh.edge_count = BuildEdgeList(mesh, services);
   topology::SortFacesByChunk(mesh, services);

@@ -272,7 +272,7 @@ void WeldVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes
 
 void WeldScreenVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes axes, PointF area_first,
                         PointF area_second) {
-  if (!mesh.screen_vertices.held() || mesh.screen_vertices.capacity() < mesh.vertex_count) return;
+  if (!mesh.screen_vertices.holds(mesh.vertex_count)) return;
   const WeldArea area{area_first, area_second};
   WeldVertices(mesh, services, tolerance, axes, mesh.screen_vertices.data(), &area);
 }

@@ -39,6 +39,9 @@ class Block {
   std::size_t bytes() const { return bytes_; }
   // The number of whole elements that fit.
   std::size_t capacity() const { return bytes_ / sizeof(T); }
+  // Held, with room for at least `count` elements (an array obtained for a smaller object, or
+  // released, does not count).
+  bool holds(std::size_t count) const { return held() && capacity() >= count; }
   void reset() {
     data_.reset();
     bytes_ = 0;

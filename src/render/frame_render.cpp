@@ -202,7 +202,7 @@ raster::RasterScene SceneOf(app::System& system, int render_mode) {
   s.vertex_count = mesh.vertex_count;
   s.rotated_vertex_normals = mesh.rotated_vertex_normals.data();
   s.rotated_face_normals = mesh.rotated_face_normals.data();
-  if (mesh.edge_list.held() && mesh.edge_list.capacity() >= mesh.edge_count) {
+  if (mesh.edge_list.holds(mesh.edge_count)) {
     s.edge_list = mesh.edge_list.data();
     s.edge_count = mesh.edge_count;
   }

@@ -32,7 +32,7 @@ Vec3 Times(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b
 
 // The selected chunk's faces can be walked: ChunkIds exist for every face.
 bool ChunkIdsUsable(const MeshStore& mesh) {
-  return mesh.chunk_ids.held() && mesh.chunk_ids.capacity() >= mesh.face_count;
+  return mesh.chunk_ids.holds(mesh.face_count);
 }
 
 // Calls visit(vertex) once for every vertex of the faces whose chunk id is `chunk`, using a

@@ -34,7 +34,7 @@ void MirrorChunk(MeshStore& mesh, Services& services, std::int32_t chunk, const 
                  std::int32_t view_centre_x, std::int32_t view_centre_y) {
   const std::uint32_t labelled = LabelledFaces(mesh);
   const std::uint32_t v_count = mesh.vertex_count, f_count = mesh.face_count;
-  if (!mesh.screen_vertices.held() || mesh.screen_vertices.capacity() < v_count) return;
+  if (!mesh.screen_vertices.holds(v_count)) return;
   std::uint32_t m = 0;
   for (std::uint32_t f = 0; f < labelled; ++f) m += static_cast<std::int32_t>(mesh.chunk_ids[f]) == chunk;
   if (m == 0) return;

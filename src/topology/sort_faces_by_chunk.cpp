@@ -44,8 +44,8 @@ void BuildChunkTable(MeshStore& mesh, Services& services) {
 }  // namespace
 
 void SortFacesByChunk(MeshStore& mesh, Services& services) {
-  const bool has_ids = mesh.chunk_ids.held() && mesh.chunk_ids.capacity() >= mesh.face_count;
-  const bool has_normals = mesh.face_normals.held() && mesh.face_normals.capacity() >= mesh.face_count;
+  const bool has_ids = mesh.chunk_ids.holds(mesh.face_count);
+  const bool has_normals = mesh.face_normals.holds(mesh.face_count);
   // Faces dropped here take their ids and normals with them, so the three stay aligned.
   meshops::CompactFaces(mesh, services, has_ids ? mesh.chunk_ids.data() : nullptr,
                         has_normals ? mesh.face_normals.data() : nullptr);
