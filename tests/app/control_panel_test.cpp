@@ -121,7 +121,9 @@ TEST(ControlPanel, EveryRecordAsTabled) {
     ASSERT_EQ(b.state_labels.size(), labels.size());
     for (std::size_t k = 0; k < labels.size(); ++k)
       EXPECT_EQ(std::string(b.state_labels[k].data(), 5), Padded(labels[k], 4) + '\0');
-    if (!labels.empty()) EXPECT_EQ(labels.size(), e.states);  // a label for every state
+    if (!labels.empty()) {
+      EXPECT_EQ(labels.size(), e.states);  // a label for every state
+    }
     EXPECT_EQ(b.key1, e.key1);
     EXPECT_EQ(b.key2, e.key2);
   }

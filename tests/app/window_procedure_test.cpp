@@ -222,7 +222,7 @@ TEST(WindowProcedure, PickSelectsOnlyWhereSomethingWasDrawn) {
 TEST(WindowProcedure, ChunkClickEdits) {
   //  chunk 1: the square 0..3 of two faces; chunk 2: the triangle 4..6 beside it
   //    3---2   6
-  //    | / |   | \
+  //    | / |   | \ .
   //    0---1   4--5
   struct Case {
     Button tool;
@@ -253,7 +253,9 @@ TEST(WindowProcedure, ChunkClickEdits) {
     EXPECT_EQ(s.mesh.face_count, c.faces);
     EXPECT_EQ(s.mesh.vertex_count, c.vertices);
     EXPECT_EQ(s.mesh.chunk_count, c.chunks);
-    if (c.tool == Button::InvertChn) EXPECT_EQ(s.mesh.face_normals[0].z, -normal_z);
+    if (c.tool == Button::InvertChn) {
+      EXPECT_EQ(s.mesh.face_normals[0].z, -normal_z);
+    }
   }
 }
 
