@@ -42,6 +42,14 @@ bool Clip(const raster::PrepassRow& row, ClippedSpan& out) {
   return true;
 }
 
+// ShadowDarkenSpan, also inlined into the ShadowDarkenWalker's rows.
+inline void DarkenRow(const raster::PrepassRow& row) {
+  ClippedSpan s;
+  if (!Clip<false>(row, s)) return;
+  ShadowDarkenPixels(static_cast<std::uint8_t*>(row.target) + s.row_offset, row.image + s.row_offset, s.x_begin,
+                     s.x_end);
+}
+
 }  // namespace
 
 void NearestDepthSpan(const raster::PrepassRow& row) {
@@ -86,12 +94,7 @@ void FourLayerDepthSpan(const raster::PrepassRow& row) {
   }
 }
 
-void ShadowDarkenSpan(const raster::PrepassRow& row) {
-  ClippedSpan s;
-  if (!Clip<false>(row, s)) return;
-  ShadowDarkenPixels(static_cast<std::uint8_t*>(row.target) + s.row_offset, row.image + s.row_offset, s.x_begin,
-                     s.x_end);
-}
+void ShadowDarkenSpan(const raster::PrepassRow& row) { DarkenRow(row); }
 
 void ShadowDarkenPixels(std::uint8_t* mask, std::uint32_t* image, int x_begin, int x_end) {
   // Without branches: overlapping shadow triangles make marked and unmarked pixels alternate
@@ -109,15 +112,17 @@ void ShadowDarkenPixels(std::uint8_t* mask, std::uint32_t* image, int x_begin, i
 void ShadowDarkenWalker(const raster::PackedPoint (&points)[3], std::uint8_t* mask, std::uint32_t* image,
                         raster::PrepassExtent extent, int row_begin, int row_end) {
   const float no_depth[3] = {0, 0, 0};
-  const int width = extent.width;
+  raster::PrepassRow r;
+  r.extent = extent;
+  r.target = mask;
+  r.image = image;
+  // The span's row inlined into the walk instead of a call through the table per row.
   raster::WalkRows(points, no_depth, std::max(row_begin, 0), std::min<int>(row_end, extent.height),
                    [&](int y, int x_a, float, int x_b, float) {
-                     // The common start of the span without depths (rows are inside the extent).
-                     if (x_a == x_b) return;
-                     if (x_a > x_b) std::swap(x_a, x_b);
-                     if (x_a >= width || x_b <= 0) return;
-                     const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-                     ShadowDarkenPixels(mask + offset, image + offset, x_a < 0 ? 0 : x_a, x_b > width ? width : x_b);
+                     r.x_a = x_a;
+                     r.x_b = x_b;
+                     r.y = y;
+                     DarkenRow(r);
                    });
 }
 

@@ -11,10 +11,7 @@
 namespace varnel::raster {
 
 // Truncated toward zero and saturated to -32768..32767; NaN gives 32767.
-inline std::int16_t TruncSaturate16(float v) {
-  const __m128 clamped = _mm_max_ss(_mm_min_ss(_mm_set_ss(v), _mm_set_ss(32767.0f)), _mm_set_ss(-32768.0f));
-  return static_cast<std::int16_t>(_mm_cvttss_si32(clamped));
-}
+inline std::int16_t TruncSaturate16(float v) { return static_cast<std::int16_t>(_mm_cvttss_si32(Clamp16(v))); }
 
 // The SphereLightMap texel index of a rotated normal: column round(255 nx + 255), row
 // round(255 ny + 255). A unit normal gives 0..510; longer or broken normals are held to the map

@@ -85,31 +85,23 @@ void FlatFiller(const PackedPoint (&points)[3], std::uint32_t colour, const std:
   const std::int32_t k = top - p0.y;
   std::int32_t a_x = p0.x * 1024 + k * long_edge.x;
   std::int32_t a_z = z0 * 256 + k * long_edge.z;
+  // Rows y .. end - 1 with side B starting from vertex v on its edge.
   int y = top;
+  auto half = [&](int end, PackedPoint v, std::int32_t zv, const EdgeStep& b_step) {
+    const std::int32_t kb = y - v.y;
+    std::int32_t b_x = v.x * 1024 + kb * b_step.x;
+    std::int32_t b_z = zv * 256 + kb * b_step.z;
+    for (; y < end; ++y) {
+      SpanStep(canvas, y, a_x >> 10, a_z, b_x >> 10, b_z, colour);
+      a_x += long_edge.x;
+      a_z += long_edge.z;
+      b_x += b_step.x;
+      b_z += b_step.z;
+    }
+  };
   const int middle = std::min<int>(p1.y, bottom);
-  if (y < middle) {
-    std::int32_t b_x = p0.x * 1024 + k * upper_edge.x;
-    std::int32_t b_z = z0 * 256 + k * upper_edge.z;
-    for (; y < middle; ++y) {
-      SpanStep(canvas, y, a_x >> 10, a_z, b_x >> 10, b_z, colour);
-      a_x += long_edge.x;
-      a_z += long_edge.z;
-      b_x += upper_edge.x;
-      b_z += upper_edge.z;
-    }
-  }
-  if (y < bottom) {
-    const std::int32_t k1 = y - p1.y;
-    std::int32_t b_x = p1.x * 1024 + k1 * lower_edge.x;
-    std::int32_t b_z = z1 * 256 + k1 * lower_edge.z;
-    for (; y < bottom; ++y) {
-      SpanStep(canvas, y, a_x >> 10, a_z, b_x >> 10, b_z, colour);
-      a_x += long_edge.x;
-      a_z += long_edge.z;
-      b_x += lower_edge.x;
-      b_z += lower_edge.z;
-    }
-  }
+  if (y < middle) half(middle, p0, z0, upper_edge);
+  if (y < bottom) half(bottom, p1, z1, lower_edge);
 }
 
 }  // namespace varnel::raster

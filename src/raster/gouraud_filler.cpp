@@ -149,26 +149,20 @@ void GouraudFiller(const PackedPoint (&points)[3], const GouraudLanes (&lanes)[3
 
   const EdgeSteps long_step = StepsOf(p0, l0, p2, l2);
   Edge a = StartAfter(p0, l0, long_step, top - p0.y);
+  // Rows y .. end - 1 with side B on the edge from vertex p to vertex q.
   int y = top;
+  auto half = [&](int end, PackedPoint p, const GouraudLanes& lp, PackedPoint q, const GouraudLanes& lq) {
+    const EdgeSteps step = StepsOf(p, lp, q, lq);
+    Edge b = StartAfter(p, lp, step, y - p.y);
+    for (; y < end; ++y) {
+      SpanStep(canvas, y, SpanEndOf(a), SpanEndOf(b));
+      Step(a, long_step);
+      Step(b, step);
+    }
+  };
   const int middle = std::min<int>(p1.y, bottom);
-  if (y < middle) {
-    const EdgeSteps step = StepsOf(p0, l0, p1, l1);
-    Edge b = StartAfter(p0, l0, step, y - p0.y);
-    for (; y < middle; ++y) {
-      SpanStep(canvas, y, SpanEndOf(a), SpanEndOf(b));
-      Step(a, long_step);
-      Step(b, step);
-    }
-  }
-  if (y < bottom) {
-    const EdgeSteps step = StepsOf(p1, l1, p2, l2);
-    Edge b = StartAfter(p1, l1, step, y - p1.y);
-    for (; y < bottom; ++y) {
-      SpanStep(canvas, y, SpanEndOf(a), SpanEndOf(b));
-      Step(a, long_step);
-      Step(b, step);
-    }
-  }
+  if (y < middle) half(middle, p0, l0, p1, l1);
+  if (y < bottom) half(bottom, p1, l1, p2, l2);
 }
 
 }  // namespace varnel::raster

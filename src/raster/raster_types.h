@@ -21,13 +21,15 @@ struct PackedPoint {
 };
 static_assert(sizeof(PackedPoint) == 4);
 
+// v held to -32768..32767 (infinities to the nearer end); NaN gives 32767, as minss / maxss
+// return their second operand for a NaN first operand.
+inline __m128 Clamp16(float v) {
+  return _mm_max_ss(_mm_min_ss(_mm_set_ss(v), _mm_set_ss(32767.0f)), _mm_set_ss(-32768.0f));
+}
+
 // Rounded to nearest, ties to even, then saturated to -32768..32767. Values beyond the range
 // (and infinities) saturate to the nearer end rather than wrapping; NaN gives 32767.
-inline std::int16_t RoundSaturate16(float v) {
-  // minss / maxss return their second operand for a NaN first operand.
-  const __m128 clamped = _mm_max_ss(_mm_min_ss(_mm_set_ss(v), _mm_set_ss(32767.0f)), _mm_set_ss(-32768.0f));
-  return static_cast<std::int16_t>(_mm_cvtss_si32(clamped));
-}
+inline std::int16_t RoundSaturate16(float v) { return static_cast<std::int16_t>(_mm_cvtss_si32(Clamp16(v))); }
 
 inline PackedPoint PackPoint(float x, float y) { return {RoundSaturate16(y), RoundSaturate16(x)}; }
 inline PackedPoint PackPoint(const Vec3& p) { return PackPoint(p.x, p.y); }
@@ -77,9 +79,6 @@ inline constexpr int kFraction8 = 8;   // colour lanes and integer depth: value 
 inline std::int32_t MulShiftFloor(std::int64_t a, std::int64_t b, int shift) {
   return static_cast<std::int32_t>((a * b) >> shift);
 }
-// Integer division truncating toward zero (C++'s own), named so that its rounding is visible.
-inline std::int32_t DivTrunc(std::int32_t a, std::int32_t b) { return a / b; }
-
 // ceil(2^35 / d) for the divisors d < 2048: for 0 <= a < 2^24, (a x m) >> 35 = floor(a / d)
 // exactly, since 2^11 >= d (the round-up error stays below one unit of the quotient).
 inline constexpr int kSmallDivisors = 2048;
@@ -89,7 +88,7 @@ inline constexpr auto kReciprocals35 = [] {
   return t;
 }();
 
-// a / d truncated toward zero, for d >= 1: the same quotient as DivTrunc, by one multiplication
+// a / d truncated toward zero, for d >= 1: the same quotient as a / d, by one multiplication
 // for the short spans and edges that make up almost every call.
 inline std::int32_t DivTruncFast(std::int32_t a, std::int32_t d) {
   const std::uint32_t magnitude = a < 0 ? 0u - static_cast<std::uint32_t>(a) : static_cast<std::uint32_t>(a);

@@ -23,20 +23,29 @@ struct FaceVertices {
   PackedPoint points[3];
 };
 
-// The face's screen positions and PackedPoints, or false when the face is skipped: culled (with
-// culling on, only faces whose rotated normal z has its sign bit set are drawn, so -0.0 faces
-// the viewer and +0.0 does not), holding an index outside the vertices (a deleted face), or
-// without a row in [row_begin, row_end). The rows test is exact: a triangle draws rows
-// min y .. max y - 1 only, so no face with pixels in the region is ever rejected.
-inline bool LoadFace(const RasterScene& s, std::uint32_t f, int row_begin, int row_end, FaceVertices& out) {
+// Whether face f may draw at all: not culled (with culling on, only faces whose rotated normal z
+// has its sign bit set are drawn, so -0.0 faces the viewer and +0.0 does not) and holding no
+// index outside the vertices (a deleted face).
+inline bool FaceKept(const RasterScene& s, std::uint32_t f) {
   if (s.culling && !std::signbit(s.rotated_face_normals[f].z)) return false;
   const Face& face = s.faces[f];
   const std::uint32_t v = s.vertex_count;
-  if (face.v[0] >= v || face.v[1] >= v || face.v[2] >= v) return false;
+  return face.v[0] < v && face.v[1] < v && face.v[2] < v;
+}
+
+inline void LoadVertices(const RasterScene& s, std::uint32_t f, FaceVertices& out) {
   for (int k = 0; k < 3; ++k) {
-    out.p[k] = s.screen_vertices[face.v[k]];
+    out.p[k] = s.screen_vertices[s.faces[f].v[k]];
     out.points[k] = PackPoint(out.p[k]);
   }
+}
+
+// The face's screen positions and PackedPoints, or false when the face is skipped: not kept
+// (FaceKept) or without a row in [row_begin, row_end). The rows test is exact: a triangle draws
+// rows min y .. max y - 1 only, so no face with pixels in the region is ever rejected.
+inline bool LoadFace(const RasterScene& s, std::uint32_t f, int row_begin, int row_end, FaceVertices& out) {
+  if (!FaceKept(s, f)) return false;
+  LoadVertices(s, f, out);
   const int y_lo = std::min({out.points[0].y, out.points[1].y, out.points[2].y});
   const int y_hi = std::max({out.points[0].y, out.points[1].y, out.points[2].y});
   return y_hi > row_begin && y_lo < row_end && y_lo < y_hi;
@@ -261,12 +270,10 @@ void PrepareVertexRecords(const RasterScene& s, VertexRecord* records, std::uint
 }
 
 void PrepareFaceRows(const RasterScene& s, FaceRows* rows, std::uint32_t begin, std::uint32_t end) {
-  const std::uint32_t v = s.vertex_count;
   for (std::uint32_t f = begin; f < end; ++f) {
     const Face& face = s.faces[f];
     rows[f] = {};
-    if (s.culling && !std::signbit(s.rotated_face_normals[f].z)) continue;
-    if (face.v[0] >= v || face.v[1] >= v || face.v[2] >= v) continue;
+    if (!FaceKept(s, f)) continue;
     const std::int16_t y0 = RoundSaturate16(s.screen_vertices[face.v[0]].y);
     const std::int16_t y1 = RoundSaturate16(s.screen_vertices[face.v[1]].y);
     const std::int16_t y2 = RoundSaturate16(s.screen_vertices[face.v[2]].y);
@@ -276,10 +283,7 @@ void PrepareFaceRows(const RasterScene& s, FaceRows* rows, std::uint32_t begin, 
 
 PreparedFace PrepareFace(const RasterScene& s, std::uint8_t flags, std::uint32_t f, RasterRegion region) {
   FaceVertices fv;
-  for (int k = 0; k < 3; ++k) {
-    fv.p[k] = s.screen_vertices[s.faces[f].v[k]];
-    fv.points[k] = PackPoint(fv.p[k]);
-  }
+  LoadVertices(s, f, fv);
   return Prepare(s, flags, f, fv, region);
 }
 

@@ -85,97 +85,90 @@ int Written(Canvas& c) {
   return n;
 }
 
-TEST(FillerRule, FlatFillerMatchesThePlainRule) {
+// For every size: stored depths from depth(r), then kTriangles cases, each drawn by
+// draw(r, size, fast canvas, plain canvas) into both and compared byte for byte.
+template <class TinyCanvas, class Depth, class Draw>
+void ExpectMatchesThePlainRule(std::uint32_t seed, const char* what, Depth&& depth, Draw&& draw) {
   for (const Size& s : kSizes) {
-    Random r(1234u + static_cast<std::uint32_t>(s.w));
-    test::IntTinyCanvas fast(s.w, s.h), plain(s.w, s.h);
-    // Stored depths near the triangles' own, so that about half the tests fail, some on equality.
-    for (int i = 0; i < s.w * s.h; ++i) fast.Depths()[i] = plain.Depths()[i] = r.In(-8, 8) * 256;
+    Random r(seed + static_cast<std::uint32_t>(s.w));
+    TinyCanvas fast(s.w, s.h), plain(s.w, s.h);
+    for (int i = 0; i < s.w * s.h; ++i) fast.Depths()[i] = plain.Depths()[i] = depth(r);
     for (int t = 0; t < kTriangles; ++t) {
-      PackedPoint p[3];
-      RandomTriangle(r, s, p);
-      std::int16_t z[3];
-      for (std::int16_t& v : z) v = static_cast<std::int16_t>(r.OneIn(4) ? 0 : r.In(-8, 8));
-      if (r.OneIn(20)) z[r.In(0, 2)] = r.OneIn(2) ? std::int16_t{32767} : std::int16_t{-32768};
-      int y_min, y_max;
-      RandomRows(r, s, y_min, y_max);
-      const std::uint32_t colour = r.Next() | 1u;
-      FlatFiller(p, colour, z, y_min, y_max, fast.Canvas());
-      test::plain::FlatFiller(p, colour, z, y_min, y_max, plain.Canvas());
-      ExpectSame(fast, plain, "flat", s.w, t);
+      draw(r, s, fast.Canvas(), plain.Canvas());
+      ExpectSame(fast, plain, what, s.w, t);
     }
     EXPECT_TRUE(fast.GuardsIntact());
     EXPECT_GT(Written(fast), s.w * s.h / 2) << s.w;
   }
+}
+
+TEST(FillerRule, FlatFillerMatchesThePlainRule) {
+  // Stored depths near the triangles' own, so that about half the tests fail, some on equality.
+  ExpectMatchesThePlainRule<test::IntTinyCanvas>(
+      1234u, "flat", [](Random& r) { return r.In(-8, 8) * 256; },
+      [](Random& r, const Size& s, const IntCanvas& fast, const IntCanvas& plain) {
+        PackedPoint p[3];
+        RandomTriangle(r, s, p);
+        std::int16_t z[3];
+        for (std::int16_t& v : z) v = static_cast<std::int16_t>(r.OneIn(4) ? 0 : r.In(-8, 8));
+        if (r.OneIn(20)) z[r.In(0, 2)] = r.OneIn(2) ? std::int16_t{32767} : std::int16_t{-32768};
+        int y_min, y_max;
+        RandomRows(r, s, y_min, y_max);
+        const std::uint32_t colour = r.Next() | 1u;
+        FlatFiller(p, colour, z, y_min, y_max, fast);
+        test::plain::FlatFiller(p, colour, z, y_min, y_max, plain);
+      });
 }
 
 TEST(FillerRule, FlatSpanMatchesThePlainRule) {
-  for (const Size& s : kSizes) {
-    Random r(99u + static_cast<std::uint32_t>(s.w));
-    test::IntTinyCanvas fast(s.w, s.h), plain(s.w, s.h);
-    for (int i = 0; i < s.w * s.h; ++i) fast.Depths()[i] = plain.Depths()[i] = r.In(-20, 20) * 100;
-    for (int t = 0; t < kTriangles; ++t) {
-      const int y = r.In(0, s.h - 1);
-      const int x_a = r.In(-45, s.w + 5), x_b = x_a + r.In(-40, 40);
-      const std::int32_t z_a = r.In(-20, 20) * 100, z_b = r.OneIn(3) ? z_a : r.In(-20, 20) * 100;
-      const std::uint32_t colour = r.Next() | 1u;
-      FlatSpan(fast.Canvas(), y, x_a, z_a, x_b, z_b, colour);
-      test::plain::FlatSpan(plain.Canvas(), y, 0, s.h, x_a, z_a, x_b, z_b, colour);
-      ExpectSame(fast, plain, "flat span", s.w, t);
-    }
-    EXPECT_TRUE(fast.GuardsIntact());
-    EXPECT_GT(Written(fast), s.w * s.h / 2) << s.w;
-  }
+  ExpectMatchesThePlainRule<test::IntTinyCanvas>(
+      99u, "flat span", [](Random& r) { return r.In(-20, 20) * 100; },
+      [](Random& r, const Size& s, const IntCanvas& fast, const IntCanvas& plain) {
+        const int y = r.In(0, s.h - 1);
+        const int x_a = r.In(-45, s.w + 5), x_b = x_a + r.In(-40, 40);
+        const std::int32_t z_a = r.In(-20, 20) * 100, z_b = r.OneIn(3) ? z_a : r.In(-20, 20) * 100;
+        const std::uint32_t colour = r.Next() | 1u;
+        FlatSpan(fast, y, x_a, z_a, x_b, z_b, colour);
+        test::plain::FlatSpan(plain, y, 0, s.h, x_a, z_a, x_b, z_b, colour);
+      });
 }
 
 TEST(FillerRule, GouraudFillerMatchesThePlainRule) {
-  for (const Size& s : kSizes) {
-    Random r(777u + static_cast<std::uint32_t>(s.w));
-    test::IntTinyCanvas fast(s.w, s.h), plain(s.w, s.h);
-    for (int i = 0; i < s.w * s.h; ++i) fast.Depths()[i] = plain.Depths()[i] = r.In(-8, 8) * 256;
-    for (int t = 0; t < kTriangles; ++t) {
-      PackedPoint p[3];
-      RandomTriangle(r, s, p);
-      GouraudLanes lanes[3];
-      // Light-map colours 0..255, and now and then lanes outside it, which must clamp.
-      const bool wide = r.OneIn(5);
-      for (GouraudLanes& l : lanes) {
-        auto lane = [&] { return static_cast<std::int16_t>(wide ? r.In(-600, 900) : r.In(0, 255)); };
-        l = {lane(), lane(), lane(), static_cast<std::int16_t>(r.OneIn(4) ? 0 : r.In(-8, 8))};
-      }
-      int y_min, y_max;
-      RandomRows(r, s, y_min, y_max);
-      GouraudFiller(p, lanes, y_min, y_max, fast.Canvas());
-      test::plain::GouraudFiller(p, lanes, y_min, y_max, plain.Canvas());
-      ExpectSame(fast, plain, "Gouraud", s.w, t);
-    }
-    EXPECT_TRUE(fast.GuardsIntact());
-    EXPECT_GT(Written(fast), s.w * s.h / 2) << s.w;
-  }
+  ExpectMatchesThePlainRule<test::IntTinyCanvas>(
+      777u, "Gouraud", [](Random& r) { return r.In(-8, 8) * 256; },
+      [](Random& r, const Size& s, const IntCanvas& fast, const IntCanvas& plain) {
+        PackedPoint p[3];
+        RandomTriangle(r, s, p);
+        GouraudLanes lanes[3];
+        // Light-map colours 0..255, and now and then lanes outside it, which must clamp.
+        const bool wide = r.OneIn(5);
+        for (GouraudLanes& l : lanes) {
+          auto lane = [&] { return static_cast<std::int16_t>(wide ? r.In(-600, 900) : r.In(0, 255)); };
+          l = {lane(), lane(), lane(), static_cast<std::int16_t>(r.OneIn(4) ? 0 : r.In(-8, 8))};
+        }
+        int y_min, y_max;
+        RandomRows(r, s, y_min, y_max);
+        GouraudFiller(p, lanes, y_min, y_max, fast);
+        test::plain::GouraudFiller(p, lanes, y_min, y_max, plain);
+      });
 }
 
 TEST(FillerRule, FloatFlatFillerMatchesThePlainRule) {
-  for (const Size& s : kSizes) {
-    Random r(4321u + static_cast<std::uint32_t>(s.w));
-    test::FloatTinyCanvas fast(s.w, s.h), plain(s.w, s.h);
-    for (int i = 0; i < s.w * s.h; ++i) fast.Depths()[i] = plain.Depths()[i] = static_cast<float>(r.In(-8, 8));
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (int t = 0; t < kTriangles; ++t) {
-      PackedPoint p[3];
-      RandomTriangle(r, s, p);
-      float z[3];
-      for (float& v : z) v = r.OneIn(4) ? 0.0f : static_cast<float>(r.In(-800, 800)) / 100.0f;
-      if (r.OneIn(40)) z[r.In(0, 2)] = nan;
-      int y_min, y_max;
-      RandomRows(r, s, y_min, y_max);
-      const std::uint32_t colour = r.Next() | 1u;
-      FloatFlatFiller(p, z, colour, y_min, y_max, fast.Canvas());
-      test::plain::FloatFlatFiller(p, z, colour, y_min, y_max, plain.Canvas());
-      ExpectSame(fast, plain, "float flat", s.w, t);
-    }
-    EXPECT_TRUE(fast.GuardsIntact());
-    EXPECT_GT(Written(fast), s.w * s.h / 2) << s.w;
-  }
+  ExpectMatchesThePlainRule<test::FloatTinyCanvas>(
+      4321u, "float flat", [](Random& r) { return static_cast<float>(r.In(-8, 8)); },
+      [](Random& r, const Size& s, const FloatCanvas& fast, const FloatCanvas& plain) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        PackedPoint p[3];
+        RandomTriangle(r, s, p);
+        float z[3];
+        for (float& v : z) v = r.OneIn(4) ? 0.0f : static_cast<float>(r.In(-800, 800)) / 100.0f;
+        if (r.OneIn(40)) z[r.In(0, 2)] = nan;
+        int y_min, y_max;
+        RandomRows(r, s, y_min, y_max);
+        const std::uint32_t colour = r.Next() | 1u;
+        FloatFlatFiller(p, z, colour, y_min, y_max, fast);
+        test::plain::FloatFlatFiller(p, z, colour, y_min, y_max, plain);
+      });
 }
 
 // No filler touches a word past its planes: planes that end at a no-access page, spans that end
@@ -216,13 +209,7 @@ TEST(FillerRule, PlainRulesDrawTheTinyTriangle) {
   test::plain::FlatFiller(p, 0xFFu, z, 0, 6, flat.Canvas());
   test::plain::GouraudFiller(p, lanes, 0, 6, gouraud.Canvas());
   test::plain::FloatFlatFiller(p, fz, 0xFFu, 0, 6, float_flat.Canvas());
-  const char* art =
-      "####..\n"
-      "###...\n"
-      "##....\n"
-      "#.....\n"
-      "......\n"
-      "......\n";
+  const char* art = test::kTinyTriangleArt;
   EXPECT_EQ(flat.Art(0), art);
   EXPECT_EQ(gouraud.Art(0), art);
   EXPECT_EQ(float_flat.Art(0), art);

@@ -21,13 +21,7 @@ TEST(FlatFiller, TopInclusiveBottomExclusiveRows) {
   IntTinyCanvas c(6, 6);
   const std::int16_t z[3] = {1, 1, 1};
   FlatFiller({P(0, 0), P(4, 0), P(0, 4)}, kColour, z, 0, 6, c.Canvas());
-  EXPECT_EQ(c.Art(0),
-            "####..\n"
-            "###...\n"
-            "##....\n"
-            "#.....\n"
-            "......\n"
-            "......\n");
+  EXPECT_EQ(c.Art(0), test::kTinyTriangleArt);
   EXPECT_EQ(c.C(0, 0), kColour);
   EXPECT_EQ(c.D(3, 0), 256);  // depth x 256
   EXPECT_TRUE(c.GuardsIntact());

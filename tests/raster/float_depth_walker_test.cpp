@@ -22,13 +22,7 @@ TEST(FloatFlatFiller, TopInclusiveBottomExclusiveRows) {
   FloatTinyCanvas c(6, 6);
   const float z[3] = {1, 1, 1};
   FloatFlatFiller({P(0, 0), P(4, 0), P(0, 4)}, z, kColour, 0, 6, c.Canvas());
-  EXPECT_EQ(c.Art(0),
-            "####..\n"
-            "###...\n"
-            "##....\n"
-            "#.....\n"
-            "......\n"
-            "......\n");
+  EXPECT_EQ(c.Art(0), test::kTinyTriangleArt);
 }
 
 // Two bands of a 12-row view: row y_min (6) belongs to the lower band and row y_max to nobody,

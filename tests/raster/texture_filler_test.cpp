@@ -33,13 +33,7 @@ TEST(TextureSetUp, ExactTexelsOnATinyTriangle) {
   IntTinyCanvas c(6, 6);
   const TextureVertex v[3] = {{0, 0, 0, 0, 10}, {4, 0, 0, 0, 10}, {0, 4, 0, 0, 10}};
   TextureSetUp({P(0, 0), P(4, 0), P(0, 4)}, v, 0, 6, c.Canvas(), maps.Maps(), kPlain);
-  EXPECT_EQ(c.Art(0),
-            "####..\n"
-            "###...\n"
-            "##....\n"
-            "#.....\n"
-            "......\n"
-            "......\n");
+  EXPECT_EQ(c.Art(0), test::kTinyTriangleArt);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4 - y; ++x) {
       EXPECT_EQ(c.C(x, y), Code(Index(x, y))) << x << "," << y;

@@ -69,6 +69,16 @@ struct FloatTinyCanvas : TinyCanvas<float> {
   raster::FloatCanvas Canvas() { return {Color(), Depths(), width, height}; }
 };
 
+// The Art of the triangle (0,0) (4,0) (0,4) on a 6 x 6 canvas: rows 0..3, each span one pixel
+// shorter than the row above; row 4, the bottom vertex's, is never drawn.
+inline constexpr const char* kTinyTriangleArt =
+    "####..\n"
+    "###...\n"
+    "##....\n"
+    "#.....\n"
+    "......\n"
+    "......\n";
+
 inline raster::PackedPoint P(int x, int y) { return {static_cast<std::int16_t>(y), static_cast<std::int16_t>(x)}; }
 
 }  // namespace varnel::test
