@@ -7,19 +7,21 @@
 
 #include "app/display.h"
 #include "platform/platform.h"
+#include "platform/services.h"
 
 namespace varnel::app {
 
-class Progress {
+// The panel's progress strip as the system's ProgressSink.
+class Progress final : public ProgressSink {
  public:
   Progress(platform::Platform& platform, Display& display, const Layout& layout)
       : platform_(platform), display_(display), layout_(layout) {}
 
   // ProgressMessage: clears the ProgressStrip, draws the text at (5, 5) of it and blits the strip
   // to the window at (5, 5) at once.
-  void Message(std::string_view text);
+  void Message(std::string_view text) override;
   // ClearProgress: paints the top band (0, 0, VW, 30) with the BackgroundFill.
-  void Clear();
+  void Clear() override;
   // How many messages were shown, and the last one (for tests and batch diagnostics).
   std::size_t shown() const { return shown_; }
   const std::string& last() const { return last_; }

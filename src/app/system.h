@@ -9,7 +9,7 @@
 #include "app/layout.h"
 #include "app/progress.h"
 #include "app/render_arena.h"
-#include "app/services.h"
+#include "platform/services.h"
 #include "math/rng16.h"
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
@@ -20,7 +20,7 @@
 #include "procedural/images.h"
 #include "render/frame_scratch.h"
 #include "render/view_state.h"
-#include "render/workers.h"
+#include "platform/workers.h"
 
 namespace varnel::app {
 
@@ -32,7 +32,7 @@ struct System {
 
   platform::Platform& platform;
   Memory memory;
-  render::Workers workers;
+  platform::Workers workers;
   Layout layout;
   RenderArena arena;
   Display display;

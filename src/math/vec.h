@@ -33,6 +33,17 @@ struct AffineMatrix {
   std::array<Vec4, 4> row{};
 };
 
+// A point of the view or a client area in 16-bit pixels, as mouse positions come.
+struct Point16 {
+  std::int16_t x = 0, y = 0;
+  friend bool operator==(const Point16&, const Point16&) = default;
+};
+
+// A point of the view in float pixels (the texture area's corners).
+struct PointF {
+  float x = 0, y = 0;
+};
+
 // 256 steps per turn; step k stands for k x 2 pi / 256. Wider words are reduced to their low 8 bits.
 using AngleIndex = std::uint8_t;
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "app/services.h"
+#include "platform/services.h"
 #include "mesh/mesh_store.h"
-#include "render/view_state.h"
+#include "math/vec.h"
 
 namespace varnel::meshops {
 

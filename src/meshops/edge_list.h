@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/services.h"
+#include "platform/services.h"
 #include "mesh/mesh_store.h"
 
 namespace varnel::meshops {

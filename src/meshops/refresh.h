@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/services.h"
+#include "platform/services.h"
 #include "mesh/mesh_store.h"
 #include "topology/chunks.h"
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -71,13 +72,15 @@ class Memory {
 
   // Test hook: after `successes` more successful obtains, every further obtain fails.
   // A negative value (the default) never fails.
-  void FailAfter(std::int64_t successes) { fail_after_ = successes; }
+  void FailAfter(std::int64_t successes) { fail_after_.store(successes, std::memory_order_relaxed); }
   // Largest single block this Memory hands out; larger requests fail like a refused allocation.
-  void SetLimit(std::size_t bytes) { limit_ = bytes; }
+  void SetLimit(std::size_t bytes) { limit_.store(bytes, std::memory_order_relaxed); }
 
  private:
-  std::int64_t fail_after_ = -1;
-  std::size_t limit_ = SIZE_MAX;
+  // Atomic, so that a test's failure injection stays exact when blocks are obtained from more
+  // than one thread (a command's workers obtain their own scratch).
+  std::atomic<std::int64_t> fail_after_{-1};
+  std::atomic<std::size_t> limit_{SIZE_MAX};
 };
 
 }  // namespace varnel

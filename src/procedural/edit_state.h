@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "math/vec.h"
-#include "render/view_state.h"
+#include "math/vec.h"
 
 namespace varnel {
 

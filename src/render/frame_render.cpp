@@ -111,10 +111,10 @@ void RunPrepass(app::System& system, int mode, std::size_t n) {
 
 // The raster workers of the mode: four when "Ray shdows" is on, otherwise ModeTraits' count.
 void DispatchRasterWorkers(app::System& system, const raster::RasterScene& scene) {
-  const WorkerRoutine routine = [&scene](std::uint32_t parameter) { raster::RasterWorker(scene, parameter); };
+  const platform::WorkerRoutine routine = [&scene](std::uint32_t parameter) { raster::RasterWorker(scene, parameter); };
   switch (RasterWorkerCount(system, scene.render_mode)) {
     case 2:
-      system.workers.Pair({routine, 0, kNotPinned}, {routine, 1, kNotPinned});
+      system.workers.Pair({routine, 0, platform::kNotPinned}, {routine, 1, platform::kNotPinned});
       break;
     case 1:
       routine(0);
@@ -143,8 +143,8 @@ void RunRasterWorkers(app::System& system, int mode, bool fused) {
     raster::FaceRows* face_out = render::ScratchFor<raster::FaceRows>(system.frame_scratch.face_rows, system.memory, f);
     system.workers.FanOut(
         [&](std::uint32_t i) {
-          raster::PrepareVertexRecords(scene, vertex_out, FanOutShare(v, i), FanOutShare(v, i + 1));
-          raster::PrepareFaceRows(scene, face_out, FanOutShare(f, i), FanOutShare(f, i + 1));
+          raster::PrepareVertexRecords(scene, vertex_out, platform::FanOutShare(v, i), platform::FanOutShare(v, i + 1));
+          raster::PrepareFaceRows(scene, face_out, platform::FanOutShare(f, i), platform::FanOutShare(f, i + 1));
         },
         0);
     scene.vertex_records = vertex_out;

@@ -12,7 +12,7 @@
 #include "pixel/prepass_spans.h"
 #include "raster/float_depth_walker.h"
 #include "raster/span_filler_table.h"
-#include "render/workers.h"
+#include "platform/workers.h"
 
 namespace varnel::render {
 
@@ -221,7 +221,7 @@ void ShadowPass(app::System& system, bool paint_background) {
   const std::uint32_t vertex_count = mesh.vertex_count;
   system.workers.FanOut(
       [&](std::uint32_t i) {
-        for (std::uint32_t v = FanOutShare(vertex_count, i); v < FanOutShare(vertex_count, i + 1); ++v)
+        for (std::uint32_t v = platform::FanOutShare(vertex_count, i); v < platform::FanOutShare(vertex_count, i + 1); ++v)
           point[v] = ShadowPoint(screen[v], light, q, width / 2, height / 2);
       },
       0);
@@ -237,8 +237,8 @@ void ShadowPass(app::System& system, bool paint_background) {
   const std::uint32_t face_count = mesh.face_count;
   system.workers.FanOut(
       [&](std::uint32_t i) {
-        const int row_begin = static_cast<int>(FanOutShare(static_cast<std::uint32_t>(height), i));
-        const int row_end = static_cast<int>(FanOutShare(static_cast<std::uint32_t>(height), i + 1));
+        const int row_begin = static_cast<int>(platform::FanOutShare(static_cast<std::uint32_t>(height), i));
+        const int row_end = static_cast<int>(platform::FanOutShare(static_cast<std::uint32_t>(height), i + 1));
         if (row_begin >= row_end) return;
         const std::size_t first = static_cast<std::size_t>(row_begin) * static_cast<std::size_t>(width);
         if (paint_background) {

@@ -8,15 +8,6 @@
 
 namespace varnel {
 
-struct Point16 {
-  std::int16_t x = 0, y = 0;
-  friend bool operator==(const Point16&, const Point16&) = default;
-};
-
-struct PointF {
-  float x = 0, y = 0;
-};
-
 struct ViewState {
   // ObjectAngles in their storage order, each kept in 0..255.
   std::uint32_t angle_y = 0;

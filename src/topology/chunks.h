@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/services.h"
+#include "platform/services.h"
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
 #include "meshops/pair_sort.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "render/workers.h"
+#include "platform/workers.h"
 
 namespace varnel::raster {
 namespace {
@@ -260,7 +260,7 @@ TEST(RasterWorker, ThreadedBandsEqualInlineBands) {
   s.light.specular = {255, 255, 5, 0};
   for (int i = 0; i < kTexels; ++i)
     s.images->sphere_light_map[static_cast<std::size_t>(i)] = 0x00010203u * (1 + i % 81);
-  render::Workers workers;
+  platform::Workers workers;
   for (int mode : {0, 1, 2, 10}) {
     if (mode == 10)
       s.ClearFloat();
@@ -275,8 +275,8 @@ TEST(RasterWorker, ThreadedBandsEqualInlineBands) {
     else
       s.Clear();
     const RasterScene scene = s.Get(mode);
-    const render::WorkerRoutine routine = [&](std::uint32_t p) { RasterWorker(scene, p); };
-    workers.Pair({routine, 0, render::kNotPinned}, {routine, 1, render::kNotPinned});
+    const platform::WorkerRoutine routine = [&](std::uint32_t p) { RasterWorker(scene, p); };
+    workers.Pair({routine, 0, platform::kNotPinned}, {routine, 1, platform::kNotPinned});
     EXPECT_EQ(s.color, inline_color) << mode;
     EXPECT_EQ(s.depth, inline_depth) << mode;
   }

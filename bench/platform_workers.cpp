@@ -2,7 +2,7 @@
 // and finish, right after the previous one (as a frame's stages follow one another) and after the
 // workers have been idle for a few milliseconds (the baseline: workers asleep).
 //
-//   render_workers [--idle-us N] [benchmark flags]
+//   platform_workers [--idle-us N] [benchmark flags]
 //
 // Counters: median_us and min_us per call.
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "render/workers.h"
+#include "platform/workers.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ void Idle(int microseconds) {
 
 // range(0): 0 fan-out, 1 pair; range(1): idle microseconds before each call (0 or --idle-us).
 void BM_Dispatch(benchmark::State& state) {
-  static render::Workers workers;
+  static platform::Workers workers;
   const bool pair = state.range(0) == 1;
   const int idle = state.range(1) != 0 ? g_idle_us : 0;
-  const render::WorkerRoutine nothing = [](std::uint32_t) {};
+  const platform::WorkerRoutine nothing = [](std::uint32_t) {};
   std::vector<double> us;
   for (auto _ : state) {
     state.PauseTiming();
@@ -46,7 +46,7 @@ void BM_Dispatch(benchmark::State& state) {
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     if (pair)
-      workers.Pair({nothing, 0, render::kNotPinned}, {nothing, 1, render::kNotPinned});
+      workers.Pair({nothing, 0, platform::kNotPinned}, {nothing, 1, platform::kNotPinned});
     else
       workers.FanOut(nothing, 0);
     us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace varnel::render {
+namespace varnel::platform {
 
 // A worker routine gets one 32-bit parameter: for a fan-out, the worker index 0..3 ORed with the
 // caller's mode bits. It must also work when called directly on the calling thread.
@@ -54,4 +54,4 @@ class Workers {
   Pool* pool_;
 };
 
-}  // namespace varnel::render
+}  // namespace varnel::platform

@@ -1,6 +1,6 @@
 // The worker pool: fan-out parameters, completion, pinning, nesting and errors.
 
-#include "render/workers.h"
+#include "platform/workers.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -9,7 +9,7 @@
 #include <atomic>
 #include <stdexcept>
 
-namespace varnel::render {
+namespace varnel::platform {
 namespace {
 
 TEST(Workers, FanOutPassesEachIndexOnceWithTheModeBitsAndWaits) {
@@ -79,4 +79,4 @@ TEST(Workers, NestedCallsRunInlineAndErrorsReachTheCaller) {
 }
 
 }  // namespace
-}  // namespace varnel::render
+}  // namespace varnel::platform

@@ -1,6 +1,6 @@
 // Worker threads: a persistent pool of six threads behind the fan-out and the thread pair.
 
-#include "render/workers.h"
+#include "platform/workers.h"
 
 #include <array>
 #include <atomic>
@@ -10,7 +10,7 @@
 
 #include "platform/cpu.h"
 
-namespace varnel::render {
+namespace varnel::platform {
 
 namespace {
 
@@ -165,4 +165,4 @@ void Workers::Pair(const PairWorker& a, const PairWorker& b) {
   pool_->Run(jobs);
 }
 
-}  // namespace varnel::render
+}  // namespace varnel::platform
