@@ -8,7 +8,7 @@
 
 #include "meshops/cleanup.h"
 #include "meshops_objects.h"
-#include "topology/chunks.h"
+#include "meshops/chunks.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void PrepareScreen(MeshStore& mesh, const bench::Object& o) {
 
 // The pairwise loop over every open pair, with the same incidence and face updates.
 void PairwiseWeld(MeshStore& mesh, Services& services) {
-  topology::ChunkResult r = topology::DetectChunks(mesh, services, topology::ChunkForm::IncidenceOnly);
+  meshops::ChunkResult r = meshops::DetectChunks(mesh, services, meshops::ChunkForm::IncidenceOnly);
   const std::uint32_t v = mesh.vertex_count;
   std::vector<std::uint8_t> done(v, 0);
   const Vec3* p = mesh.screen_vertices.data();

@@ -15,7 +15,7 @@
 #include "mesh/object_writers.h"
 #include "meshops/cleanup.h"
 #include "procedural/lights.h"
-#include "topology/chunks.h"
+#include "meshops/chunks.h"
 
 namespace varnel::app {
 
@@ -144,8 +144,8 @@ void RmRedVer(System& s) {
 
 void SrchChunk(System& s) {
   if (s.mesh.chunk_ids && s.mesh.chunk_count != 0) s.mesh.chunk_ids.reset();
-  topology::ChunkResult result = topology::DetectChunks(s.mesh, s.services, topology::ChunkForm::Full);
-  topology::StoreChunkLabels(s.mesh, std::move(result.labels));
+  meshops::ChunkResult result = meshops::DetectChunks(s.mesh, s.services, meshops::ChunkForm::Full);
+  meshops::StoreChunkLabels(s.mesh, std::move(result.labels));
   DrawStatistics(s);
 }
 
@@ -179,7 +179,7 @@ void TexMinus(System& s) {
   meshops::ComputeTextureCoords(s.mesh, CurrentTextureMapping(s));
 }
 
-void SortChunk(System& s) { topology::SortFacesByChunk(s.mesh, s.services); }
+void SortChunk(System& s) { meshops::SortFacesByChunk(s.mesh, s.services); }
 
 void SubmitObj(System& s) { s.edit.bake_request = true; }
 

@@ -17,7 +17,7 @@
 #include "mesh/texture_file.h"
 #include "meshops/cleanup.h"
 #include "meshops/refresh.h"
-#include "topology/chunks.h"
+#include "meshops/chunks.h"
 
 namespace varnel::app {
 
@@ -62,12 +62,12 @@ std::uint32_t PickAt(const System& s, Point16 cursor) {
 bool RunChunkTool(System& s, std::int32_t chunk) {
   const ControlPanel& panel = s.panel;
   if (panel.State(Button::MirrorCh) == 1) {
-    topology::MirrorChunk(s.mesh, s.services, chunk, s.view.view_rotation, s.layout.view_centre_x,
+    meshops::MirrorChunk(s.mesh, s.services, chunk, s.view.view_rotation, s.layout.view_centre_x,
                           s.layout.view_centre_y);
   } else if (panel.State(Button::DelChunk) == 1) {
-    topology::DeleteChunk(s.mesh, chunk);
+    meshops::DeleteChunk(s.mesh, chunk);
   } else if (panel.State(Button::InvertChn) == 1) {
-    topology::InvertChunk(s.mesh, chunk);
+    meshops::InvertChunk(s.mesh, chunk);
   } else {
     return false;
   }
@@ -237,8 +237,8 @@ void LoadObject(System& s, bool append) {
   mesh::ClearMeshMarks(s.mesh, s.panel);
   s.mesh.next_object_vertex_count = append ? vertices : 0;
   s.mesh.next_object_face_count = append ? faces : 0;
-  topology::ChunkResult chunks = topology::DetectChunks(s.mesh, s.services, topology::ChunkForm::KeepIncidence);
-  topology::StoreChunkLabels(s.mesh, std::move(chunks.labels));
+  meshops::ChunkResult chunks = meshops::DetectChunks(s.mesh, s.services, meshops::ChunkForm::KeepIncidence);
+  meshops::StoreChunkLabels(s.mesh, std::move(chunks.labels));
   meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 3, &chunks.incidence);
   s.edit.selected_chunk = -1;
   DrawStatistics(s);

@@ -27,11 +27,11 @@ inline void Add(Vec3& sum, const Vec3& v) {
 }
 
 // The normal of one vertex: one term per face corner at v, in incidence order.
-Vec3 VertexNormal(const MeshStore& mesh, const topology::VertexFaceIncidence& incidence, std::uint32_t v) {
+Vec3 VertexNormal(const MeshStore& mesh, const VertexFaceIncidence& incidence, std::uint32_t v) {
   Vec3 sum;
   std::uint32_t terms = 0;
-  const std::uint32_t first = v < incidence.vertex_count ? incidence.first[v] : topology::VertexFaceIncidence::kNoPair;
-  if (first != topology::VertexFaceIncidence::kNoPair) {
+  const std::uint32_t first = v < incidence.vertex_count ? incidence.first[v] : VertexFaceIncidence::kNoPair;
+  if (first != VertexFaceIncidence::kNoPair) {
     for (std::uint32_t k = first; k < incidence.pair_count && incidence.pairs[k].key == v; ++k) {
       Add(sum, mesh.face_normals[incidence.pairs[k].value]);
       ++terms;
@@ -66,7 +66,7 @@ void ComputeFaceNormals(MeshStore& mesh, Services& services) {
   services.progress.Clear();
 }
 
-void ComputeVertexNormals(MeshStore& mesh, Services& services, topology::VertexFaceIncidence& incidence) {
+void ComputeVertexNormals(MeshStore& mesh, Services& services, VertexFaceIncidence& incidence) {
   services.progress.Message("Calculating normals ..");
   const std::uint32_t v_count = mesh.vertex_count;
   const std::uint32_t quarter = v_count / 4;

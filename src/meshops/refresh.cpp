@@ -13,16 +13,16 @@ namespace varnel::meshops {
 namespace {
 
 // Detection in its keep-incidence form, its labels stored as ChunkIds and ChunkCount.
-topology::VertexFaceIncidence DetectAndStoreChunks(MeshStore& mesh, Services& services) {
+VertexFaceIncidence DetectAndStoreChunks(MeshStore& mesh, Services& services) {
   mesh.chunk_ids.reset();
-  topology::ChunkResult result = topology::DetectChunks(mesh, services, topology::ChunkForm::KeepIncidence);
-  topology::StoreChunkLabels(mesh, std::move(result.labels));
+  ChunkResult result = DetectChunks(mesh, services, ChunkForm::KeepIncidence);
+  StoreChunkLabels(mesh, std::move(result.labels));
   return std::move(result.incidence);
 }
 
 // The steps both refreshes share once chunks are labelled.
 void FitNormalsAndTexture(MeshStore& mesh, Services& services, const TextureMapping& mapping,
-                          topology::VertexFaceIncidence& incidence) {
+                          VertexFaceIncidence& incidence) {
   if (mesh.vertex_count > 0) FitUnitCube(mesh.vertices.data(), mesh.vertex_count);
   ComputeFaceNormals(mesh, services);
   ComputeVertexNormals(mesh, services, incidence);
@@ -32,8 +32,8 @@ void FitNormalsAndTexture(MeshStore& mesh, Services& services, const TextureMapp
 }  // namespace
 
 void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping, int mode,
-                    topology::VertexFaceIncidence* kept) {
-  topology::VertexFaceIncidence incidence;
+                    VertexFaceIncidence* kept) {
+  VertexFaceIncidence incidence;
   if (mode == 3 && kept != nullptr && kept->held() && kept->vertex_count == mesh.vertex_count &&
       kept->pair_count == 3 * static_cast<std::size_t>(mesh.face_count)) {
     incidence = std::move(*kept);
@@ -44,17 +44,17 @@ void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& m
   varnel::mesh::EnsureDerivedArrays(mesh, services.memory);
   FitNormalsAndTexture(mesh, services, mapping, incidence);
   if (mode != 1) mesh.edge_count = BuildEdgeList(mesh, services);
-  topology::SortFacesByChunk(mesh, services);
+  SortFacesByChunk(mesh, services);
 }
 
 void RebuildDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping) {
   CompactFaces(mesh, services);
   mesh::ReleaseMeshArrays(mesh, true);
-  topology::VertexFaceIncidence incidence = DetectAndStoreChunks(mesh, services);
+  VertexFaceIncidence incidence = DetectAndStoreChunks(mesh, services);
   mesh::AllocateMeshArrays(mesh, services.memory, 0);
   FitNormalsAndTexture(mesh, services, mapping, incidence);
   mesh.edge_count = BuildEdgeList(mesh, services);
-  topology::SortFacesByChunk(mesh, services);
+  SortFacesByChunk(mesh, services);
 }
 
 }  // namespace varnel::meshops

@@ -6,7 +6,7 @@
 
 #include "platform/services.h"
 #include "mesh/mesh_store.h"
-#include "topology/chunks.h"
+#include "meshops/chunks.h"
 
 namespace varnel::meshops {
 
@@ -24,7 +24,7 @@ struct TextureMapping {
 // unless mode 1; last SortFacesByChunk. Derived arrays too small for the current V and F (or
 // missing) are obtained afresh first, so the refresh never writes past them.
 void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping, int mode,
-                    topology::VertexFaceIncidence* kept = nullptr);
+                    VertexFaceIncidence* kept = nullptr);
 // RebuildDerived: the refresh after faces were deleted: CompactFaces, the derived arrays and
 // ChunkIds released, chunks detected, the derived arrays obtained again for the current V and F,
 // then fit, normals, texture coordinates, EdgeList and SortFacesByChunk.
@@ -47,7 +47,7 @@ void ComputeFaceNormals(MeshStore& mesh, Services& services);
 // whose sum has no direction (unused, or only zero-area or opposite faces) gets (0, 0, 1), so
 // every vertex normal has unit length. With 7 faces or more it runs on the four workers, each
 // writing its own quarter of the vertices. Consumes and releases the incidence.
-void ComputeVertexNormals(MeshStore& mesh, Services& services, topology::VertexFaceIncidence& incidence);
+void ComputeVertexNormals(MeshStore& mesh, Services& services, VertexFaceIncidence& incidence);
 // FloatTextureCoords and TextureCoords for every vertex: planar states u = a x S / 2 + 256,
 // v = b x S / 2 + 256 with (a, b) = (x, y), (y, z), (z, y) for states 0, 1, 2; the spherical state
 // u = 256 + 256 atan2(x, z) / (2 pi), v = 256 + 256 atan2(y, |p|) / pi. The integer pair is the

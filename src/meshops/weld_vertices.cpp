@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "meshops/cleanup.h"
-#include "topology/chunks.h"
+#include "meshops/chunks.h"
 
 namespace varnel::meshops {
 namespace {
@@ -170,7 +170,7 @@ void WeldVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes
   // used. The positions are moved with Vertices so that entry i still belongs to vertex i.
   CompactFaces(mesh, services);
   RemoveUnusedVertices(mesh, services, mesh.vertices.data(), positions);
-  topology::VertexFaceIncidence incidence = topology::BuildVertexFaceIncidence(mesh, services);
+  VertexFaceIncidence incidence = BuildVertexFaceIncidence(mesh, services);
   services.progress.Message("Remove redundant vertices ..");
 
   const std::uint32_t v_count = mesh.vertex_count;

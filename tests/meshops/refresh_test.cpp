@@ -95,7 +95,7 @@ TEST(ComputeVertexNormals, InlineForFewFacesAndOnWorkersForMore) {
     app::System& s = *h.system;
     test::SetMesh(s.mesh, s.memory, g.vertices, g.faces);
     ComputeFaceNormals(s.mesh, s.services);
-    topology::VertexFaceIncidence incidence = topology::BuildVertexFaceIncidence(s.mesh, s.services);
+    meshops::VertexFaceIncidence incidence = meshops::BuildVertexFaceIncidence(s.mesh, s.services);
     ComputeVertexNormals(s.mesh, s.services, incidence);
     EXPECT_FALSE(incidence.held());  // consumed
     const std::vector<Vec3> expected = DirectVertexNormals(s.mesh);
@@ -115,7 +115,7 @@ TEST(ComputeVertexNormals, TwoFacesAtAVertexAndDegenerateCases) {
   ExpectNear(s.mesh.face_normals[0], {0, 0, 1}, "xy face");
   ExpectNear(s.mesh.face_normals[1], {1, 0, 0}, "yz face");
   EXPECT_EQ(s.mesh.face_normals[2], (Vec3{0, 0, 0}));  // zero area: adds nothing
-  topology::VertexFaceIncidence incidence = topology::BuildVertexFaceIncidence(s.mesh, s.services);
+  meshops::VertexFaceIncidence incidence = meshops::BuildVertexFaceIncidence(s.mesh, s.services);
   ComputeVertexNormals(s.mesh, s.services, incidence);
   ExpectNear(s.mesh.vertex_normals[0], {0.7071f, 0, 0.7071f}, "shared vertex");
   ExpectNear(s.mesh.vertex_normals[1], {0, 0, 1}, "xy only");
@@ -265,8 +265,8 @@ TEST(RefreshDerived, ModeThreeUsesTheIncidenceOfTheLoadDetection) {
   test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}, {6, 5, 5}, {5, 6, 5}, {9, 9, 9}},
                 {{{3, 4, 5}}, {{0, 1, 2}}, {{0, 1, 1}}});
   // The load sequence of the N and M keys.
-  topology::ChunkResult chunks = topology::DetectChunks(s.mesh, s.services, topology::ChunkForm::KeepIncidence);
-  topology::StoreChunkLabels(s.mesh, std::move(chunks.labels));
+  meshops::ChunkResult chunks = meshops::DetectChunks(s.mesh, s.services, meshops::ChunkForm::KeepIncidence);
+  meshops::StoreChunkLabels(s.mesh, std::move(chunks.labels));
   RefreshDerived(s.mesh, s.services, TextureMapping{}, 3, &chunks.incidence);
   EXPECT_FALSE(chunks.incidence.held());  // handed over and consumed
   EXPECT_EQ(s.mesh.vertex_count, 6u);  // vertex 6 unused

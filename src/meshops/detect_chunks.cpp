@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "meshops/cleanup.h"
-#include "topology/chunks.h"
+#include "meshops/chunks.h"
 
-namespace varnel::topology {
+namespace varnel::meshops {
 
 VertexFaceIncidence BuildVertexFaceIncidence(MeshStore& mesh, Services& services) {
   VertexFaceIncidence incidence;
@@ -19,7 +19,7 @@ VertexFaceIncidence BuildVertexFaceIncidence(MeshStore& mesh, Services& services
     KeyValue* pairs = incidence.pairs.data();
     for (std::size_t f = 0; f < mesh.face_count; ++f)
       for (int c = 0; c < 3; ++c) pairs[3 * f + c] = KeyValue{mesh.faces[f][c], static_cast<std::uint32_t>(f)};
-    meshops::PairSort(pairs, scratch.data(), pair_count);
+    PairSort(pairs, scratch.data(), pair_count);
   }
   incidence.pair_count = static_cast<std::uint32_t>(pair_count);
 
@@ -74,8 +74,8 @@ ChunkLabels LabelChunks(const MeshStore& mesh, Services& services, const VertexF
 }
 
 ChunkResult DetectChunks(MeshStore& mesh, Services& services, ChunkForm form) {
-  meshops::CompactFaces(mesh, services);
-  meshops::RemoveUnusedVertices(mesh, services, mesh.vertices.data());
+  CompactFaces(mesh, services);
+  RemoveUnusedVertices(mesh, services, mesh.vertices.data());
   ChunkResult result;
   result.incidence = BuildVertexFaceIncidence(mesh, services);
   if (form != ChunkForm::IncidenceOnly) {
@@ -91,4 +91,4 @@ void StoreChunkLabels(MeshStore& mesh, ChunkLabels&& labels) {
   mesh.chunk_count = labels.chunk_count;
 }
 
-}  // namespace varnel::topology
+}  // namespace varnel::meshops

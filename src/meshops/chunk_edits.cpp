@@ -5,9 +5,9 @@
 
 #include "math/vector_ops.h"
 #include "meshops/pair_sort.h"
-#include "topology/chunks.h"
+#include "meshops/chunks.h"
 
-namespace varnel::topology {
+namespace varnel::meshops {
 namespace {
 
 // The faces that carry ChunkIds (ChunkIds may be missing or shorter after a change of F).
@@ -54,7 +54,7 @@ void MirrorChunk(MeshStore& mesh, Services& services, std::int32_t chunk, const 
     Block<std::uint32_t> scratch = services.memory.ObtainElements<std::uint32_t>(corner_count);
     for (std::uint32_t k = 0; k < m; ++k)
       for (int c = 0; c < 3; ++c) corners[3 * k + c] = mesh.faces[chunk_faces[k]][c];
-    meshops::KeySort(corners.data(), scratch.data(), corner_count);
+    KeySort(corners.data(), scratch.data(), corner_count);
   }
   const std::uint32_t* list = corners.data();
   const auto l_count = static_cast<std::size_t>(std::unique(corners.data(), corners.data() + corner_count) - list);
@@ -88,4 +88,4 @@ void MirrorChunk(MeshStore& mesh, Services& services, std::int32_t chunk, const 
   mesh.face_count = static_cast<std::uint32_t>(new_f);
 }
 
-}  // namespace varnel::topology
+}  // namespace varnel::meshops

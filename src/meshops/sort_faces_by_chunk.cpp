@@ -5,9 +5,9 @@
 
 #include "meshops/cleanup.h"
 #include "meshops/pair_sort.h"
-#include "topology/chunks.h"
+#include "meshops/chunks.h"
 
-namespace varnel::topology {
+namespace varnel::meshops {
 namespace {
 
 // Face count, first face and bounding box of every chunk id 1..chunk_count, from faces already
@@ -47,7 +47,7 @@ void SortFacesByChunk(MeshStore& mesh, Services& services) {
   const bool has_ids = mesh.chunk_ids.holds(mesh.face_count);
   const bool has_normals = mesh.face_normals.holds(mesh.face_count);
   // Faces dropped here take their ids and normals with them, so the three stay aligned.
-  meshops::CompactFaces(mesh, services, has_ids ? mesh.chunk_ids.data() : nullptr,
+  CompactFaces(mesh, services, has_ids ? mesh.chunk_ids.data() : nullptr,
                         has_normals ? mesh.face_normals.data() : nullptr);
   if (!has_ids) {
     mesh.chunk_table.reset();  // it would describe faces that are no longer labelled
@@ -60,7 +60,7 @@ void SortFacesByChunk(MeshStore& mesh, Services& services) {
     {
       Block<KeyValue> scratch = services.memory.ObtainElements<KeyValue>(n);
       for (std::uint32_t f = 0; f < n; ++f) order[f] = KeyValue{mesh.chunk_ids[f], f};
-      meshops::PairSort(order.data(), scratch.data(), n);
+      PairSort(order.data(), scratch.data(), n);
     }
     Block<Face> faces = services.memory.ObtainElements<Face>(n);
     for (std::uint32_t k = 0; k < n; ++k) faces[k] = mesh.faces[order[k].value];
@@ -79,4 +79,4 @@ void SortFacesByChunk(MeshStore& mesh, Services& services) {
   if (mesh.chunk_count != 1) BuildChunkTable(mesh, services);
 }
 
-}  // namespace varnel::topology
+}  // namespace varnel::meshops

@@ -1,6 +1,6 @@
 // Chunk detection, ordering and the chunk edits.
 
-#include "topology/chunks.h"
+#include "meshops/chunks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "meshops/refresh.h"
 #include "support/system_fixture.h"
 
-namespace varnel::topology {
+namespace varnel::meshops {
 namespace {
 
 std::vector<std::uint16_t> IdsOf(const MeshStore& mesh) {
@@ -261,4 +261,4 @@ TEST(ChunkCommands, SearchAndClickEditsWithTheirFollowUp) {
 }
 
 }  // namespace
-}  // namespace varnel::topology
+}  // namespace varnel::meshops

@@ -10,7 +10,7 @@
 #include "mesh/mesh_store.h"
 #include "meshops/pair_sort.h"
 
-namespace varnel::topology {
+namespace varnel::meshops {
 
 // Every (vertex, face) corner pair sorted by vertex, and for every vertex the position of its
 // first pair (kNoPair for a vertex without corners).
@@ -83,4 +83,4 @@ void InvertChunk(MeshStore& mesh, std::int32_t chunk);
 void MirrorChunk(MeshStore& mesh, Services& services, std::int32_t chunk, const Mat3& view_rotation,
                  std::int32_t view_centre_x, std::int32_t view_centre_y);
 
-}  // namespace varnel::topology
+}  // namespace varnel::meshops
