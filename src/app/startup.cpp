@@ -13,8 +13,11 @@
 #include "math/vector_ops.h"
 #include "mesh/build_current_object.h"
 #include "mesh/object_file.h"
+#include "pixel/fur.h"
 #include "platform/cpu.h"
+#include "procedural/bezier_patches.h"
 #include "procedural/lights.h"
+#include "procedural/long_pipe.h"
 
 namespace varnel::app {
 
@@ -57,8 +60,8 @@ void StartUp(System& system, const StartOptions& options) {
                                                                 system.layout.window_height);
   RelayoutView(system, client.width, client.height);
 
-  ConvertPatchIndexTables(system);
-  BuildLongPipeInitialPath(system);
+  procedural::ConvertPatchIndexTables(system.bezier);
+  procedural::MakePipeRing(system.pipe, system.panel.State(Button::LpSegsCn));
   system.view.zoom_factor = static_cast<float>(system.layout.view_height / 2);
   math::Normalise(system.view.shadow_direction);
 
@@ -72,7 +75,7 @@ void StartUp(System& system, const StartOptions& options) {
   procedural::BuildBumpMap(system.images, system.rng, system.panel.State(Button::Bumps));
   procedural::MakeStripeTexture(system.images);
   procedural::ComputeLightPositions(system.lights);
-  FillFurLayers(system);
+  pixel::MakeFurLayers({system.fur_layers.data(), system.fur_layers.bytes()}, system.rng);
   math::FillSinCosTable(system.sin_cos);
   DrawControlPanel(system, true);
 }

@@ -16,8 +16,10 @@
 #include "mesh/object_files.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
+#include "procedural/bezier_patches.h"
 #include "procedural/edit_state.h"
 #include "procedural/images.h"
+#include "procedural/long_pipe.h"
 #include "render/frame_scratch.h"
 #include "render/view_state.h"
 #include "platform/workers.h"
@@ -47,6 +49,8 @@ struct System {
   Lights lights;
   ViewState view;
   EditState edit;
+  procedural::BezierPatches bezier;
+  procedural::LongPipe pipe;
   Block<std::uint8_t> fur_layers;     // FurLayers
   Block<std::uint8_t> sweep_scratch;  // SweepScratch
   render::FrameScratch frame_scratch;  // per-vertex and per-face work arrays of the frame

@@ -4,12 +4,12 @@
 
 #include "app/commands.h"
 #include "app/panel_view.h"
-#include "app/pending_parts.h"
 #include "app/statistics.h"
 #include "app/system.h"
 #include "mesh/mesh_arrays.h"
 #include "mesh/object_file.h"
 #include "meshops/refresh.h"
+#include "procedural/builtin_objects.h"
 
 namespace varnel::mesh {
 
@@ -33,9 +33,9 @@ void BuildCurrentObject(app::System& system) {
   const std::uint8_t choice = system.panel.State(app::Button::CurObject);
   if (choice == kCurObjectHeart || choice == kCurObjectTetrahedron) {
     if (choice == kCurObjectHeart) {
-      app::BuildHeartObject(system);
+      procedural::BuildHeartObject(mesh, system.memory, system.pipe, system.rng);
     } else {
-      app::BuildTetrahedronObject(system);
+      procedural::BuildTetrahedronObject(mesh, system.memory);
     }
     meshops::RefreshDerived(mesh, system.services, app::CurrentTextureMapping(system), 0);
     return;

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/pending_parts.h"
 #include "raster/flat_filler.h"
 #include "raster/float_depth_walker.h"
 #include "raster/gouraud_filler.h"
+#include "raster/line_fillers.h"
 #include "raster/texture_modes.h"
 
 namespace varnel::raster {
@@ -203,7 +203,7 @@ void DrawLines(const RasterScene& s) {
       case 9:
         if (s.culling && !(s.rotated_vertex_normals[a].z < 0.0f)) break;
         if (!InsideView(x0, y0, s) || !InsideView(x1, y1, s)) break;
-        app::ShadedLine(x0, y0, LightMapColourF(s, a), x1, y1, LightMapColourF(s, b), s.color, s.width);
+        ShadedLine(x0, y0, LightMapColourF(s, a), x1, y1, LightMapColourF(s, b), s.color, s.width);
         break;
       case 11: {
         // Environment coordinates of the endpoints' normals, rounded (not truncated as in faces).
@@ -213,20 +213,20 @@ void DrawLines(const RasterScene& s) {
             LineEndOf(pa, RoundSaturate16(255.0f * na.x + 255.0f), RoundSaturate16(255.0f * na.y + 255.0f));
         const TexturedLineEnd eb =
             LineEndOf(pb, RoundSaturate16(255.0f * nb.x + 255.0f), RoundSaturate16(255.0f * nb.y + 255.0f));
-        app::TexturedLine(ea, eb, s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height,
+        TexturedLine(ea, eb, s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height,
                           s.images->environment_map.data());
         break;
       }
       case 12: {
         const TexCoord16 ta = s.texture_coords ? s.texture_coords[a] : TexCoord16{};
         const TexCoord16 tb = s.texture_coords ? s.texture_coords[b] : TexCoord16{};
-        app::TexturedLine(LineEndOf(pa, ta.u, ta.v), LineEndOf(pb, tb.u, tb.v), s.color,
+        TexturedLine(LineEndOf(pa, ta.u, ta.v), LineEndOf(pb, tb.u, tb.v), s.color,
                           static_cast<std::int32_t*>(s.depth), s.width, s.height, s.images->main_texture.data());
         break;
       }
       case 13:
         if (!InsideView(x0, y0, s) || !InsideView(x1, y1, s)) break;
-        app::LineRunBounded(x0, y0, x1, y1, 0x0000FF00u, s.color, s.width, s.height);
+        LineRunBounded(x0, y0, x1, y1, 0x0000FF00u, s.color, s.width, s.height);
         break;
       default:
         break;
@@ -338,10 +338,8 @@ void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
   }
   switch (mode) {
     case 21:
-      DrawPrepared(s, region, rows.begin, rows.end, app::DrawFurFace);
-      break;
     case render::kRayCastMode:
-      DrawPrepared(s, region, rows.begin, rows.end, app::DrawShadowRayFace);
+      if (s.face_filler) DrawPrepared(s, region, rows.begin, rows.end, s.face_filler);
       break;
     default:  // 3..8: the textured models
       DrawPrepared(s, region, rows.begin, rows.end, DrawTextureModeFace);

@@ -47,6 +47,9 @@ struct RasterScene {
   const LightRecord* light0 = nullptr;  // light 0's LightRecord
   Vec3 light0_position;                 // LightPositions[0]
   const std::uint8_t* fur_layers = nullptr;
+  // The face filler of the modes drawn face by face from PreparedFaces by a walker of another
+  // subsystem (fur, the ray-cast frame).
+  void (*face_filler)(const RasterScene& scene, const struct PreparedFace& face) = nullptr;
 
   std::uint32_t* color = nullptr;  // ColorBuffer
   void* depth = nullptr;           // DepthBuffer: integer or float depth by mode
@@ -115,11 +118,6 @@ struct PreparedFace {
 // them; environment coordinates (0x02); TextureCoords (0x04, when the scene has them); float
 // depths with 0x40, integer depths without; the rotated vertex normals (0x80); the region.
 PreparedFace PrepareFace(const RasterScene& scene, std::uint8_t flags, std::uint32_t f, RasterRegion region);
-
-// One end of a textured line: rounded position, integer depth, texture column and row.
-struct TexturedLineEnd {
-  std::int16_t x = 0, y = 0, z = 0, u = 0, v = 0;
-};
 
 // RasterWorker: the worker index is in the low two bits of parameter (the mode bits are 0).
 // Draws scene.render_mode into the worker's region. Modes that draw the whole view (lines and

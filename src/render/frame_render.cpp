@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "app/pending_parts.h"
+#include "pixel/fur.h"
+#include "pixel/pixel_worker.h"
+#include "pixel/ray_shadows.h"
 #include "app/system.h"
 #include "math/vector_ops.h"
 #include "raster/float_depth_walker.h"
@@ -54,11 +57,11 @@ void ClearPlanes(app::System& system, int mode, bool fused) {
 }
 
 // Mode 20: the fragment lists' addresses in the AuxBuffer, pixel by pixel in index order.
-FragmentStore BuildFragmentStore(app::System& system, std::size_t n) {
+pixel::FragmentStore BuildFragmentStore(app::System& system, std::size_t n) {
   const std::uint8_t* counts = system.arena.layer_counts;
   std::uint64_t total = 0;
   for (std::size_t p = 0; p < n; ++p) total += counts[p];
-  FragmentStore store;
+  pixel::FragmentStore store;
   std::uint32_t* aux = system.arena.aux_buffer;
   if (total == 0) {
     std::fill_n(aux, n, 0u);
@@ -154,6 +157,28 @@ void RunRasterWorkers(app::System& system, int mode, bool fused) {
   DispatchRasterWorkers(system, scene);
 }
 
+pixel::PixelScene PixelSceneOf(app::System& system, int render_mode, pixel::FragmentStore& fragments) {
+  MeshStore& mesh = system.mesh;
+  pixel::PixelScene s;
+  s.render_mode = render_mode;
+  s.width = system.layout.view_width;
+  s.height = system.layout.view_height;
+  s.faces = mesh.faces.data();
+  s.face_count = mesh.face_count;
+  s.screen_vertices = mesh.screen_vertices.data();
+  s.vertex_count = mesh.vertex_count;
+  s.rotated_vertex_normals = mesh.rotated_vertex_normals.data();
+  if (mesh.float_texture_coords.holds(mesh.vertex_count)) s.float_texture_coords = mesh.float_texture_coords.data();
+  s.images = &system.images;
+  s.lights = &system.lights;
+  s.color = system.arena.color_buffer;
+  s.depth = system.arena.depth_float();
+  s.aux = system.arena.aux_float();
+  s.layer_counts = system.arena.layer_counts;
+  s.fragments = &fragments;
+  return s;
+}
+
 void BakeEdits(app::System& system, const Mat3& view_transform) {
   MeshStore& mesh = system.mesh;
   Mat3 inverse;
@@ -211,6 +236,8 @@ raster::RasterScene SceneOf(app::System& system, int render_mode) {
   s.light0 = &system.lights.records[0];
   s.light0_position = system.lights.positions[0];
   s.fur_layers = system.fur_layers.data();
+  if (render_mode == 21) s.face_filler = pixel::DrawFurFace;
+  if (render_mode == kRayCastMode) s.face_filler = pixel::DrawShadowRayFace;
   s.color = system.arena.color_buffer;
   s.depth = system.arena.depth_buffer;
   s.aux = system.arena.aux_float();
@@ -283,9 +310,10 @@ void FrameRender(app::System& system) {
     RunPrepass(system, mode, n);
     if (mode <= 20) {
       rasterise = false;
-      FragmentStore fragments;
+      pixel::FragmentStore fragments;
       if (mode == 20) fragments = BuildFragmentStore(system, n);
-      system.workers.FanOut([&](std::uint32_t parameter) { app::PixelWorker(system, fragments, parameter); }, 0);
+      const pixel::PixelScene scene = PixelSceneOf(system, mode, fragments);
+      system.workers.FanOut([&scene](std::uint32_t parameter) { pixel::PixelWorker(scene, parameter); }, 0);
     }
   }
 

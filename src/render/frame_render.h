@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/memory.h"
+#include "pixel/pixel_worker.h"
 
 namespace varnel::app {
 struct System;
@@ -13,14 +13,6 @@ struct RasterScene;
 }
 
 namespace varnel::render {
-
-// The depth-peeling fragment lists of one mode-20 frame: `count` float slots starting at
-// 60000.1. The AuxBuffer of a pixel with n > 0 fragments holds its first slot's index plus one
-// (its n slots follow one another); a pixel without fragments holds 0.
-struct FragmentStore {
-  Block<float> slots;
-  std::uint32_t count = 0;
-};
 
 // Draws one frame of the current object for RenderMode in the order: background (clear or
 // motion-blur pass), depth clears by mode, view matrices, the geometry pair, the mode-0

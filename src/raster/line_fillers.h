@@ -1,0 +1,31 @@
+// The line drawers of the wire-frame models and the overlays: LineRun (one colour, no depth;
+// unbounded, or only when the line lies inside a box), the shaded line (colour interpolated
+// between the ends) and the textured line (texture coordinates and integer depth interpolated,
+// depth-tested). Frame thread; image rows are `width` pixels long, pixel (x, y) at y width + x.
+#pragma once
+
+#include <cstdint>
+
+#include "math/vec.h"
+
+namespace varnel::raster {
+
+// One end of a textured line: rounded position, integer depth, texture column and row.
+struct TexturedLineEnd {
+  std::int16_t x = 0, y = 0, z = 0, u = 0, v = 0;
+};
+
+// LineRun from (x0, y0) to (x1, y1) in one colour, written into every covered pixel; the caller
+// keeps the line inside the image.
+void LineRun(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width);
+// LineRun drawn only when every coordinate c lies in 2 <= c <= width - 1 (x) or height - 1 (y).
+void LineRunBounded(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width,
+                    int height);
+// The shaded line: colours (blue, green, red, 1) at the ends, stepped once per drawn pixel.
+void ShadedLine(int x0, int y0, const Vec4& colour0, int x1, int y1, const Vec4& colour1, std::uint32_t* image,
+                int width);
+// The textured line: texels of the 512 x 512 texture, depth-tested against the integer DepthBuffer.
+void TexturedLine(const TexturedLineEnd& a, const TexturedLineEnd& b, std::uint32_t* image, std::int32_t* depth,
+                  int width, int height, const std::uint32_t* texture);
+
+}  // namespace varnel::raster
