@@ -33,12 +33,13 @@ void DrawFurSpan(const FurSpanRow& row) {
     const std::size_t p = row_start + static_cast<std::size_t>(x);
     if (!(z < t.depth[p])) return;
     t.depth[p] = z;
-    const F n = Normalised(normal);
-    const F acc = Brightest(
-        lights, n, [&](int i, F d) { return AtMost(255.0f, d * lights.diffuse[i] + Pow8(d) * lights.specular[i]); });
+    const Facing<F> f = FacingOf(lights, normal);
+    const F acc = Brightest(f.d, Pow8(f.d), [&](int i, F d, F d8) {
+      return AtMost(255.0f, d * lights.diffuse[i] + d8 * lights.specular[i]);
+    });
     t.color[p] = PackRounded(acc);
     const std::size_t texel = FurTexelCoordinate(v) + kTextureSize * FurTexelCoordinate(u);
-    const float nx = X(n), ny = Y(n), nz = Z(n);
+    const float nx = X(f.n), ny = Y(f.n), nz = Z(f.n);
     for (int k = 1; k <= kStrandPoints; ++k) {
       const std::uint32_t b = t.layers[static_cast<std::size_t>(k - 1) * kFurLayerBytes + texel];
       if (b == 0) continue;

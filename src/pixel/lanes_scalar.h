@@ -1,8 +1,8 @@
 // Four float lanes in plain scalar arithmetic (one lane per colour channel: blue, green, red,
 // fourth): the reference twin of lanes_sse41.h. Each operation is written to give the bits the
-// SSE4.1 instruction gives (the order of the sums in Dot3, the operand a lane takes when the
-// other is not a number, the rounding and saturation of the packs), so the span kernels written
-// once over either type draw the same bytes. Internal linkage, like its twin.
+// SSE instruction gives (the operand a lane takes when the other is not a number, the rounding
+// and saturation of the packs), so the span kernels written once over either type draw the same
+// bytes. Internal linkage, like its twin.
 #pragma once
 
 #include <cmath>
@@ -60,9 +60,11 @@ inline F4 Max(F4 a, F4 b) {
 }
 inline F4 Sqrt(F4 a) { return {{std::sqrt(a.l[0]), std::sqrt(a.l[1]), std::sqrt(a.l[2]), std::sqrt(a.l[3])}}; }
 
-// (a.x b.x + a.y b.y) + (a.z b.z + 0) in every lane, the fourth lanes left out; the added +0
-// turns a -0 product into +0 as the dot-product instruction does.
-inline F4 Dot3(F4 a, F4 b) { return F4::Splat((a.l[0] * b.l[0] + a.l[1] * b.l[1]) + (a.l[2] * b.l[2] + 0.0f)); }
+// Lane I in every lane.
+template <int I>
+inline F4 Broadcast(F4 a) {
+  return F4::Splat(a.l[I]);
+}
 
 inline float X(F4 a) { return a.l[0]; }
 inline float Y(F4 a) { return a.l[1]; }

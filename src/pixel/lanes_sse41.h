@@ -42,8 +42,11 @@ inline F4 Min(F4 a, F4 b) { return {_mm_min_ps(a.v, b.v)}; }
 inline F4 Max(F4 a, F4 b) { return {_mm_max_ps(a.v, b.v)}; }
 inline F4 Sqrt(F4 a) { return {_mm_sqrt_ps(a.v)}; }
 
-// (a.x b.x + a.y b.y) + (a.z b.z + 0) in every lane, the fourth lanes left out.
-inline F4 Dot3(F4 a, F4 b) { return {_mm_dp_ps(a.v, b.v, 0x7F)}; }
+// Lane I in every lane.
+template <int I>
+inline F4 Broadcast(F4 a) {
+  return {_mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(I, I, I, I))};
+}
 
 inline float X(F4 a) { return _mm_cvtss_f32(a.v); }
 inline float Y(F4 a) { return _mm_cvtss_f32(_mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(1, 1, 1, 1))); }

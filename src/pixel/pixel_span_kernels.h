@@ -54,8 +54,9 @@ struct Phong {
     if (!NearSurface(px.z, t.nearest_depth[px.p], kNearPhong)) return;
     const F base = F::Load(t.base_colour);
     const LoadedLights<F>& l = px.lights;
-    const F acc = Brightest(l, Normalised(px.normal), [&](int i, F d) {
-      return AtMost(65535.0f, ((d * l.diffuse[i] + l.ambient[i]) + Pow8(d) * l.specular[i]) * base);
+    const Facing<F> f = FacingOf(l, px.normal);
+    const F acc = Brightest(f.d, Pow8(f.d), [&](int i, F d, F d8) {
+      return AtMost(65535.0f, ((d * l.diffuse[i] + l.ambient[i]) + d8 * l.specular[i]) * base);
     });
     t.color[px.p] = PackRoundedOver256(acc);
   }
@@ -70,10 +71,8 @@ struct TexturedPhong {
     if (!(px.z < depth)) return;
     depth = px.z;
     const LoadedLights<F>& l = px.lights;
-    F acc = Brightest(l, Normalised(px.normal), [&](int i, F d) {
-      const F dp = Positive(d);
-      return dp * l.diffuse[i] + Pow16(dp) * l.specular[i];
-    });
+    const F d = Positive(FacingOf(l, px.normal).d);
+    F acc = Brightest(d, Pow16(d), [&](int i, F dp, F dp16) { return dp * l.diffuse[i] + dp16 * l.specular[i]; });
     acc = Min(acc, F::Splat(255.0f));
     t.color[px.p] = PackRoundedOver256(acc * SampleBilinear<F>(t.texture, px.u, px.v));
   }
@@ -87,10 +86,10 @@ struct Glass {
     const PixelTarget& t = px.target;
     const bool nearest = NearSurface(px.z, t.nearest_depth[px.p], kNearPhong);
     const LoadedLights<F>& l = px.lights;
-    const F n = Normalised(px.normal);
-    const F acc = nearest
-                      ? Brightest(l, n, [&](int i, F d) { return AtMost(255.0f, Pow8(d) * l.specular[i]); })
-                      : Brightest(l, n, [&](int i, F d) { return AtMost(255.0f, d * l.diffuse[i] + l.ambient[i]); });
+    const F d = FacingOf(l, px.normal).d;
+    const F acc =
+        nearest ? Brightest(d, Pow8(d), [&](int i, F, F d8) { return AtMost(255.0f, d8 * l.specular[i]); })
+                : Brightest(d, d, [&](int i, F di, F) { return AtMost(255.0f, di * l.diffuse[i] + l.ambient[i]); });
     t.color[px.p] = AddSaturate(t.color[px.p], PackRounded(acc));
   }
 };
@@ -104,6 +103,13 @@ inline void AddTextured(const PixelAt<F>& px, F acc, float weight) {
   t.color[px.p] = AddSaturate(t.color[px.p], PackRoundedOver256(AtMost(65535.0f, lit * F::Splat(weight))));
 }
 
+// The light of a hidden surface in the textured models: d+ D + A.
+template <class F>
+inline F HiddenLight(const LoadedLights<F>& l, F d) {
+  d = Positive(d);
+  return Brightest(d, d, [&](int i, F dp, F) { return dp * l.diffuse[i] + l.ambient[i]; });
+}
+
 // 18: every surface adds its textured light; the nearest its sharp highlight and ambient light.
 struct TexturedGlass {
   template <class F>
@@ -111,9 +117,9 @@ struct TexturedGlass {
     const PixelTarget& t = px.target;
     const bool nearest = NearSurface(px.z, t.nearest_depth[px.p], kNearLayer);
     const LoadedLights<F>& l = px.lights;
-    const F n = Normalised(px.normal);
-    const F acc = nearest ? Brightest(l, n, [&](int i, F d) { return Pow16(d) * l.specular[i] + l.ambient[i]; })
-                          : Brightest(l, n, [&](int i, F d) { return Positive(d) * l.diffuse[i] + l.ambient[i]; });
+    const F d = FacingOf(l, px.normal).d;
+    const F acc = nearest ? Brightest(d, Pow16(d), [&](int i, F, F d16) { return d16 * l.specular[i] + l.ambient[i]; })
+                          : HiddenLight(l, d);
     // Without a weight: acc x texel is at most 255 x 255, so the 65535 limit changes nothing.
     AddTextured(px, acc, 1.0f);
   }
@@ -132,9 +138,10 @@ struct WeightedLayer {
       }
     }
     const LoadedLights<F>& l = px.lights;
-    const F n = Normalised(px.normal);
-    const F acc = position == 0 ? Brightest(l, n, [&](int i, F d) { return Pow8(d) * l.specular[i] + l.ambient[i]; })
-                                : Brightest(l, n, [&](int i, F d) { return d * l.diffuse[i] + l.ambient[i]; });
+    const F d = FacingOf(l, px.normal).d;
+    const F acc = position == 0
+                      ? Brightest(d, Pow8(d), [&](int i, F, F d8) { return d8 * l.specular[i] + l.ambient[i]; })
+                      : Brightest(d, d, [&](int i, F di, F) { return di * l.diffuse[i] + l.ambient[i]; });
     AddTextured(px, acc, kLayerWeights[position]);
   }
 };
@@ -162,12 +169,10 @@ struct PeeledLayer {
       position = count;
     }
     const LoadedLights<F>& l = px.lights;
-    const F n = Normalised(px.normal);
-    const F acc = position == 0
-                      ? Brightest(l, n, [&](int i, F d) { return Pow16(d) * l.specular[i]; })
-                      : Brightest(l, n, [&](int i, F d) { return Positive(d) * l.diffuse[i] + l.ambient[i]; });
-    const int place = position < 6 ? position : 6;
-    AddTextured(px, acc, kLayerWeights[place]);
+    const F d = FacingOf(l, px.normal).d;
+    const F acc = position == 0 ? Brightest(d, Pow16(d), [&](int i, F, F d16) { return d16 * l.specular[i]; })
+                                : HiddenLight(l, d);
+    AddTextured(px, acc, kLayerWeights[position < 6 ? position : 6]);
   }
 };
 

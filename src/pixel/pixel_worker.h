@@ -37,11 +37,11 @@ struct PixelScene {
   const TextureImages* images = nullptr;
   const Lights* lights = nullptr;  // the PixelLightTable and LightPositions
 
-  std::uint32_t* color = nullptr;         // ColorBuffer
-  float* depth = nullptr;                 // DepthBuffer: float depth, four layers in mode 19
-  float* aux = nullptr;                   // AuxBuffer: nearest depths, or (mode 20) fragment addresses
-  std::uint8_t* layer_counts = nullptr;   // LayerCounts (mode 20)
-  FragmentStore* fragments = nullptr;     // mode 20
+  std::uint32_t* color = nullptr;        // ColorBuffer
+  float* depth = nullptr;                // DepthBuffer: float depth, four layers in mode 19
+  float* aux = nullptr;                  // AuxBuffer: nearest depths, or (mode 20) fragment addresses
+  std::uint8_t* layer_counts = nullptr;  // LayerCounts (mode 20)
+  FragmentStore* fragments = nullptr;    // mode 20
 };
 
 // PixelWorker: the worker index is in the low two bits of parameter. Draws scene.render_mode into

@@ -1,7 +1,7 @@
 // What the pixel spans and the fur span share, written once over a lane type F (lanes_scalar.h
-// or lanes_sse41.h, included first): the row frame (order, clip to the region, per-pixel steps),
-// the three lights loaded into lanes, the unit normal, the powers of d and the lane-wise maximum
-// over the lights. Internal linkage, as the lane types.
+// or lanes_sse41.h): the row frame (order, clip to the region, per-pixel steps), the three lights
+// loaded into lanes, the unit normal and the d of each light, the powers of d and the lane-wise
+// maximum over the lights. Internal linkage, as the lane types.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +12,19 @@
 namespace varnel::pixel {
 namespace {
 
+// The three lights in lanes: the directions transposed (lane i of x, y, z holds light i's, lane
+// 3 is 0), so that one pass of multiplications gives d for all three; the colour vectors as they
+// are (lanes blue, green, red, fourth).
 template <class F>
 struct LoadedLights {
-  F direction[3], diffuse[3], ambient[3], specular[3];
+  F x, y, z;
+  F diffuse[3], ambient[3], specular[3];
 
   explicit LoadedLights(const PixelLight* lights) {
+    x = F::Load({lights[0].direction.x, lights[1].direction.x, lights[2].direction.x, 0.0f});
+    y = F::Load({lights[0].direction.y, lights[1].direction.y, lights[2].direction.y, 0.0f});
+    z = F::Load({lights[0].direction.z, lights[1].direction.z, lights[2].direction.z, 0.0f});
     for (int i = 0; i < 3; ++i) {
-      direction[i] = F::Load(lights[i].direction);
       diffuse[i] = F::Load(lights[i].diffuse);
       ambient[i] = F::Load(lights[i].ambient);
       specular[i] = F::Load(lights[i].specular);
@@ -26,11 +32,19 @@ struct LoadedLights {
   }
 };
 
-// N scaled to unit length by the exact square root and division (a zero normal gives lanes that
-// are not numbers, and so no light).
+// A normal N at unit length, n = N / |N| (the exact square root and division), and d_i = L_i . n
+// for the three lights in lanes 0..2, taken as (L_i . N) / |N|. A zero normal gives lanes that are
+// not numbers, and so no light.
 template <class F>
-inline F Normalised(F n) {
-  return n * (F::Splat(1.0f) / Sqrt(Dot3(n, n)));
+struct Facing {
+  F n;
+  F d;
+};
+template <class F>
+inline Facing<F> FacingOf(const LoadedLights<F>& l, F normal) {
+  const F nx = Broadcast<0>(normal), ny = Broadcast<1>(normal), nz = Broadcast<2>(normal);
+  const F inverse = F::Splat(1.0f) / Sqrt((nx * nx + ny * ny) + nz * nz);
+  return {normal * inverse, ((l.x * nx + l.y * ny) + l.z * nz) * inverse};
 }
 
 // d^8 and d^16 by three and four squarings: never negative.
@@ -56,13 +70,15 @@ inline F AtMost(float limit, F c) {
   return Min(F::Splat(limit), c);
 }
 
-// The lane-wise maximum of light(i, d_i) over the three lights, from 0, with d_i = L_i . n in
-// every lane; a lane where light(i, d_i) is not a number keeps what the other lights gave.
+// The lane-wise maximum of light(i, d_i, p_i) over the three lights, from 0, where d and p hold
+// one value per light in lanes 0..2 (p: the power of d the model needs, made for all three at
+// once) and light gets them in every lane; a lane where light gives no number keeps what the
+// other lights gave.
 template <class F, class Light>
-inline F Brightest(const LoadedLights<F>& lights, F n, Light&& light) {
-  F acc = F::Zero();
-  for (int i = 0; i < 3; ++i) acc = Max(light(i, Dot3(lights.direction[i], n)), acc);
-  return acc;
+inline F Brightest(F d, F p, Light&& light) {
+  F acc = Max(light(0, Broadcast<0>(d), Broadcast<0>(p)), F::Zero());
+  acc = Max(light(1, Broadcast<1>(d), Broadcast<1>(p)), acc);
+  return Max(light(2, Broadcast<2>(d), Broadcast<2>(p)), acc);
 }
 
 // The common frame of a span row on row y with ends a and b in either order: nothing unless
