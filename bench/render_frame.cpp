@@ -129,7 +129,7 @@ struct Bench {
     procedural::NormaliseLightTable(s.lights);
     procedural::BuildSphereLightMap(s.lights, s.images);
     procedural::BuildEnvironmentMap(s.lights, s.images);
-    procedural::BuildBumpMap(s.images, s.rng, 0);
+    procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Random);
     procedural::MakeStripeTexture(s.images);
     procedural::ComputeLightPositions(s.lights);
 
@@ -137,7 +137,7 @@ struct Bench {
     MeshStore& m = s.mesh;
     m.vertex_count = static_cast<std::uint32_t>(t.vertices.size());
     m.face_count = static_cast<std::uint32_t>(t.faces.size());
-    mesh::AllocateMeshArrays(m, s.memory, 1);
+    mesh::AllocateMeshArrays(m, s.memory, mesh::MeshAllocation::Replace);
     std::copy(t.vertices.begin(), t.vertices.end(), m.vertices.data());
     std::copy(t.faces.begin(), t.faces.end(), m.faces.data());
     for (std::uint32_t f = 0; f < m.face_count; ++f) {

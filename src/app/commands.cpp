@@ -2,6 +2,9 @@
 
 #include "app/commands.h"
 
+#include "app/object_loading.h"
+#include "app/options.h"
+
 #include <array>
 #include <utility>
 
@@ -10,7 +13,6 @@
 #include "app/statistics.h"
 #include "app/system.h"
 #include "math/vector_ops.h"
-#include "mesh/build_current_object.h"
 #include "mesh/mesh_arrays.h"
 #include "mesh/object_writers.h"
 #include "meshops/cleanup.h"
@@ -73,15 +75,15 @@ void DrModel(System& s) {
   procedural::BuildSphereLightMap(s.lights, s.images);
 }
 
-void Bumps(System& s) { procedural::BuildBumpMap(s.images, s.rng, s.panel.State(Button::Bumps)); }
+void Bumps(System& s) { procedural::BuildBumpMap(s.images, s.rng, Option<procedural::BumpSource>(s.panel)); }
 
 void Texture(System& s) {
-  switch (s.panel.State(Button::Texture)) {
-    case 0: procedural::MakeStripeTexture(s.images); break;  // "str."
-    case 1: procedural::MakeXorTexture(s.images); break;     // "xor"
-    default: procedural::MakeWhiteTexture(s.images); break;  // "none"
+  switch (Option<TextureKind>(s.panel)) {
+    case TextureKind::Stripes: procedural::MakeStripeTexture(s.images); break;
+    case TextureKind::Xor: procedural::MakeXorTexture(s.images); break;
+    case TextureKind::White: procedural::MakeWhiteTexture(s.images); break;
   }
-  procedural::BuildBumpMap(s.images, s.rng, s.panel.State(Button::Bumps));
+  procedural::BuildBumpMap(s.images, s.rng, Option<procedural::BumpSource>(s.panel));
   procedural::ComputeLightPositions(s.lights);
 }
 
@@ -91,7 +93,7 @@ void SaveObj(System& s) {
   mesh::WriteChunkFile(s.mesh);
 }
 
-void CurObject(System& s) { mesh::BuildCurrentObject(s); }
+void CurObject(System& s) { BuildCurrentObject(s); }
 
 void RandShd(System& s) {
   // Light 0 goes to a random spot of the view plane; the shadow falls in a random direction.
@@ -104,21 +106,21 @@ void RandShd(System& s) {
   math::Normalise(shadow);
 }
 
-void SetTCol(System& s) { s.view.colour_key = s.panel.State(Button::SetTCol) == 0 ? 0x00FFFFFFu : 0u; }
+void SetTCol(System& s) { s.view.colour_key = Option<ColourKey>(s.panel) == ColourKey::White ? 0x00FFFFFFu : 0u; }
 
 void DspFactor(System& s) {
-  s.view.displacement_factor = 3400 << (s.panel.State(Button::DspFactor) + 1);
+  s.view.displacement_factor = 3400 << (DisplacementFactorIndex(s.panel) + 1);
 }
 
 void RmUnuVer(System& s) {
   meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
   meshops::CompactFaces(s.mesh, s.services);
-  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 0);
+  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
 }
 
 void LongPipe(System& s) {
-  if (s.panel.State(Button::LongPipe) == 0) {
-    mesh::BuildCurrentObject(s);
+  if (Option<LongPipeMode>(s.panel) == LongPipeMode::Off) {
+    BuildCurrentObject(s);
     DrawControlPanel(s, true);
   } else {
     pending::LongPipeEditOrCalc(s);
@@ -132,14 +134,13 @@ void NextMEdit(System& s) {
 }
 
 void RmRedVer(System& s) {
-  // "set ap tol" state k means tolerance 2 (k + 1); "Z rdu care" "on" compares depth too.
-  const float tolerance = static_cast<float>(s.panel.State(Button::SetApTol) + 1) * 2.0f;
-  const meshops::WeldAxes axes =
-      s.panel.State(Button::ZRduCare) == 1 ? meshops::WeldAxes::XYZ : meshops::WeldAxes::XY;
+  // "Z rdu care" "on" compares depth too.
+  const float tolerance = WeldTolerance(s.panel);
+  const meshops::WeldAxes axes = s.panel.IsOn(Button::ZRduCare) ? meshops::WeldAxes::XYZ : meshops::WeldAxes::XY;
   const std::uint32_t before = s.mesh.vertex_count;
   meshops::WeldScreenVertices(s.mesh, s.services, tolerance, axes, s.view.texture_area_first,
                               s.view.texture_area_second);
-  if (s.mesh.vertex_count != before) meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 2);
+  if (s.mesh.vertex_count != before) meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
 }
 
 void SrchChunk(System& s) {
@@ -157,15 +158,15 @@ void TesTivIe(System& s) {
 }
 
 void RmTivNie(System& s) {
-  if (s.panel.State(Button::MaCollEd) != 1 || s.panel.State(Button::MarkInVr) != 1) return;
+  if (!s.panel.IsOn(Button::MaCollEd) || !s.panel.IsOn(Button::MarkInVr)) return;
   pending::RmTivNie(s);
 }
 
 void RmDeadTr(System& s) {
   meshops::CompactFaces(s.mesh, s.services);
   meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
-  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 0);
-  mesh::ClearMeshMarks(s.mesh, s.panel);
+  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
+  ClearMarks(s);
   DrawStatistics(s);
 }
 
@@ -266,7 +267,7 @@ static_assert(InIdOrder(), "the command table lists the buttons in id order");
 }  // namespace
 
 meshops::TextureMapping CurrentTextureMapping(const System& system) {
-  return {system.panel.State(Button::TexMapp), system.view.texture_scale};
+  return TextureMappingOf(system.panel, system.view.texture_scale);
 }
 
 bool HasCommand(std::uint16_t id) {

@@ -61,6 +61,10 @@ struct ControlPanel {
   const ControlButton* FindByLabel(std::string_view label) const;
   // The state label of the current state without padding ("" when the button has none).
   std::string_view StateLabel(Button b) const;
+  // For a button whose two states are labelled "on" and "off" (in either order): whether it shows
+  // "on", and switching it to "on" or "off". Other buttons are read through app/options.h.
+  bool IsOn(Button b) const;
+  void SetOn(Button b, bool on);
 };
 
 // The first record whose rectangle contains the panel point (signed 16-bit comparisons), or nullptr.

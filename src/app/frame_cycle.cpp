@@ -1,6 +1,7 @@
 // The frame cycle and the repaint.
 
 #include "app/frame_cycle.h"
+#include "app/options.h"
 
 #include <algorithm>
 
@@ -56,14 +57,14 @@ std::string_view DrawingModelName(int render_mode) {
 void AdvanceObjectAngles(System& system) {
   const ControlPanel& panel = system.panel;
   ViewState& view = system.view;
-  const bool pipe_editor = panel.State(Button::LongPipe) == 1;
-  const std::uint8_t rotary = panel.State(Button::Rotary);
-  if (pipe_editor || rotary == 3) {
+  const bool pipe_editor = Option<LongPipeMode>(panel) == LongPipeMode::Edit;
+  const RotaryAxis rotary = Option<RotaryAxis>(panel);
+  if (pipe_editor || rotary == RotaryAxis::Custom) {
     view.angle_y = static_cast<std::uint8_t>(view.drag_delta.y);
     view.angle_z = static_cast<std::uint8_t>(view.drag_delta.x);
-  } else if (panel.State(Button::RunStop) == 1 && panel.State(Button::EditMesh) == 0) {
+  } else if (Option<Turning>(panel) == Turning::Running && Option<EditMode>(panel) == EditMode::Off) {
     std::uint32_t* angles[3] = {&view.angle_y, &view.angle_z, &view.angle_x};
-    std::uint32_t& angle = *angles[rotary];
+    std::uint32_t& angle = *angles[static_cast<std::size_t>(rotary)];
     angle = (angle + 1) & 0xFFu;
   }
 }
@@ -71,14 +72,14 @@ void AdvanceObjectAngles(System& system) {
 void RunFrame(System& system) {
   const std::size_t n = static_cast<std::size_t>(system.layout.view_width) * system.layout.view_height;
   std::fill_n(system.arena.pick_buffer, n, kNothingPicked);
-  if (system.panel.State(Button::MotBlur) == 1) std::fill_n(system.arena.color_buffer, n, 0u);
-  if (system.panel.State(Button::LongPipe) == 1) {
+  if (!system.panel.IsOn(Button::MotBlur)) std::fill_n(system.arena.color_buffer, n, 0u);
+  if (Option<LongPipeMode>(system.panel) == LongPipeMode::Edit) {
     DrawLongPipeEditor(system);
   } else {
     render::FrameRender(system);
     DrawStatistics(system);
   }
-  if (system.panel.State(Button::EditMesh) != 0) DrawEditMarkers(system);
+  if (Option<EditMode>(system.panel) != EditMode::Off) DrawEditMarkers(system);
   AdvanceObjectAngles(system);
 
   system.platform.StretchBlit(View(system.arena.color_buffer, system.display.view_header), 0, kTopBandHeight,

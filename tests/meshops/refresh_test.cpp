@@ -61,7 +61,7 @@ TEST(RefreshDerived, SingleTriangleFittedWithItsNormals) {
   test::HeadlessSystem h;
   app::System& s = *h.system;
   test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}});
-  RefreshDerived(s.mesh, s.services, TextureMapping{}, 0);
+  RefreshDerived(s.mesh, s.services, TextureMapping{}, RefreshMode::Full);
   ExpectNear(s.mesh.vertices[0], {-1, -1, 0}, "A");
   ExpectNear(s.mesh.vertices[1], {1, -1, 0}, "B");
   ExpectNear(s.mesh.vertices[2], {-1, 1, 0}, "C");
@@ -144,7 +144,7 @@ TEST(ComputeTextureCoords, PlanarAndSphericalStates) {
     test::HeadlessSystem h;
     app::System& s = *h.system;
     test::SetMesh(s.mesh, s.memory, {c.p}, {});
-    ComputeTextureCoords(s.mesh, TextureMapping{c.state, 255.0f});
+    ComputeTextureCoords(s.mesh, TextureMapping{static_cast<TextureProjection>(c.state), 255.0f});
     EXPECT_NEAR(s.mesh.float_texture_coords[0].u, c.expected.u, 1e-3f) << c.name;
     EXPECT_NEAR(s.mesh.float_texture_coords[0].v, c.expected.v, 1e-3f) << c.name;
     EXPECT_EQ(s.mesh.texture_coords[0], c.rounded) << c.name;
@@ -187,16 +187,16 @@ TEST(RefreshDerived, ModeOneLeavesTheEdgeList) {
   s.mesh.edge_count = 1;
   s.mesh.edge_list[0] = Edge{7, 7};
   const Edge* before = s.mesh.edge_list.data();
-  RefreshDerived(s.mesh, s.services, TextureMapping{}, 1);
+  RefreshDerived(s.mesh, s.services, TextureMapping{}, RefreshMode::KeepEdgeList);
   EXPECT_EQ(s.mesh.edge_list.data(), before);
   EXPECT_EQ(s.mesh.edge_list[0], (Edge{7, 7}));
   EXPECT_EQ(s.mesh.edge_count, 1u);
   EXPECT_EQ(s.mesh.chunk_count, 1u);  // the rest of the refresh did run
   EXPECT_EQ(s.progress.last(), "Calculating normals ..");
-  for (int mode : {0, 2, 3}) {
+  for (const RefreshMode mode : {RefreshMode::Full, RefreshMode::KeptIncidence}) {
     s.mesh.edge_count = 1;
-    RefreshDerived(s.mesh, s.services, TextureMapping{}, mode);  // mode 3 without an incidence detects
-    EXPECT_EQ(s.mesh.edge_count, 48u) << mode;
+    RefreshDerived(s.mesh, s.services, TextureMapping{}, mode);  // no incidence given: detects itself
+    EXPECT_EQ(s.mesh.edge_count, 48u) << static_cast<int>(mode);
   }
 }
 
@@ -212,7 +212,7 @@ TEST(RefreshDerived, ObtainsDerivedArraysAnObjectHasOutgrown) {
   s.mesh.faces = std::move(grown.faces);
   s.mesh.vertex_count = grown.vertex_count;
   s.mesh.face_count = grown.face_count;
-  RefreshDerived(s.mesh, s.services, TextureMapping{}, 0);
+  RefreshDerived(s.mesh, s.services, TextureMapping{}, RefreshMode::Full);
   EXPECT_GE(s.mesh.vertex_normals.capacity(), 2400u);
   EXPECT_GE(s.mesh.face_normals.capacity(), 4800u);
   EXPECT_GE(s.mesh.screen_vertices.capacity(), 2400u);
@@ -228,7 +228,7 @@ TEST(RefreshDerived, AnObjectWhoseFacesAreAllGoneEndsEmpty) {
     if (rebuild)
       RebuildDerived(s.mesh, s.services, TextureMapping{});
     else
-      RefreshDerived(s.mesh, s.services, TextureMapping{}, 0);
+      RefreshDerived(s.mesh, s.services, TextureMapping{}, RefreshMode::Full);
     EXPECT_EQ(s.mesh.face_count, 0u) << rebuild;
     EXPECT_EQ(s.mesh.vertex_count, 0u) << rebuild;
     EXPECT_EQ(s.mesh.edge_count, 0u) << rebuild;
@@ -267,7 +267,7 @@ TEST(RefreshDerived, ModeThreeUsesTheIncidenceOfTheLoadDetection) {
   // The load sequence of the N and M keys.
   meshops::ChunkResult chunks = meshops::DetectChunks(s.mesh, s.services, meshops::ChunkForm::KeepIncidence);
   meshops::StoreChunkLabels(s.mesh, std::move(chunks.labels));
-  RefreshDerived(s.mesh, s.services, TextureMapping{}, 3, &chunks.incidence);
+  RefreshDerived(s.mesh, s.services, TextureMapping{}, RefreshMode::KeptIncidence, &chunks.incidence);
   EXPECT_FALSE(chunks.incidence.held());  // handed over and consumed
   EXPECT_EQ(s.mesh.vertex_count, 6u);  // vertex 6 unused
   EXPECT_EQ(s.mesh.face_count, 2u);

@@ -44,12 +44,12 @@ struct GoldenScene {
     procedural::NormaliseLightTable(s.lights);
     procedural::BuildSphereLightMap(s.lights, s.images);
     procedural::BuildEnvironmentMap(s.lights, s.images);
-    procedural::BuildBumpMap(s.images, s.rng, s.panel.State(Button::Bumps));
+    procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Random);
     procedural::MakeStripeTexture(s.images);
     procedural::ComputeLightPositions(s.lights);
     for (const auto& [button, state] : c.states) s.panel.SetState(button, state);
     if (s.panel.State(Button::Texture) == 1) procedural::MakeXorTexture(s.images);
-    if (s.panel.State(Button::Bumps) == 1) procedural::BuildBumpMap(s.images, s.rng, 1);
+    if (s.panel.State(Button::Bumps) == 1) procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Texture);
     const test::Generated torus = test::Torus(10, 14);
     test::SetMesh(s.mesh, s.memory, torus.vertices, torus.faces);
     meshops::RebuildDerived(s.mesh, s.services, app::CurrentTextureMapping(s));
