@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/panel_view.h"
-#include "app/pending_parts.h"
+#include "app/handle_canvas.h"
 #include "app/statistics.h"
 #include "app/system.h"
 #include "math/vector_ops.h"

@@ -12,6 +12,7 @@
 #include "procedural/bezier_patches.h"
 #include "procedural/edit_state.h"
 #include "procedural/lights.h"
+#include "render/frame_input.h"
 
 namespace varnel::app {
 
@@ -33,8 +34,6 @@ enum class Speed : std::uint8_t { Idle, Full };
 enum class LongPipeMode : std::uint8_t { Off, Edit, Calc };
 // "Lp Bez/Bsp": the pipe curve's kind.
 enum class PipeCurve : std::uint8_t { Bezier, BSpline };
-// "Draw norm.": no normals, face normals or vertex normals over the picture.
-enum class NormalsShown : std::uint8_t { Off, Faces, Vertices };
 // "Del. chunk": whether a click deletes the chunk under it.
 enum class ChunkDelete : std::uint8_t { Off, Delete };
 // "Tes Wh/Tar": tessellate only the target area, or the whole object.
@@ -67,7 +66,7 @@ VARNEL_OPTION(Speed, Speed, 2);
 VARNEL_OPTION(LongPipeMode, LongPipe, 3);
 VARNEL_OPTION(PipeCurve, LpBezBsp, 2);
 VARNEL_OPTION(HandleTarget, NextMEdit, 3);
-VARNEL_OPTION(NormalsShown, DrawNorm, 3);
+VARNEL_OPTION(render::NormalsOverlay, DrawNorm, 3);
 VARNEL_OPTION(ChunkDelete, DelChunk, 2);
 VARNEL_OPTION(TessellationTarget, TesWhTar, 2);
 VARNEL_OPTION(Submit, SubmitObj, 2);

@@ -8,7 +8,6 @@
 #include "app/frame_cycle.h"
 #include "app/object_loading.h"
 #include "app/panel_view.h"
-#include "app/pending_parts.h"
 #include "app/script.h"
 #include "app/system.h"
 #include "app/window_procedure.h"

@@ -10,7 +10,7 @@
 #include "app/object_loading.h"
 #include "app/texture_loading.h"
 #include "app/panel_view.h"
-#include "app/pending_parts.h"
+#include "app/handle_canvas.h"
 #include "app/startup.h"
 #include "app/statistics.h"
 #include "app/system.h"

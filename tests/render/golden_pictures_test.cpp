@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/frame_cycle.h"
+#include "app/options.h"
 #include "app/system.h"
 #include "meshops/mesh_builders.h"
 #include "meshops/refresh.h"
@@ -65,7 +67,7 @@ struct GoldenScene {
   }
 
   test::GoldenPicture Draw() {
-    FrameRender(v.s);
+    if (FrameRender(app::FrameInputOf(v.s)).submitted) app::SetOption(v.s.panel, app::Submit::Idle);
     const std::size_t n = v.Pixels();
     test::GoldenPicture picture{v.W(), v.H(), {v.s.arena.color_buffer, v.s.arena.color_buffer + n}, {}};
     const std::size_t layers = v.s.panel.State(Button::DrModel) == 19 ? 4 : 1;
