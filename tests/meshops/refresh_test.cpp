@@ -11,6 +11,7 @@
 
 #include "meshops/mesh_builders.h"
 #include "app/commands.h"
+#include "support/mesh_services.h"
 #include "support/system_fixture.h"
 
 namespace varnel::meshops {
@@ -58,8 +59,7 @@ TEST(FitUnitCube, CentresAndScalesKeepingProportions) {
 }
 
 TEST(RefreshDerived, SingleTriangleFittedWithItsNormals) {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}});
   RefreshDerived(s.mesh, s.services, TextureMapping{}, RefreshMode::Full);
   ExpectNear(s.mesh.vertices[0], {-1, -1, 0}, "A");
@@ -91,8 +91,7 @@ TEST(ComputeVertexNormals, InlineForFewFacesAndOnWorkersForMore) {
   const test::Generated tetra{{{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}},
                               {{{0, 1, 2}}, {{0, 3, 1}}, {{0, 2, 3}}, {{1, 3, 2}}}};
   for (const test::Generated& g : {tetra, test::Torus(7, 5)}) {
-    test::HeadlessSystem h;
-    app::System& s = *h.system;
+    test::MeshServices s;
     test::SetMesh(s.mesh, s.memory, g.vertices, g.faces);
     ComputeFaceNormals(s.mesh, s.services);
     meshops::VertexFaceIncidence incidence = meshops::BuildVertexFaceIncidence(s.mesh, s.services);
@@ -106,8 +105,7 @@ TEST(ComputeVertexNormals, InlineForFewFacesAndOnWorkersForMore) {
 TEST(ComputeVertexNormals, TwoFacesAtAVertexAndDegenerateCases) {
   // Face (0, 1, 2) in the xy plane has normal (0, 0, 1); face (0, 2, 3) in the yz plane (1, 0, 0).
   // Vertex 4 is used only by face (4, 5, 6), whose corners are collinear (zero area).
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory,
                 {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {5, 5, 5}, {6, 6, 6}, {7, 7, 7}},
                 {{{0, 1, 2}}, {{0, 2, 3}}, {{4, 5, 6}}});
@@ -141,8 +139,7 @@ TEST(ComputeTextureCoords, PlanarAndSphericalStates) {
       {"sph. +x axis", 3, {1, 0, 0}, {320, 256}, {320, 256}},
   };
   for (const Case& c : cases) {
-    test::HeadlessSystem h;
-    app::System& s = *h.system;
+    test::MeshServices s;
     test::SetMesh(s.mesh, s.memory, {c.p}, {});
     ComputeTextureCoords(s.mesh, TextureMapping{static_cast<TextureProjection>(c.state), 255.0f});
     EXPECT_NEAR(s.mesh.float_texture_coords[0].u, c.expected.u, 1e-3f) << c.name;
@@ -180,8 +177,7 @@ TEST(TextureCommands, ScaleStepsAndMappingState) {
 }
 
 TEST(RefreshDerived, ModeOneLeavesTheEdgeList) {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   const test::Generated torus = test::Torus(4, 4);
   test::SetMesh(s.mesh, s.memory, torus.vertices, torus.faces);
   s.mesh.edge_count = 1;
@@ -202,8 +198,7 @@ TEST(RefreshDerived, ModeOneLeavesTheEdgeList) {
 
 TEST(RefreshDerived, ObtainsDerivedArraysAnObjectHasOutgrown) {
   // The arrays were obtained for one triangle; the object then grows without new derived arrays.
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}});
   const test::Generated torus = test::Torus(60, 40);
   MeshStore grown;
@@ -221,8 +216,7 @@ TEST(RefreshDerived, ObtainsDerivedArraysAnObjectHasOutgrown) {
 
 TEST(RefreshDerived, AnObjectWhoseFacesAreAllGoneEndsEmpty) {
   for (bool rebuild : {false, true}) {
-    test::HeadlessSystem h;
-    app::System& s = *h.system;
+    test::MeshServices s;
     test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{1, 1, 2}}, {{kDeletedFace, 1, 2}}});
     s.mesh.edge_count = 9;
     if (rebuild)
@@ -260,8 +254,7 @@ TEST(RebuildDerived, DropsDeletedFacesAndTheirVertices) {
 }
 
 TEST(RefreshDerived, ModeThreeUsesTheIncidenceOfTheLoadDetection) {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}, {6, 5, 5}, {5, 6, 5}, {9, 9, 9}},
                 {{{3, 4, 5}}, {{0, 1, 2}}, {{0, 1, 1}}});
   // The load sequence of the N and M keys.
