@@ -10,6 +10,9 @@
 
 #include "app/panel_view.h"
 #include "app/handle_canvas.h"
+#include "app/object_commands.h"
+#include "app/spatial_commands.h"
+#include "app/tessellation_commands.h"
 #include "app/statistics.h"
 #include "app/system.h"
 #include "math/vector_ops.h"
@@ -22,35 +25,6 @@
 namespace varnel::app {
 
 namespace {
-
-// ---- Commands of subsystems that are not built yet ----------------------------------------
-// Each entry is named after its command and does nothing until its subsystem lands; the comment
-// gives the sequence the command runs then.
-namespace pending {
-void DoDispl(System&) {}      // Displace, RefreshDerived mode 1
-void DoTriang(System&) {}     // Tessellate (whole split) and its rebuild or partial sequence
-void BezierSr(System&) {}     // ChoosePatchSet with the state of "bezier sr."
-void LongPipeEditOrCalc(System&) {}  // "edit": fit the pipe's control points; "calc": sweep the tube
-void LpSegsCn(System&) {}     // MakePipeRing for the new segment count
-void LpQuality(System&) {}    // SetPipeSteps: samples per segment = (state + 2) x 4
-void RmInsFac(System&) {}     // RemoveInsideFaces, RemoveUnusedVertices, RebuildDerived
-void MaCollEd(System&) {}     // release the CollidedEdgeMarks; if "on": new marks, DetectCollidedEdges,
-                              // DrawStatistics
-void SmInsEdg(System&) {}     // SmoothInsideEdges, RefreshDerived mode 0
-void ClipFaces(System&) {}    // ClipFaces, RemoveUnusedVertices, RebuildDerived, RemoveUnusedVertices
-void CropFront(System&) {}    // FitUnitCube on ScreenVertices, CropFront, RemoveUnusedVertices,
-                              // RebuildDerived
-void RayShdows(System&) {}    // RayShadowCommand with the state of "Ray shdows"
-void TesTivIe(System&) {}     // Tessellate (inside-vertex mode) and the partial sequence, CompactFaces,
-                              // RebuildDerived, ClearMeshMarks, DrawStatistics, DrawControlPanel(full)
-void MarkInVr(System&) {}     // if "on": MarkInsideVertices into new InsideVertexMarks, DrawStatistics
-void RmTivNie(System&) {}     // RemoveInsideVertexFaces, RemoveUnusedVertices, RefreshDerived mode 0,
-                              // ClearMeshMarks, DrawStatistics
-void RmCracks(System&) {}     // ClearMeshMarks, RemoveCracks, RebuildDerived, DrawStatistics,
-                              // DrawControlPanel(full)
-void FixNormV(System&) {}     // FixOrientation, RefreshDerived mode 1
-void MakeSerie(System&) {}    // MakeSeries, RebuildDerived
-}  // namespace pending
 
 // ---- Commands ------------------------------------------------------------------------------
 
@@ -123,7 +97,7 @@ void LongPipe(System& s) {
     BuildCurrentObject(s);
     DrawControlPanel(s, true);
   } else {
-    pending::LongPipeEditOrCalc(s);
+    LongPipeEditOrCalc(s);
   }
 }
 
@@ -148,18 +122,6 @@ void SrchChunk(System& s) {
   meshops::ChunkResult result = meshops::DetectChunks(s.mesh, s.services, meshops::ChunkForm::Full);
   meshops::StoreChunkLabels(s.mesh, std::move(result.labels));
   DrawStatistics(s);
-}
-
-void TesTivIe(System& s) {
-  // The split works where inside vertices meet collided edges: without both marks there is
-  // nothing to refine.
-  if (!s.mesh.inside_vertex_marks || !s.mesh.collided_edge_marks) return;
-  pending::TesTivIe(s);
-}
-
-void RmTivNie(System& s) {
-  if (!s.panel.IsOn(Button::MaCollEd) || !s.panel.IsOn(Button::MarkInVr)) return;
-  pending::RmTivNie(s);
 }
 
 void RmDeadTr(System& s) {
@@ -209,48 +171,48 @@ constexpr std::array<CommandEntry, kButtonCount> kCommandTable = {{
     {Button::SaveObj, SaveObj},
     {Button::RunStop, nullptr},
     {Button::Culling, nullptr},
-    {Button::DoDispl, pending::DoDispl},
-    {Button::DoTriang, pending::DoTriang},
+    {Button::DoDispl, DoDispl},
+    {Button::DoTriang, DoTriang},
     {Button::CurObject, CurObject},
     {Button::RandShd, RandShd},
     {Button::EditMesh, nullptr},
     {Button::SetTArea, nullptr},
     {Button::SetTCol, SetTCol},
     {Button::DspFactor, DspFactor},
-    {Button::BezierSr, pending::BezierSr},
+    {Button::BezierSr, BezierSr},
     {Button::SetApTol, nullptr},
     {Button::BDerEdit, nullptr},
     {Button::TdWhPos, nullptr},
     {Button::Speed, nullptr},
     {Button::RmUnuVer, RmUnuVer},
     {Button::LongPipe, LongPipe},
-    {Button::LpSegsCn, pending::LpSegsCn},
+    {Button::LpSegsCn, LpSegsCn},
     {Button::LpBezBsp, nullptr},
-    {Button::LpQuality, pending::LpQuality},
+    {Button::LpQuality, LpQuality},
     {Button::NextMEdit, NextMEdit},
     {Button::RmRedVer, RmRedVer},
     {Button::DrawNorm, nullptr},
     {Button::ZRduCare, nullptr},
-    {Button::RmInsFac, pending::RmInsFac},
-    {Button::MaCollEd, pending::MaCollEd},
+    {Button::RmInsFac, RmInsFac},
+    {Button::MaCollEd, MaCollEd},
     {Button::SrchChunk, SrchChunk},
-    {Button::SmInsEdg, pending::SmInsEdg},
-    {Button::ClipFaces, pending::ClipFaces},
+    {Button::SmInsEdg, SmInsEdg},
+    {Button::ClipFaces, ClipFaces},
     {Button::InvertChn, nullptr},
-    {Button::CropFront, pending::CropFront},
+    {Button::CropFront, CropFront},
     {Button::DelChunk, nullptr},
-    {Button::RayShdows, pending::RayShdows},
+    {Button::RayShdows, RayShdows},
     {Button::TesTivIe, TesTivIe},
-    {Button::MarkInVr, pending::MarkInVr},
+    {Button::MarkInVr, MarkInVr},
     {Button::RmTivNie, RmTivNie},
     {Button::RmDeadTr, RmDeadTr},
-    {Button::RmCracks, pending::RmCracks},
+    {Button::RmCracks, RmCracks},
     {Button::TesWhTar, nullptr},
     {Button::ShowChunk, nullptr},
     {Button::TexPlus, TexPlus},
     {Button::TexMinus, TexMinus},
-    {Button::FixNormV, pending::FixNormV},
-    {Button::MakeSerie, pending::MakeSerie},
+    {Button::FixNormV, FixNormV},
+    {Button::MakeSerie, MakeSerie},
     {Button::SortChunk, SortChunk},
     {Button::SubmitObj, SubmitObj},
     {Button::ZeroNext, ZeroNext},

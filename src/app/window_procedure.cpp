@@ -11,6 +11,7 @@
 #include "app/texture_loading.h"
 #include "app/panel_view.h"
 #include "app/handle_canvas.h"
+#include "app/object_commands.h"
 #include "app/startup.h"
 #include "app/statistics.h"
 #include "app/system.h"
@@ -23,14 +24,6 @@
 namespace varnel::app {
 
 namespace {
-
-// ---- Drag steps of subsystems that are not built yet ----------------------------------------
-// Named after their steps; each does nothing until its subsystem lands.
-namespace pending {
-void PatchRebuild(System&) {}              // Bezier objects: the mesh rebuilt with the dragged point
-void StoreDraggedControlPoint(System&) {}  // Bezier objects: the dragged point kept on release
-void StorePipeControlPoint(System&) {}     // long pipe: the grabbed control point kept on release
-}  // namespace pending
 
 // The cursor of a mouse message: the low and high 16 bits of its parameter, signed.
 Point16 Cursor(const platform::Message& message) {
@@ -158,7 +151,7 @@ void MouseMove(System& s, Point16 cursor) {
   if (panel.IsOn(Button::BDerEdit) && drag.active && !drag.busy) {
     drag.busy = true;
     drag.current = cursor;
-    pending::PatchRebuild(s);
+    PatchRebuild(s);
     drag.busy = false;  // the rebuild has run to its end: the next move may start another
     return;
   }
@@ -197,7 +190,7 @@ void LeftButtonUp(System& s, Point16 cursor) {
 
   DrawControlPanel(s, true);
   if (edit.bezier_drag.active) {
-    pending::StoreDraggedControlPoint(s);
+    StoreDraggedControlPoint(s);
     edit.bezier_drag.active = false;
     edit.bezier_drag.start = edit.bezier_drag.current = {};
   }
@@ -206,7 +199,7 @@ void LeftButtonUp(System& s, Point16 cursor) {
   view.corner_grab = 0;
   if (edit.edit_selection != -1) {
     if (pipe_editor) {
-      pending::StorePipeControlPoint(s);
+      StorePipeControlPoint(s);
       meshops::ComputeTextureCoords(s.mesh, CurrentTextureMapping(s));
       edit.edit_selection = -1;
       edit.drag_start = edit.drag_now = {};
