@@ -335,11 +335,13 @@ void ParseOwnFlags(int& argc, char** argv) {
 int main(int argc, char** argv) {
   ParseOwnFlags(argc, argv);
   // One iteration per frame; the drawing models with their fillers built: spot light and
-  // shadow, flat, Gouraud, the textured models 3..8, float-depth flat.
+  // shadow, flat, Gouraud, the textured models 3..8, float-depth flat, and the per-pixel models
+  // 15..20 and fur.
   benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
       ->ArgName("mode")
       ->DenseRange(0, 8)
       ->Arg(10)
+      ->DenseRange(15, 21)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(g_options.frames);
   benchmark::RegisterBenchmark("BM_Band", BM_Band)

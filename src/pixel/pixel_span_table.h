@@ -9,8 +9,6 @@
 
 namespace varnel::pixel {
 
-using PixelSpan = void (*)(const PixelSpanRow& row);
-
 // The models in RenderMode order, from kFirstPixelMode.
 enum class PixelModel : std::uint8_t {
   Phong = 0,          // 15 "Real Phongs Shading"

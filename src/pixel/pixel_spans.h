@@ -59,6 +59,8 @@ struct PixelSpanRow {
   const PixelTarget* target = nullptr;
 };
 
+using PixelSpan = void (*)(const PixelSpanRow& row);
+
 // The pixel-span contract. Nothing is drawn unless y_min <= y < y_max and x_a != x_b; the ends
 // are put in order with their attributes; nothing if x_a >= x_max or x_b <= x_min. Per pixel the
 // normal, u, v and z step by (b - a) / (x_b - x_a); a left end before x_min takes the attributes

@@ -21,9 +21,9 @@ struct LoadedLights {
   F diffuse[3], ambient[3], specular[3];
 
   explicit LoadedLights(const PixelLight* lights) {
-    x = F::Load({lights[0].direction.x, lights[1].direction.x, lights[2].direction.x, 0.0f});
-    y = F::Load({lights[0].direction.y, lights[1].direction.y, lights[2].direction.y, 0.0f});
-    z = F::Load({lights[0].direction.z, lights[1].direction.z, lights[2].direction.z, 0.0f});
+    x = F::Set(lights[0].direction.x, lights[1].direction.x, lights[2].direction.x, 0.0f);
+    y = F::Set(lights[0].direction.y, lights[1].direction.y, lights[2].direction.y, 0.0f);
+    z = F::Set(lights[0].direction.z, lights[1].direction.z, lights[2].direction.z, 0.0f);
     for (int i = 0; i < 3; ++i) {
       diffuse[i] = F::Load(lights[i].diffuse);
       ambient[i] = F::Load(lights[i].ambient);

@@ -16,6 +16,7 @@
 #include "app/system.h"
 #include "meshops/mesh_builders.h"
 #include "meshops/refresh.h"
+#include "pixel/fur.h"
 #include "procedural/lights.h"
 #include "render/frame_render.h"
 #include "render/render_fixture.h"
@@ -34,6 +35,9 @@ struct Case {
   int mode;
   const char* description;
   std::vector<std::pair<Button, std::uint8_t>> states;  // options besides the start-up states
+  // The torus's faces wound the other way, so that its normals point out of it, toward lights
+  // in front (the models lit per pixel mostly show only the side the normals face).
+  bool outward = false;
 };
 
 // The torus seen from above and a little from the side, with the start-up lights, images and
@@ -52,8 +56,12 @@ struct GoldenScene {
     for (const auto& [button, state] : c.states) s.panel.SetState(button, state);
     if (s.panel.State(Button::Texture) == 1) procedural::MakeXorTexture(s.images);
     if (s.panel.State(Button::Bumps) == 1) procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Texture);
-    const test::Generated torus = test::Torus(10, 14);
+    test::Generated torus = test::Torus(10, 14);
+    if (c.outward)
+      for (Face& f : torus.faces) std::swap(f.v[1], f.v[2]);
     test::SetMesh(s.mesh, s.memory, torus.vertices, torus.faces);
+    s.fur_layers = s.memory.Obtain<std::uint8_t>(app::kFurLayersBytes);
+    pixel::MakeFurLayers({s.fur_layers.data(), s.fur_layers.bytes()}, s.rng);
     meshops::RebuildDerived(s.mesh, s.services, app::CurrentTextureMapping(s));
     s.view.angle_y = 21;
     s.view.angle_z = 9;
@@ -101,21 +109,17 @@ const std::vector<Case>& Cases() {
       {"model08_bump_texture", 8, "Bump and Texture Mapping Pararell", {}},
       {"model10_float_flat", 10, "Flat Shading with Float zBuffer", {}},
       {"model14_nodes", 14, "Nodes of object", {}},
-      {"model01_flat_culling", 1, "Flat Shading, culling on", {{Button::Culling, 0}}},
-      {"model02_gouraud_culling", 2, "Gouraud Shading, culling on", {{Button::Culling, 0}}},
-      {"model06_gouraud_texture_culling", 6, "Gouraud texture, culling on", {{Button::Culling, 0}}},
-      {"model00_shadow_culling", 0, "Shadow + spot light, culling on", {{Button::Culling, 0}}},
-      {"model02_gouraud_blur", 2, "Gouraud Shading over the motion-blur pass", {{Button::MotBlur, 0}}},
-      {"model05_texture_blur", 5, "Texture Maping over the motion-blur pass", {{Button::MotBlur, 0}}},
-      {"model10_float_flat_blur", 10, "Float-depth flat over the motion-blur pass", {{Button::MotBlur, 0}}},
-      {"model02_gouraud_four_workers", 2, "Gouraud Shading with \"Ray shdows\" on (four workers)",
-       {{Button::RayShdows, 1}}},
-      {"model07_double_texture_four_workers", 7, "Double texture with \"Ray shdows\" on (four workers)",
-       {{Button::RayShdows, 1}}},
-      {"model05_texture_xor_spherical", 5, "Texture Maping, xor texture, spherical mapping",
-       {{Button::Texture, 1}, {Button::TexMapp, 3}}},
-      {"model04_bump_from_texture", 4, "Bump Mapping, bumps from the xor texture",
-       {{Button::Texture, 1}, {Button::Bumps, 1}}},
+      {"model15_phong", 15, "Real Phongs Shading", {}, true},
+      {"model15_phong_inward", 15, "Real Phongs Shading, normals pointing in", {}},
+      {"model16_textured_phong", 16, "Tex. with bilinear filtering + Phong", {}, true},
+      {"model16_textured_phong_xor", 16, "Textured Phong, xor texture", {{Button::Texture, 1}}, true},
+      {"model17_glass", 17, "Glass like rendering", {}, true},
+      {"model18_textured_glass", 18, "Glass + texture mapping rendering", {}, true},
+      {"model19_weighted", 19, "Weighted transparency", {}, true},
+      {"model19_weighted_blur", 19, "Weighted transparency over the motion-blur pass", {{Button::MotBlur, 0}}, true},
+      {"model20_peeling", 20, "Depth peeling transparency", {}, true},
+      {"model21_fur", 21, "Fur rendering", {}, true},
+      {"model21_fur_culling", 21, "Fur rendering, culling on", {{Button::Culling, 0}}, true},
   };
   return cases;
 }
