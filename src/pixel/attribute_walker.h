@@ -17,6 +17,11 @@ namespace varnel::pixel {
 // side A on the edge from the top vertex to the bottom one. ends[k] belongs to points[k]. Faces
 // without a row in the region cost only their row test. Runs on the calling thread; the span
 // writes only inside the region.
+// Whether a triangle may draw in the region: false only when none of its rows lies in the region's
+// rows or when its vertices' x range, widened by what the 22.10 steps may drift over its rows,
+// lies beyond the region's columns. Never false for a triangle with a pixel in the region.
+bool FaceMayReach(const raster::PackedPoint (&points)[3], const raster::RasterRegion& region);
+
 void AttributeWalker(const raster::PackedPoint (&points)[3], const PixelEnd (&ends)[3], PixelSpan span,
                      const PixelTarget& target);
 

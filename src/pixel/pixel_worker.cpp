@@ -72,19 +72,21 @@ void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
   for (std::uint32_t f = 0; f < s.face_count; ++f) {
     const Face& face = s.faces[f];
     if (!FaceHeld(s, face)) continue;
-    raster::PackedPoint points[3];
+    const raster::PackedPoint points[3] = {raster::PackPoint(s.screen_vertices[face.v[0]]),
+                                           raster::PackPoint(s.screen_vertices[face.v[1]]),
+                                           raster::PackPoint(s.screen_vertices[face.v[2]])};
+    // Most faces lie in another quarter: they cost only this test, before their attributes load.
+    if (!FaceMayReach(points, quarter)) continue;
     PixelEnd ends[3];
     for (int k = 0; k < 3; ++k) {
       const std::uint32_t v = face.v[k];
-      const Vec3& p = s.screen_vertices[v];
       const Vec3& n = s.rotated_vertex_normals[v];
-      points[k] = raster::PackPoint(p);
       ends[k].normal = {n.x, n.y, n.z, 0.0f};
       if (s.float_texture_coords) {
         ends[k].u = s.float_texture_coords[v].u;
         ends[k].v = s.float_texture_coords[v].v;
       }
-      ends[k].z = p.z;
+      ends[k].z = s.screen_vertices[v].z;
     }
     AttributeWalker(points, ends, span, target);
   }
