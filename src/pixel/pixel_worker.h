@@ -41,17 +41,18 @@ struct PixelScene {
 
   std::uint32_t* color = nullptr;        // ColorBuffer
   float* depth = nullptr;                // DepthBuffer: float depth, four layers in mode 19
-  std::uint32_t* aux = nullptr;          // AuxBuffer: nearest depths (floats), or (mode 20) list addresses
+  std::uint32_t* aux = nullptr;          // AuxBuffer: nearest depths (floats), or list addresses (20)
   std::uint8_t* layer_counts = nullptr;  // LayerCounts (mode 20)
   FragmentStore* fragments = nullptr;    // mode 20
 };
 
 // PixelWorker: the worker index is in the low two bits of parameter. Draws scene.render_mode into
 // the worker's quarter (raster::RegionOf's quadrants: 0 top left, 1 top right, 2 bottom left, 3
-// bottom right, W/2 x H/2 each; the view's sizes are even): in mode 20 first every face's fragments into the lists,
-// then every face in order, without culling, with the AttributeWalker and the mode's span from the per-pixel span
-// table. Writes only inside the quarter, so the four workers of one frame may run at once, and
-// running them one after the other on one thread gives the same bytes.
+// bottom right, W/2 x H/2 each; the view's sizes are even): in mode 20 first every face's
+// fragments into the lists, then every face in order, without culling, with the AttributeWalker
+// and the mode's span from the per-pixel span table. Writes only inside the quarter, so the four
+// workers of one frame may run at once, and running them one after the other on one thread gives
+// the same bytes.
 void PixelWorker(const PixelScene& scene, std::uint32_t parameter);
 
 }  // namespace varnel::pixel
