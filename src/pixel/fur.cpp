@@ -70,7 +70,8 @@ void FurWalker(const raster::PackedPoint (&points)[3], const PixelEnd (&ends)[3]
   const FurEdge long_edge = FurEdgeOf(p0, ends[i0], p2, ends[i2]);
   const FurEdge upper = FurEdgeOf(p0, ends[i0], p1, ends[i1]);
   const FurEdge lower = FurEdgeOf(p1, ends[i1], p2, ends[i2]);
-  const auto span = platform::HasSse42() ? FurSpan : scalar::FurSpan;
+  // Chosen once: the processor does not change under a running program.
+  static const auto span = platform::HasSse42() ? FurSpan : scalar::FurSpan;
   FurSpanRow row;
   row.target = &target;
   for (int y = top; y < bottom; ++y) {
