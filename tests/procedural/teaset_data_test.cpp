@@ -1,14 +1,16 @@
 // The embedded tea set against the published files it was generated from: every index and every
-// number equal, and the counts of the data's README.
+// number equal, the counts of the data's README, and the start-up conversion to 0-based indices.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "procedural/bezier_patches.h"
 #include "procedural/teaset_data.h"
 #include "support/run_program.h"
 
@@ -87,6 +89,42 @@ TEST(TeasetData, SpotValuesAsPublished) {
   EXPECT_EQ(teaset::kTeapotPatches[20][0], 204);
   EXPECT_EQ(teaset::kTeapotPatches[20][3], 204);
   EXPECT_EQ(teaset::kTeaspoonPoints[204], (Vec3{-0.000357143f, -1.0f, 0.0178571f}));
+}
+
+TEST(ConvertPatchIndexTables, ZeroBasedIndicesAndPublishedPoints) {
+  auto patches = std::make_unique<BezierPatches>();
+  ConvertPatchIndexTables(*patches);
+  EXPECT_EQ(patches->chosen, 0);
+  EXPECT_TRUE(patches->patch_table.empty());
+  // Set after set: the teapot's first patch is 0..15, the cup's first index 0 again.
+  for (std::uint16_t s = 0; s < 16; ++s) EXPECT_EQ(patches->index_tables[0][s], s);
+  EXPECT_EQ(patches->index_tables[32], (PatchIndices{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+  for (std::size_t p = 0; p < 32; ++p)
+    for (int s = 0; s < 16; ++s) ASSERT_EQ(patches->index_tables[p][s] + 1, teaset::kTeapotPatches[p][s]);
+  for (std::size_t p = 0; p < 16; ++p)
+    for (int s = 0; s < 16; ++s) ASSERT_EQ(patches->index_tables[58 + p][s] + 1, teaset::kTeaspoonPatches[p][s]);
+  EXPECT_EQ(patches->set_points[0], teaset::kTeapotPoints[0]);
+  EXPECT_EQ(patches->set_points[306], teaset::kTeacupPoints[0]);
+  EXPECT_EQ(patches->set_points[812], teaset::kTeaspoonPoints[255]);
+}
+
+TEST(SelectPatchSet, ViewsTheChosenSetOnly) {
+  struct Case {
+    std::uint8_t state;
+    std::size_t patches, points;
+  };
+  auto patches = std::make_unique<BezierPatches>();
+  ConvertPatchIndexTables(*patches);
+  for (const Case& c : {Case{1, 32, 306}, Case{2, 26, 251}, Case{3, 16, 256}, Case{0, 0, 0}, Case{4, 0, 0}}) {
+    SelectPatchSet(*patches, c.state);
+    EXPECT_EQ(patches->patch_table.size(), c.patches) << int(c.state);
+    EXPECT_EQ(patches->control_points.size(), c.points) << int(c.state);
+    EXPECT_EQ(patches->control_point_count, c.points) << int(c.state);
+    for (const PatchIndices& patch : patches->patch_table)
+      for (std::uint16_t index : patch) ASSERT_LT(index, c.points);
+  }
+  SelectPatchSet(*patches, 2);
+  EXPECT_EQ(patches->control_points[0], teaset::kTeacupPoints[0]);
 }
 
 }  // namespace
