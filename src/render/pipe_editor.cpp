@@ -1,0 +1,70 @@
+// DrawPipeEditor: the curve's dots, the control polygon and the handles.
+
+#include "render/pipe_editor.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "raster/line_fillers.h"
+#include "raster/raster_types.h"
+
+namespace varnel::render {
+namespace {
+
+struct Pixel {
+  int x = 0, y = 0;
+};
+
+Pixel Rounded(const Vec3& p) { return {raster::RoundSaturate16(p.x), raster::RoundSaturate16(p.y)}; }
+
+bool InView(const Pixel& p, const PipeEditorPlanes& planes) {
+  return p.x >= 0 && p.x < planes.width && p.y >= 0 && p.y < planes.height;
+}
+
+std::size_t At(const PipeEditorPlanes& planes, int x, int y) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(planes.width) + static_cast<std::size_t>(x);
+}
+
+// The handle's 6 x 6 square stays inside the view: x - 3 >= 1 and x + 2 <= W - 3.
+constexpr int kHandleMargin = 4;
+
+}  // namespace
+
+PipeEditorCounts DrawPipeEditor(procedural::LongPipe& pipe, procedural::CurveBasis basis, const Mat3& view_transform,
+                                std::int32_t selection, Point16 displacement, const PipeEditorPlanes& planes) {
+  PipeEditorCounts counts;
+  const Vec3 centre{static_cast<float>(planes.width / 2), static_cast<float>(planes.height / 2), 0.0f};
+  procedural::ProjectPipe(pipe, basis, view_transform, centre, selection, displacement);
+
+  const std::uint32_t dots = std::min(procedural::PipeDotCount(pipe, basis), pipe.curve_point_count);
+  for (std::uint32_t i = 0; i < dots; ++i) {
+    const Pixel p = Rounded(pipe.curve_points[i]);
+    if (!InView(p, planes)) continue;
+    planes.color[At(planes, p.x, p.y)] = kPipeDotColour;
+    ++counts.dots;
+  }
+
+  const std::uint32_t handles = procedural::PipeHandleCount(pipe);
+  for (std::uint32_t i = 0; i + 1 < handles; ++i) {
+    const Pixel a = Rounded(pipe.screen_points[i]), b = Rounded(pipe.screen_points[i + 1]);
+    if (!InView(a, planes) || !InView(b, planes)) continue;
+    raster::LineRun(a.x, a.y, b.x, b.y, kPipePolygonColour, planes.color, planes.width);
+    ++counts.lines;
+  }
+
+  for (std::uint32_t i = 0; i < handles; ++i) {
+    const Pixel p = Rounded(pipe.screen_points[i]);
+    if (p.x < kHandleMargin || p.x >= planes.width - kHandleMargin || p.y < kHandleMargin ||
+        p.y >= planes.height - kHandleMargin)
+      continue;
+    for (int y = p.y - 3; y <= p.y + 2; ++y)
+      for (int x = p.x - 3; x <= p.x + 2; ++x) {
+        planes.color[At(planes, x, y)] = kPipeHandleColour;
+        planes.pick[At(planes, x, y)] = i;
+      }
+    ++counts.handles;
+  }
+  return counts;
+}
+
+}  // namespace varnel::render
