@@ -14,6 +14,7 @@
 #include "procedural/bezier_patches.h"
 #include "procedural/builtin_objects.h"
 #include "procedural/long_pipe.h"
+#include "render/geometry.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct TeapotDrag {
     math::FillSinCosTable(table);
     procedural::PatchView view{math::EulerMatrix(table, 20, 45, 7), {800, 500, 0}};
     math::ScaleMat3(view.view_transform, 300.0f);
-    procedural::TransformControlPoints(*patches, view);
+    render::TransformControlPoints(*patches, view.view_transform, view.centre.x, view.centre.y);
     BezierDrag drag;
     procedural::StartControlPointDrag(*patches, drag, 40, {900, 600});
     drag.current = {930, 600};
@@ -99,7 +100,7 @@ void BM_PipeCalc(benchmark::State& state) {
   LongestPipe p;
   for (auto _ : state) {
     procedural::SweepPipe(*p.pipe, p.kBasis, p.kRadius, p.s.mesh, p.s.memory);
-    meshops::RefreshDerived(p.s.mesh, p.s.services, {}, 0);
+    meshops::RefreshDerived(p.s.mesh, p.s.services, {}, meshops::RefreshMode::Full);
     benchmark::DoNotOptimize(p.s.mesh.edge_count);
   }
   state.counters["faces"] = p.s.mesh.face_count;
@@ -113,7 +114,7 @@ void BM_HeartBuild(benchmark::State& state) {
   procedural::MakePipeRing(*pipe, 2);
   for (auto _ : state) {
     procedural::BuildHeartObject(s.mesh, s.memory, *pipe, s.rng);
-    meshops::RefreshDerived(s.mesh, s.services, {}, 0);
+    meshops::RefreshDerived(s.mesh, s.services, {}, meshops::RefreshMode::Full);
     benchmark::DoNotOptimize(s.mesh.edge_count);
   }
   state.counters["faces"] = s.mesh.face_count;

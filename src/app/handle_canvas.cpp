@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 
+#include "app/system.h"
 #include "raster/raster_types.h"
 
 namespace varnel::app {
@@ -42,6 +43,13 @@ procedural::ProfilePoints PaintHandleCanvas(std::span<std::uint32_t> canvas, con
     if (x >= 0 && x < kSize && y >= 0 && y < kSize) canvas[static_cast<std::size_t>(y) * kSize + x] = kProfileDot;
   }
   return procedural::ProfileCurveOf(curve);
+}
+
+void DrawHandleCanvas(System& system) {
+  static_assert(kHandleCanvasTop + kSize <= kPanelBitmapHeight && kSize == kPanelWidth);
+  const std::span<std::uint32_t> bitmap(system.display.panel_bitmap);
+  system.edit.profile_curve = PaintHandleCanvas(
+      bitmap.subspan(static_cast<std::size_t>(kHandleCanvasTop) * kPanelWidth), system.edit.edit_handles);
 }
 
 std::uint8_t HandleAt(std::uint32_t canvas_pixel) {

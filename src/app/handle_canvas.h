@@ -11,6 +11,8 @@
 
 namespace varnel::app {
 
+struct System;
+
 inline constexpr std::uint32_t kHandleCanvasBackground = 0xFF1F1F1Fu;
 inline constexpr std::uint32_t kProfileDot = 0x30FFFFFFu;
 inline constexpr std::uint8_t kCurvePickNumber = 0x30;
@@ -23,6 +25,10 @@ std::uint32_t HandleColour(int number);
 // profile's canvas curve whose rounded position lies on the canvas as kProfileDot. Returns the
 // ProfileCurve (the curve fitted into the unit cube).
 procedural::ProfilePoints PaintHandleCanvas(std::span<std::uint32_t> canvas, const EditHandles& handles);
+
+// DrawHandleCanvas: the canvas painted into rows 590..989 of the PanelBitmap (not shown until the
+// next panel blit) and the ProfileCurve recomputed.
+void DrawHandleCanvas(System& system);
 
 // The handle under a panel-bitmap canvas pixel: its pick number when 1..9, else 0.
 std::uint8_t HandleAt(std::uint32_t canvas_pixel);

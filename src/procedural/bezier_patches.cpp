@@ -98,13 +98,6 @@ TessellationCounts TessellatePatch(std::span<const Vec3, 16> net, std::uint32_t 
   return counts;
 }
 
-void TransformControlPoints(BezierPatches& patches, const PatchView& view) {
-  Vec3* screen = patches.screen_control_points.data();
-  math::TransformArray(view.view_transform, patches.control_points.data(), screen, patches.control_point_count);
-  for (std::uint32_t i = 0; i < patches.control_point_count; ++i)
-    screen[i] = {screen[i].x + view.centre.x, screen[i].y + view.centre.y, screen[i].z + view.centre.z};
-}
-
 DraggedPoint DraggedControlPoint(const BezierPatches& patches, const BezierDrag& drag, const PatchView& view) {
   if (!drag.active || drag.grabbed_index < 0 ||
       static_cast<std::uint32_t>(drag.grabbed_index) >= patches.control_point_count)
@@ -145,7 +138,7 @@ void PatchRebuild(BezierPatches& patches, const DraggedPoint& dragged, MeshStore
   if (patches.chosen == 0) return;
   if (!mesh.vertices.holds(kPatchObjectCapacity) || !mesh.faces.holds(kPatchObjectCapacity)) {
     mesh.vertex_count = mesh.face_count = kPatchObjectCapacity;
-    mesh::AllocateMeshArrays(mesh, services.memory, 1);
+    mesh::AllocateMeshArrays(mesh, services.memory, mesh::MeshAllocation::Replace);
   }
   const TessellationCounts counts =
       TessellatePatchSet(patches, dragged, {mesh.vertices.data(), kPatchObjectCapacity},
@@ -156,7 +149,7 @@ void PatchRebuild(BezierPatches& patches, const DraggedPoint& dragged, MeshStore
   // own working copy.
   meshops::WeldObjectVertices(mesh, services, kPatchWeldTolerance, meshops::WeldAxes::XYZ, mesh.vertices.data());
   meshops::RemoveUnusedVertices(mesh, services, mesh.vertices.data());
-  meshops::RefreshDerived(mesh, services, mapping, 2);
+  meshops::RefreshDerived(mesh, services, mapping, meshops::RefreshMode::Full);
 }
 
 void ChoosePatchSet(BezierPatches& patches, std::uint8_t state, MeshStore& mesh, Services& services,
@@ -164,7 +157,7 @@ void ChoosePatchSet(BezierPatches& patches, std::uint8_t state, MeshStore& mesh,
   SelectPatchSet(patches, state);
   if (patches.chosen == 0) return;
   mesh.vertex_count = mesh.face_count = kPatchObjectCapacity;
-  mesh::AllocateMeshArrays(mesh, services.memory, 1);
+  mesh::AllocateMeshArrays(mesh, services.memory, mesh::MeshAllocation::Replace);
   meshops::FitUnitCube(patches.control_points.data(), patches.control_point_count);
   PatchRebuild(patches, {}, mesh, services, mapping);
 }

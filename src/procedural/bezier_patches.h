@@ -60,7 +60,7 @@ struct BezierPatches {
   std::span<const PatchIndices> patch_table;
   std::span<Vec3> control_points;
   std::uint32_t control_point_count = 0;
-  // ScreenControlPoints of the chosen set, every frame (TransformControlPoints).
+  // ScreenControlPoints of the chosen set, every frame (render::TransformControlPoints).
   std::array<Vec3, kMaxControlPoints> screen_control_points{};
 };
 
@@ -92,16 +92,12 @@ struct DraggedPoint {
   std::int32_t index = -1;
   Vec3 position;
 };
-// Where the view puts the screen centre and how it maps the model: the frame's ViewTransform
-// and (W/2, H/2, 0) of the 3D view.
+// How the last frame mapped the model onto the view: its ViewTransform and the view centre
+// (W/2, H/2, 0) it added to make the ScreenControlPoints.
 struct PatchView {
   Mat3 view_transform;
   Vec3 centre;
 };
-
-// Geometry worker A: ScreenControlPoints = ControlPoints x ViewTransform + centre, for the
-// chosen set's points. Writes screen_control_points only.
-void TransformControlPoints(BezierPatches& patches, const PatchView& view);
 
 // The drag's point: when the drag is active on a control point of the chosen set, that point's
 // ScreenControlPoints entry moved by (current - start) in x and y, less the centre, times the
@@ -119,7 +115,8 @@ TessellationCounts TessellatePatchSet(const BezierPatches& patches, const Dragge
 // PatchRebuild: the current object becomes the chosen set's surface: TessellatePatchSet into
 // Vertices and Faces (obtained again for kPatchObjectCapacity when they are missing or smaller,
 // as after another object was loaded), the borders welded on x, y and z within
-// kPatchWeldTolerance, the unused vertices dropped, then RefreshDerived mode 2. Nothing happens
+// kPatchWeldTolerance, the unused vertices dropped, then the full RefreshDerived (which also drops
+// the faces the weld made degenerate, where a row of a net is one point). Nothing happens
 // while no set is chosen. Command thread; raises MemoryFailure when memory cannot be had.
 void PatchRebuild(BezierPatches& patches, const DraggedPoint& dragged, MeshStore& mesh, Services& services,
                   const meshops::TextureMapping& mapping);

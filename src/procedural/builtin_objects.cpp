@@ -74,7 +74,7 @@ void BuildHeartObject(MeshStore& mesh, Memory& memory, LongPipe& pipe, Rng16& rn
   mesh::ReleaseMeshArrays(mesh, false);
   mesh.vertex_count = kHeartObjectVertices;
   mesh.face_count = kHeartObjectFaces;
-  mesh::AllocateMeshArrays(mesh, memory, 2);
+  mesh::AllocateMeshArrays(mesh, memory, mesh::MeshAllocation::Fresh);
   Vec3* vertices = mesh.vertices.data();
   Face* faces = mesh.faces.data();
   SweepTube(curve_points, kCoilRings, kCoilRingSize, kCoilRadius, {vertices, kCoilVertices}, {faces, kCoilFaces});
@@ -97,7 +97,7 @@ void BuildTetrahedronObject(MeshStore& mesh, Memory& memory) {
   if (!mesh.vertices.holds(kTetrahedronPoints.size()) || !mesh.faces.holds(kTetrahedronFaces.size())) {
     mesh.vertex_count = static_cast<std::uint32_t>(kTetrahedronPoints.size());
     mesh.face_count = static_cast<std::uint32_t>(kTetrahedronFaces.size());
-    mesh::AllocateMeshArrays(mesh, memory, 1);
+    mesh::AllocateMeshArrays(mesh, memory, mesh::MeshAllocation::Replace);
   }
   std::copy(kTetrahedronPoints.begin(), kTetrahedronPoints.end(), mesh.vertices.data());
   std::copy(kTetrahedronFaces.begin(), kTetrahedronFaces.end(), mesh.faces.data());

@@ -1,6 +1,6 @@
 // The built-in objects of "cur object": the heart with a cross inside its thorn coil, and the
 // tetrahedron. Each replaces the MeshStore's vertices and faces; the caller clears the marks
-// before and runs RefreshDerived mode 0 after (which fits the whole object into the unit cube).
+// before and runs the full RefreshDerived after (which fits the whole object into the unit cube).
 #pragma once
 
 #include <array>

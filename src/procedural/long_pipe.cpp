@@ -84,7 +84,7 @@ void SweepPipe(LongPipe& pipe, CurveBasis basis, float radius, MeshStore& mesh, 
   mesh::ReleaseMeshArrays(mesh, false);
   mesh.vertex_count = kPipeVertexCapacity;
   mesh.face_count = kPipeFaceCapacity;
-  mesh::AllocateMeshArrays(mesh, memory, 2);
+  mesh::AllocateMeshArrays(mesh, memory, mesh::MeshAllocation::Fresh);
   const SweepCounts counts =
       SweepTube(std::span<const Vec3>(pipe.curve_points).first(pipe.curve_point_count), rings, kPipeRingSize, radius,
                 {mesh.vertices.data(), kPipeVertexCapacity}, {mesh.faces.data(), kPipeFaceCapacity});

@@ -7,6 +7,7 @@
 
 #include "raster/line_fillers.h"
 #include "raster/raster_types.h"
+#include "render/geometry.h"
 
 namespace varnel::render {
 namespace {
@@ -17,11 +18,11 @@ struct Pixel {
 
 Pixel Rounded(const Vec3& p) { return {raster::RoundSaturate16(p.x), raster::RoundSaturate16(p.y)}; }
 
-bool InView(const Pixel& p, const PipeEditorPlanes& planes) {
+bool InView(const Pixel& p, const ViewPlanes& planes) {
   return p.x >= 0 && p.x < planes.width && p.y >= 0 && p.y < planes.height;
 }
 
-std::size_t At(const PipeEditorPlanes& planes, int x, int y) {
+std::size_t At(const ViewPlanes& planes, int x, int y) {
   return static_cast<std::size_t>(y) * static_cast<std::size_t>(planes.width) + static_cast<std::size_t>(x);
 }
 
@@ -31,7 +32,7 @@ constexpr int kHandleMargin = 4;
 }  // namespace
 
 PipeEditorCounts DrawPipeEditor(procedural::LongPipe& pipe, procedural::CurveBasis basis, const Mat3& view_transform,
-                                std::int32_t selection, Point16 displacement, const PipeEditorPlanes& planes) {
+                                std::int32_t selection, Point16 displacement, const ViewPlanes& planes) {
   PipeEditorCounts counts;
   const Vec3 centre{static_cast<float>(planes.width / 2), static_cast<float>(planes.height / 2), 0.0f};
   procedural::ProjectPipe(pipe, basis, view_transform, centre, selection, displacement);
@@ -65,6 +66,16 @@ PipeEditorCounts DrawPipeEditor(procedural::LongPipe& pipe, procedural::CurveBas
     ++counts.handles;
   }
   return counts;
+}
+
+PipeEditorCounts DrawPipeEditor(const FrameInput& frame, procedural::LongPipe& pipe, bool bspline) {
+  if (frame.planes.Size() == 0 || frame.planes.color == nullptr || frame.planes.pixels < frame.planes.Size()) return {};
+  const ViewMatrices matrices = BuildViewMatrices(frame.sin_cos, frame.view);
+  const EditState& edit = frame.edit;
+  const Point16 displacement{static_cast<std::int16_t>(edit.drag_now.x - edit.drag_start.x),
+                             static_cast<std::int16_t>(edit.drag_now.y - edit.drag_start.y)};
+  return DrawPipeEditor(pipe, bspline ? procedural::CurveBasis::BSpline : procedural::CurveBasis::Bezier,
+                        matrices.view_transform, edit.edit_selection, displacement, frame.planes);
 }
 
 }  // namespace varnel::render

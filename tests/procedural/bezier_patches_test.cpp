@@ -13,19 +13,26 @@
 
 #include "math/vector_ops.h"
 #include "mesh/mesh_arrays.h"
-#include "support/system_fixture.h"
+#include "support/mesh_services.h"
 
 namespace varnel::procedural {
 namespace {
 
-// A tea set with its tables converted, and a headless system for the MeshStore and services.
+// A tea set with its tables converted, and a MeshStore with its services.
 struct PatchFixture {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   std::unique_ptr<BezierPatches> patches = std::make_unique<BezierPatches>();
   PatchFixture() { ConvertPatchIndexTables(*patches); }
   void Choose(std::uint8_t state) { ChoosePatchSet(*patches, state, s.mesh, s.services, {}); }
 };
+
+// The ScreenControlPoints a frame makes: ControlPoints x ViewTransform + centre.
+void Project(BezierPatches& patches, const PatchView& view) {
+  for (std::uint32_t i = 0; i < patches.control_point_count; ++i) {
+    const Vec3 p = math::Transform(view.view_transform, patches.control_points[i]);
+    patches.screen_control_points[i] = {p.x + view.centre.x, p.y + view.centre.y, p.z + view.centre.z};
+  }
+}
 
 // A view turned a little about every axis and zoomed, with its centre at (480, 270).
 PatchView TurnedView() {
@@ -159,7 +166,7 @@ TEST(PatchRebuild, ArraysObtainedAgainWhenAnotherObjectReplacedThem) {
   // past them.
   const std::uint32_t faces = f.s.mesh.face_count;
   f.s.mesh.vertex_count = f.s.mesh.face_count = 4;
-  mesh::AllocateMeshArrays(f.s.mesh, f.s.memory, 1);
+  mesh::AllocateMeshArrays(f.s.mesh, f.s.memory, mesh::MeshAllocation::Replace);
   PatchRebuild(*f.patches, {}, f.s.mesh, f.s.services, {});
   EXPECT_EQ(f.s.mesh.vertex_count, welded);
   EXPECT_EQ(f.s.mesh.face_count, faces);
@@ -168,19 +175,6 @@ TEST(PatchRebuild, ArraysObtainedAgainWhenAnotherObjectReplacedThem) {
   f.s.mesh.vertex_count = 3;
   PatchRebuild(*f.patches, {}, f.s.mesh, f.s.services, {});
   EXPECT_EQ(f.s.mesh.vertex_count, 3u);
-}
-
-TEST(TransformControlPoints, ScreenPositionIsViewTransformPlusCentre) {
-  PatchFixture f;
-  f.Choose(3);
-  const PatchView view = TurnedView();
-  TransformControlPoints(*f.patches, view);
-  for (std::uint32_t i = 0; i < f.patches->control_point_count; ++i) {
-    const Vec3 want = math::Transform(view.view_transform, f.patches->control_points[i]);
-    ASSERT_NEAR(f.patches->screen_control_points[i].x, want.x + 480.0f, 1e-3f);
-    ASSERT_NEAR(f.patches->screen_control_points[i].y, want.y + 270.0f, 1e-3f);
-    ASSERT_NEAR(f.patches->screen_control_points[i].z, want.z, 1e-3f);
-  }
 }
 
 TEST(ControlPointDrag, StartsOnlyOnAControlPointOfTheChosenSet) {
@@ -224,7 +218,7 @@ TEST(ControlPointDrag, DraggedPointFollowsTheMouseInTheViewPlane) {
   PatchFixture f;
   f.Choose(1);
   const PatchView view = TurnedView();
-  TransformControlPoints(*f.patches, view);
+  Project(*f.patches, view);
   BezierDrag drag;
   ASSERT_TRUE(StartControlPointDrag(*f.patches, drag, 40, {500, 400}));
   drag.current = {530, 380};
@@ -248,7 +242,7 @@ TEST(ControlPointDrag, MovesRebuildTheMeshAndTheReleaseKeepsThePoint) {
   PatchFixture f;
   f.Choose(1);
   const PatchView view = TurnedView();
-  TransformControlPoints(*f.patches, view);
+  Project(*f.patches, view);
   const std::vector<Vec3> before(f.s.mesh.vertices.data(), f.s.mesh.vertices.data() + f.s.mesh.vertex_count);
   const Vec3 point_before = f.patches->control_points[40];
 
@@ -278,7 +272,7 @@ TEST(ControlPointDrag, ReleaseWithoutMovingLeavesThePointWhereItWas) {
   PatchFixture f;
   f.Choose(2);
   const PatchView view = TurnedView();
-  TransformControlPoints(*f.patches, view);
+  Project(*f.patches, view);
   const Vec3 point_before = f.patches->control_points[100];
   BezierDrag drag;
   ASSERT_TRUE(StartControlPointDrag(*f.patches, drag, 100, {321, 123}));
@@ -294,7 +288,7 @@ TEST(ControlPointDrag, TransformWithoutInverseKeepsThePoint) {
   f.Choose(1);
   PatchView flat = TurnedView();
   math::ScaleMat3(flat.view_transform, 0.0f);  // a zoom of 0
-  TransformControlPoints(*f.patches, flat);
+  Project(*f.patches, flat);
   const Vec3 point_before = f.patches->control_points[5];
   BezierDrag drag;
   ASSERT_TRUE(StartControlPointDrag(*f.patches, drag, 5, {10, 40}));

@@ -10,7 +10,7 @@
 
 #include "mesh/mesh_arrays.h"
 #include "meshops/refresh.h"
-#include "support/system_fixture.h"
+#include "support/mesh_services.h"
 
 namespace varnel::procedural {
 namespace {
@@ -50,14 +50,11 @@ TEST(HeartMesh, EveryEdgeButTheCrossFootIsSharedByTwoFaces) {
 }
 
 struct HeartFixture {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
+  Rng16 rng{4321};
   std::unique_ptr<LongPipe> pipe = std::make_unique<LongPipe>();
-  HeartFixture() {
-    MakePipeRing(*pipe, 2);
-    s.rng.state = 4321;
-  }
-  void Build() { BuildHeartObject(s.mesh, s.memory, *pipe, s.rng); }
+  HeartFixture() { MakePipeRing(*pipe, 2); }
+  void Build() { BuildHeartObject(s.mesh, s.memory, *pipe, rng); }
   std::vector<Vec3> Vertices() const { return {s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count}; }
 };
 
@@ -116,7 +113,7 @@ TEST(BuildHeartObject, TwoHeartsHaveDifferentCoilsAndTheSameHeart) {
 TEST(BuildHeartObject, RefreshedHeartHasNormalsAndChunks) {
   HeartFixture f;
   f.Build();
-  meshops::RefreshDerived(f.s.mesh, f.s.services, {}, 0);
+  meshops::RefreshDerived(f.s.mesh, f.s.services, {}, meshops::RefreshMode::Full);
   const MeshStore& mesh = f.s.mesh;
   // The refresh drops the unused vertices: the tube's last ring, which no face joins.
   EXPECT_EQ(mesh.vertex_count, 21556u - 8);
@@ -136,14 +133,14 @@ TEST(BuildTetrahedronObject, FourVerticesFourFacesEachVertexOnThree) {
   };
   // Into a larger object's arrays, and into arrays too small (or none) that are obtained again.
   for (const Case& c : {Case{"large arrays", 100, 100}, Case{"small arrays", 2, 2}, Case{"no arrays", 0, 0}}) {
-    test::HeadlessSystem h;
-    MeshStore& mesh = h.system->mesh;
+    test::MeshServices s;
+    MeshStore& mesh = s.mesh;
     if (c.vertex_capacity > 0) {
       mesh.vertex_count = c.vertex_capacity;
       mesh.face_count = c.face_capacity;
-      varnel::mesh::AllocateMeshArrays(mesh, h.system->memory, 1);
+      varnel::mesh::AllocateMeshArrays(mesh, s.memory, varnel::mesh::MeshAllocation::Replace);
     }
-    BuildTetrahedronObject(mesh, h.system->memory);
+    BuildTetrahedronObject(mesh, s.memory);
     ASSERT_EQ(mesh.vertex_count, 4u) << c.name;
     ASSERT_EQ(mesh.face_count, 4u) << c.name;
     EXPECT_EQ(mesh.vertices[3], (Vec3{0, -1, -1})) << c.name;
@@ -152,7 +149,7 @@ TEST(BuildTetrahedronObject, FourVerticesFourFacesEachVertexOnThree) {
     for (std::uint32_t i = 0; i < 4; ++i)
       for (int k = 0; k < 3; ++k) ++uses[mesh.faces[i][k]];
     for (int v = 0; v < 4; ++v) EXPECT_EQ(uses[v], 3) << c.name << " vertex " << v;
-    meshops::RefreshDerived(mesh, h.system->services, {}, 0);
+    meshops::RefreshDerived(mesh, s.services, {}, meshops::RefreshMode::Full);
     EXPECT_EQ(mesh.edge_count, 6u) << c.name;
     EXPECT_EQ(mesh.chunk_count, 1u) << c.name;
   }

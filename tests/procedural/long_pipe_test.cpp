@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "math/vector_ops.h"
-#include "support/system_fixture.h"
+#include "support/mesh_services.h"
 
 namespace varnel::procedural {
 namespace {
@@ -156,8 +156,7 @@ TEST(SweepPipe, TubeOfTheEditorsCurve) {
       {"radius 0 (the first tolerance)", 2, CurveBasis::Bezier, 0, 84},
   };
   for (const Case& c : cases) {
-    test::HeadlessSystem h;
-    app::System& s = *h.system;
+    test::MeshServices s;
     auto pipe = std::make_unique<LongPipe>();
     MakePipeRing(*pipe, c.segments_state);
     ProjectPipe(*pipe, c.basis, Zoomed(200), {400, 300, 0}, -1, {});
@@ -178,11 +177,11 @@ TEST(SweepPipe, TubeOfTheEditorsCurve) {
 }
 
 TEST(SweepPipe, CurveEvaluatedWhenNoEditorFrameMadeOne) {
-  test::HeadlessSystem h;
+  test::MeshServices s;
   auto pipe = StartUpPipe();
   ASSERT_EQ(pipe->curve_point_count, 0u);
-  SweepPipe(*pipe, CurveBasis::Bezier, 6, h.system->mesh, h.system->memory);
-  EXPECT_EQ(h.system->mesh.vertex_count, 9u * 84);
+  SweepPipe(*pipe, CurveBasis::Bezier, 6, s.mesh, s.memory);
+  EXPECT_EQ(s.mesh.vertex_count, 9u * 84);
 }
 
 }  // namespace

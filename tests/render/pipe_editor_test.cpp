@@ -20,11 +20,15 @@ constexpr std::uint32_t kNothing = 0xFFFFFFFFu;
 
 // A cleared view of width x height: black picture, empty PickBuffer.
 struct EditorView {
-  EditorView(int width, int height)
-      : color(static_cast<std::size_t>(width) * height, 0u), pick(color.size(), kNothing),
-        planes{color.data(), pick.data(), width, height} {}
+  EditorView(int width, int height) : color(static_cast<std::size_t>(width) * height, 0u), pick(color.size(), kNothing) {
+    planes.width = width;
+    planes.height = height;
+    planes.pixels = color.size();
+    planes.color = color.data();
+    planes.pick = pick.data();
+  }
   std::vector<std::uint32_t> color, pick;
-  PipeEditorPlanes planes;
+  ViewPlanes planes;
 };
 
 Mat3 View(AngleIndex ax, AngleIndex ay, AngleIndex az, float zoom) {
