@@ -32,13 +32,13 @@ struct TeapotDrag {
     procedural::ChoosePatchSet(*patches, 1, s.mesh, s.services, {});
     SinCosTable table;
     math::FillSinCosTable(table);
-    procedural::PatchView view{math::EulerMatrix(table, 20, 45, 7), {800, 500, 0}};
-    math::ScaleMat3(view.view_transform, 300.0f);
-    render::TransformControlPoints(*patches, view.view_transform, view.centre.x, view.centre.y);
+    Mat3 view_transform = math::EulerMatrix(table, 20, 45, 7);
+    math::ScaleMat3(view_transform, 300.0f);
+    render::TransformControlPoints(*patches, view_transform, 800, 500);
     BezierDrag drag;
     procedural::StartControlPointDrag(*patches, drag, 40, {900, 600});
     drag.current = {930, 600};
-    dragged = procedural::DraggedControlPoint(*patches, drag, view);
+    dragged = procedural::DraggedControlPoint(*patches, drag);
   }
 };
 

@@ -98,19 +98,20 @@ TessellationCounts TessellatePatch(std::span<const Vec3, 16> net, std::uint32_t 
   return counts;
 }
 
-DraggedPoint DraggedControlPoint(const BezierPatches& patches, const BezierDrag& drag, const PatchView& view) {
+DraggedPoint DraggedControlPoint(const BezierPatches& patches, const BezierDrag& drag) {
   if (!drag.active || drag.grabbed_index < 0 ||
       static_cast<std::uint32_t>(drag.grabbed_index) >= patches.control_point_count)
     return {};
   const auto index = static_cast<std::size_t>(drag.grabbed_index);
   DraggedPoint dragged{drag.grabbed_index, patches.control_points[index]};
   Mat3 inverse;
-  if (!math::InverseMat3(view.view_transform, inverse)) return dragged;
-  const Vec3& screen = patches.screen_control_points[index];
-  const Vec3 moved{screen.x + static_cast<float>(drag.current.x - drag.start.x) - view.centre.x,
-                   screen.y + static_cast<float>(drag.current.y - drag.start.y) - view.centre.y,
-                   screen.z - view.centre.z};
-  dragged.position = math::Transform(inverse, moved);
+  if (!math::InverseMat3(patches.screen_transform, inverse)) return dragged;
+  // (P T + c + d - c) T^-1 = P + d T^-1, d = (dx, dy, 0).
+  const Vec3 displacement{static_cast<float>(drag.current.x - drag.start.x),
+                          static_cast<float>(drag.current.y - drag.start.y), 0.0f};
+  const Vec3 moved = math::Transform(inverse, displacement);
+  const Vec3& p = dragged.position;
+  dragged.position = {p.x + moved.x, p.y + moved.y, p.z + moved.z};
   return dragged;
 }
 
@@ -170,8 +171,8 @@ bool StartControlPointDrag(const BezierPatches& patches, BezierDrag& drag, std::
   return true;
 }
 
-void EndControlPointDrag(BezierPatches& patches, BezierDrag& drag, const PatchView& view) {
-  const DraggedPoint dragged = DraggedControlPoint(patches, drag, view);
+void EndControlPointDrag(BezierPatches& patches, BezierDrag& drag) {
+  const DraggedPoint dragged = DraggedControlPoint(patches, drag);
   if (dragged.index >= 0) patches.control_points[static_cast<std::size_t>(dragged.index)] = dragged.position;
   drag.active = false;
   drag.start = drag.current = {};

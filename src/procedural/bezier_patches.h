@@ -60,8 +60,11 @@ struct BezierPatches {
   std::span<const PatchIndices> patch_table;
   std::span<Vec3> control_points;
   std::uint32_t control_point_count = 0;
-  // ScreenControlPoints of the chosen set, every frame (render::TransformControlPoints).
+  // ScreenControlPoints of the chosen set, every frame (render::TransformControlPoints), and the
+  // ViewTransform they were made with (no inverse until the first frame: a drag then moves
+  // nothing).
   std::array<Vec3, kMaxControlPoints> screen_control_points{};
+  Mat3 screen_transform;
 };
 
 // Start-up: the published tables, counted from 1, turned into 0-based indices once, and the
@@ -92,19 +95,16 @@ struct DraggedPoint {
   std::int32_t index = -1;
   Vec3 position;
 };
-// How the last frame mapped the model onto the view: its ViewTransform and the view centre
-// (W/2, H/2, 0) it added to make the ScreenControlPoints.
-struct PatchView {
-  Mat3 view_transform;
-  Vec3 centre;
-};
 
-// The drag's point: when the drag is active on a control point of the chosen set, that point's
-// ScreenControlPoints entry moved by (current - start) in x and y, less the centre, times the
-// inverse of the ViewTransform, so that its image follows the mouse in the view plane. A
-// transform without an inverse (zoom 0) leaves the point where it is. An inactive drag, or one
-// whose index is not a control point of the set, holds none.
-DraggedPoint DraggedControlPoint(const BezierPatches& patches, const BezierDrag& drag, const PatchView& view);
+// The drag's point: when the drag is active on a control point of the chosen set, its screen
+// position (ControlPoints x ViewTransform + centre) moved by (current - start) in x and y, less
+// the centre, times the inverse of the ViewTransform of the last frame (screen_transform): the
+// control point plus the displacement taken back through the inverse, so that its image follows
+// the mouse in the view plane. It is worked from the control point itself, not from its
+// ScreenControlPoints entry, which the overlay moves by the same displacement for its marker
+// while the drag lasts. A transform without an inverse (zoom 0) leaves the point where it is. An
+// inactive drag, or one whose index is not a control point of the set, holds none.
+DraggedPoint DraggedControlPoint(const BezierPatches& patches, const BezierDrag& drag);
 
 // The chosen set's patches gathered (the dragged point in place of its control point) and
 // tessellated 8 x 8 in order into the output, 81 vertices and 128 faces per patch, the faces of
@@ -136,6 +136,6 @@ bool StartControlPointDrag(const BezierPatches& patches, BezierDrag& drag, std::
 // The button release: the dragged point's position (with the last displacement) stored into its
 // ControlPoints entry, and the drag ended with both positions zeroed. The mesh is not rebuilt:
 // it already shows the last position.
-void EndControlPointDrag(BezierPatches& patches, BezierDrag& drag, const PatchView& view);
+void EndControlPointDrag(BezierPatches& patches, BezierDrag& drag);
 
 }  // namespace varnel::procedural

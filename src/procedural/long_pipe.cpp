@@ -48,6 +48,8 @@ void FitPipeControlPoints(LongPipe& pipe) { meshops::FitUnitCube(pipe.control_po
 
 void ProjectPipe(LongPipe& pipe, CurveBasis basis, const Mat3& view_transform, const Vec3& centre,
                  std::int32_t selection, Point16 displacement) {
+  pipe.view_transform = view_transform;
+  pipe.centre = centre;
   const std::size_t reached = CurveControlsNeeded(basis, CurveWindows(pipe, basis));
   math::TransformArray(view_transform, pipe.control_points.data(), pipe.screen_points.data(), reached);
   for (std::size_t i = 0; i < reached; ++i) {
@@ -70,12 +72,12 @@ std::uint32_t PipeRingCount(const LongPipe& pipe, CurveBasis basis) {
   return (basis == CurveBasis::Bezier ? pipe.segments - 1 : 3 * pipe.segments - 2) * pipe.steps;
 }
 
-void StorePipeControlPoint(LongPipe& pipe, std::int32_t selection, const Vec3& centre, const Mat3& view_transform) {
+void StorePipeControlPoint(LongPipe& pipe, std::int32_t selection) {
   if (selection < 1 || static_cast<std::uint32_t>(selection) > PipeHandleCount(pipe)) return;
   Mat3 inverse;
-  if (!math::InverseMat3(view_transform, inverse)) return;
+  if (!math::InverseMat3(pipe.view_transform, inverse)) return;
   const auto i = static_cast<std::size_t>(selection - 1);
-  pipe.control_points[i] = math::Transform(inverse, math::Subtract(pipe.screen_points[i], centre));
+  pipe.control_points[i] = math::Transform(inverse, math::Subtract(pipe.screen_points[i], pipe.centre));
 }
 
 void SweepPipe(LongPipe& pipe, CurveBasis basis, float radius, MeshStore& mesh, Memory& memory) {

@@ -27,6 +27,10 @@ struct LongPipe {
   // heart, which overwrites elements 0..200 (the fit of its coil takes element 0 along).
   std::array<Vec3, kPipeControlPoints> control_points{};
   std::array<Vec3, kPipeControlPoints> screen_points{};  // PipeScreenPoints, every editor frame
+  // The view transform and centre the last editor frame projected with (no inverse until the
+  // first: a release then stores nothing).
+  Mat3 view_transform;
+  Vec3 centre;
   std::uint32_t segments = 8;  // PipeSegments S: 2 << the state of "Lp segs cn"
   std::uint32_t steps = 12;    // PipeSteps: samples per segment, (state of "Lp quality" + 2) x 4
   // The sampled curve of the last editor frame, in view coordinates (pixels and depth).
@@ -44,7 +48,8 @@ void SetPipeSteps(LongPipe& pipe, std::uint8_t quality_state);
 void FitPipeControlPoints(LongPipe& pipe);
 
 // The editor frame's projection: PipeScreenPoints[i] = PipeControlPoints[i] x view_transform +
-// centre for i = 0 .. 3S + 3 (every point the curve windows reach); when a handle is grabbed
+// centre for i = 0 .. 3S + 3 (every point the curve windows reach), the transform and centre kept;
+// when a handle is grabbed
 // (selection = handle + 1, -1 for none) its entry moves by the displacement in x and y. Then the
 // curve: Bezier with S + 1 windows or B-spline with 3S + 1, PipeSteps samples each, into
 // curve_points.
@@ -58,10 +63,10 @@ std::uint32_t PipeRingCount(const LongPipe& pipe, CurveBasis basis);
 inline std::uint32_t PipeHandleCount(const LongPipe& pipe) { return 3 * pipe.segments + 1; }
 
 // The button release in the editor: the grabbed element (selection - 1) becomes its screen
-// position of the last frame, which holds the drag, less the centre, times the inverse of the
-// view transform. A selection that is not a handle, or a transform without an inverse, changes
-// nothing.
-void StorePipeControlPoint(LongPipe& pipe, std::int32_t selection, const Vec3& centre, const Mat3& view_transform);
+// position of the last frame, which holds the drag, less that frame's centre, times the inverse
+// of its view transform. A selection that is not a handle, or a transform without an inverse,
+// changes nothing.
+void StorePipeControlPoint(LongPipe& pipe, std::int32_t selection);
 
 // "calc", steps 1..3: the MeshStore arrays released and obtained again for kPipeVertexCapacity
 // vertices and kPipeFaceCapacity faces, then the tube of PipeRingCount rings of 9 vertices and

@@ -113,20 +113,21 @@ TEST(StorePipeControlPoint, ReleaseKeepsTheDraggedPositionAndWithoutMovingPutsIt
   const Mat3 view = Zoomed(150);
   const Vec3 before = pipe->control_points[5];
   ProjectPipe(*pipe, CurveBasis::Bezier, view, {400, 300, 0}, 6, {});
-  StorePipeControlPoint(*pipe, 6, {400, 300, 0}, view);
+  StorePipeControlPoint(*pipe, 6);
   EXPECT_NEAR(pipe->control_points[5].x, before.x, 1e-6f);
   EXPECT_NEAR(pipe->control_points[5].y, before.y, 1e-6f);
 
   ProjectPipe(*pipe, CurveBasis::Bezier, view, {400, 300, 0}, 6, {30, 15});
-  StorePipeControlPoint(*pipe, 6, {400, 300, 0}, view);
+  StorePipeControlPoint(*pipe, 6);
   EXPECT_NEAR(pipe->control_points[5].x, before.x + 0.2f, 1e-5f);
   EXPECT_NEAR(pipe->control_points[5].y, before.y + 0.1f, 1e-5f);
 
-  // No handle, a selection past the handles, and a flat transform store nothing.
+  // No handle, a selection past the handles, and a frame with a flat transform store nothing.
   const Vec3 kept = pipe->control_points[5], past = pipe->control_points[25];
-  StorePipeControlPoint(*pipe, -1, {400, 300, 0}, view);
-  StorePipeControlPoint(*pipe, 26, {400, 300, 0}, view);
-  StorePipeControlPoint(*pipe, 6, {400, 300, 0}, Zoomed(0));
+  StorePipeControlPoint(*pipe, -1);
+  StorePipeControlPoint(*pipe, 26);
+  ProjectPipe(*pipe, CurveBasis::Bezier, Zoomed(0), {400, 300, 0}, 6, {30, 15});
+  StorePipeControlPoint(*pipe, 6);
   EXPECT_EQ(pipe->control_points[5], kept);
   EXPECT_EQ(pipe->control_points[25], past);
 }
