@@ -51,6 +51,7 @@ void LoadSet(BezierPatches& patches, const PatchSet& set, const std::array<std::
 }  // namespace
 
 void ConvertPatchIndexTables(BezierPatches& patches) {
+  patches.chosen = 0;
   LoadSet(patches, kPatchSets[0], teaset::kTeapotPatches, teaset::kTeapotPoints);
   LoadSet(patches, kPatchSets[1], teaset::kTeacupPatches, teaset::kTeacupPoints);
   LoadSet(patches, kPatchSets[2], teaset::kTeaspoonPatches, teaset::kTeaspoonPoints);
@@ -58,17 +59,20 @@ void ConvertPatchIndexTables(BezierPatches& patches) {
 }
 
 void SelectPatchSet(BezierPatches& patches, std::uint8_t state) {
+  if (patches.chosen != 0 && patches.chosen <= kPatchSets.size()) {
+    const PatchSet& shown = kPatchSets[patches.chosen - 1];
+    std::copy_n(patches.control_points.begin(), shown.point_count, patches.set_points.begin() + shown.first_point);
+  }
   if (state == 0 || state > kPatchSets.size()) {
     patches.chosen = 0;
     patches.patch_table = {};
-    patches.control_points = {};
     patches.control_point_count = 0;
     return;
   }
   const PatchSet& set = kPatchSets[state - 1];
   patches.chosen = state;
   patches.patch_table = std::span<const PatchIndices>(patches.index_tables).subspan(set.first_patch, set.patch_count);
-  patches.control_points = std::span<Vec3>(patches.set_points).subspan(set.first_point, set.point_count);
+  std::copy_n(patches.set_points.begin() + set.first_point, set.point_count, patches.control_points.begin());
   patches.control_point_count = set.point_count;
 }
 

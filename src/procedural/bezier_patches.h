@@ -44,21 +44,22 @@ inline constexpr float kPatchWeldTolerance = 0.0009f;
 
 struct BezierPatches {
   BezierPatches() = default;
-  // The spans below point into this object's own arrays.
+  // patch_table points into this object's own index_tables.
   BezierPatches(const BezierPatches&) = delete;
   BezierPatches& operator=(const BezierPatches&) = delete;
 
   // The PatchTables of the three sets with 0-based indices, set after set (ConvertPatchIndexTables).
   std::array<PatchIndices, kPatchCount> index_tables{};
   // The ControlPoints of the three sets, set after set: the published values until fitted and
-  // dragged; each set keeps its own changes for the whole run.
+  // dragged. Each set keeps its own changes for the whole run: the shown set's are worked on in
+  // control_points and put back here when another set is chosen.
   std::array<Vec3, kPatchSetPointCount> set_points{};
 
-  // The chosen set (a state of "bezier sr."; 0 while no patch object is shown) and views of its
-  // PatchTable and ControlPoints.
+  // The chosen set (a state of "bezier sr."; 0 while no patch object is shown), a view of its
+  // PatchTable, and its ControlPoints (the first control_point_count entries).
   std::uint8_t chosen = 0;
   std::span<const PatchIndices> patch_table;
-  std::span<Vec3> control_points;
+  std::array<Vec3, kMaxControlPoints> control_points{};
   std::uint32_t control_point_count = 0;
   // ScreenControlPoints of the chosen set, every frame (render::TransformControlPoints), and the
   // ViewTransform they were made with (no inverse until the first frame: a drag then moves
@@ -71,8 +72,9 @@ struct BezierPatches {
 // published control points loaded. No set is chosen.
 void ConvertPatchIndexTables(BezierPatches& patches);
 
-// The set of a "bezier sr." state 1..3 becomes the chosen one (its tables viewed); 0, or a state
-// past the sets, chooses none.
+// The set of a "bezier sr." state 1..3 becomes the chosen one: the control points of the set shown
+// so far go back to set_points, and the new set's are taken from there, its table viewed. 0, or a
+// state past the sets, chooses none.
 void SelectPatchSet(BezierPatches& patches, std::uint8_t state);
 
 struct TessellationCounts {

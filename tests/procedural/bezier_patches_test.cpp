@@ -154,15 +154,24 @@ TEST(ChoosePatchSet, FitsTheSetsControlPointsAndKeepsEachSetsEdits) {
   PatchFixture f;
   f.Choose(1);
   float largest = 0;
-  for (const Vec3& p : f.patches->control_points) largest = std::max({largest, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+  for (std::uint32_t i = 0; i < f.patches->control_point_count; ++i) {
+    const Vec3& p = f.patches->control_points[i];
+    largest = std::max({largest, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+  }
   EXPECT_NEAR(largest, 1.0f, 1e-6f);
   // An edit of the pot survives a visit to the cup; fitting again keeps a fitted set as it is.
   f.patches->control_points[0] = {0.5f, 0.25f, 0.125f};
-  const std::vector<Vec3> edited(f.patches->control_points.begin(), f.patches->control_points.end());
+  const std::vector<Vec3> edited(f.patches->control_points.begin(),
+                                 f.patches->control_points.begin() + f.patches->control_point_count);
   f.Choose(2);
   EXPECT_EQ(f.patches->control_point_count, 251u);
+  EXPECT_NE(f.patches->control_points[0], edited[0]);  // the cup's own points
   f.Choose(1);
   for (std::size_t i = 0; i < edited.size(); ++i) EXPECT_NEAR(f.patches->control_points[i].x, edited[i].x, 1e-6f);
+  // "off" in between keeps them too.
+  SelectPatchSet(*f.patches, 0);
+  f.Choose(1);
+  EXPECT_NEAR(f.patches->control_points[0].x, 0.5f, 1e-6f);
 }
 
 TEST(PatchRebuild, ArraysObtainedAgainWhenAnotherObjectReplacedThem) {

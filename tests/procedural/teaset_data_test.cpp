@@ -118,7 +118,6 @@ TEST(SelectPatchSet, ViewsTheChosenSetOnly) {
   for (const Case& c : {Case{1, 32, 306}, Case{2, 26, 251}, Case{3, 16, 256}, Case{0, 0, 0}, Case{4, 0, 0}}) {
     SelectPatchSet(*patches, c.state);
     EXPECT_EQ(patches->patch_table.size(), c.patches) << int(c.state);
-    EXPECT_EQ(patches->control_points.size(), c.points) << int(c.state);
     EXPECT_EQ(patches->control_point_count, c.points) << int(c.state);
     for (const PatchIndices& patch : patches->patch_table)
       for (std::uint16_t index : patch) ASSERT_LT(index, c.points);
