@@ -8,8 +8,8 @@
 
 #include "math/vector_ops.h"
 #include "mesh/mesh_arrays.h"
-#include "procedural/curve_evaluator.h"
 #include "meshops/cleanup.h"
+#include "procedural/curve_evaluator.h"
 #include "procedural/teaset_data.h"
 
 namespace varnel::procedural {

@@ -85,8 +85,9 @@ struct TessellationCounts {
 // B_r(t) B_c(s) net[4r + c], s = i / nv along each row of the net and t = j / nu across the rows,
 // with the cubic Bernstein weights B0 = (1 - u)^3, B1 = 3u(1 - u)^2, B2 = 3u^2(1 - u), B3 = u^3
 // (each row worked with CubicBezierPoint at s, then the four results at t: a net of equal points
-// gives that point exactly, and a patch corner is its net corner); then for i < nv, j < nu and a = i (nu + 1) + j the faces (a, a + nu + 1, a + 1) and
-// (a + nu + 1, a + nu + 2, a + 1), numbered from 0. vertices_out must hold (nu + 1)(nv + 1)
+// gives that point exactly, and a patch corner is its net corner); then for i < nv, j < nu and
+// a = i (nu + 1) + j the faces (a, a + nu + 1, a + 1) and (a + nu + 1, a + nu + 2, a + 1),
+// numbered from 0. vertices_out must hold (nu + 1)(nv + 1)
 // points and faces_out, unless empty (then no faces are written), 2 nu nv faces; nu, nv >= 1.
 // Returns those two counts.
 TessellationCounts TessellatePatch(std::span<const Vec3, 16> net, std::uint32_t nu, std::uint32_t nv,

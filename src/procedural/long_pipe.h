@@ -48,11 +48,10 @@ void SetPipeSteps(LongPipe& pipe, std::uint8_t quality_state);
 void FitPipeControlPoints(LongPipe& pipe);
 
 // The editor frame's projection: PipeScreenPoints[i] = PipeControlPoints[i] x view_transform +
-// centre for i = 0 .. 3S + 3 (every point the curve windows reach), the transform and centre kept;
-// when a handle is grabbed
-// (selection = handle + 1, -1 for none) its entry moves by the displacement in x and y. Then the
-// curve: Bezier with S + 1 windows or B-spline with 3S + 1, PipeSteps samples each, into
-// curve_points.
+// centre for i = 0 .. 3S + 3 (every point the curve windows reach), the transform and centre
+// kept; when a handle is grabbed (selection = handle + 1, -1 for none) its entry moves by the
+// displacement in x and y. Then the curve: Bezier with S + 1 windows or B-spline with 3S + 1,
+// PipeSteps samples each, into curve_points.
 void ProjectPipe(LongPipe& pipe, CurveBasis basis, const Mat3& view_transform, const Vec3& centre,
                  std::int32_t selection, Point16 displacement);
 // The curve points the editor shows as dots: S x PipeSteps (Bezier) or (3S - 2) x PipeSteps.

@@ -69,13 +69,14 @@ PipeEditorCounts DrawPipeEditor(procedural::LongPipe& pipe, procedural::CurveBas
 }
 
 PipeEditorCounts DrawPipeEditor(const FrameInput& frame, procedural::LongPipe& pipe, bool bspline) {
-  if (frame.planes.Size() == 0 || frame.planes.color == nullptr || frame.planes.pixels < frame.planes.Size()) return {};
+  const ViewPlanes& planes = frame.planes;
+  if (planes.Size() == 0 || !planes.color || !planes.pick || planes.pixels < planes.Size()) return {};
   const ViewMatrices matrices = BuildViewMatrices(frame.sin_cos, frame.view);
   const EditState& edit = frame.edit;
   const Point16 displacement{static_cast<std::int16_t>(edit.drag_now.x - edit.drag_start.x),
                              static_cast<std::int16_t>(edit.drag_now.y - edit.drag_start.y)};
   return DrawPipeEditor(pipe, bspline ? procedural::CurveBasis::BSpline : procedural::CurveBasis::Bezier,
-                        matrices.view_transform, edit.edit_selection, displacement, frame.planes);
+                        matrices.view_transform, edit.edit_selection, displacement, planes);
 }
 
 }  // namespace varnel::render
