@@ -71,3 +71,19 @@ inline Generated RandomSoup(std::uint32_t seed, std::uint32_t vertex_count, std:
 }
 
 }  // namespace varnel::test
+
+namespace varnel::test {
+
+// Two rows x columns tori through each other, the second turned a quarter about x and moved
+// 1.5 along x: a closed object whose surface intersects itself along two loops, with faces and
+// vertices of each torus inside the other.
+inline Generated LinkedTori(std::uint32_t rows, std::uint32_t columns) {
+  Generated a = Torus(rows, columns);
+  const Generated b = Torus(rows, columns);
+  const auto base = static_cast<std::uint32_t>(a.vertices.size());
+  for (const Vec3& p : b.vertices) a.vertices.push_back({p.x + 1.5f, p.z, p.y});
+  for (const Face& f : b.faces) a.faces.push_back({{f[0] + base, f[1] + base, f[2] + base}});
+  return a;
+}
+
+}  // namespace varnel::test
