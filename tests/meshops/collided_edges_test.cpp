@@ -12,17 +12,16 @@
 #include "meshops/edge_list.h"
 #include "meshops/mesh_builders.h"
 #include "meshops/refresh.h"
-#include "support/test_services.h"
+#include "support/mesh_services.h"
 
 namespace varnel::meshops {
 namespace {
 
 // Puts the object in the mesh with its EdgeList and FaceNormals.
-void Prepare(MeshStore& mesh, test::TestServices& t, const std::vector<Vec3>& vertices, const std::vector<Face>& faces) {
+void Prepare(MeshStore& mesh, test::MeshServices& t, const std::vector<Vec3>& vertices, const std::vector<Face>& faces) {
   test::SetMesh(mesh, t.memory, vertices, faces);
   mesh.edge_count = BuildEdgeList(mesh, t.services);
   ComputeFaceNormals(mesh, t.services);
-  t.progress.messages.clear();
 }
 
 bool Marked(const MeshStore& mesh, std::uint32_t e) { return (mesh.collided_edge_marks[e / 8] >> (e % 8)) & 1u; }
@@ -44,9 +43,10 @@ const std::vector<Vec3> kPiercing = {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}, {0, 0, 
 const std::vector<Face> kPiercingFaces = {{{0, 1, 2}}, {{3, 4, 5}}};
 
 TEST(DetectCollidedEdges, PiercingTrianglesMarkTheTwoCrossingEdges) {
-  test::TestServices t;
+  test::MeshServices t;
   MeshStore mesh;
   Prepare(mesh, t, kPiercing, kPiercingFaces);
+  const std::size_t shown = t.progress.shown(), cleared = t.progress.cleared();
   DetectCollidedEdges(mesh, t.services);
   EXPECT_EQ(mesh.collided_edge_count, 2u);
   for (std::uint32_t e = 0; e < mesh.edge_count; ++e) {
@@ -55,13 +55,14 @@ TEST(DetectCollidedEdges, PiercingTrianglesMarkTheTwoCrossingEdges) {
     EXPECT_EQ(Marked(mesh, e), crossing) << edge.lower << "-" << edge.higher;
   }
   EXPECT_GE(mesh.collided_edge_marks.bytes(), mesh.edge_count / 8 + 32);
-  EXPECT_EQ(t.progress.messages, std::vector<std::string>{"Collided edges detecting .."});
-  EXPECT_GE(t.progress.clears, 1);
+  EXPECT_EQ(t.progress.shown(), shown + 1);
+  EXPECT_EQ(t.progress.last(), "Collided edges detecting ..");
+  EXPECT_EQ(t.progress.cleared(), cleared + 1);
 }
 
 TEST(DetectCollidedEdges, ClosedObjectsHaveNone) {
   for (const test::Generated& g : {test::Torus(12, 8), test::Torus(40, 20)}) {
-    test::TestServices t;
+    test::MeshServices t;
     MeshStore mesh;
     Prepare(mesh, t, g.vertices, g.faces);
     for (FaceSearch search : {FaceSearch::Hierarchy, FaceSearch::AllFaces}) {
@@ -88,7 +89,7 @@ TEST(DetectCollidedEdges, EndpointCases) {
       {"degenerate edge on the face", {0, 0, 0}, {0, 0, 0}, false},
   };
   for (const Case& c : cases) {
-    test::TestServices t;
+    test::MeshServices t;
     MeshStore mesh;
     // Face 1 (3, 4, 5) carries the edge; vertex 5 sits far out so its other edges miss.
     Prepare(mesh, t, {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}, c.v3, c.v4, {9, 9, 5}}, {{{0, 1, 2}}, {{3, 4, 5}}});
@@ -102,7 +103,7 @@ TEST(DetectCollidedEdges, EndpointCases) {
 // Faces that contain an endpoint are skipped: a fan of faces around vertex 0 whose edges all
 // touch each other there.
 TEST(DetectCollidedEdges, EdgesMeetingAtASharedVertexAreNotMarked) {
-  test::TestServices t;
+  test::MeshServices t;
   MeshStore mesh;
   // Vertex 0 is shared; edge 0-3 leaves it straight through the plane of face 0,1,2 at vertex 0.
   Prepare(mesh, t, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-0.2f, -0.2f, 1}, {-0.2f, -0.2f, -1}},
@@ -112,7 +113,7 @@ TEST(DetectCollidedEdges, EdgesMeetingAtASharedVertexAreNotMarked) {
 }
 
 TEST(DetectCollidedEdges, ReplacesOldMarksAndObtainsMissingOnes) {
-  test::TestServices t;
+  test::MeshServices t;
   MeshStore mesh;
   Prepare(mesh, t, kPiercing, kPiercingFaces);
   mesh.collided_edge_marks = t.memory.Obtain<std::uint8_t>(mesh.edge_count / 8 + 32);
@@ -129,10 +130,11 @@ TEST(DetectCollidedEdges, ReplacesOldMarksAndObtainsMissingOnes) {
 // below the crossing of edge 3-5, on that edge's line.
 TEST(SmoothInsideEdges, MovedEndpointStopsJustShortOfTheFaceOnItsSide) {
   for (FaceSearch search : {FaceSearch::Hierarchy, FaceSearch::AllFaces}) {
-    test::TestServices t;
+    test::MeshServices t;
     MeshStore mesh;
     Prepare(mesh, t, kPiercing, kPiercingFaces);
     ASSERT_LT(EdgeIndex(mesh, 3, 4), EdgeIndex(mesh, 3, 5));
+    const std::size_t shown = t.progress.shown();
     SmoothInsideEdges(mesh, t.services, search);
     const Vec3 moved = mesh.vertices[3];
     // The crossing of 3-5 with z = 0 is (-0.25, 0, 0); the edge's direction from 5 to 3.
@@ -153,14 +155,15 @@ TEST(SmoothInsideEdges, MovedEndpointStopsJustShortOfTheFaceOnItsSide) {
         EXPECT_EQ(mesh.vertices[v], kPiercing[v]) << v;
       }
     }
-    EXPECT_EQ(t.progress.messages, std::vector<std::string>{"Smooth inside edges.."});
+    EXPECT_EQ(t.progress.shown(), shown + 1);
+    EXPECT_EQ(t.progress.last(), "Smooth inside edges..");
   }
 }
 
 // When the crossing edge's far end lies on the face's negative side (s < 0), that end moves
 // instead: here vertex 4 is above a face whose normal points down.
 TEST(SmoothInsideEdges, EndBehindAFlippedFaceMovesInstead) {
-  test::TestServices t;
+  test::MeshServices t;
   MeshStore mesh;
   // Face 0,2,1: the normal is -z. Edge 3-4 goes from 4 (z = +1) to 3 (z = -1).
   Prepare(mesh, t, {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}, {0, 0, -1}, {0, 0, 1}, {5, 5, 5}}, {{{0, 2, 1}}, {{3, 4, 5}}});
@@ -172,7 +175,7 @@ TEST(SmoothInsideEdges, EndBehindAFlippedFaceMovesInstead) {
 
 TEST(SmoothInsideEdges, ObjectWithoutCollidedEdgesIsUnchanged) {
   const test::Generated g = test::Torus(30, 12);
-  test::TestServices t;
+  test::MeshServices t;
   MeshStore mesh;
   Prepare(mesh, t, g.vertices, g.faces);
   SmoothInsideEdges(mesh, t.services);
@@ -190,7 +193,7 @@ TEST(CollidedEdges, HierarchyAgreesWithAllFaces) {
   std::uint32_t total_marked = 0;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const test::Generated& g = objects[i];
-    test::TestServices t;
+    test::MeshServices t;
     MeshStore fast, plain;
     Prepare(fast, t, g.vertices, g.faces);
     Prepare(plain, t, g.vertices, g.faces);

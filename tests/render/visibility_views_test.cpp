@@ -11,20 +11,26 @@
 #include "math/vector_ops.h"
 #include "meshops/mesh_builders.h"
 #include "meshops/refresh.h"
-#include "support/test_services.h"
+#include "support/mesh_services.h"
 
 namespace varnel::render {
 namespace {
 
 struct Fixture {
   Fixture() { math::FillSinCosTable(table); }
-  test::TestServices t;
+  test::MeshServices t;
   SinCosTable table;
-  MeshStore mesh;
+  MeshStore& mesh = t.mesh;
+  std::size_t shown = 0;  // the messages shown before the command
   void Set(const test::Generated& g) {
     test::SetMesh(mesh, t.memory, g.vertices, g.faces);
     meshops::ComputeFaceNormals(mesh, t.services);
-    t.progress.messages.clear();
+    shown = t.progress.shown();
+  }
+  // The command showed exactly this one message.
+  void ExpectMessage(const char* text) const {
+    EXPECT_EQ(t.progress.shown(), shown + 1);
+    EXPECT_EQ(t.progress.last(), text);
   }
 };
 
@@ -67,7 +73,7 @@ TEST(RemoveInsideFaces, CubeInsideACubeLosesTheInnerFacesWhateverTheWorkerCount)
     f.Set(g);
     RemoveInsideFaces(f.mesh, f.t.services, f.table, workers);
     EXPECT_EQ(test::FacesOf(f.mesh), std::vector<Face>(g.faces.begin(), g.faces.begin() + 12)) << workers;
-    EXPECT_EQ(f.t.progress.messages, std::vector<std::string>{"Remove inside faces .."});
+    f.ExpectMessage("Remove inside faces ..");
   }
 }
 
@@ -111,7 +117,7 @@ TEST(MarkInsideVertices, CubeHasNoneAndTheInnerCubeOfNestedCubesIsInside) {
     MarkInsideVertices(f.mesh, f.t.services, f.table, 4);
     EXPECT_EQ(f.mesh.inside_vertex_count, 0u);
     EXPECT_EQ(f.mesh.inside_vertex_marks[0], 0xFF);
-    EXPECT_EQ(f.t.progress.messages, std::vector<std::string>{"Mark inside vertices .."});
+    f.ExpectMessage("Mark inside vertices ..");
   }
   for (std::uint32_t processors : {1u, 4u, 15u}) {
     Fixture f;
