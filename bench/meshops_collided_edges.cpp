@@ -7,7 +7,9 @@
 //   meshops_collided_edges [benchmark flags]
 //
 // Counters: edges, collided (the marks found; equal across the searches), and for Embree
-// mismatches against the hierarchy (0 when it gives the same results).
+// mismatches against the hierarchy (0 when it gives the same results). ShadowRays/* compare the
+// two on the shadow rays of the ray-cast picture (the search alone, from the three lights to
+// every vertex of the object as the picture's view shows it).
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 #include "meshops/refresh.h"
 #include "meshops/segment_hits_triangle.h"
 #include "meshops_objects.h"
+#include "platform/workers.h"
 
 #ifdef VARNEL_HAVE_EMBREE
 #include <embree3/rtcore.h>
@@ -76,10 +79,13 @@ void BuildHierarchy(benchmark::State& state) {
   app::System& s = *b.system;
   Prepare(s);
   meshops::FaceHierarchy h;
-  for (auto _ : state) h.Build(s.mesh.vertices.data(), s.mesh.vertex_count, s.mesh.faces.data(), s.mesh.face_count, s.memory);
+  platform::Workers* workers = state.range(0) != 0 ? &s.workers : nullptr;
+  for (auto _ : state)
+    h.Build(s.mesh.vertices.data(), s.mesh.vertex_count, s.mesh.faces.data(), s.mesh.face_count, s.memory, workers);
   state.counters["nodes"] = h.node_count();
 }
-BENCHMARK(BuildHierarchy)->Name("FaceHierarchy/build")->Unit(benchmark::kMillisecond);
+// Arg 0: on the calling thread alone; 1: the lower subtrees on the four fan-out workers.
+BENCHMARK(BuildHierarchy)->Name("FaceHierarchy/build")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The smoothing's search alone (the lowest face each edge hits, no moves), to set beside
 // Embree's.
@@ -92,7 +98,7 @@ void HierarchyLowest(benchmark::State& state) {
   std::vector<std::uint32_t> first(edge_count);
   for (auto _ : state) {
     meshops::FaceHierarchy h;
-    h.Build(m.vertices.data(), m.vertex_count, m.faces.data(), m.face_count, s.memory);
+    h.Build(m.vertices.data(), m.vertex_count, m.faces.data(), m.face_count, s.memory, &s.workers);
     s.services.workers.FanOut(
         [&](std::uint32_t parameter) {
           const std::uint32_t w = parameter & 3u, quarter = edge_count / 4;
@@ -120,6 +126,70 @@ void HierarchyLowest(benchmark::State& state) {
   state.counters["edges"] = edge_count;
 }
 BENCHMARK(HierarchyLowest)->Name("SmoothInsideEdges_search/hierarchy")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Shadow rays as the ray-cast picture casts them: the object turned and scaled into a view of
+// 1520 x 1008 pixels, a segment from each of the three start-up light positions to each vertex,
+// stopping 1 short; the search answers whether any face blocks it.
+struct ShadowRays {
+  std::vector<Vec3> positions;
+  std::vector<Vec3> origins, directions;
+  std::vector<float> lengths;
+  ShadowRays() {
+    const bench::Object& o = SelfIntersecting();
+    SinCosTable table;
+    math::FillSinCosTable(table);
+    Mat3 r = math::EulerMatrix(table, 20, 40, 0);
+    math::ScaleMat3(r, 200.0f);
+    positions.resize(o.vertices.size());
+    math::TransformArray(r, o.vertices.data(), positions.data(), positions.size());
+    for (Vec3& p : positions) p = {p.x + 760, p.y + 504, p.z};
+    const Vec3 lights[3] = {{-1500, -1500, -500}, {-1092.3f, -1092.3f, -683.5f}, {-1907.7f, -1907.7f, -683.5f}};
+    for (const Vec3& l : lights)
+      for (const Vec3& p : positions) {
+        const Vec3 v = math::Subtract(p, l);
+        const float d = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        origins.push_back(l);
+        directions.push_back({v.x / d, v.y / d, v.z / d});
+        lengths.push_back(d - 1.0f);
+      }
+  }
+};
+const ShadowRays& Rays() {
+  static const ShadowRays r;
+  return r;
+}
+
+bool Blocks(const std::vector<Vec3>& positions, const Face& face, const Vec3& o, const Vec3& d, float length) {
+  return meshops::SegmentHitsTriangle(d, o, positions[face[0]], positions[face[1]], positions[face[2]], length, true).hit;
+}
+
+void HierarchyShadowRays(benchmark::State& state) {
+  bench::BenchSystem b;
+  app::System& s = *b.system;
+  const ShadowRays& rays = Rays();
+  const bench::Object& o = SelfIntersecting();
+  const std::size_t n = rays.origins.size();
+  std::vector<std::uint8_t> blocked(n);
+  for (auto _ : state) {
+    meshops::FaceHierarchy h;
+    h.Build(rays.positions.data(), static_cast<std::uint32_t>(rays.positions.size()), o.faces.data(),
+            static_cast<std::uint32_t>(o.faces.size()), s.memory, &s.workers);
+    s.services.workers.FanOut(
+        [&](std::uint32_t w) {
+          for (std::size_t i = platform::FanOutShare(static_cast<std::uint32_t>(n), w);
+               i < platform::FanOutShare(static_cast<std::uint32_t>(n), w + 1); ++i)
+            blocked[i] = h.AnyHit(rays.origins[i], rays.directions[i], rays.lengths[i], [&](std::uint32_t f) {
+              return Blocks(rays.positions, o.faces[f], rays.origins[i], rays.directions[i], rays.lengths[i]);
+            });
+        },
+        0);
+  }
+  std::size_t count = 0;
+  for (std::uint8_t x : blocked) count += x;
+  state.counters["rays"] = static_cast<double>(n);
+  state.counters["blocked"] = static_cast<double>(count);
+}
+BENCHMARK(HierarchyShadowRays)->Name("ShadowRays/hierarchy")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef VARNEL_HAVE_EMBREE
 
@@ -323,6 +393,113 @@ void EmbreeLowest(benchmark::State& state) {
   state.counters["mismatches"] = mismatches;
 }
 BENCHMARK(EmbreeLowest)->Name("SmoothInsideEdges_search/embree")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct RayQuery {
+  RTCIntersectContext context;
+  const std::vector<Vec3>* positions = nullptr;
+  const std::vector<Face>* faces = nullptr;
+  Vec3 origin, direction;
+  float length = 0;
+};
+struct RayFaces {
+  const std::vector<Vec3>* positions = nullptr;
+  const std::vector<Face>* faces = nullptr;
+  float absolute = 0;
+};
+void RayBounds(const RTCBoundsFunctionArguments* args) {
+  const auto* g = static_cast<const RayFaces*>(args->geometryUserPtr);
+  meshops::FaceBox box;
+  RTCBounds* out = args->bounds_o;
+  if (!meshops::WidenedFaceBox(g->positions->data(), static_cast<std::uint32_t>(g->positions->size()),
+                               (*g->faces)[args->primID], g->absolute, box)) {
+    out->lower_x = out->lower_y = out->lower_z = 1.0f;
+    out->upper_x = out->upper_y = out->upper_z = -1.0f;
+    return;
+  }
+  out->lower_x = box.lo[0];
+  out->lower_y = box.lo[1];
+  out->lower_z = box.lo[2];
+  out->upper_x = box.hi[0];
+  out->upper_y = box.hi[1];
+  out->upper_z = box.hi[2];
+}
+void RayOccluded(const RTCOccludedFunctionNArguments* args) {
+  auto* q = reinterpret_cast<RayQuery*>(args->context);
+  if (!args->valid[0]) return;
+  if (Blocks(*q->positions, (*q->faces)[args->primID], q->origin, q->direction, q->length))
+    RTCRayN_tfar(args->ray, args->N, 0) = -std::numeric_limits<float>::infinity();
+}
+void RayIntersect(const RTCIntersectFunctionNArguments*) {}
+
+void EmbreeShadowRays(benchmark::State& state) {
+  bench::BenchSystem b;
+  app::System& s = *b.system;
+  const ShadowRays& rays = Rays();
+  const bench::Object& o = SelfIntersecting();
+  const std::size_t n = rays.origins.size();
+  std::vector<std::uint8_t> blocked(n);
+  RayFaces faces{&rays.positions, &o.faces,
+                 meshops::AbsoluteWidening(rays.positions.data(), static_cast<std::uint32_t>(rays.positions.size()))};
+  for (auto _ : state) {
+    RTCDevice device = rtcNewDevice("threads=4");
+    RTCScene scene = rtcNewScene(device);
+    rtcSetSceneFlags(scene, RTC_SCENE_FLAG_ROBUST);
+    RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_USER);
+    rtcSetGeometryUserPrimitiveCount(g, static_cast<unsigned>(o.faces.size()));
+    rtcSetGeometryUserData(g, &faces);
+    rtcSetGeometryBoundsFunction(g, RayBounds, nullptr);
+    rtcSetGeometryIntersectFunction(g, RayIntersect);
+    rtcSetGeometryOccludedFunction(g, RayOccluded);
+    rtcCommitGeometry(g);
+    rtcAttachGeometry(scene, g);
+    rtcReleaseGeometry(g);
+    rtcCommitScene(scene);
+    s.services.workers.FanOut(
+        [&](std::uint32_t w) {
+          for (std::size_t i = platform::FanOutShare(static_cast<std::uint32_t>(n), w);
+               i < platform::FanOutShare(static_cast<std::uint32_t>(n), w + 1); ++i) {
+            RayQuery q;
+            rtcInitIntersectContext(&q.context);
+            q.positions = &rays.positions;
+            q.faces = &o.faces;
+            q.origin = rays.origins[i];
+            q.direction = rays.directions[i];
+            q.length = rays.lengths[i];
+            RTCRay r{};
+            r.org_x = q.origin.x;
+            r.org_y = q.origin.y;
+            r.org_z = q.origin.z;
+            r.dir_x = q.direction.x;
+            r.dir_y = q.direction.y;
+            r.dir_z = q.direction.z;
+            r.tnear = 0.0f;
+            r.tfar = q.length * 1.000001f;
+            r.mask = 0xFFFFFFFFu;
+            rtcOccluded1(scene, &q.context, &r);
+            blocked[i] = r.tfar < 0.0f;
+          }
+        },
+        0);
+    rtcReleaseScene(scene);
+    rtcReleaseDevice(device);
+  }
+  // The same answers as the hierarchy's?
+  meshops::FaceHierarchy h;
+  h.Build(rays.positions.data(), static_cast<std::uint32_t>(rays.positions.size()), o.faces.data(),
+          static_cast<std::uint32_t>(o.faces.size()), s.memory);
+  std::size_t count = 0, mismatches = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool ours = h.AnyHit(rays.origins[i], rays.directions[i], rays.lengths[i], [&](std::uint32_t f) {
+      return Blocks(rays.positions, o.faces[f], rays.origins[i], rays.directions[i], rays.lengths[i]);
+    });
+    mismatches += ours != (blocked[i] != 0);
+    count += blocked[i];
+  }
+  state.counters["rays"] = static_cast<double>(n);
+  state.counters["blocked"] = static_cast<double>(count);
+  state.counters["mismatches"] = static_cast<double>(mismatches);
+}
+BENCHMARK(EmbreeShadowRays)->Name("ShadowRays/embree")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #endif
 

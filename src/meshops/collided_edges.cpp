@@ -94,9 +94,10 @@ EdgeRange RangeOf(std::uint32_t parameter, std::uint32_t edge_count) {
 }
 
 // The hierarchy over Vertices when the search asks for it (built on the command thread).
-const FaceHierarchy* BuildFor(FaceSearch search, const MeshStore& mesh, Memory& memory, FaceHierarchy& hierarchy) {
+const FaceHierarchy* BuildFor(FaceSearch search, const MeshStore& mesh, Services& services, FaceHierarchy& hierarchy) {
   if (search != FaceSearch::Hierarchy) return nullptr;
-  hierarchy.Build(mesh.vertices.data(), mesh.vertex_count, mesh.faces.data(), mesh.face_count, memory);
+  hierarchy.Build(mesh.vertices.data(), mesh.vertex_count, mesh.faces.data(), mesh.face_count, services.memory,
+                  &services.workers);
   return &hierarchy;
 }
 
@@ -117,7 +118,7 @@ void DetectCollidedEdges(MeshStore& mesh, Services& services, FaceSearch search)
   std::fill_n(marks, mesh.collided_edge_marks.bytes(), std::uint8_t{0});
 
   FaceHierarchy hierarchy;
-  const FaceHierarchy* h = BuildFor(search, mesh, services.memory, hierarchy);
+  const FaceHierarchy* h = BuildFor(search, mesh, services, hierarchy);
   const MeshStore& m = mesh;
   services.workers.FanOut(
       [&m, h, marks, edge_count](std::uint32_t parameter) {
@@ -148,7 +149,7 @@ void SmoothInsideEdges(MeshStore& mesh, Services& services, FaceSearch search) {
   // slot, and the moves are applied after all of them, in edge order.
   Block<Move> moves = services.memory.ObtainElements<Move>(edge_count);
   FaceHierarchy hierarchy;
-  const FaceHierarchy* h = BuildFor(search, mesh, services.memory, hierarchy);
+  const FaceHierarchy* h = BuildFor(search, mesh, services, hierarchy);
   const MeshStore& m = mesh;
   Move* out = moves.data();
   services.workers.FanOut(

@@ -12,6 +12,8 @@ namespace varnel::meshops {
 namespace {
 
 constexpr std::uint32_t kLeafFaces = 4;
+// From this many faces the build spreads its subtrees over the fan-out workers.
+constexpr std::uint32_t kSpreadFromFaces = 4096;
 constexpr int kBins = 12;
 // Below this depth the heuristic chooses the splits; from it on the faces are halved, so that
 // no path can reach the traversal's stack depth (2^32 faces halve in 32 steps).
@@ -90,64 +92,19 @@ bool WidenedFaceBox(const Vec3* positions, std::uint32_t vertex_count, const Fac
   return true;
 }
 
-void FaceHierarchy::Release() {
-  nodes_.reset();
-  order_.reset();
-  lowest_.reset();
-  aside_.reset();
-  node_count_ = aside_count_ = 0;
-  built_ = false;
-}
+// The build of one hierarchy over its items: Split makes one node, Subtree all nodes below one.
+struct FaceHierarchyBuilder {
+  using Node = FaceHierarchy::Node;
+  Item* items;
+  Node* nodes;
+  std::uint32_t* lowest;
+  std::uint32_t* order;
 
-void FaceHierarchy::Build(const Vec3* positions, std::uint32_t vertex_count, const Face* faces,
-                          std::uint32_t face_count, Memory& memory) {
-  Release();
-  const float absolute = AbsoluteWidening(positions, vertex_count);
-  std::uint32_t kept = 0, aside = 0;
-  FaceBox box;
-  for (std::uint32_t f = 0; f < face_count; ++f) {
-    if (WidenedFaceBox(positions, vertex_count, faces[f], absolute, box))
-      ++kept;
-    else if (InRange(faces[f], vertex_count))
-      ++aside;
-  }
-  Block<Item> items = memory.ObtainElements<Item>(kept);
-  order_ = memory.ObtainElements<std::uint32_t>(kept);
-  aside_ = memory.ObtainElements<std::uint32_t>(aside);
-  const std::uint32_t node_capacity = kept == 0 ? 1 : 2 * kept - 1;
-  nodes_ = memory.ObtainElements<Node>(node_capacity);
-  lowest_ = memory.ObtainElements<std::uint32_t>(node_capacity);
-
-  std::uint32_t n = 0;
-  for (std::uint32_t f = 0; f < face_count; ++f) {
-    if (!WidenedFaceBox(positions, vertex_count, faces[f], absolute, box)) {
-      if (InRange(faces[f], vertex_count)) aside_[aside_count_++] = f;
-      continue;
-    }
-    Item& it = items[n++];
-    for (int a = 0; a < 3; ++a) {
-      it.lo[a] = box.lo[a];
-      it.hi[a] = box.hi[a];
-    }
-    it.lo[3] = std::bit_cast<float>(f);
-    it.hi[3] = 0.0f;
-  }
-  built_ = true;
-  if (n == 0) return;
-
-  // Depth-first build with an explicit stack of (node, begin, end, depth).
-  struct Task {
-    std::uint32_t node, begin, end;
-    int depth;
-  };
-  std::array<Task, 2 * kStackDepth> tasks;
-  int pending = 0;
-  tasks[pending++] = {0, 0, n, 0};
-  node_count_ = 1;
-  while (pending != 0) {
-    const Task task = tasks[--pending];
+  // Fills the node over items begin .. end - 1: its box, and either its faces (a leaf; returns
+  // begin) or the split point of its two children (returned; the items before it go left).
+  std::uint32_t Split(Node& node, std::uint32_t begin, std::uint32_t end, int depth) {
     Box box, centres;
-    for (std::uint32_t i = task.begin; i < task.end; ++i) {
+    for (std::uint32_t i = begin; i < end; ++i) {
       box.Grow(items[i].Lo(), items[i].Hi());
       const __m128 c = items[i].Centre();
       centres.Grow(c, c);
@@ -157,18 +114,17 @@ void FaceHierarchy::Build(const Vec3* positions, std::uint32_t vertex_count, con
     _mm_store_ps(box_hi, box.hi);
     _mm_store_ps(c_lo, centres.lo);
     _mm_store_ps(c_hi, centres.hi);
-    Node& node = nodes_[task.node];
     for (int a = 0; a < 3; ++a) {
       node.lo[a] = box_lo[a];
       node.hi[a] = box_hi[a];
     }
-    const std::uint32_t count = task.end - task.begin;
+    const std::uint32_t count = end - begin;
     if (count <= kLeafFaces) {
-      node.first = task.begin;
+      node.first = begin;
       node.count = count;
-      for (std::uint32_t i = task.begin; i < task.end; ++i) order_[i] = items[i].Face();
-      std::sort(order_.data() + task.begin, order_.data() + task.end);
-      continue;
+      for (std::uint32_t i = begin; i < end; ++i) order[i] = items[i].Face();
+      std::sort(order + begin, order + end);
+      return begin;
     }
 
     // Choose the split: the cheapest binned heuristic split of any axis, or halves by position
@@ -189,10 +145,10 @@ void FaceHierarchy::Build(const Vec3* positions, std::uint32_t vertex_count, con
     };
     int best_axis = -1;
     int best_bin = 0;
-    if (task.depth < kHeuristicDepth) {
+    if (depth < kHeuristicDepth) {
       std::array<std::array<Box, kBins>, 3> bins;
       std::array<std::array<std::uint32_t, kBins>, 3> counts{};
-      for (std::uint32_t i = task.begin; i < task.end; ++i) {
+      for (std::uint32_t i = begin; i < end; ++i) {
         alignas(16) std::int32_t b[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(b), bins_of(items[i]));
         const __m128 l = items[i].Lo(), h = items[i].Hi();
@@ -230,10 +186,10 @@ void FaceHierarchy::Build(const Vec3* positions, std::uint32_t vertex_count, con
         }
       }
     }
-    std::uint32_t middle = task.begin;
+    std::uint32_t middle = begin;
     if (best_axis >= 0) {
-      std::uint32_t j = task.end;
-      for (std::uint32_t i = task.begin; i < j;) {
+      std::uint32_t j = end;
+      for (std::uint32_t i = begin; i < j;) {
         alignas(16) std::int32_t b[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(b), bins_of(items[i]));
         if (b[best_axis] <= best_bin)
@@ -243,32 +199,147 @@ void FaceHierarchy::Build(const Vec3* positions, std::uint32_t vertex_count, con
       }
       middle = j;
     }
-    if (middle == task.begin || middle == task.end) {
+    if (middle == begin || middle == end) {
       // Halves: the lower half of the centres along the widest axis, by a partial sort.
       int axis = 0;
       for (int a = 1; a < 3; ++a)
         if (c_hi[a] - c_lo[a] > c_hi[axis] - c_lo[axis]) axis = a;
-      middle = task.begin + count / 2;
-      std::nth_element(items.data() + task.begin, items.data() + middle, items.data() + task.end,
+      middle = begin + count / 2;
+      std::nth_element(items + begin, items + middle, items + end,
                        [axis](const Item& x, const Item& y) { return x.lo[axis] + x.hi[axis] < y.lo[axis] + y.hi[axis]; });
     }
-    const std::uint32_t left = node_count_;
-    node_count_ += 2;
-    node.first = left;
-    node.count = 0;
-    // The left half is built first (pushed last), so that children follow their parents.
-    tasks[pending++] = {left + 1, middle, task.end, task.depth + 1};
-    tasks[pending++] = {left, task.begin, middle, task.depth + 1};
+    return middle;
   }
 
-  // The lowest face below each node: children always come after their parent.
-  for (std::uint32_t i = node_count_; i-- > 0;) {
-    const Node& node = nodes_[i];
-    if (node.count != 0)
-      lowest_[i] = order_[node.first];  // leaves are ascending
-    else
-      lowest_[i] = std::min(lowest_[node.first], lowest_[node.first + 1]);
+  // The nodes below `root` (already made by Split, split at middle) over begin .. end - 1, new
+  // nodes taken from `next` on; then the lowest face of each, children before parents.
+  void Subtree(std::uint32_t root, std::uint32_t begin, std::uint32_t middle, std::uint32_t end, int depth,
+               std::uint32_t& next) {
+    const std::uint32_t first_new = next;
+    struct Task {
+      std::uint32_t node, begin, end;
+      int depth;
+    };
+    std::array<Task, 2 * FaceHierarchy::kStackDepth> tasks;
+    int pending = 0;
+    auto children = [&](Node& node, std::uint32_t b, std::uint32_t m, std::uint32_t e, int d) {
+      const std::uint32_t left = next;
+      next += 2;
+      node.first = left;
+      node.count = 0;
+      // The left half is built first (pushed last).
+      tasks[pending++] = {left + 1, m, e, d + 1};
+      tasks[pending++] = {left, b, m, d + 1};
+    };
+    if (middle != begin) children(nodes[root], begin, middle, end, depth);
+    while (pending != 0) {
+      const Task task = tasks[--pending];
+      Node& node = nodes[task.node];
+      const std::uint32_t m = Split(node, task.begin, task.end, task.depth);
+      if (m != task.begin) children(node, task.begin, m, task.end, task.depth);
+    }
+    // Children always come after their parent, and the root before all of them.
+    for (std::uint32_t i = next; i-- > first_new;) Lowest(i);
+    Lowest(root);
   }
+
+  void Lowest(std::uint32_t i) {
+    const Node& node = nodes[i];
+    lowest[i] = node.count != 0 ? order[node.first]  // leaves are ascending
+                                : std::min(lowest[node.first], lowest[node.first + 1]);
+  }
+};
+
+void FaceHierarchy::Release() {
+  nodes_.reset();
+  order_.reset();
+  lowest_.reset();
+  aside_.reset();
+  node_count_ = aside_count_ = 0;
+  built_ = false;
+}
+
+void FaceHierarchy::Build(const Vec3* positions, std::uint32_t vertex_count, const Face* faces,
+                          std::uint32_t face_count, Memory& memory, platform::Workers* workers) {
+  Release();
+  const float absolute = AbsoluteWidening(positions, vertex_count);
+  std::uint32_t kept = 0, aside = 0;
+  FaceBox box;
+  for (std::uint32_t f = 0; f < face_count; ++f) {
+    if (WidenedFaceBox(positions, vertex_count, faces[f], absolute, box))
+      ++kept;
+    else if (InRange(faces[f], vertex_count))
+      ++aside;
+  }
+  Block<Item> items = memory.ObtainElements<Item>(kept);
+  order_ = memory.ObtainElements<std::uint32_t>(kept);
+  aside_ = memory.ObtainElements<std::uint32_t>(aside);
+  // 2k - 1 nodes for k faces, and the spare of the spread build's fixed top (see below).
+  const std::uint32_t node_capacity = 2 * kept + 8;
+  nodes_ = memory.ObtainElements<Node>(node_capacity);
+  lowest_ = memory.ObtainElements<std::uint32_t>(node_capacity);
+
+  std::uint32_t n = 0;
+  for (std::uint32_t f = 0; f < face_count; ++f) {
+    if (!WidenedFaceBox(positions, vertex_count, faces[f], absolute, box)) {
+      if (InRange(faces[f], vertex_count)) aside_[aside_count_++] = f;
+      continue;
+    }
+    Item& it = items[n++];
+    for (int a = 0; a < 3; ++a) {
+      it.lo[a] = box.lo[a];
+      it.hi[a] = box.hi[a];
+    }
+    it.lo[3] = std::bit_cast<float>(f);
+    it.hi[3] = 0.0f;
+  }
+  built_ = true;
+  if (n == 0) return;
+
+  FaceHierarchyBuilder builder{items.data(), nodes_.data(), lowest_.data(), order_.data()};
+  const std::uint32_t middle = builder.Split(nodes_[0], 0, n, 0);
+  if (middle == 0 || workers == nullptr || n < kSpreadFromFaces) {
+    std::uint32_t next = 1;
+    builder.Subtree(0, 0, middle, n, 0, next);
+    node_count_ = next;
+    return;
+  }
+  // Two levels here, then the subtrees of nodes 3 .. 6 (the grandchildren of the root) on the
+  // fan-out workers, each taking its nodes from a range of its own after node 6: a subtree of k
+  // faces has at most 2k - 2 nodes below its root.
+  nodes_[0].first = 1;
+  nodes_[0].count = 0;
+  std::uint32_t bounds[5] = {0, 0, middle, middle, n};  // subtree w over bounds[w] .. bounds[w + 1] - 1
+  bool exists[4] = {false, false, false, false};
+  for (int half = 0; half < 2; ++half) {
+    const std::uint32_t node = 1 + static_cast<std::uint32_t>(half);
+    const std::uint32_t begin = half == 0 ? 0 : middle, end = half == 0 ? middle : n;
+    const std::uint32_t split = builder.Split(nodes_[node], begin, end, 1);
+    if (split == begin) continue;  // a leaf: nothing below it
+    nodes_[node].first = 3 + 2 * static_cast<std::uint32_t>(half);
+    nodes_[node].count = 0;
+    bounds[2 * half + 1] = split;
+    exists[2 * half] = exists[2 * half + 1] = true;
+  }
+  std::uint32_t first[4], splits[4], used[4] = {0, 0, 0, 0}, base = 7;
+  for (int w = 0; w < 4; ++w) {
+    first[w] = base;
+    if (!exists[w]) continue;
+    base += 2 * (bounds[w + 1] - bounds[w]) - 2;
+    splits[w] = builder.Split(nodes_[3 + w], bounds[w], bounds[w + 1], 2);
+  }
+  workers->FanOut(
+      [&](std::uint32_t w) {
+        if (!exists[w]) return;
+        std::uint32_t next = first[w];
+        builder.Subtree(3 + w, bounds[w], splits[w], bounds[w + 1], 2, next);
+        used[w] = next - first[w];
+      },
+      0);
+  builder.Lowest(2);
+  builder.Lowest(1);
+  builder.Lowest(0);
+  node_count_ = 7 + used[0] + used[1] + used[2] + used[3];
 }
 
 }  // namespace varnel::meshops

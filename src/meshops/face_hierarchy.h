@@ -13,8 +13,11 @@
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
 #include "platform/memory.h"
+#include "platform/workers.h"
 
 namespace varnel::meshops {
+
+struct FaceHierarchyBuilder;
 
 // The box a face gets in the hierarchy, for other candidate searches that must find the same
 // faces: the box of its corners widened on every side by a thousandth of its largest extent
@@ -39,9 +42,11 @@ class FaceHierarchy {
   // the vertices is left out: it can hit nothing. Each face's box is its WidenedFaceBox, so
   // every point the test can accept lies inside it. A face with a non-finite corner is kept
   // aside and offered to every query. Obtains its arrays from memory
-  // (MemoryFailure when it cannot); call on the command or frame thread, not on a worker.
+  // (MemoryFailure when it cannot); call on the command or frame thread, not on a worker. With
+  // workers, a large hierarchy builds its four lower subtrees on the fan-out workers (the same
+  // hierarchy either way).
   void Build(const Vec3* positions, std::uint32_t vertex_count, const Face* faces, std::uint32_t face_count,
-             Memory& memory);
+             Memory& memory, platform::Workers* workers = nullptr);
   void Release();
   bool built() const { return built_; }
 
@@ -57,6 +62,7 @@ class FaceHierarchy {
   template <class Test>
   std::uint32_t LowestHit(const Vec3& origin, const Vec3& direction, float length, Test&& test) const;
 
+  // The nodes in use.
   std::uint32_t node_count() const { return node_count_; }
 
   // No path from the root is longer than this (the build switches to halving the faces before
@@ -64,6 +70,7 @@ class FaceHierarchy {
   static constexpr int kStackDepth = 128;
 
  private:
+  friend struct FaceHierarchyBuilder;
   // An inner node (count 0) has its children at first and first + 1; a leaf holds the faces
   // order[first .. first + count - 1], ascending.
   struct Node {

@@ -175,7 +175,7 @@ void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool 
   meshops::FaceHierarchy casters;
   if (row.model == DrawingModel::RayCastShadows) {
     casters.Build(frame.mesh.screen_vertices.data(), frame.mesh.vertex_count, frame.mesh.faces.data(),
-                  frame.mesh.face_count, frame.memory);
+                  frame.mesh.face_count, frame.memory, &frame.workers);
     scene.shadow_casters = &casters;
   }
   DispatchRasterWorkers(frame, row, scene);
