@@ -9,6 +9,7 @@
 
 #include "math/vector_ops.h"
 #include "meshops/segment_hits_triangle.h"
+#include "raster/float_depth_walker.h"
 
 namespace varnel::pixel {
 
@@ -37,8 +38,10 @@ RayEdge EdgeOf(raster::PackedPoint a, float za, const Vec3& na, raster::PackedPo
   e.n_start = na;
   const std::int32_t dy = b.y - a.y;
   if (dy == 0) return e;
-  // Exact integer division, truncating toward zero: the side never strays past its ends.
-  e.x_step = static_cast<std::int32_t>(static_cast<std::int64_t>(b.x - a.x) * 1024 / dy);
+  // The x step of the pre-pass's walk (rounded), so that this walk covers exactly the pixels
+  // whose nearest depth the pre-pass recorded: with a truncated step a pixel on a steep edge
+  // could be the pre-pass's and no face's here, and stay background inside the object.
+  e.x_step = raster::walk::EdgeOf(a, za, b, zb).x_step;
   const float r = 1.0f / static_cast<float>(dy);
   e.z_step = (zb - za) * r;
   e.n_step = {(nb.x - na.x) * r, (nb.y - na.y) * r, (nb.z - na.z) * r};
@@ -124,9 +127,11 @@ void ShadowRayWalker(const raster::PackedPoint (&points)[3], const float (&z)[3]
   const raster::VertexOrder order = raster::SortByY(points);
   const int i0 = order.index[0], i1 = order.index[1], i2 = order.index[2];
   const raster::PackedPoint p0 = points[i0], p1 = points[i1], p2 = points[i2];
-  // The face's pixels lie in rows p0.y .. p2.y - 1 and columns min x .. max x - 1 (truncated
-  // steps never pass an edge's ends): a face outside the region is skipped whole.
-  const int x_lo = std::min({p0.x, p1.x, p2.x}), x_hi = std::max({p0.x, p1.x, p2.x});
+  // The face's pixels lie in rows p0.y .. p2.y - 1 and, since a rounded step strays less than
+  // a pixel per 2048 rows past an edge's ends, within a pixel and that of columns min x .. max
+  // x - 1: a face outside the region by more is skipped whole.
+  const int stray = 1 + (p2.y - p0.y) / 2048;
+  const int x_lo = std::min({p0.x, p1.x, p2.x}) - stray, x_hi = std::max({p0.x, p1.x, p2.x}) + stray;
   if (p2.y <= region.y_min || p0.y >= region.y_max || x_hi <= region.x_min || x_lo >= region.x_max) return;
   const RayEdge long_edge = EdgeOf(p0, z[i0], normals[i0], p2, z[i2], normals[i2]);
   const RayEdge upper = EdgeOf(p0, z[i0], normals[i0], p1, z[i1], normals[i1]);

@@ -40,8 +40,9 @@ struct ShadowRayTarget {
 };
 
 // ShadowRayWalker: walks the face (corners in any order: PackedPoints, depths and rotated vertex
-// normals) by rows with 22.10 edges whose x step is (dx x 1024) / dy truncated, the depth and
-// normal steps (difference) / dy, and hands each row of the region to ShadowRaySpan. A pixel
+// normals) by rows with 22.10 edges whose x step is that of the pre-pass's walk, (dx x 1024) / dy
+// rounded, the depth and normal steps (difference) / dy, and hands each row of the region to
+// ShadowRaySpan. A pixel
 // (x, y) whose interpolated depth z has z - 1 < AuxBuffer <= z + 1 (this face is the nearest
 // surface there) is lit by each light i whose segment from LightPositions[i] to (x, y, z),
 // stopping 1 short, no other face hits: c = min(255, d Diffuse_i + d^4 Specular_i) per lane with

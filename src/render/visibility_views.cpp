@@ -35,9 +35,12 @@ std::size_t Distinct(Memory& memory, const ViewAngles* views, std::size_t count,
   return distinct;
 }
 
+// A worker's rasters cost about as much to set up as a few views: a few views go to few workers.
+constexpr std::size_t kViewsPerWorker = 8;
+
 std::uint32_t WorkersFor(std::uint32_t asked, std::size_t views) {
-  const std::uint32_t most = std::min<std::uint32_t>(platform::kMaxSpreadWorkers, static_cast<std::uint32_t>(views));
-  return std::clamp<std::uint32_t>(asked, 1, std::max<std::uint32_t>(most, 1));
+  const std::size_t most = std::min<std::size_t>(platform::kMaxSpreadWorkers, views / kViewsPerWorker);
+  return std::clamp<std::uint32_t>(asked, 1, static_cast<std::uint32_t>(std::max<std::size_t>(most, 1)));
 }
 
 // Runs view(worker, index) for every view index, handed out one at a time to `workers`
@@ -57,13 +60,14 @@ void RunViews(Services& services, std::uint32_t workers, std::size_t count, View
 // ---- Inside faces and the front crop -------------------------------------------------------
 
 // The visibility passes of the views on `positions`; keeps the visible faces when there are any.
-void KeepVisibleFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
+// Returns whether faces were removed.
+bool KeepVisibleFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
                       const Vec3* positions, const ViewAngles* all_views, std::size_t view_count) {
   services.progress.Message("Remove inside faces ..");
   const std::uint32_t f_count = mesh.face_count, v_count = mesh.vertex_count;
   if (f_count == 0 || v_count == 0 || positions == nullptr) {
     services.progress.Clear();
-    return;
+    return false;
   }
   Block<ViewAngles> views;
   const std::size_t distinct = Distinct(services.memory, all_views, view_count, views);
@@ -81,13 +85,15 @@ void KeepVisibleFaces(MeshStore& mesh, Services& services, const SinCosTable& ta
     for (std::uint32_t f = 0; f < f_count; ++f) visible[f] |= rasters[w].visible[f];
   std::uint32_t kept = 0;
   for (std::uint32_t f = 0; f < f_count; ++f) kept += visible[f];
-  if (kept != 0) {
+  const bool removed = kept != 0 && kept != f_count;
+  if (removed) {
     std::uint32_t to = 0;
     for (std::uint32_t f = 0; f < f_count; ++f)
       if (visible[f]) mesh.faces[to++] = mesh.faces[f];
     mesh.face_count = kept;
   }
   services.progress.Clear();
+  return removed;
 }
 
 // ---- The probe raster ------------------------------------------------------------------------
@@ -231,17 +237,17 @@ void CropFrontViews(ViewAngles (&views)[27]) {
         views[i++] = {static_cast<AngleIndex>(a & 255), static_cast<AngleIndex>(b & 255), static_cast<AngleIndex>(c & 255)};
 }
 
-void RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count) {
+bool RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count) {
   ViewAngles views[972];
   RemoveInsideFacesViews(views);
-  KeepVisibleFaces(mesh, services, table, worker_count, mesh.vertices.data(), views, 972);
+  return KeepVisibleFaces(mesh, services, table, worker_count, mesh.vertices.data(), views, 972);
 }
 
-void CropFront(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count) {
+bool CropFront(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count) {
   ViewAngles views[27];
   CropFrontViews(views);
   const Vec3* source = mesh.screen_vertices.holds(mesh.vertex_count) ? mesh.screen_vertices.data() : nullptr;
-  KeepVisibleFaces(mesh, services, table, worker_count, source, views, 27);
+  return KeepVisibleFaces(mesh, services, table, worker_count, source, views, 27);
 }
 
 std::uint32_t MarkInsideVerticesViewCount(std::uint32_t processor_count) {

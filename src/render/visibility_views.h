@@ -24,13 +24,14 @@ struct ViewAngles {
 // A face that was the nearest surface at some pixel of some view is visible; when at least one
 // face is, only the visible faces stay, in their order, and F becomes their number; otherwise
 // the faces stay as they were. The views (972, of which 512 differ) are spread over
-// worker_count workers (held to 1 .. platform::kMaxSpreadWorkers). Leaves the derived data stale.
-void RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count);
+// worker_count workers (held to 1 .. platform::kMaxSpreadWorkers). Returns whether faces were
+// removed. Leaves the derived data stale.
+bool RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count);
 
 // CropFront ("Remove inside faces .."): the same on ScreenVertices (which the command has fitted
 // into the unit cube) from the 27 views with a, b and c each in -17, -1, 15: only what is seen
-// from about the current view stays.
-void CropFront(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count);
+// from about the current view stays. Without ScreenVertices for every vertex nothing changes.
+bool CropFront(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count);
 
 // The views of each command, in the order of their loops (a outermost), repeats included.
 void RemoveInsideFacesViews(ViewAngles (&views)[972]);
