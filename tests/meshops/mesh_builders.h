@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "mesh/mesh_arrays.h"
@@ -74,11 +75,14 @@ inline Generated RandomSoup(std::uint32_t seed, std::uint32_t vertex_count, std:
 
 namespace varnel::test {
 
-// Two rows x columns tori through each other, the second turned a quarter about x and moved
-// 1.5 along x: a closed object whose surface intersects itself along two loops, with faces and
-// vertices of each torus inside the other.
+// Two rows x columns tori through each other, the second with y and z swapped (standing in the
+// xz plane) and moved 1.5 along x: a closed object whose surface intersects itself along two
+// loops, with faces and vertices of each torus inside the other. Every face's normal
+// (B - A) x (C - B) points outwards: Torus's faces point into the tube, so the first torus takes
+// the other corner order, and the swap mirrors the second, which turns its faces out already.
 inline Generated LinkedTori(std::uint32_t rows, std::uint32_t columns) {
   Generated a = Torus(rows, columns);
+  for (Face& f : a.faces) std::swap(f[1], f[2]);
   const Generated b = Torus(rows, columns);
   const auto base = static_cast<std::uint32_t>(a.vertices.size());
   for (const Vec3& p : b.vertices) a.vertices.push_back({p.x + 1.5f, p.z, p.y});
