@@ -21,13 +21,14 @@ namespace varnel::app {
 namespace {
 
 // The rebuild after faces were removed. The marks describe the EdgeList and the vertices as
-// they were, which the rebuild renumbers: they go (and their buttons switch off) rather than
-// mark other edges and vertices than the ones they were found on.
+// they were, which the rebuild renumbers: they go (and their buttons switch off, shown on the
+// panel at once) rather than mark other edges and vertices than the ones they were found on.
 void RebuildAfterRemoval(System& s) {
   meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
   meshops::RebuildDerived(s.mesh, s.services, CurrentTextureMapping(s));
   ClearMarks(s);
   DrawStatistics(s);
+  DrawControlPanel(s, true);
 }
 
 }  // namespace
