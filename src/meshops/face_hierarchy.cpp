@@ -311,6 +311,7 @@ void FaceHierarchy::Build(const Vec3* positions, std::uint32_t vertex_count, con
   nodes_[0].count = 0;
   std::uint32_t bounds[5] = {0, 0, middle, middle, n};  // subtree w over bounds[w] .. bounds[w + 1] - 1
   bool exists[4] = {false, false, false, false};
+  std::uint32_t top = 3;  // the nodes made here
   for (int half = 0; half < 2; ++half) {
     const std::uint32_t node = 1 + static_cast<std::uint32_t>(half);
     const std::uint32_t begin = half == 0 ? 0 : middle, end = half == 0 ? middle : n;
@@ -320,6 +321,7 @@ void FaceHierarchy::Build(const Vec3* positions, std::uint32_t vertex_count, con
     nodes_[node].count = 0;
     bounds[2 * half + 1] = split;
     exists[2 * half] = exists[2 * half + 1] = true;
+    top += 2;
   }
   std::uint32_t first[4], splits[4], used[4] = {0, 0, 0, 0}, base = 7;
   for (int w = 0; w < 4; ++w) {
@@ -339,7 +341,7 @@ void FaceHierarchy::Build(const Vec3* positions, std::uint32_t vertex_count, con
   builder.Lowest(2);
   builder.Lowest(1);
   builder.Lowest(0);
-  node_count_ = 7 + used[0] + used[1] + used[2] + used[3];
+  node_count_ = top + used[0] + used[1] + used[2] + used[3];
 }
 
 }  // namespace varnel::meshops
