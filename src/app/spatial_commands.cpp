@@ -50,7 +50,8 @@ void MaCollEd(System& s) {
 }
 
 void SmInsEdg(System& s) {
-  meshops::SmoothInsideEdges(s.mesh, s.services);
+  // Without collided edges nothing moves, and the object stays exactly as it was.
+  if (!meshops::SmoothInsideEdges(s.mesh, s.services)) return;
   meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
 }
 
@@ -103,7 +104,7 @@ void FixNormV(System& s) {
   const auto a = static_cast<AngleIndex>(s.rng(0, 256));
   const auto b = static_cast<AngleIndex>(s.rng(0, 256));
   const auto c = static_cast<AngleIndex>(s.rng(0, 256));
-  render::FixOrientation(s.mesh, s.services, s.sin_cos, {a, b, c});
+  if (render::FixOrientation(s.mesh, s.services, s.sin_cos, {a, b, c}) == 0) return;
   meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::KeepEdgeList);
 }
 

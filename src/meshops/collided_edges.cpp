@@ -138,12 +138,12 @@ void DetectCollidedEdges(MeshStore& mesh, Services& services, FaceSearch search)
   services.progress.Clear();
 }
 
-void SmoothInsideEdges(MeshStore& mesh, Services& services, FaceSearch search) {
+bool SmoothInsideEdges(MeshStore& mesh, Services& services, FaceSearch search) {
   services.progress.Message("Smooth inside edges..");
   const std::uint32_t edge_count = mesh.edge_list.held() ? mesh.edge_count : 0;
   if (edge_count == 0 || !mesh.face_normals.holds(mesh.face_count)) {
     services.progress.Clear();
-    return;
+    return false;
   }
   // One slot per edge, written only by the worker that owns the edge: no two workers share a
   // slot, and the moves are applied after all of them, in edge order.
@@ -171,9 +171,14 @@ void SmoothInsideEdges(MeshStore& mesh, Services& services, FaceSearch search) {
         }
       },
       0);
-  for (std::uint32_t e = 0; e < edge_count; ++e)
-    if (out[e].vertex != FaceHierarchy::kNoFace) mesh.vertices[out[e].vertex] = out[e].position;
+  bool moved = false;
+  for (std::uint32_t e = 0; e < edge_count; ++e) {
+    if (out[e].vertex == FaceHierarchy::kNoFace) continue;
+    mesh.vertices[out[e].vertex] = out[e].position;
+    moved = true;
+  }
   services.progress.Clear();
+  return moved;
 }
 
 }  // namespace varnel::meshops

@@ -34,7 +34,8 @@ void DetectCollidedEdges(MeshStore& mesh, Services& services, FaceSearch search 
 // when (X - A) . N is not negative a moves to X + kSmoothingStep D, otherwise b moves to
 // X - kSmoothingStep D. Every search reads the positions as they were before the call; a
 // vertex that several edges move takes the move of the last of them in EdgeList order. Needs
-// FaceNormals for every face (without them nothing changes). The derived data is left stale.
-void SmoothInsideEdges(MeshStore& mesh, Services& services, FaceSearch search = FaceSearch::Hierarchy);
+// FaceNormals for every face (without them nothing changes). Returns whether a vertex moved.
+// The derived data is left stale.
+bool SmoothInsideEdges(MeshStore& mesh, Services& services, FaceSearch search = FaceSearch::Hierarchy);
 
 }  // namespace varnel::meshops

@@ -301,9 +301,9 @@ void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& 
   services.progress.Clear();
 }
 
-void FixOrientation(MeshStore& mesh, Services& services, const SinCosTable& table, ViewAngles view) {
+std::uint32_t FixOrientation(MeshStore& mesh, Services& services, const SinCosTable& table, ViewAngles view) {
   const std::uint32_t v_count = mesh.vertex_count, f_count = mesh.face_count;
-  if (f_count == 0 || !mesh.face_normals.holds(f_count)) return;
+  if (f_count == 0 || !mesh.face_normals.holds(f_count)) return 0;
   const Mat3 rotation = math::EulerMatrix(table, view.a, view.b, view.c);
   Block<Vec3> turned_normals = services.memory.ObtainElements<Vec3>(f_count);
   math::TransformArray(rotation, mesh.face_normals.data(), turned_normals.data(), f_count);
@@ -321,8 +321,13 @@ void FixOrientation(MeshStore& mesh, Services& services, const SinCosTable& tabl
   // Pass 1: only the faces turned towards the viewer. A face seen before that is not seen now
   // was the visible surface while pointing away.
   r.Render(faces, f_count, v_count, [&](std::uint32_t f) { return std::signbit(turned_normals[f].z); });
-  for (std::uint32_t f = 0; f < f_count; ++f)
-    if (was_visible[f] && !r.CentreVisible(faces[f])) std::swap(faces[f][0], faces[f][1]);
+  std::uint32_t turned = 0;
+  for (std::uint32_t f = 0; f < f_count; ++f) {
+    if (!was_visible[f] || r.CentreVisible(faces[f])) continue;
+    std::swap(faces[f][0], faces[f][1]);
+    ++turned;
+  }
+  return turned;
 }
 
 }  // namespace varnel::render

@@ -52,7 +52,7 @@ std::uint32_t MarkInsideVerticesViewCount(std::uint32_t processor_count);
 // face and once with only the faces whose turned FaceNormal has a negative z, and turns round
 // ((a, b, c) becoming (b, a, c)) every face whose centre is the visible surface in the first
 // render and not in the second. Needs FaceNormals for every face (without them nothing changes);
-// leaves the normals stale.
-void FixOrientation(MeshStore& mesh, Services& services, const SinCosTable& table, ViewAngles view);
+// returns the number of faces turned round and leaves the normals stale.
+std::uint32_t FixOrientation(MeshStore& mesh, Services& services, const SinCosTable& table, ViewAngles view);
 
 }  // namespace varnel::render

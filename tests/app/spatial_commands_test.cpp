@@ -108,6 +108,14 @@ TEST(SpatialCommands, SmInsEdgPullsTheEndpointBackToTheFace) {
   EXPECT_GT(std::fabs(m.vertices[4].z - plane), 0.4f);
 }
 
+// An object without collided edges: nothing to smooth, and the sequence leaves it bit for bit.
+TEST(SpatialCommands, SmInsEdgLeavesAnObjectWithoutCollidedEdgesAlone) {
+  Started t(test::Torus(16, 8), "smooth_nothing");
+  const std::vector<Vec3> before(t.s.mesh.vertices.data(), t.s.mesh.vertices.data() + t.s.mesh.vertex_count);
+  t.Press(Button::SmInsEdg);
+  EXPECT_EQ(std::vector<Vec3>(t.s.mesh.vertices.data(), t.s.mesh.vertices.data() + t.s.mesh.vertex_count), before);
+}
+
 TEST(SpatialCommands, RmInsFacRemovesTheInnerCubeAndItsMarks) {
   Started t(NestedCubes(), "inside_faces");
   t.Shrink();

@@ -135,7 +135,7 @@ TEST(SmoothInsideEdges, MovedEndpointStopsJustShortOfTheFaceOnItsSide) {
     Prepare(mesh, t, kPiercing, kPiercingFaces);
     ASSERT_LT(EdgeIndex(mesh, 3, 4), EdgeIndex(mesh, 3, 5));
     const std::size_t shown = t.progress.shown();
-    SmoothInsideEdges(mesh, t.services, search);
+    EXPECT_TRUE(SmoothInsideEdges(mesh, t.services, search));
     const Vec3 moved = mesh.vertices[3];
     // The crossing of 3-5 with z = 0 is (-0.25, 0, 0); the edge's direction from 5 to 3.
     const Vec3 crossing{-0.25f, 0, 0};
@@ -178,7 +178,7 @@ TEST(SmoothInsideEdges, ObjectWithoutCollidedEdgesIsUnchanged) {
   test::MeshServices t;
   MeshStore mesh;
   Prepare(mesh, t, g.vertices, g.faces);
-  SmoothInsideEdges(mesh, t.services);
+  EXPECT_FALSE(SmoothInsideEdges(mesh, t.services));
   EXPECT_EQ(test::VerticesOf(mesh), g.vertices);
 }
 

@@ -151,7 +151,9 @@ TEST(FixOrientation, ConvexObjectPointingOutwardsIsLeftAlone) {
     ASSERT_EQ(InwardFaces(f.mesh), 0u) << "the fixture points outwards";
     for (int press = 0; press < 12; ++press) {
       const auto k = static_cast<AngleIndex>(press * 37);
-      FixOrientation(f.mesh, f.t.services, f.table, {k, static_cast<AngleIndex>(k * 3 + 11), static_cast<AngleIndex>(k * 7 + 5)});
+      EXPECT_EQ(FixOrientation(f.mesh, f.t.services, f.table,
+                               {k, static_cast<AngleIndex>(k * 3 + 11), static_cast<AngleIndex>(k * 7 + 5)}),
+                0u);
       EXPECT_EQ(test::FacesOf(f.mesh), g.faces) << press;
     }
   }
@@ -169,10 +171,12 @@ TEST(FixOrientation, InvertedObjectIsRepairedByRepeatedPresses) {
   int presses = 0;
   for (; presses < 40 && inward != 0; ++presses) {
     const auto k = static_cast<AngleIndex>(presses * 53 + 7);
-    FixOrientation(f.mesh, f.t.services, f.table, {k, static_cast<AngleIndex>(k * 5 + 90), static_cast<AngleIndex>(k * 3)});
+    const std::uint32_t turned =
+        FixOrientation(f.mesh, f.t.services, f.table, {k, static_cast<AngleIndex>(k * 5 + 90), static_cast<AngleIndex>(k * 3)});
     meshops::ComputeFaceNormals(f.mesh, f.t.services);
     const std::uint32_t now = InwardFaces(f.mesh);
     EXPECT_LE(now, inward) << "press " << presses;
+    EXPECT_EQ(inward - now, turned) << "every face turned was one pointing inwards";
     if (presses == 0) {
       EXPECT_LT(now, inward) << "the first press repairs the side it sees";
     }
