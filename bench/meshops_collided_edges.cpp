@@ -1,5 +1,6 @@
-// "Ma Coll Ed" (DetectCollidedEdges) and "Sm ins edg" (SmoothInsideEdges) on a self-intersecting
-// object of 42 924 faces (two linked tori of 21 462 faces each), through the FaceHierarchy and,
+// "Ma Coll Ed" (DetectCollidedEdges) and "Sm ins edg" (SmoothInsideEdges) on the built-in heart
+// (43 070 faces) and on a self-intersecting object of 42 924 faces (two linked tori of 21 462
+// faces each), through the FaceHierarchy and,
 // as the baseline in the same run, through the plain loop over every face. When Embree is found
 // at configure time, the same detection and smoothing with Embree as the candidate search (user
 // geometry with the same widened boxes, the same exact test in the callbacks) run beside them.
@@ -24,6 +25,7 @@
 #include "meshops/refresh.h"
 #include "meshops/segment_hits_triangle.h"
 #include "meshops_objects.h"
+#include "procedural/builtin_objects.h"
 #include "platform/workers.h"
 
 #ifdef VARNEL_HAVE_EMBREE
@@ -68,6 +70,45 @@ void Smooth(benchmark::State& state) {
   }
   state.counters["edges"] = s.mesh.edge_count;
 }
+
+// The built-in heart (43 070 faces: the thorn coil, whose tube crosses itself, and the heart with
+// its cross), built and refreshed as "cur object" makes it.
+void PrepareHeart(app::System& s) {
+  procedural::BuildHeartObject(s.mesh, s.memory, s.pipe, s.rng);
+  meshops::RefreshDerived(s.mesh, s.services, {}, meshops::RefreshMode::Full);
+}
+
+template <meshops::FaceSearch kSearch>
+void DetectHeart(benchmark::State& state) {
+  bench::BenchSystem b;
+  app::System& s = *b.system;
+  s.rng.state = 1;
+  PrepareHeart(s);
+  for (auto _ : state) meshops::DetectCollidedEdges(s.mesh, s.services, kSearch);
+  state.counters["edges"] = s.mesh.edge_count;
+  state.counters["collided"] = s.mesh.collided_edge_count;
+}
+
+template <meshops::FaceSearch kSearch>
+void SmoothHeart(benchmark::State& state) {
+  bench::BenchSystem b;
+  app::System& s = *b.system;
+  s.rng.state = 1;
+  PrepareHeart(s);
+  const std::vector<Vec3> original(s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(original.begin(), original.end(), s.mesh.vertices.data());
+    state.ResumeTiming();
+    meshops::SmoothInsideEdges(s.mesh, s.services, kSearch);
+  }
+  state.counters["edges"] = s.mesh.edge_count;
+}
+
+BENCHMARK(DetectHeart<meshops::FaceSearch::Hierarchy>)->Name("DetectCollidedEdges/hierarchy/heart")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DetectHeart<meshops::FaceSearch::AllFaces>)->Name("DetectCollidedEdges/all_faces/heart")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(SmoothHeart<meshops::FaceSearch::Hierarchy>)->Name("SmoothInsideEdges/hierarchy/heart")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SmoothHeart<meshops::FaceSearch::AllFaces>)->Name("SmoothInsideEdges/all_faces/heart")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK(Detect<meshops::FaceSearch::Hierarchy>)->Name("DetectCollidedEdges/hierarchy")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Detect<meshops::FaceSearch::AllFaces>)->Name("DetectCollidedEdges/all_faces")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

@@ -1,6 +1,6 @@
 // The ray-cast shadow picture ("Ray shdows" on: one FrameRender at RenderMode 100) at the view of a
 // 1920 x 1080 screen (1520 x 1008) on the self-intersecting object of 42 924 faces (two linked
-// tori), and, for the ratio, its raster pass alone through the FaceHierarchy and through the plain
+// tori) and on the built-in heart (43 070 faces), and, for the ratio, its raster pass alone through the FaceHierarchy and through the plain
 // loop over every face (the baseline) on a smaller object of 1 152 faces that the plain loop can
 // finish; the two passes give the same picture (the counters show the pixels that differ).
 //
@@ -24,6 +24,7 @@
 #include "meshops/face_hierarchy.h"
 #include "meshops/refresh.h"
 #include "platform/headless_platform.h"
+#include "procedural/builtin_objects.h"
 #include "procedural/lights.h"
 #include "render/drawing_models.h"
 #include "render/frame_render.h"
@@ -37,7 +38,8 @@ struct RayBench {
   platform::HeadlessPlatform platform{app::kPanelFont, {1920, 1080}};
   std::unique_ptr<app::System> system = app::MakeSystem(platform);
 
-  explicit RayBench(const test::Generated& object) {
+  // The object given, or (none) the built-in heart as "cur object" builds it.
+  explicit RayBench(const test::Generated* object) {
     app::System& s = *system;
     app::ApplyLayoutRule(s.layout, 1920, 1080);
     app::ReserveRenderArena(s.arena, s.memory, std::size_t{s.layout.view_width} * s.layout.view_height);
@@ -46,7 +48,12 @@ struct RayBench {
     procedural::NormaliseLightRecords(s.lights);
     procedural::NormaliseLightTable(s.lights);
     procedural::ComputeLightPositions(s.lights);
-    test::SetMesh(s.mesh, s.memory, object.vertices, object.faces);
+    if (object) {
+      test::SetMesh(s.mesh, s.memory, object->vertices, object->faces);
+    } else {
+      s.rng.state = 1;
+      procedural::BuildHeartObject(s.mesh, s.memory, s.pipe, s.rng);
+    }
     meshops::RefreshDerived(s.mesh, s.services, {}, meshops::RefreshMode::Full);
     s.view.angle_y = 40;
     s.view.angle_x = 20;
@@ -82,16 +89,19 @@ void Count(benchmark::State& state, const std::vector<std::uint32_t>& picture) {
 }
 
 void RayCastFrame(benchmark::State& state) {
-  RayBench b(test::LinkedTori(147, 73));
+  const test::Generated tori = test::LinkedTori(147, 73);
+  RayBench b(state.range(0) == 0 ? &tori : nullptr);
   for (auto _ : state) b.Frame();
   Count(state, b.Picture());
   state.counters["faces"] = b.system->mesh.face_count;
 }
-BENCHMARK(RayCastFrame)->Name("RayCastFrame/hierarchy/42924_faces")->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arg 0: the linked tori (42 924 faces); 1: the heart (43 070 faces).
+BENCHMARK(RayCastFrame)->Name("RayCastFrame/hierarchy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 template <bool kHierarchy>
 void RayCastPass(benchmark::State& state) {
-  RayBench b(test::LinkedTori(24, 12));
+  const test::Generated tori = test::LinkedTori(24, 12);
+  RayBench b(&tori);
   b.Frame();
   const MeshStore& m = b.system->mesh;
   meshops::FaceHierarchy h;

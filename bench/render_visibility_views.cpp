@@ -15,6 +15,10 @@
 #include "meshops/refresh.h"
 #include "meshops_objects.h"
 #include "render/visibility_views.h"
+#include "procedural/builtin_objects.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,33 @@ void MarkInsideVertices(benchmark::State& state) {
   state.counters["views"] = render::MarkInsideVerticesViewCount(processors);
 }
 BENCHMARK(MarkInsideVertices)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The built-in heart, as "cur object" builds it, on four workers.
+void HeartViews(benchmark::State& state) {
+  bench::BenchSystem b;
+  app::System& s = *b.system;
+  s.rng.state = 1;
+  procedural::BuildHeartObject(s.mesh, s.memory, s.pipe, s.rng);
+  meshops::RefreshDerived(s.mesh, s.services, {}, meshops::RefreshMode::Full);
+  const std::vector<Face> faces(s.mesh.faces.data(), s.mesh.faces.data() + s.mesh.face_count);
+  SinCosTable table;
+  math::FillSinCosTable(table);
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      state.PauseTiming();
+      s.mesh.face_count = static_cast<std::uint32_t>(faces.size());
+      std::copy(faces.begin(), faces.end(), s.mesh.faces.data());
+      state.ResumeTiming();
+      render::RemoveInsideFaces(s.mesh, s.services, table, 4);
+    } else {
+      render::MarkInsideVertices(s.mesh, s.services, table, 4);
+    }
+  }
+  state.counters["faces_kept"] = s.mesh.face_count;
+  state.counters["inside_vertices"] = s.mesh.inside_vertex_count;
+}
+// Arg 0: RemoveInsideFaces; 1: MarkInsideVertices.
+BENCHMARK(HeartViews)->Name("Heart/four_workers")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void FixOrientation(benchmark::State& state) {
   bench::BenchSystem b;
