@@ -25,8 +25,8 @@
 #include "meshops/refresh.h"
 #include "meshops/segment_hits_triangle.h"
 #include "meshops_objects.h"
-#include "procedural/builtin_objects.h"
 #include "platform/workers.h"
+#include "procedural/builtin_objects.h"
 
 #ifdef VARNEL_HAVE_EMBREE
 #include <embree3/rtcore.h>
@@ -105,15 +105,43 @@ void SmoothHeart(benchmark::State& state) {
   state.counters["edges"] = s.mesh.edge_count;
 }
 
-BENCHMARK(DetectHeart<meshops::FaceSearch::Hierarchy>)->Name("DetectCollidedEdges/hierarchy/heart")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DetectHeart<meshops::FaceSearch::AllFaces>)->Name("DetectCollidedEdges/all_faces/heart")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(SmoothHeart<meshops::FaceSearch::Hierarchy>)->Name("SmoothInsideEdges/hierarchy/heart")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SmoothHeart<meshops::FaceSearch::AllFaces>)->Name("SmoothInsideEdges/all_faces/heart")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(DetectHeart<meshops::FaceSearch::Hierarchy>)
+    ->Name("DetectCollidedEdges/hierarchy/heart")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(DetectHeart<meshops::FaceSearch::AllFaces>)
+    ->Name("DetectCollidedEdges/all_faces/heart")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(SmoothHeart<meshops::FaceSearch::Hierarchy>)
+    ->Name("SmoothInsideEdges/hierarchy/heart")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(SmoothHeart<meshops::FaceSearch::AllFaces>)
+    ->Name("SmoothInsideEdges/all_faces/heart")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
-BENCHMARK(Detect<meshops::FaceSearch::Hierarchy>)->Name("DetectCollidedEdges/hierarchy")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Detect<meshops::FaceSearch::AllFaces>)->Name("DetectCollidedEdges/all_faces")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(Smooth<meshops::FaceSearch::Hierarchy>)->Name("SmoothInsideEdges/hierarchy")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Smooth<meshops::FaceSearch::AllFaces>)->Name("SmoothInsideEdges/all_faces")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(Detect<meshops::FaceSearch::Hierarchy>)
+    ->Name("DetectCollidedEdges/hierarchy")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Detect<meshops::FaceSearch::AllFaces>)
+    ->Name("DetectCollidedEdges/all_faces")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK(Smooth<meshops::FaceSearch::Hierarchy>)
+    ->Name("SmoothInsideEdges/hierarchy")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Smooth<meshops::FaceSearch::AllFaces>)
+    ->Name("SmoothInsideEdges/all_faces")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 void BuildHierarchy(benchmark::State& state) {
   bench::BenchSystem b;
@@ -155,8 +183,8 @@ void HierarchyLowest(benchmark::State& state) {
               const Face& face = m.faces[f];
               for (int k = 0; k < 3; ++k)
                 if (face[k] == edge.lower || face[k] == edge.higher) return false;
-              return meshops::SegmentHitsTriangle(dir, o, m.vertices[face[0]], m.vertices[face[1]],
-                                                  m.vertices[face[2]], length, true)
+              return meshops::SegmentHitsTriangle(dir, o, m.vertices[face[0]], m.vertices[face[1]], m.vertices[face[2]],
+                                                  length, true)
                   .hit;
             });
           }
@@ -201,7 +229,8 @@ const ShadowRays& Rays() {
 }
 
 bool Blocks(const std::vector<Vec3>& positions, const Face& face, const Vec3& o, const Vec3& d, float length) {
-  return meshops::SegmentHitsTriangle(d, o, positions[face[0]], positions[face[1]], positions[face[2]], length, true).hit;
+  return meshops::SegmentHitsTriangle(d, o, positions[face[0]], positions[face[1]], positions[face[2]], length, true)
+      .hit;
 }
 
 void HierarchyShadowRays(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // The ray-cast shadow picture ("Ray shdows" on: one FrameRender at RenderMode 100) at the view of a
 // 1920 x 1080 screen (1520 x 1008) on the self-intersecting object of 42 924 faces (two linked
-// tori) and on the built-in heart (43 070 faces), and, for the ratio, its raster pass alone through the FaceHierarchy and through the plain
-// loop over every face (the baseline) on a smaller object of 1 152 faces that the plain loop can
+// tori) and on the built-in heart (43 070 faces), and, for the ratio, its raster pass alone through the FaceHierarchy
+// and through the plain loop over every face (the baseline) on a smaller object of 1 152 faces that the plain loop can
 // finish; the two passes give the same picture (the counters show the pixels that differ).
 //
 //   pixel_ray_shadows [benchmark flags]
@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "../tests/meshops/mesh_builders.h"
 #include "app/frame_cycle.h"
 #include "app/panel_font.h"
 #include "app/startup.h"
@@ -28,7 +29,6 @@
 #include "procedural/lights.h"
 #include "render/drawing_models.h"
 #include "render/frame_render.h"
-#include "../tests/meshops/mesh_builders.h"
 
 namespace {
 
@@ -117,7 +117,11 @@ void RayCastPass(benchmark::State& state) {
   state.counters["faces"] = m.face_count;
 }
 BENCHMARK(RayCastPass<true>)->Name("RayCastPass/hierarchy/1152_faces")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RayCastPass<false>)->Name("RayCastPass/all_faces/1152_faces")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(RayCastPass<false>)
+    ->Name("RayCastPass/all_faces/1152_faces")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

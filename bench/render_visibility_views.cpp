@@ -11,14 +11,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "math/vector_ops.h"
 #include "meshops/refresh.h"
 #include "meshops_objects.h"
-#include "render/visibility_views.h"
 #include "procedural/builtin_objects.h"
-
-#include <algorithm>
-#include <vector>
+#include "render/visibility_views.h"
 
 namespace {
 
@@ -49,7 +49,15 @@ void RemoveInsideFaces(benchmark::State& state) {
   state.counters["faces_kept"] = s.mesh.face_count;
   state.counters["views"] = 512;
 }
-BENCHMARK(RemoveInsideFaces)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(RemoveInsideFaces)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void MarkInsideVertices(benchmark::State& state) {
   bench::BenchSystem b;
@@ -62,7 +70,15 @@ void MarkInsideVertices(benchmark::State& state) {
   state.counters["inside_vertices"] = s.mesh.inside_vertex_count;
   state.counters["views"] = render::MarkInsideVerticesViewCount(processors);
 }
-BENCHMARK(MarkInsideVertices)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(MarkInsideVertices)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The built-in heart, as "cur object" builds it, on four workers.
 void HeartViews(benchmark::State& state) {
@@ -89,7 +105,13 @@ void HeartViews(benchmark::State& state) {
   state.counters["inside_vertices"] = s.mesh.inside_vertex_count;
 }
 // Arg 0: RemoveInsideFaces; 1: MarkInsideVertices.
-BENCHMARK(HeartViews)->Name("Heart/four_workers")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(HeartViews)
+    ->Name("Heart/four_workers")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void FixOrientation(benchmark::State& state) {
   bench::BenchSystem b;

@@ -127,8 +127,8 @@ void DetectCollidedEdges(MeshStore& mesh, Services& services, FaceSearch search)
           EdgeSegment s;
           if (!SegmentOfEdge(m, e, s) || !AnyHitOf(m, h, s)) continue;
           // Neighbouring workers' ranges meet inside one byte.
-          std::atomic_ref<std::uint8_t>(marks[e / 8]).fetch_or(static_cast<std::uint8_t>(1u << (e % 8)),
-                                                              std::memory_order_relaxed);
+          std::atomic_ref<std::uint8_t>(marks[e / 8])
+              .fetch_or(static_cast<std::uint8_t>(1u << (e % 8)), std::memory_order_relaxed);
         }
       },
       0);

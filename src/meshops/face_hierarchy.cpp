@@ -71,8 +71,7 @@ float AbsoluteWidening(const Vec3* positions, std::uint32_t vertex_count) {
   return kAbsoluteWidening * size;
 }
 
-bool WidenedFaceBox(const Vec3* positions, std::uint32_t vertex_count, const Face& face, float absolute,
-                    FaceBox& out) {
+bool WidenedFaceBox(const Vec3* positions, std::uint32_t vertex_count, const Face& face, float absolute, FaceBox& out) {
   if (!InRange(face, vertex_count)) return false;
   const Vec3 c[3] = {positions[face[0]], positions[face[1]], positions[face[2]]};
   if (!Finite(c[0]) || !Finite(c[1]) || !Finite(c[2])) return false;
@@ -205,8 +204,9 @@ struct FaceHierarchyBuilder {
       for (int a = 1; a < 3; ++a)
         if (c_hi[a] - c_lo[a] > c_hi[axis] - c_lo[axis]) axis = a;
       middle = begin + count / 2;
-      std::nth_element(items + begin, items + middle, items + end,
-                       [axis](const Item& x, const Item& y) { return x.lo[axis] + x.hi[axis] < y.lo[axis] + y.hi[axis]; });
+      std::nth_element(items + begin, items + middle, items + end, [axis](const Item& x, const Item& y) {
+        return x.lo[axis] + x.hi[axis] < y.lo[axis] + y.hi[axis];
+      });
     }
     return middle;
   }

@@ -30,8 +30,7 @@ struct FaceBox {
 float AbsoluteWidening(const Vec3* positions, std::uint32_t vertex_count);
 // False, leaving out untouched, when a corner index is outside the vertices (the face can hit
 // nothing) or a corner is not finite (the face must be tested with every query).
-bool WidenedFaceBox(const Vec3* positions, std::uint32_t vertex_count, const Face& face, float absolute,
-                    FaceBox& out);
+bool WidenedFaceBox(const Vec3* positions, std::uint32_t vertex_count, const Face& face, float absolute, FaceBox& out);
 
 class FaceHierarchy {
  public:

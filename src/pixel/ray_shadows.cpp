@@ -67,14 +67,15 @@ std::uint32_t ShadePixel(const ShadowRayTarget& t, std::uint32_t face_index, flo
     const PixelLight& l = t.lights->table[static_cast<std::size_t>(i)];
     const float d = math::Dot(direction, n);
     const float d2 = d * d;
-    const __m128 c = _mm_min_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(d), Lanes(l.diffuse)),
-                                           _mm_mul_ps(_mm_set1_ps(d2 * d2), Lanes(l.specular))),
-                                _mm_set1_ps(255.0f));
+    const __m128 c = _mm_min_ps(
+        _mm_add_ps(_mm_mul_ps(_mm_set1_ps(d), Lanes(l.diffuse)), _mm_mul_ps(_mm_set1_ps(d2 * d2), Lanes(l.specular))),
+        _mm_set1_ps(255.0f));
     acc = _mm_max_ps(acc, c);
   }
   // Rounded to nearest (ties to even), saturated to bytes: blue, green, red, fourth byte.
   const __m128i words = _mm_cvtps_epi32(acc);
-  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(words, words), _mm_packs_epi32(words, words))));
+  const __m128i halves = _mm_packs_epi32(words, words);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(halves, halves)));
 }
 
 // ShadowRaySpan: one row of the walk, ends in either order.

@@ -58,11 +58,11 @@ struct TouchedBox {
 // One worker's raster. Between views the depth buffer holds the clear value and the identity
 // buffer kNoFaceId everywhere (each view restores the rows it drew while reading them).
 struct VisibilityRaster {
-  Block<float> depth;          // kVisibilitySize^2 entries, rows of kVisibilitySize
-  Block<std::uint32_t> ids;    // the same layout: the nearest face's index, or kNoFaceId
-  Block<Vec3> rotated;         // the transformed copy of the vertices
-  Block<RasterVertex> mapped;  // the same, mapped to the raster
-  Block<std::uint8_t> visible; // per face: 1 once it was the nearest surface somewhere
+  Block<float> depth;           // kVisibilitySize^2 entries, rows of kVisibilitySize
+  Block<std::uint32_t> ids;     // the same layout: the nearest face's index, or kNoFaceId
+  Block<Vec3> rotated;          // the transformed copy of the vertices
+  Block<RasterVertex> mapped;   // the same, mapped to the raster
+  Block<std::uint8_t> visible;  // per face: 1 once it was the nearest surface somewhere
   std::uint32_t vertex_count = 0;
   std::uint32_t face_count = 0;
 };

@@ -26,12 +26,14 @@ namespace {
 // of their angle keys. Returns their number.
 std::size_t Distinct(Memory& memory, const ViewAngles* views, std::size_t count, Block<ViewAngles>& out) {
   Block<std::uint32_t> keys = memory.ObtainElements<std::uint32_t>(count);
-  for (std::size_t i = 0; i < count; ++i) keys[i] = std::uint32_t{views[i].a} << 16 | std::uint32_t{views[i].b} << 8 | views[i].c;
+  for (std::size_t i = 0; i < count; ++i)
+    keys[i] = std::uint32_t{views[i].a} << 16 | std::uint32_t{views[i].b} << 8 | views[i].c;
   std::sort(keys.data(), keys.data() + count);
   const std::size_t distinct = static_cast<std::size_t>(std::unique(keys.data(), keys.data() + count) - keys.data());
   out = memory.ObtainElements<ViewAngles>(distinct);
   for (std::size_t i = 0; i < distinct; ++i)
-    out[i] = {static_cast<AngleIndex>(keys[i] >> 16), static_cast<AngleIndex>(keys[i] >> 8), static_cast<AngleIndex>(keys[i])};
+    out[i] = {static_cast<AngleIndex>(keys[i] >> 16), static_cast<AngleIndex>(keys[i] >> 8),
+              static_cast<AngleIndex>(keys[i])};
   return distinct;
 }
 
@@ -74,7 +76,8 @@ bool KeepVisibleFaces(MeshStore& mesh, Services& services, const SinCosTable& ta
   const std::uint32_t workers = WorkersFor(worker_count, distinct);
   // Obtained here: workers never obtain memory.
   std::array<raster::VisibilityRaster, platform::kMaxSpreadWorkers> rasters;
-  for (std::uint32_t w = 0; w < workers; ++w) rasters[w] = raster::ObtainVisibilityRaster(services.memory, v_count, f_count);
+  for (std::uint32_t w = 0; w < workers; ++w)
+    rasters[w] = raster::ObtainVisibilityRaster(services.memory, v_count, f_count);
   const Face* faces = mesh.faces.data();
   RunViews(services, workers, distinct, [&](std::uint32_t w, std::size_t i) {
     const ViewAngles& v = views[i];
@@ -121,8 +124,8 @@ struct ProbeVertex {
 inline std::int32_t RoundToInt(float v) { return _mm_cvtss_si32(_mm_set_ss(v)); }
 
 struct ProbeRaster {
-  Block<float> depth;        // kProbeEntries; entries from kProbeCleared on are never written
-  Block<Vec3> turned;        // the transformed copy of the vertices
+  Block<float> depth;  // kProbeEntries; entries from kProbeCleared on are never written
+  Block<Vec3> turned;  // the transformed copy of the vertices
   Block<ProbeVertex> mapped;
   raster::TouchedBox touched;  // what the renders since the last clear can have written
 
@@ -194,7 +197,8 @@ struct ProbeRaster {
     const ProbeVertex& c = mapped[face[2]];
     // A third by the multiplier 0x55555555 (rounded down, and one less for exact multiples of 3).
     auto third = [](std::int32_t p, std::int32_t q, std::int32_t r) {
-      const std::uint32_t sum = static_cast<std::uint32_t>(p) + static_cast<std::uint32_t>(q) + static_cast<std::uint32_t>(r);
+      const std::uint32_t sum =
+          static_cast<std::uint32_t>(p) + static_cast<std::uint32_t>(q) + static_cast<std::uint32_t>(r);
       return static_cast<std::uint32_t>((std::uint64_t{sum} * 0x55555555u) >> 32);
     };
     const std::uint32_t row = third(a.row, b.row, c.row), column = third(a.column, b.column, c.column);
@@ -234,7 +238,8 @@ void CropFrontViews(ViewAngles (&views)[27]) {
   for (int a : kSteps)
     for (int b : kSteps)
       for (int c : kSteps)
-        views[i++] = {static_cast<AngleIndex>(a & 255), static_cast<AngleIndex>(b & 255), static_cast<AngleIndex>(c & 255)};
+        views[i++] = {static_cast<AngleIndex>(a & 255), static_cast<AngleIndex>(b & 255),
+                      static_cast<AngleIndex>(c & 255)};
 }
 
 bool RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count) {
@@ -256,8 +261,7 @@ std::uint32_t MarkInsideVerticesViewCount(std::uint32_t processor_count) {
   return count;
 }
 
-void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& table,
-                        std::uint32_t processor_count) {
+void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t processor_count) {
   services.progress.Message("Mark inside vertices ..");
   const std::uint32_t n = ProbeWorkers(processor_count);
   const std::uint32_t v_count = mesh.vertex_count, f_count = mesh.face_count;

@@ -43,8 +43,7 @@ void CropFrontViews(ViewAngles (&views)[27]);
 // view a vertex is seen when one of the nine depth entries around its pixel is within 0.0001 of
 // its depth. Replaces InsideVertexMarks (bit v set: seen) and InsideVertexCount (V minus the
 // seen vertices).
-void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& table,
-                        std::uint32_t processor_count);
+void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t processor_count);
 // The probe views for n processors, in loop order.
 std::uint32_t MarkInsideVerticesViewCount(std::uint32_t processor_count);
 

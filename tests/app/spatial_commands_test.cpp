@@ -29,7 +29,8 @@ std::string AscOf(const test::Generated& g) {
   out << std::fixed << std::setprecision(6);
   out << "Tri-mesh, Vertices: " << g.vertices.size() << "  Faces: " << g.faces.size() << "\r\nVertex list:\r\n";
   for (std::size_t i = 0; i < g.vertices.size(); ++i)
-    out << "Vertex " << i << ": X: " << g.vertices[i].x << " Y: " << g.vertices[i].y << " Z: " << g.vertices[i].z << "\r\n";
+    out << "Vertex " << i << ": X: " << g.vertices[i].x << " Y: " << g.vertices[i].y << " Z: " << g.vertices[i].z
+        << "\r\n";
   out << "Face list:\r\n";
   for (std::size_t i = 0; i < g.faces.size(); ++i)
     out << "Face " << i << ": A:" << g.faces[i][0] << " B:" << g.faces[i][1] << " C:" << g.faces[i][2]
@@ -177,10 +178,16 @@ TEST(SpatialCommands, ClipFacesKeepsTheFacesInsideTheStartUpArea) {
 // fifteenth of a turn either way, the large one still hides the small one, which goes (seen from
 // behind it would show: "Rm ins fac" keeps it).
 TEST(SpatialCommands, CropFrontDropsWhatTheFrontHides) {
-  const test::Generated squares = {
-      {{-1, -1, -0.5f}, {1, -1, -0.5f}, {1, 1, -0.5f}, {-1, 1, -0.5f},
-       {-0.3f, -0.3f, 0.5f}, {0.3f, -0.3f, 0.5f}, {0.3f, 0.3f, 0.5f}, {-0.3f, 0.3f, 0.5f}},
-      {{{0, 1, 2}}, {{0, 2, 3}}, {{4, 5, 6}}, {{4, 6, 7}}}};
+  // The large square (vertices 0 .. 3) at z = -0.5, the small one (4 .. 7) at z = 0.5.
+  test::Generated squares;
+  for (const float half : {1.0f, 0.3f}) {
+    const float z = half == 1.0f ? -0.5f : 0.5f;
+    const auto base = static_cast<std::uint32_t>(squares.vertices.size());
+    squares.vertices.insert(squares.vertices.end(),
+                            {{-half, -half, z}, {half, -half, z}, {half, half, z}, {-half, half, z}});
+    squares.faces.push_back({{base, base + 1, base + 2}});
+    squares.faces.push_back({{base, base + 2, base + 3}});
+  }
   Started t(squares, "crop");
   t.Press(Button::CropFront);
   EXPECT_EQ(t.s.mesh.face_count, 2u);
@@ -234,7 +241,8 @@ TEST(SpatialCommands, RayShdowsHoldsItsPictureUntilSwitchedOff) {
       "ray_shadows/script.txt", "frames 3\npress \"Ray shdows\"\nscreenshot " + dir + "/on.png\nframes 4\n" +
                                     "screenshot " + dir + "/held.png\nstate \"Ray shdows\"\npress \"Ray shdows\"\n" +
                                     "frames 2\nscreenshot " + dir + "/off.png\nstate \"Ray shdows\"\n");
-  const test::ProgramRun run = test::RunVarnel({"--headless", "--size", "800x600", "--seed", "3", "--script", script, object});
+  const test::ProgramRun run =
+      test::RunVarnel({"--headless", "--size", "800x600", "--seed", "3", "--script", script, object});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "Ray shdows=on\nRay shdows=off\n");
   const test::Picture on = test::ReadPng(dir + "/on.png"), held = test::ReadPng(dir + "/held.png"),

@@ -41,12 +41,13 @@ TEST(ClipFaces, KeepsFacesWithEveryCornerInsideTheArea) {
   for (const Case& c : cases) {
     for (const bool swapped : {false, true}) {
       test::MeshServices t;
-      SetScreen(t, {{20, 20}, {30, 20}, {20, 30}, {40, 40}, {45, 40}, c.corner}, {{{0, 1, 2}}, {{3, 4, 5}}, {{2, 1, 0}}});
+      SetScreen(t, {{20, 20}, {30, 20}, {20, 30}, {40, 40}, {45, 40}, c.corner},
+                {{{0, 1, 2}}, {{3, 4, 5}}, {{2, 1, 0}}});
       // Corners in either order give the same area.
       const bool changed = swapped ? ClipFaces(t.mesh, kSecond, kFirst) : ClipFaces(t.mesh, kFirst, kSecond);
       EXPECT_EQ(changed, !c.kept) << c.name;
-      const std::vector<Face> expected =
-          c.kept ? std::vector<Face>{{{0, 1, 2}}, {{3, 4, 5}}, {{2, 1, 0}}} : std::vector<Face>{{{0, 1, 2}}, {{2, 1, 0}}};
+      const std::vector<Face> expected = c.kept ? std::vector<Face>{{{0, 1, 2}}, {{3, 4, 5}}, {{2, 1, 0}}}
+                                                : std::vector<Face>{{{0, 1, 2}}, {{2, 1, 0}}};
       EXPECT_EQ(test::FacesOf(t.mesh), expected) << c.name;
     }
   }

@@ -18,7 +18,8 @@ namespace varnel::meshops {
 namespace {
 
 // Puts the object in the mesh with its EdgeList and FaceNormals.
-void Prepare(MeshStore& mesh, test::MeshServices& t, const std::vector<Vec3>& vertices, const std::vector<Face>& faces) {
+void Prepare(MeshStore& mesh, test::MeshServices& t, const std::vector<Vec3>& vertices,
+             const std::vector<Face>& faces) {
   test::SetMesh(mesh, t.memory, vertices, faces);
   mesh.edge_count = BuildEdgeList(mesh, t.services);
   ComputeFaceNormals(mesh, t.services);
@@ -200,7 +201,8 @@ TEST(CollidedEdges, HierarchyAgreesWithAllFaces) {
     DetectCollidedEdges(fast, t.services, FaceSearch::Hierarchy);
     DetectCollidedEdges(plain, t.services, FaceSearch::AllFaces);
     ASSERT_EQ(fast.collided_edge_count, plain.collided_edge_count) << i;
-    EXPECT_EQ(std::memcmp(fast.collided_edge_marks.data(), plain.collided_edge_marks.data(), fast.edge_count / 8 + 1), 0)
+    EXPECT_EQ(std::memcmp(fast.collided_edge_marks.data(), plain.collided_edge_marks.data(), fast.edge_count / 8 + 1),
+              0)
         << i;
     total_marked += plain.collided_edge_count;
     SmoothInsideEdges(fast, t.services, FaceSearch::Hierarchy);

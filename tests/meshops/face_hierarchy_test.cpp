@@ -53,8 +53,8 @@ TEST(FaceHierarchy, SearchesMatchThePlainLoopBuiltEitherWay) {
     for (const Query& q : RandomQueries(9, 400, lattice ? 12.0f : 1.0f)) {
       auto test = [&](std::uint32_t i) {
         const Face& face = g.faces[i];
-        return SegmentHitsTriangle(q.direction, q.origin, g.vertices[face[0]], g.vertices[face[1]],
-                                   g.vertices[face[2]], q.length, true)
+        return SegmentHitsTriangle(q.direction, q.origin, g.vertices[face[0]], g.vertices[face[1]], g.vertices[face[2]],
+                                   q.length, true)
             .hit;
       };
       std::uint32_t first = FaceHierarchy::kNoFace;
@@ -91,7 +91,9 @@ TEST(FaceHierarchy, LeftOutKeptAsideAndDuplicateFaces) {
   for (std::size_t f = 2; f < faces.size(); ++f) EXPECT_EQ(offered[f], 0) << f;
   // Through the triangle: the lowest of its copies is found.
   auto through = [&](std::uint32_t f) {
-    return f >= 2 && SegmentHitsTriangle({0, 0, 1}, {0.2f, 0.2f, -1}, v[faces[f][0]], v[faces[f][1]], v[faces[f][2]], 2, true).hit;
+    return f >= 2 &&
+           SegmentHitsTriangle({0, 0, 1}, {0.2f, 0.2f, -1}, v[faces[f][0]], v[faces[f][1]], v[faces[f][2]], 2, true)
+               .hit;
   };
   EXPECT_EQ(h.LowestHit({0.2f, 0.2f, -1}, {0, 0, 1}, 2, through), 2u);
   EXPECT_TRUE(h.AnyHit({0.2f, 0.2f, -1}, {0, 0, 1}, 2, through));

@@ -85,7 +85,8 @@ std::uint32_t Lit(const Lights& lights, Vec3 p, Vec3 n, const std::vector<int>& 
     const PixelLight& light = lights.table[static_cast<std::size_t>(i)];
     const float diffuse[4] = {light.diffuse.x, light.diffuse.y, light.diffuse.z, light.diffuse.w};
     const float specular[4] = {light.specular.x, light.specular.y, light.specular.z, light.specular.w};
-    for (int k = 0; k < 4; ++k) acc[k] = std::max(acc[k], std::min(255.0f, d * diffuse[k] + d * d * d * d * specular[k]));
+    for (int k = 0; k < 4; ++k)
+      acc[k] = std::max(acc[k], std::min(255.0f, d * diffuse[k] + d * d * d * d * specular[k]));
   }
   std::uint32_t out = 0;
   for (int k = 0; k < 4; ++k) out |= static_cast<std::uint32_t>(std::lround(acc[k])) << (8 * k);

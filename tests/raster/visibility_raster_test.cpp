@@ -51,12 +51,12 @@ TEST(RenderVisibilityView, NearestFaceWinsEarlierOnTiesAndBuffersComeBackClear) 
   auto u = [](float pixel) { return (pixel - 500.0f) / 490.0f; };
   const std::vector<Vec3> v = {
       {u(-300), u(-400), 0.5f}, {u(1600), u(-400), 0.5f}, {u(-300), u(1500), 0.5f},  // face 0
-      {u(400), u(400), 0.2f},   {u(460), u(400), 0.2f},   {u(400), u(460), 0.2f},   // faces 1, 2
-      {u(100), u(100), 0.9f},   {u(300), u(100), 0.9f},   {u(100), u(300), 0.9f},   // face 3
+      {u(400), u(400), 0.2f},   {u(460), u(400), 0.2f},   {u(400), u(460), 0.2f},    // faces 1, 2
+      {u(100), u(100), 0.9f},   {u(300), u(100), 0.9f},   {u(100), u(300), 0.9f},    // face 3
   };
   const std::vector<Face> faces = {{{0, 1, 2}}, {{3, 4, 5}}, {{3, 4, 5}}, {{6, 7, 8}}, {{0, 1, 99}}};
-  VisibilityRaster r = ObtainVisibilityRaster(memory, static_cast<std::uint32_t>(v.size()),
-                                              static_cast<std::uint32_t>(faces.size()));
+  VisibilityRaster r =
+      ObtainVisibilityRaster(memory, static_cast<std::uint32_t>(v.size()), static_cast<std::uint32_t>(faces.size()));
   RenderVisibilityView(r, kIdentity, v.data(), faces.data());
   EXPECT_EQ(std::vector<std::uint8_t>(r.visible.data(), r.visible.data() + faces.size()),
             (std::vector<std::uint8_t>{1, 1, 0, 0, 0}));

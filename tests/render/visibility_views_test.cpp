@@ -106,7 +106,9 @@ TEST(CropFront, DropsWhatIsNeverSeenFromTheFront) {
   EXPECT_EQ(test::FacesOf(f.mesh), expected);
 }
 
-std::uint32_t Marked(const MeshStore& mesh, std::uint32_t v) { return (mesh.inside_vertex_marks[v / 8] >> (v % 8)) & 1u; }
+std::uint32_t Marked(const MeshStore& mesh, std::uint32_t v) {
+  return (mesh.inside_vertex_marks[v / 8] >> (v % 8)) & 1u;
+}
 
 TEST(MarkInsideVertices, CubeHasNoneAndTheInnerCubeOfNestedCubesIsInside) {
   {
@@ -142,10 +144,10 @@ std::uint32_t InwardFaces(const MeshStore& mesh) {
 
 TEST(FixOrientation, ConvexObjectPointingOutwardsIsLeftAlone) {
   for (const test::Generated& g : {test::Sphere(10, 16), [] {
-         test::Generated c;
-         test::AppendCube(c, 1.0f);
-         return c;
-       }()}) {
+                                     test::Generated c;
+                                     test::AppendCube(c, 1.0f);
+                                     return c;
+                                   }()}) {
     Fixture f;
     f.Set(g);
     ASSERT_EQ(InwardFaces(f.mesh), 0u) << "the fixture points outwards";
@@ -171,8 +173,8 @@ TEST(FixOrientation, InvertedObjectIsRepairedByRepeatedPresses) {
   int presses = 0;
   for (; presses < 40 && inward != 0; ++presses) {
     const auto k = static_cast<AngleIndex>(presses * 53 + 7);
-    const std::uint32_t turned =
-        FixOrientation(f.mesh, f.t.services, f.table, {k, static_cast<AngleIndex>(k * 5 + 90), static_cast<AngleIndex>(k * 3)});
+    const std::uint32_t turned = FixOrientation(
+        f.mesh, f.t.services, f.table, {k, static_cast<AngleIndex>(k * 5 + 90), static_cast<AngleIndex>(k * 3)});
     meshops::ComputeFaceNormals(f.mesh, f.t.services);
     const std::uint32_t now = InwardFaces(f.mesh);
     EXPECT_LE(now, inward) << "press " << presses;
