@@ -11,9 +11,9 @@
 namespace varnel::meshops {
 namespace {
 
-bool HasCollidedEdge(const MeshStore& mesh, const Face& face) {
+bool HasCollidedEdge(const MeshStore& mesh, const EdgeFinder& edge_finder, const Face& face) {
   for (int k = 0; k < 3; ++k) {
-    const std::uint32_t e = FindEdge(mesh, face[k], face[(k + 1) % 3]);
+    const std::uint32_t e = edge_finder.Find(face[k], face[(k + 1) % 3]);
     if (e != kNoEdge && IsCollidedEdge(mesh, e)) return true;
   }
   return false;
@@ -22,7 +22,7 @@ bool HasCollidedEdge(const MeshStore& mesh, const Face& face) {
 }  // namespace
 
 std::uint32_t RemoveInsideVertexFaces(MeshStore& mesh, Services& services) {
-  if (!mesh.inside_vertex_marks.held() || !mesh.collided_edge_marks.held()) return 0;
+  if (!mesh.inside_vertex_marks.held() || !mesh.collided_edge_marks.held() || !EdgeListUsable(mesh)) return 0;
   const std::uint32_t v_count = mesh.vertex_count;
   std::uint32_t first_inside = 0;
   while (first_inside < v_count && !IsInsideVertex(mesh, first_inside)) ++first_inside;
@@ -40,6 +40,7 @@ std::uint32_t RemoveInsideVertexFaces(MeshStore& mesh, Services& services) {
         return n;
       });
 
+  const EdgeFinder edge_finder(mesh, services.memory);
   Face* faces = mesh.faces.data();
   std::uint32_t deleted = 0;
   for (std::uint32_t v = first_inside; v < v_count; ++v) {
@@ -48,7 +49,7 @@ std::uint32_t RemoveInsideVertexFaces(MeshStore& mesh, Services& services) {
       Face& face = faces[f];
       // A face deleted at an earlier inside vertex now names only that vertex.
       if (face[0] != v && face[1] != v && face[2] != v) continue;
-      if (HasCollidedEdge(mesh, face)) break;
+      if (HasCollidedEdge(mesh, edge_finder, face)) break;
       face = Face{{v, v, v}};
       ++deleted;
     }

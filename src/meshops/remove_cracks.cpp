@@ -25,14 +25,15 @@ inline bool HasCorner(const Face& f, std::uint32_t v) { return f[0] == v || f[1]
 // The faces at every edge, in face order. A face that names a vertex twice has no third corner to
 // split from and is left out; so is a face with a corner not below V.
 GroupedItems FacesAtEdges(const MeshStore& mesh, Services& services) {
-  return GroupByKey(services.memory, mesh.edge_count, mesh.face_count, [&mesh](std::uint32_t f, std::uint32_t* keys) {
+  const EdgeFinder edge_finder(mesh, services.memory);
+  return GroupByKey(services.memory, mesh.edge_count, mesh.face_count, [&](std::uint32_t f, std::uint32_t* keys) {
     const Face& face = mesh.faces[f];
     if (face[0] >= mesh.vertex_count || face[1] >= mesh.vertex_count || face[2] >= mesh.vertex_count ||
         Degenerate(face))
       return 0;
     int n = 0;
     for (int k = 0; k < 3; ++k) {
-      const std::uint32_t e = FindEdge(mesh, face[k], face[(k + 1) % 3]);
+      const std::uint32_t e = edge_finder.Find(face[k], face[(k + 1) % 3]);
       if (e != kNoEdge) keys[n++] = e;
     }
     return n;

@@ -57,6 +57,8 @@ TessellateResult Tessellate(MeshStore& mesh, Services& services, const Tessellat
   Block<Vec3> vertices = services.memory.ObtainElements<Vec3>(new_v, 40);
   Block<Face> faces = services.memory.ObtainElements<Face>(face_room, mesh::kFaceArraySpareBytes);
 
+  const EdgeFinder edge_finder(mesh, services.memory);
+
   const Vec3* screen = mesh.screen_vertices.data();
   std::copy(screen, screen + v_count, vertices.data());
   for (std::uint32_t e = 0; e < u_count; ++e) {
@@ -74,7 +76,7 @@ TessellateResult Tessellate(MeshStore& mesh, Services& services, const Tessellat
     std::uint32_t edge[3];
     bool found = true, collided = false;
     for (int k = 0; k < 3 && found; ++k) {
-      edge[k] = FindEdge(mesh, face[k], face[(k + 1) % 3]);
+      edge[k] = edge_finder.Find(face[k], face[(k + 1) % 3]);
       found = edge[k] != kNoEdge;
       collided = collided || (found && IsCollidedEdge(mesh, edge[k]));
     }

@@ -20,16 +20,30 @@ bool EdgeListUsable(const MeshStore& mesh) {
   return true;
 }
 
-std::uint32_t FindEdge(const MeshStore& mesh, std::uint32_t a, std::uint32_t b) {
-  if (!mesh.edge_list.holds(mesh.edge_count)) return kNoEdge;
-  const Edge key = a < b ? Edge{a, b} : Edge{b, a};
-  const Edge* begin = mesh.edge_list.data();
-  const Edge* end = begin + mesh.edge_count;
-  const auto before = [](const Edge& x, const Edge& y) {
-    return x.lower < y.lower || (x.lower == y.lower && x.higher < y.higher);
-  };
-  const Edge* found = std::lower_bound(begin, end, key, before);
-  return found != end && *found == key ? static_cast<std::uint32_t>(found - begin) : kNoEdge;
+EdgeFinder::EdgeFinder(const MeshStore& mesh, Memory& memory)
+    : edges_(mesh.edge_list.data()),
+      vertex_count_(mesh.vertex_count),
+      run_begin_(memory.ObtainElements<std::uint32_t>(static_cast<std::size_t>(mesh.vertex_count) + 1)) {
+  // Count the records of each lower endpoint, then turn the counts into run starts.
+  std::uint32_t* begin = run_begin_.data();
+  for (std::uint32_t e = 0; e < mesh.edge_count; ++e) ++begin[edges_[e].lower + 1];
+  for (std::uint32_t v = 0; v < mesh.vertex_count; ++v) begin[v + 1] += begin[v];
+}
+
+std::uint32_t EdgeFinder::Find(std::uint32_t a, std::uint32_t b) const {
+  const std::uint32_t lower = std::min(a, b), higher = std::max(a, b);
+  if (higher >= vertex_count_) return kNoEdge;
+  const Edge* first = edges_ + run_begin_[lower];
+  const Edge* last = edges_ + run_begin_[lower + 1];
+  // Most runs hold a handful of records; a vertex shared by very many edges is searched by halves.
+  constexpr std::ptrdiff_t kShortRun = 16;
+  if (last - first > kShortRun) {
+    first = std::lower_bound(first, last, higher, [](const Edge& e, std::uint32_t h) { return e.higher < h; });
+    return first != last && first->higher == higher ? static_cast<std::uint32_t>(first - edges_) : kNoEdge;
+  }
+  for (; first != last; ++first)
+    if (first->higher == higher) return static_cast<std::uint32_t>(first - edges_);
+  return kNoEdge;
 }
 
 VertexEdgeIncidence BuildVertexEdgeIncidence(const MeshStore& mesh, Services& services) {

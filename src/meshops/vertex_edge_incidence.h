@@ -18,9 +18,22 @@ inline constexpr std::uint32_t kNoEdge = 0xFFFFFFFFu;
 // change nothing without it.
 bool EdgeListUsable(const MeshStore& mesh);
 
-// The position of the edge joining a and b (in either order) in the EdgeList, or kNoEdge. The
-// list must be ascending (a binary search).
-std::uint32_t FindEdge(const MeshStore& mesh, std::uint32_t a, std::uint32_t b);
+// Finds edges by their endpoints in a usable EdgeList: the records whose lower endpoint is a form
+// one run, ascending by the higher endpoint, and the finder knows where each run begins.
+class EdgeFinder {
+ public:
+  // Raises MemoryFailure when the V + 1 run starts cannot be obtained. The list must be usable
+  // (EdgeListUsable) and must outlive the finder.
+  EdgeFinder(const MeshStore& mesh, Memory& memory);
+  // The position of the edge joining a and b (in either order), or kNoEdge (also when either is
+  // not below V).
+  std::uint32_t Find(std::uint32_t a, std::uint32_t b) const;
+
+ private:
+  const Edge* edges_;
+  std::uint32_t vertex_count_;
+  Block<std::uint32_t> run_begin_;  // V + 1 entries
+};
 
 // For every EdgeList record e = (lower, higher) the two records (lower, e) and (higher, e), sorted
 // by vertex with PairSort, and for every vertex the position of its first record (kNoRecord for a

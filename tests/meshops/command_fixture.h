@@ -13,7 +13,7 @@
 #include "math/vector_ops.h"
 #include "mesh/mesh_store.h"
 #include "meshops/edge_list.h"
-#include "meshops/mesh_builders.h"
+#include "mesh_builders.h"
 #include "platform/services.h"
 #include "platform/workers.h"
 

@@ -48,8 +48,9 @@ TEST(RemoveInsideVertexFaces, DeletesFacesAtInsideVerticesUpToTheFirstCollidedEd
     t.mesh.inside_vertex_marks = t.memory.Obtain<std::uint8_t>(1);
     t.mesh.inside_vertex_marks[0] = c.inside;
     t.mesh.collided_edge_marks = t.memory.Obtain<std::uint8_t>(t.mesh.edge_count / 8 + 32);
+    const EdgeFinder edges(t.mesh, t.memory);
     for (const auto& [a, b] : c.collided) {
-      const std::uint32_t e = FindEdge(t.mesh, a, b);
+      const std::uint32_t e = edges.Find(a, b);
       ASSERT_NE(e, kNoEdge) << c.name;
       t.mesh.collided_edge_marks[e / 8] |= static_cast<std::uint8_t>(1u << (e % 8));
     }

@@ -53,8 +53,11 @@ TEST(MakeSeries, DoublesFacesVerticesAndEdgesAfterTheRebuild) {
       const Vec3 a = t.mesh.vertices[v], b = t.mesh.vertices[v + 8];
       EXPECT_EQ(a.y, b.y);
       EXPECT_EQ(a.z, b.z);
-      if (spacing == 0) EXPECT_EQ(a.x, b.x);
-      else EXPECT_LT(a.x, b.x);
+      if (spacing == 0) {
+        EXPECT_EQ(a.x, b.x);
+      } else {
+        EXPECT_LT(a.x, b.x);
+      }
     }
   }
 }
