@@ -81,7 +81,11 @@ void BM_RebuildBaseline(benchmark::State& state) {
 BENCHMARK(BM_RebuildBaseline<4>)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildBaseline<2>)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_TessellateOnly(benchmark::State& state) {
+// Times command(t, view) on the prepared torus of the argument's faces. Between runs the object
+// comes back by Undo when the command only replaces Vertices and Faces (light_undo), otherwise by
+// Prepare.
+template <class Command>
+void TimeOnTorus(benchmark::State& state, bool light_undo, Command&& command) {
   const test::Generated o = TorusOf(state.range(0));
   const Mat3 view = BenchView();
   test::CommandFixture t;
@@ -90,11 +94,21 @@ void BM_TessellateOnly(benchmark::State& state) {
   const std::vector<Face> faces = test::FacesOf(t.mesh);
   for (auto _ : state) {
     state.PauseTiming();
-    Undo(t, v, faces);
+    if (light_undo) {
+      Undo(t, v, faces);
+    } else {
+      Prepare(t, o, view);
+    }
     state.ResumeTiming();
-    meshops::Tessellate(t.mesh, t.services, Options(view, false));
+    command(t, view);
   }
   Report(state, t, state.range(0));
+}
+
+void BM_TessellateOnly(benchmark::State& state) {
+  TimeOnTorus(state, true, [](test::CommandFixture& t, const Mat3& view) {
+    meshops::Tessellate(t.mesh, t.services, Options(view, false));
+  });
 }
 BENCHMARK(BM_TessellateOnly)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -102,17 +116,10 @@ BENCHMARK(BM_TessellateOnly)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchm
 // the facing half and the partial sequence (two refreshes, the projection, the crack repair).
 template <bool kPositiveOnly>
 void BM_DoTriang(benchmark::State& state) {
-  const test::Generated o = TorusOf(state.range(0));
-  const Mat3 view = BenchView();
-  test::CommandFixture t;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Prepare(t, o, view);
-    state.ResumeTiming();
+  TimeOnTorus(state, false, [](test::CommandFixture& t, const Mat3& view) {
     meshops::RunSplitSequence(t.mesh, t.services, Options(view, kPositiveOnly), meshops::TextureMapping{},
                               [&t, &view] { t.Project(view, 640, 480); });
-  }
-  Report(state, t, state.range(0));
+  });
 }
 BENCHMARK(BM_DoTriang<false>)->Name("BM_DoTriangWhole")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoTriang<true>)->Name("BM_DoTriangFacingSide")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -120,21 +127,10 @@ BENCHMARK(BM_DoTriang<true>)->Name("BM_DoTriangFacingSide")->Arg(10000)->Arg(100
 // "make serie": the copy alone, or the copy and RebuildDerived.
 template <bool kWithRebuild>
 void BM_MakeSerie(benchmark::State& state) {
-  const test::Generated o = TorusOf(state.range(0));
-  const Mat3 view = BenchView();
-  test::CommandFixture t;
-  Prepare(t, o, view);
-  const std::uint32_t v = t.mesh.vertex_count;
-  const std::vector<Face> faces = test::FacesOf(t.mesh);
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (kWithRebuild) Prepare(t, o, view);
-    else Undo(t, v, faces);
-    state.ResumeTiming();
+  TimeOnTorus(state, !kWithRebuild, [](test::CommandFixture& t, const Mat3&) {
     meshops::MakeSeries(t.mesh, t.services, meshops::SeriesSpacing(1, 400.0f));
     if (kWithRebuild) meshops::RebuildDerived(t.mesh, t.services, meshops::TextureMapping{});
-  }
-  Report(state, t, state.range(0));
+  });
 }
 BENCHMARK(BM_MakeSerie<false>)->Name("BM_MakeSeriesOnly")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeSerie<true>)->Name("BM_MakeSerie")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
