@@ -35,7 +35,7 @@ Mat3 BenchView() {
 // The object as a command finds it: refreshed, projected, its face normals turned.
 void Prepare(test::CommandFixture& t, const test::Generated& o, const Mat3& view) {
   t.Set(o.vertices, o.faces);
-  meshops::RefreshDerived(t.mesh, t.services, meshops::TextureMapping{}, 0);
+  meshops::RefreshDerived(t.mesh, t.services, meshops::TextureMapping{}, meshops::RefreshMode::Full);
   t.Project(view, 640, 480);
   Mat3 rotation = view;
   math::ScaleMat3(rotation, 1.0f / 400.0f);

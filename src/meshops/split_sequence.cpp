@@ -13,14 +13,14 @@ namespace {
 void RepairPartialSplit(MeshStore& mesh, Services& services, const TextureMapping& mapping,
                         const ScreenProjection& project) {
   RemoveUnusedVertices(mesh, services, nullptr);
-  mesh::AllocateMeshArrays(mesh, services.memory, 0);
-  RefreshDerived(mesh, services, mapping, 2);
+  mesh::AllocateMeshArrays(mesh, services.memory, mesh::MeshAllocation::Derived);
+  RefreshDerived(mesh, services, mapping, RefreshMode::Full);
   if (project) project();
   CompactFaces(mesh, services);
   mesh.edge_count = BuildEdgeList(mesh, services);
   RemoveCracks(mesh, services);
   RemoveUnusedVertices(mesh, services, nullptr);
-  RefreshDerived(mesh, services, mapping, 2);
+  RefreshDerived(mesh, services, mapping, RefreshMode::Full);
 }
 
 }  // namespace

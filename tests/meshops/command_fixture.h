@@ -1,12 +1,10 @@
-// Test support for the mesh commands: services on their own (no window, no panel), a progress
-// recorder, a unit cube, and the checks that tell a closed, consistently wound mesh.
+// Test support for the mesh commands: a mesh with its services and the steps the tests repeat, a
+// unit cube, and the checks that tell a closed, consistently wound mesh.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,34 +12,18 @@
 #include "mesh/mesh_store.h"
 #include "meshops/edge_list.h"
 #include "mesh_builders.h"
-#include "platform/services.h"
-#include "platform/workers.h"
+#include "../support/mesh_services.h"
 
 namespace varnel::test {
 
-// Every message shown, in order, and how often the strip was cleared.
-class RecordedProgress final : public ProgressSink {
- public:
-  void Message(std::string_view text) override { messages.emplace_back(text); }
-  void Clear() override { ++clears; }
-  std::vector<std::string> messages;
-  int clears = 0;
-};
-
-struct CommandFixture {
-  Memory memory;
-  RecordedProgress progress;
-  platform::Workers workers;
-  Services services{memory, progress, workers};
-  MeshStore mesh;
-
+// A MeshServices with the steps the command tests repeat.
+struct CommandFixture : MeshServices {
   // The object with every array obtained for it, and its EdgeList built; the progress record
   // starts afresh.
   void Set(const std::vector<Vec3>& vertices, const std::vector<Face>& faces) {
     SetMesh(mesh, memory, vertices, faces);
     mesh.edge_count = meshops::BuildEdgeList(mesh, services);
-    progress.messages.clear();
-    progress.clears = 0;
+    progress = RecordingProgress{};
   }
   // ScreenVertices = Vertices x view_transform + (centre_x, centre_y, 0), as a frame makes them.
   void Project(const Mat3& view_transform, float centre_x, float centre_y) {

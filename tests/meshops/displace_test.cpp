@@ -101,8 +101,9 @@ TEST(Displace, PositiveSideMovesOnlyVerticesTurnedTowardsTheViewer) {
     const std::vector<std::uint32_t> texture = Texture(kWhite);
     EXPECT_EQ(Displace(t.mesh, t.services, {texture.data(), 6800, kBlack, true}), c.moves ? 3u - 0u : 2u) << c.name;
     EXPECT_EQ(t.mesh.vertices[0].z != 0.0f, c.moves) << c.name;
-    EXPECT_EQ(t.progress.messages, std::vector<std::string>{"Making displacement .."}) << c.name;
-    EXPECT_EQ(t.progress.clears, 1) << c.name;
+    EXPECT_EQ(t.progress.shown(), 1u) << c.name;
+    EXPECT_EQ(t.progress.last(), "Making displacement ..") << c.name;
+    EXPECT_EQ(t.progress.cleared(), 1u) << c.name;
   }
 }
 

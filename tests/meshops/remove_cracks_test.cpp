@@ -42,8 +42,9 @@ TEST(RemoveCracks, SplitsTheFaceAcrossTheMidEdgeVertexKeepingItsWinding) {
     EXPECT_EQ(test::FacesOf(t.mesh), c.expected) << c.name;  // F grew by one
     const float sign = test::SignedArea(t.mesh, t.mesh.face_count - 1) * test::SignedArea(t.mesh, t.mesh.face_count - 2);
     EXPECT_GT(sign, 0) << c.name;
-    EXPECT_EQ(t.progress.messages, std::vector<std::string>{"Remove cracks .."}) << c.name;
-    EXPECT_GE(t.progress.clears, 1) << c.name;
+    EXPECT_EQ(t.progress.shown(), 1u) << c.name;
+    EXPECT_EQ(t.progress.last(), "Remove cracks ..") << c.name;
+    EXPECT_GE(t.progress.cleared(), 1u) << c.name;
   }
 }
 

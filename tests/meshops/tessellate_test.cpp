@@ -204,7 +204,7 @@ TEST(RunSplitSequence, ClosedObjectSplitTwiceHasSixteenTimesTheFaces) {
   SequenceRun s;
   const test::Generated torus = test::Torus(6, 4);  // 48 faces, closed
   s.t.Set(torus.vertices, torus.faces);
-  RefreshDerived(s.t.mesh, s.t.services, s.mapping, 0);
+  RefreshDerived(s.t.mesh, s.t.services, s.mapping, RefreshMode::Full);
   for (int pass = 1; pass <= 2; ++pass) {
     const std::uint32_t v = s.t.mesh.vertex_count, f = s.t.mesh.face_count, u = s.t.mesh.edge_count;
     EXPECT_EQ(s.Run({}).split_count, f);
@@ -250,7 +250,7 @@ TEST(RunSplitSequence, FacingSideSplitOfACubeStaysClosed) {
   math::ScaleMat3(s.view, 200.0f);
   const test::Generated cube = test::Cube();
   s.t.Set(cube.vertices, cube.faces);
-  RefreshDerived(s.t.mesh, s.t.services, s.mapping, 0);
+  RefreshDerived(s.t.mesh, s.t.services, s.mapping, RefreshMode::Full);
   TessellateOptions o;
   o.positive_only = true;
   EXPECT_EQ(s.Run(o).split_count, 2u);
@@ -265,7 +265,7 @@ TEST(RunSplitSequence, InsideVertexModeWithoutCollidedEdgesChangesNothing) {
   SequenceRun s;
   const test::Generated cube = test::Cube();
   s.t.Set(cube.vertices, cube.faces);
-  RefreshDerived(s.t.mesh, s.t.services, s.mapping, 0);
+  RefreshDerived(s.t.mesh, s.t.services, s.mapping, RefreshMode::Full);
   const std::vector<Face> before = test::CanonicalFaces(s.t.mesh);
   const std::vector<Vec3> positions = test::VerticesOf(s.t.mesh);
   s.t.mesh.inside_vertex_marks = s.t.memory.Obtain<std::uint8_t>(1);  // every vertex inside
@@ -284,7 +284,7 @@ TEST(RunSplitSequence, InsideVertexModeRefinesOnlyWhereBothMarksMeet) {
   SequenceRun s;
   const test::Generated cube = test::Cube();
   s.t.Set(cube.vertices, cube.faces);
-  RefreshDerived(s.t.mesh, s.t.services, s.mapping, 0);
+  RefreshDerived(s.t.mesh, s.t.services, s.mapping, RefreshMode::Full);
   const std::uint32_t v0 = 0;
   s.t.mesh.inside_vertex_marks = s.t.memory.Obtain<std::uint8_t>(1);
   s.t.mesh.inside_vertex_marks[0] = static_cast<std::uint8_t>(0xFF & ~(1u << v0));
