@@ -208,6 +208,51 @@ TEST(MakeSerie, DoublesTheObjectBesideItself) {
   }
 }
 
+TEST(GrowthCommands, MissingMemoryEndsOnlyInMemoryFailure) {
+  // The allocations failing from each one in turn: every command either runs to its end or
+  // raises MemoryFailure (which ends the system with "Memory fail."); none writes past an array,
+  // which the sanitizer build checks.
+  struct Case {
+    const char* name;
+    Button button;
+    void (*setup)(System&);
+  };
+  const Case cases[] = {
+      {"do triang.", Button::DoTriang, [](System&) {}},
+      {"do triang. facing", Button::DoTriang, [](System& s) { SetOption(s.panel, FacingScope::Positive); }},
+      {"Tes TIV IE", Button::TesTivIe, [](System& s) { SetMarks(s, 0xFE, 0, 1); }},
+      {"Rm TIV NIE", Button::RmTivNie, [](System& s) { SetMarks(s, 0xFE, 0, 0); }},
+      {"Rm cracks", Button::RmCracks, [](System&) {}},
+      {"do displ.", Button::DoDispl, [](System&) {}},
+      {"make serie", Button::MakeSerie, [](System&) {}},
+  };
+  const test::Generated cube = test::Cube();
+  Started w(cube);
+  System& s = w.s;
+  s.panel.SetState(Button::DrModel, 14);  // the nodes: a quick frame
+  for (const Case& c : cases) {
+    std::int64_t successes = 0;
+    for (;; ++successes) {
+      test::SetMesh(s.mesh, s.memory, cube.vertices, cube.faces);
+      meshops::RebuildDerived(s.mesh, s.services, CurrentTextureMapping(s));
+      SetOption(s.panel, FacingScope::Whole);
+      RunFrame(s);
+      c.setup(s);
+      s.memory.FailAfter(successes);
+      bool failed = false;
+      try {
+        Press(s, c.button);
+      } catch (const MemoryFailure&) {
+        failed = true;
+      }
+      s.memory.FailAfter(-1);
+      if (!failed) break;
+      ASSERT_LT(successes, 1000) << c.name;
+    }
+    EXPECT_GT(successes, 0) << c.name << ": every command obtains memory";
+  }
+}
+
 // Golden pictures of the torus after each command, flat shaded in a 96 x 72 view.
 struct GrowthCase {
   const char* name;
