@@ -14,8 +14,8 @@ namespace varnel::meshops {
 // CollidedEdgeMarks (the edges found in the EdgeList by their endpoints) ends the handling of v,
 // keeping it and the later faces at v; every face before it is deleted by setting its three
 // indices to v. CompactFaces then drops the deleted faces. Returns the number deleted. Without
-// both mark sets, or without a usable EdgeList (EdgeListUsable), nothing changes. Raises MemoryFailure, with the object unchanged, when the
-// vertex-face lists cannot be obtained.
+// both mark sets, or without a usable EdgeList (EdgeListUsable), nothing changes. Raises
+// MemoryFailure, with the object unchanged, when the vertex-face lists cannot be obtained.
 std::uint32_t RemoveInsideVertexFaces(MeshStore& mesh, Services& services);
 
 }  // namespace varnel::meshops

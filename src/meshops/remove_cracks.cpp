@@ -17,6 +17,7 @@ namespace varnel::meshops {
 namespace {
 
 constexpr float kNearMiddle = 0.13f;  // the half-width of the box around the midpoint, per length
+constexpr std::uint32_t kNoCandidate = 0xFFFFFFFFu;
 
 inline bool Degenerate(const Face& f) { return f[0] == f[1] || f[0] == f[2] || f[1] == f[2]; }
 
@@ -88,7 +89,7 @@ std::uint32_t RemoveCracks(MeshStore& mesh, Services& services) {
     if (target == nullptr) continue;
 
     const Box box = MiddleBox(v[a], v[b]);
-    std::uint32_t c = kNoEdge;
+    std::uint32_t c = kNoCandidate;
     for (const std::uint32_t side : {a, b}) {
       for (std::size_t k = incidence.first[side]; k < incidence.record_count && incidence.records[k].key == side; ++k) {
         const std::uint32_t e2 = incidence.records[k].value;
@@ -100,9 +101,9 @@ std::uint32_t RemoveCracks(MeshStore& mesh, Services& services) {
           break;
         }
       }
-      if (c != kNoEdge) break;
+      if (c != kNoCandidate) break;
     }
-    if (c == kNoEdge) continue;
+    if (c == kNoCandidate) continue;
 
     // The face reads (d, a, b) or (d, b, a) from its third corner on; the two halves keep that
     // winding, so the split never turns a face round.
