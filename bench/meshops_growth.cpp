@@ -24,13 +24,7 @@ test::Generated TorusOf(std::int64_t faces) {
 }
 
 // A frame's view of the object: turned, zoomed, centred in a 1280 x 960 view.
-Mat3 BenchView() {
-  SinCosTable table;
-  math::FillSinCosTable(table);
-  Mat3 m = math::EulerMatrix(table, 30, 50, 10);
-  math::ScaleMat3(m, 400.0f);
-  return m;
-}
+Mat3 BenchView() { return test::TurnedView(30, 50, 10, 400.0f); }
 
 // The object as a command finds it: refreshed, projected, its face normals turned.
 void Prepare(test::CommandFixture& t, const test::Generated& o, const Mat3& view) {

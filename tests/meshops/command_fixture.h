@@ -36,6 +36,15 @@ struct CommandFixture : MeshServices {
 
 inline Mat3 Identity() { return Mat3{{1, 0, 0, 0, 1, 0, 0, 0, 1}}; }
 
+// A ViewTransform like a frame's: EulerMatrix of the three angles, scaled by the zoom.
+inline Mat3 TurnedView(AngleIndex ax, AngleIndex ay, AngleIndex az, float zoom) {
+  SinCosTable table;
+  math::FillSinCosTable(table);
+  Mat3 m = math::EulerMatrix(table, ax, ay, az);
+  math::ScaleMat3(m, zoom);
+  return m;
+}
+
 // The cube -1..1 with every face wound so that (B - A) x (C - B) points outwards.
 //
 //      6-------7        z grows towards the back: the front face 0 1 3 2 lies at z = -1,

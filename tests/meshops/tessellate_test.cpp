@@ -23,13 +23,7 @@ void ExpectNear(const Vec3& got, const Vec3& want, float tolerance, const std::s
 }
 
 // A turned and zoomed view like a frame's, centred in a 640 x 480 view.
-Mat3 SomeView() {
-  SinCosTable table;
-  math::FillSinCosTable(table);
-  Mat3 m = math::EulerMatrix(table, 20, 40, 7);
-  math::ScaleMat3(m, 200.0f);
-  return m;
-}
+Mat3 SomeView() { return test::TurnedView(20, 40, 7, 200.0f); }
 
 TessellateOptions WholeIn(const Mat3& view, std::int32_t cx, std::int32_t cy) {
   TessellateOptions o;
