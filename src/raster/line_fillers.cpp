@@ -1,49 +1,76 @@
-// The line drawers. LineRun steps x in 16.16 fixed point, one run of columns per row; the
-// shaded and textured lines are not built yet and draw nothing.
+// The line drawers. LineRun and the shaded line share one walk: x stepped in 16.16 fixed point,
+// one run of columns per row. The textured line steps its major axis one pixel at a time with
+// 24.8 position, depth and texture coordinates.
 
 #include "raster/line_fillers.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <utility>
 
 namespace varnel::raster {
 
 namespace {
 
-// Columns from a to b (either order), the larger excluded; one pixel when they are equal.
-inline void Run(std::uint32_t* row, int a, int b, std::uint32_t colour) {
-  if (a > b) std::swap(a, b);
-  if (a == b) {
-    row[a] = colour;
-    return;
-  }
-  std::fill(row + a, row + b, colour);
-}
-
 inline std::uint32_t* Row(std::uint32_t* image, int width, int y) {
   return image + static_cast<std::ptrdiff_t>(y) * width;
 }
 
+// The columns a .. b of a run in either order, the larger excluded, one pixel when they are
+// equal: as the half-open range [begin, end).
+struct Columns {
+  int begin, end;
+};
+inline Columns RunColumns(int a, int b) {
+  if (a > b) std::swap(a, b);
+  return {a, a == b ? a + 1 : b};
+}
+
+// The rows of a line from its upper end (x_s, y_s) to (x_l, y_l), y_s <= y_l, top to bottom:
+// run(y, columns) once per row. Each row takes 1 / (rows + 1) of the x distance in 16.16 with
+// the half-pixel bias, so the last row ends just short of x_l; a line on one row is one run
+// from x_s to x_l. Products in 64 bits (coordinates are 16-bit, the step below 2^32).
+template <class Run>
+inline void WalkRuns(int x_s, int y_s, int x_l, int y_l, Run&& run) {
+  const std::int64_t dx = static_cast<std::int64_t>(x_l - x_s) * 65536;
+  const std::int64_t step = y_s == y_l ? dx : dx / (y_l - y_s + 1);
+  std::int64_t p = static_cast<std::int64_t>(x_s) * 65536 + 32767;
+  for (int y = y_s; y <= y_l; ++y) {
+    const std::int64_t q = p + step;
+    run(y, RunColumns(static_cast<int>(p >> 16), static_cast<int>(q >> 16)));
+    p = q;
+  }
+}
+
+// Four float lanes (blue, green, red, top) rounded to nearest, ties to even, and saturated to
+// 0..255 each: one 32-bit pixel, blue in the lowest byte.
+inline std::uint32_t PackLanes(__m128 lanes) {
+  const __m128i words = _mm_cvtps_epi32(lanes);
+  const __m128i shorts = _mm_packs_epi32(words, words);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(shorts, shorts)));
+}
+
+inline __m128 Lanes(const Vec4& c) { return _mm_setr_ps(c.x, c.y, c.z, c.w); }
+
+// The textured line's 24.8 values: a start and a per-pixel step (end - start) x 256 / n,
+// truncated toward zero.
+struct Stepped {
+  std::int32_t value, step;
+};
+inline Stepped Step24_8(int start, int end, int n) { return {start * 256, (end - start) * 256 / n}; }
+
 }  // namespace
 
 void LineRun(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width) {
-  if (y0 == y1) {
-    Run(Row(image, width, y0), std::min(x0, x1), std::max(x0, x1), colour);
-    return;
-  }
   if (y0 > y1) {
     std::swap(x0, x1);
     std::swap(y0, y1);
   }
-  // Each row takes 1 / (rows + 1) of the run, so the last row ends just short of x1: 16.16 with
-  // the half-pixel bias, products in 64 bits (coordinates are 16-bit, the step below 2^32).
-  const std::int64_t step = (static_cast<std::int64_t>(x1 - x0) * 65536) / (y1 - y0 + 1);
-  std::int64_t p = static_cast<std::int64_t>(x0) * 65536 + 32767;
-  for (int y = y0; y <= y1; ++y) {
-    const std::int64_t q = p + step;
-    Run(Row(image, width, y), static_cast<int>(p >> 16), static_cast<int>(q >> 16), colour);
-    p = q;
-  }
+  WalkRuns(x0, y0, x1, y1,
+           [&](int y, Columns c) { std::fill(Row(image, width, y) + c.begin, Row(image, width, y) + c.end, colour); });
 }
 
 void LineRunBounded(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width,
@@ -53,8 +80,58 @@ void LineRunBounded(int x0, int y0, int x1, int y1, std::uint32_t colour, std::u
   LineRun(x0, y0, x1, y1, colour, image, width);
 }
 
-void ShadedLine(int, int, const Vec4&, int, int, const Vec4&, std::uint32_t*, int) {}
-void TexturedLine(const TexturedLineEnd&, const TexturedLineEnd&, std::uint32_t*, std::int32_t*, int, int,
-                  const std::uint32_t*) {}
+void ShadedLine(int x0, int y0, const Vec4& colour0, int x1, int y1, const Vec4& colour1, std::uint32_t* image,
+                int width) {
+  // The upper end first; on one row the first end counts as the upper one.
+  const bool swap = y0 > y1;
+  const int x_s = swap ? x1 : x0, y_s = swap ? y1 : y0, x_l = swap ? x0 : x1, y_l = swap ? y0 : y1;
+  const __m128 upper = Lanes(swap ? colour1 : colour0), lower = Lanes(swap ? colour0 : colour1);
+  const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+  // One step per pixel of the longer axis; a line of one pixel has nothing to step over.
+  const __m128 step = n == 0 ? _mm_setzero_ps() : _mm_div_ps(_mm_sub_ps(lower, upper), _mm_set1_ps(static_cast<float>(n)));
+  __m128 colour = upper;
+  WalkRuns(x_s, y_s, x_l, y_l, [&](int y, Columns c) {
+    std::uint32_t* row = Row(image, width, y);
+    for (int x = c.begin; x < c.end; ++x) {
+      row[x] = PackLanes(colour);
+      colour = _mm_add_ps(colour, step);
+    }
+  });
+}
+
+void TexturedLine(const TexturedLineEnd& end0, const TexturedLineEnd& end1, std::uint32_t* image, std::int32_t* depth,
+                  int width, int height, const std::uint32_t* texture) {
+  auto inside = [&](const TexturedLineEnd& e) { return e.x >= 0 && e.x < width && e.y >= 0 && e.y < height; };
+  if (!inside(end0) || !inside(end1)) return;
+  const int dx = end1.x - end0.x, dy = end1.y - end0.y;
+  // The walk runs along the longer axis (x on a diagonal) in increasing order of that axis; the
+  // far end itself is never drawn.
+  const bool along_y = dx == 0 || std::abs(dx) < std::abs(dy);
+  const bool swap = along_y ? dy < 0 : dx < 0;
+  const TexturedLineEnd& a = swap ? end1 : end0;
+  const TexturedLineEnd& b = swap ? end0 : end1;
+  const int n = along_y ? b.y - a.y : b.x - a.x;
+  if (n == 0) return;
+  // The minor axis in 24.8 from the first end: the diagonal steps one whole pixel, a row or a
+  // column (dx or dy 0) does not move, the others step (d x 256) / n truncated.
+  const Stepped minor = along_y ? Step24_8(a.x, b.x, n) : Step24_8(a.y, b.y, n);
+  Stepped z = Step24_8(a.z, b.z, n), u = Step24_8(a.u, b.u, n), v = Step24_8(a.v, b.v, n);
+  std::int32_t m = minor.value;
+  for (int i = 0; i < n; ++i) {
+    const int major = (along_y ? a.y : a.x) + i;
+    const int x = along_y ? m >> 8 : major, y = along_y ? major : m >> 8;
+    const std::size_t p = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    if (z.value < depth[p]) {
+      depth[p] = z.value;
+      // Texture coordinates wrap: the texel index is taken modulo 512 x 512 (two's complement).
+      const std::uint32_t texel = static_cast<std::uint32_t>((v.value >> 8) * 512 + (u.value >> 8)) & 0x3FFFFu;
+      image[p] = texture[texel];
+    }
+    m += minor.step;
+    z.value += z.step;
+    u.value += u.step;
+    v.value += v.step;
+  }
+}
 
 }  // namespace varnel::raster

@@ -21,10 +21,18 @@ void LineRun(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t
 // LineRun drawn only when every coordinate c lies in 2 <= c <= width - 1 (x) or height - 1 (y).
 void LineRunBounded(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width,
                     int height);
-// The shaded line: colours (blue, green, red, 1) at the ends, stepped once per drawn pixel.
+// The shaded line: the rows of LineRun, with the colour of the upper end (on one row, the first
+// end) stepped by (lower - upper) / max(|x1 - x0|, |y1 - y0|) once per drawn pixel, rows top to
+// bottom and each run left to right. Colours are (blue, green, red, top byte) lanes, each written
+// rounded to nearest and saturated to 0..255. No depth. The caller keeps the line in the image.
 void ShadedLine(int x0, int y0, const Vec4& colour0, int x1, int y1, const Vec4& colour1, std::uint32_t* image,
                 int width);
-// The textured line: texels of the 512 x 512 texture, depth-tested against the integer DepthBuffer.
+// The textured line, drawn only when both ends lie in the width x height view: n pixels along the
+// longer axis (x on a diagonal) from the end with the smaller coordinate on it, the far end not
+// drawn, so a line of length 0 draws nothing. Depth, u and v advance in 24.8 by
+// (end - start) x 256 / n per pixel; a pixel whose depth is below the DepthBuffer's (z x 256)
+// takes that depth and the texel (v >> 8) x 512 + (u >> 8) of the 512 x 512 texture, the index
+// wrapped modulo 512 x 512.
 void TexturedLine(const TexturedLineEnd& a, const TexturedLineEnd& b, std::uint32_t* image, std::int32_t* depth,
                   int width, int height, const std::uint32_t* texture);
 
