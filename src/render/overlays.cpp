@@ -1,0 +1,213 @@
+// The view overlays: segments through the line drawers, markers as 6 x 6 squares with their
+// identifiers, the texture area through DrawFrame and the HandleMap.
+
+#include "render/overlays.h"
+
+#include <algorithm>
+
+#include "raster/line_fillers.h"
+#include "raster/outline.h"
+#include "raster/raster_types.h"
+
+namespace varnel::render {
+
+namespace {
+
+inline std::size_t Index(const OverlayPlanes& planes, int x, int y) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(planes.width) + static_cast<std::size_t>(x);
+}
+
+inline std::uint16_t RotateRight16(std::uint16_t v, int n) {
+  return static_cast<std::uint16_t>((v >> n) | (v << (16 - n)));
+}
+
+// The normals and collided edges test their ends against 4 < c <= W - 4 (x) and H - 4 (y).
+inline bool InsideNormalBox(const OverlayPlanes& planes, ScreenPixel p) {
+  return p.x > 4 && p.x <= planes.width - 4 && p.y > 4 && p.y <= planes.height - 4;
+}
+
+// The control net tests its ends against 0 < c <= W - 1 (x) and H - 1 (y).
+inline bool InsideNetBox(const OverlayPlanes& planes, ScreenPixel p) {
+  return p.x > 0 && p.x <= planes.width - 1 && p.y > 0 && p.y <= planes.height - 1;
+}
+
+inline ScreenPixel Pixel(const Vec3& p) { return RoundPixel(p.x, p.y); }
+
+// A segment of 30 pixels along the normal's screen x and y from (x, y), rounded at both ends.
+void DrawNormal(const OverlayPlanes& planes, float x, float y, const Vec3& n) {
+  const ScreenPixel a = RoundPixel(x, y);
+  const ScreenPixel b = RoundPixel(x + kNormalLength * n.x, y + kNormalLength * n.y);
+  if (!InsideNormalBox(planes, a) || !InsideNormalBox(planes, b)) return;
+  raster::LineRunBounded(a.x, a.y, b.x, b.y, kNormalColour, planes.color, planes.width, planes.height);
+}
+
+}  // namespace
+
+ScreenPixel RoundPixel(float x, float y) { return {raster::RoundSaturate16(x), raster::RoundSaturate16(y)}; }
+
+void DrawPickSquare(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id) {
+  for (int row = y - 3; row <= y + 2; ++row) {
+    const std::size_t first = Index(planes, x - 3, row);
+    std::fill_n(planes.color + first, 6, colour);
+    std::fill_n(planes.pick + first, 6, id);
+  }
+}
+
+void DrawMarker(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id) {
+  if (x > 5 && x <= planes.width - 4 && y > 5 && y <= planes.height - 4) DrawPickSquare(planes, x, y, colour, id);
+}
+
+void ClearPicks(const OverlayPlanes& planes) {
+  std::fill_n(planes.pick, static_cast<std::size_t>(planes.width) * static_cast<std::size_t>(planes.height),
+              0xFFFFFFFFu);
+}
+
+void DrawFaceNormals(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Face> faces,
+                     std::span<const Vec3> rotated_face_normals) {
+  const std::size_t count = std::min(faces.size(), rotated_face_normals.size());
+  for (std::size_t f = 0; f < count; ++f) {
+    const Face& face = faces[f];
+    if (!FaceWithin(face, screen.size())) continue;
+    const Vec3 &p0 = screen[face.v[0]], &p1 = screen[face.v[1]], &p2 = screen[face.v[2]];
+    DrawNormal(planes, (p0.x + p1.x + p2.x) * 0.33333334f, (p0.y + p1.y + p2.y) * 0.33333334f,
+               rotated_face_normals[f]);
+  }
+}
+
+void DrawVertexNormals(const OverlayPlanes& planes, std::span<const Vec3> screen,
+                       std::span<const Vec3> rotated_vertex_normals) {
+  const std::size_t count = std::min(screen.size(), rotated_vertex_normals.size());
+  for (std::size_t v = 0; v < count; ++v) DrawNormal(planes, screen[v].x, screen[v].y, rotated_vertex_normals[v]);
+}
+
+void DrawBezierNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                   std::span<const Vec3> screen_control_points) {
+  auto segment = [&](std::uint16_t i, std::uint16_t j) {
+    if (i >= screen_control_points.size() || j >= screen_control_points.size()) return;
+    const ScreenPixel a = Pixel(screen_control_points[i]), b = Pixel(screen_control_points[j]);
+    if (!InsideNetBox(planes, a) || !InsideNetBox(planes, b)) return;
+    raster::LineRunBounded(a.x, a.y, b.x, b.y, kNetColour, planes.color, planes.width, planes.height);
+  };
+  for (const procedural::PatchIndices& patch : patch_table) {
+    for (int row = 0; row < 4; ++row)
+      for (int k = 4 * row; k < 4 * row + 3; ++k) segment(patch[k], patch[k + 1]);
+    for (int k = 0; k < 12; ++k) segment(patch[k], patch[k + 4]);
+  }
+}
+
+void DrawControlPointMarkers(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                             std::span<const Vec3> screen_control_points) {
+  for (const procedural::PatchIndices& patch : patch_table)
+    for (const std::uint16_t i : patch) {
+      if (i >= screen_control_points.size()) continue;
+      const ScreenPixel p = Pixel(screen_control_points[i]);
+      DrawMarker(planes, p.x, p.y, kHandleColour, i);
+    }
+}
+
+void DrawBezierOverlay(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                       std::span<Vec3> screen_control_points, const BezierDrag& drag) {
+  ClearPicks(planes);
+  if (drag.active && drag.grabbed_index >= 0 &&
+      static_cast<std::size_t>(drag.grabbed_index) < screen_control_points.size()) {
+    Vec3& p = screen_control_points[static_cast<std::size_t>(drag.grabbed_index)];
+    p.x += static_cast<float>(drag.current.x - drag.start.x);
+    p.y += static_cast<float>(drag.current.y - drag.start.y);
+  }
+  DrawBezierNet(planes, patch_table, screen_control_points);
+  DrawControlPointMarkers(planes, patch_table, screen_control_points);
+}
+
+void DrawCollidedEdges(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Edge> edge_list,
+                       std::span<const std::uint8_t> collided_edge_marks) {
+  const std::size_t count = std::min(edge_list.size(), collided_edge_marks.size() * 8);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!MarkSet(collided_edge_marks, i)) continue;
+    const Edge& e = edge_list[i];
+    if (e.lower >= screen.size() || e.higher >= screen.size()) continue;
+    const ScreenPixel a = Pixel(screen[e.lower]), b = Pixel(screen[e.higher]);
+    if (!InsideNormalBox(planes, a) || !InsideNormalBox(planes, b)) continue;
+    raster::LineRun(a.x, a.y, b.x, b.y, kNetColour, planes.color, planes.width);
+  }
+}
+
+std::uint32_t ChunkMarkerColour(Rng16& rng, std::uint16_t chunk) {
+  const std::uint16_t s = RotateRight16(chunk, 2);
+  rng.state = s;
+  const std::int32_t a = rng(s, RotateRight16(static_cast<std::uint16_t>(0u - s), 3));
+  const auto swapped = static_cast<std::uint16_t>((rng.state >> 8) | (rng.state << 8));
+  const std::int32_t b = rng(swapped, 255);
+  return ((static_cast<std::uint32_t>(a) & 0xFFFFu) << 8 | (static_cast<std::uint32_t>(b) & 0xFFu)) & 0xFFFFFFu;
+}
+
+void DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Face> faces,
+                      std::span<const std::uint16_t> chunk_ids, Rng16& rng) {
+  ClearPicks(planes);
+  // Faces of one chunk mostly follow each other: the colour is made again only when the chunk
+  // changes. The generator's state after a colour depends on the chunk id alone, so it still
+  // ends as the last face's colour leaves it.
+  bool have_colour = false;
+  std::uint16_t colour_chunk = 0;
+  std::uint32_t colour = 0;
+  const std::size_t count = std::min(faces.size(), chunk_ids.size());
+  for (std::size_t f = 0; f < count; ++f) {
+    const Face& face = faces[f];
+    if (!FaceWithin(face, screen.size())) continue;
+    const std::uint16_t c = chunk_ids[f];
+    if (!have_colour || c != colour_chunk) {
+      colour = ChunkMarkerColour(rng, c);
+      colour_chunk = c;
+      have_colour = true;
+    }
+    const Vec3 &p0 = screen[face.v[0]], &p1 = screen[face.v[1]], &p2 = screen[face.v[2]];
+    const ScreenPixel p = RoundPixel((p0.x + p1.x + p2.x) * 0.333333f, (p0.y + p1.y + p2.y) * 0.333333f);
+    DrawMarker(planes, p.x, p.y, colour, c);
+  }
+}
+
+void DrawInsideVertexMarks(const OverlayPlanes& planes, std::span<const Vec3> screen,
+                           std::span<const std::uint8_t> inside_vertex_marks) {
+  const std::size_t count = std::min(screen.size(), inside_vertex_marks.size() * 8);
+  for (std::size_t v = 0; v < count; ++v) {
+    if (MarkSet(inside_vertex_marks, v)) continue;
+    const ScreenPixel p = Pixel(screen[v]);
+    if (!(p.x >= 4 && p.x < planes.width - 4 && p.y >= 4 && p.y < planes.height - 4)) continue;
+    for (int y = p.y - 1; y <= p.y + 1; ++y) std::fill_n(planes.color + Index(planes, p.x - 1, y), 3, kInsideVertexColour);
+  }
+}
+
+void SetHandleMapBit(const OverlayPlanes& planes, std::size_t p, Corner corner) {
+  const std::size_t bit = HandleMapBit(p, corner);
+  if (bit / 8 < planes.handle_map_bytes)
+    planes.handle_map[bit / 8] = static_cast<std::uint8_t>(planes.handle_map[bit / 8] | (1u << (bit % 8)));
+}
+
+std::uint8_t HandleMapCorner(const std::uint8_t* handle_map, std::size_t handle_map_bytes, std::size_t p) {
+  auto set = [&](std::size_t bit) { return bit / 8 < handle_map_bytes && ((handle_map[bit / 8] >> (bit % 8)) & 1u) != 0; };
+  if (set(HandleMapBit(p, Corner::Second))) return 1;
+  if (set(HandleMapBit(p, Corner::First))) return 2;
+  return 0;
+}
+
+void DrawTextureArea(const OverlayPlanes& planes, PointF first, PointF second) {
+  std::fill_n(planes.handle_map, planes.handle_map_bytes, std::uint8_t{0});
+  const ScreenPixel a = RoundPixel(first.x, first.y), b = RoundPixel(second.x, second.y);
+  const int w = planes.width, h = planes.height;
+  // DrawFrame tests only the first corner, against 0 < c <= clip: the clip range is the last
+  // column and row, and the second corner (which a smaller view may have left outside) is
+  // tested here.
+  if (b.x >= 0 && b.x < w && b.y >= 0 && b.y < h) raster::DrawFrame(a.x, a.y, b.x, b.y, kNetColour, planes.color, w, w - 1, h - 1);
+  auto handle = [&](ScreenPixel c, Corner corner) {
+    if (!(c.x > 5 && c.x < w - 4 && c.y > 5 && c.y < h - 4)) return;
+    for (int y = c.y - 3; y <= c.y + 2; ++y)
+      for (int x = c.x - 3; x <= c.x + 2; ++x) {
+        const std::size_t p = Index(planes, x, y);
+        planes.color[p] = kHandleColour;
+        SetHandleMapBit(planes, p, corner);
+      }
+  };
+  handle(a, Corner::First);
+  handle(b, Corner::Second);
+}
+
+}  // namespace varnel::render

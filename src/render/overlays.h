@@ -1,0 +1,130 @@
+// The view overlays drawn over the rendered picture: face and vertex normals, the Bezier control
+// net and its control-point markers, collided edges, chunk markers, inside-vertex marks and the
+// texture-area outline with its two corner handles. Markers that can be clicked also write their
+// identifier into the PickBuffer, the texture-area handles their corner's bit into the HandleMap.
+// All run on the frame thread after the raster pass, on centred screen positions; anything that
+// would leave its box is skipped whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "math/rng16.h"
+#include "math/vec.h"
+#include "mesh/mesh_store.h"
+#include "procedural/bezier_patches.h"
+#include "procedural/edit_state.h"
+
+namespace varnel::render {
+
+// Overlay colours (32-bit pixels, blue in the lowest byte).
+inline constexpr std::uint32_t kNormalColour = 0x0000FFFFu;
+inline constexpr std::uint32_t kNetColour = 0x0000FF00u;  // control net, collided edges, texture area
+inline constexpr std::uint32_t kHandleColour = 0x00FFFF00u;  // control points, texture-area handles
+inline constexpr std::uint32_t kInsideVertexColour = 0x000FFFFFu;
+inline constexpr int kNormalLength = 30;  // pixels
+
+// The planes of a W x H view the overlays write: the picture, the PickBuffer (W x H identifiers,
+// all ones for none) and the HandleMap (2 bits per pixel, W x H / 4 bytes).
+struct OverlayPlanes {
+  std::uint32_t* color = nullptr;
+  std::uint32_t* pick = nullptr;
+  std::uint8_t* handle_map = nullptr;
+  std::size_t handle_map_bytes = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Screen positions rounded to the nearest pixel (ties to even), saturated to 16 bits.
+struct ScreenPixel {
+  int x = 0, y = 0;
+};
+ScreenPixel RoundPixel(float x, float y);
+
+// A 6 x 6 square of colour around (x, y): columns x - 3 .. x + 2, rows y - 3 .. y + 2, with id
+// written into the PickBuffer at the same pixels. The caller keeps the square inside the view.
+void DrawPickSquare(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id);
+// The pickable Marker: that square, drawn only when 5 < x <= W - 4 and 5 < y <= H - 4.
+void DrawMarker(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id);
+
+// The PickBuffer filled with all ones (nothing picked), before an overlay writes identifiers.
+void ClearPicks(const OverlayPlanes& planes);
+
+// Face normals ("Draw norm." "tri."): from each face's centroid (p0 + p1 + p2) x 0.33333334 to
+// centroid + 30 n, n its rotated face normal; vertex normals ("vert"): from each vertex p to
+// p + 30 n. Each segment, rounded, is drawn with the bounded LineRun in kNormalColour only when
+// its four coordinates lie in 4 < c <= W - 4 (x) or H - 4 (y). Faces holding an index outside the
+// screen vertices are skipped.
+void DrawFaceNormals(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Face> faces,
+                     std::span<const Vec3> rotated_face_normals);
+void DrawVertexNormals(const OverlayPlanes& planes, std::span<const Vec3> screen,
+                       std::span<const Vec3> rotated_vertex_normals);
+
+// DrawBezierNet: for every patch (a 4 x 4 net), the 12 row segments k - k + 1 within each row and
+// the 12 column segments k - k + 4, in kNetColour with the bounded LineRun, each only when both
+// rounded ends lie in 0 < x <= W - 1 and 0 < y <= H - 1. DrawControlPointMarkers: for every patch
+// and each of its 16 indices in order, a pickable Marker in kHandleColour with the control
+// point's index as identifier (a shared point once per patch that uses it). Indices outside the
+// screen control points are skipped.
+void DrawBezierNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                   std::span<const Vec3> screen_control_points);
+void DrawControlPointMarkers(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                             std::span<const Vec3> screen_control_points);
+// The Bezier overlay: the PickBuffer cleared; while the control-point drag is active, its delta
+// (current minus start) added to the grabbed point's screen position for this frame; then the
+// net and the markers.
+void DrawBezierOverlay(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                       std::span<Vec3> screen_control_points, const BezierDrag& drag);
+
+// Whether a face's three indices lie below vertex_count (a deleted face's do not).
+inline bool FaceWithin(const Face& face, std::size_t vertex_count) {
+  return face.v[0] < vertex_count && face.v[1] < vertex_count && face.v[2] < vertex_count;
+}
+
+// Whether bit i of a bit array (bit i mod 8 of byte i / 8) is set; bits past its end are clear.
+inline bool MarkSet(std::span<const std::uint8_t> marks, std::size_t i) {
+  return i / 8 < marks.size() && ((marks[i / 8] >> (i % 8)) & 1u) != 0;
+}
+
+// Collided edges: every EdgeList entry i whose mark is set, between its rounded ends with the
+// unbounded LineRun in kNetColour, when all four coordinates lie in 4 < c <= W - 4 (x) or H - 4 (y).
+void DrawCollidedEdges(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Edge> edge_list,
+                       std::span<const std::uint8_t> collided_edge_marks);
+
+// The colour of chunk c's markers, from the generator: its state set to c rotated right by 2;
+// a = rng(lo = that state, hi = (65536 - state) rotated right by 3); b = rng(lo = the new state
+// with its bytes exchanged, hi = 255); colour = (a mod 65536) x 256 + b mod 256, modulo 2^24.
+// The generator is left as the second draw leaves it.
+std::uint32_t ChunkMarkerColour(Rng16& rng, std::uint16_t chunk);
+// Chunk markers: the PickBuffer cleared, then for every face a pickable Marker at its centroid
+// (p0 + p1 + p2) x 0.333333 in its chunk's colour with the chunk id as identifier. chunk_ids
+// holds one id per face; faces holding an index outside the screen vertices are skipped. The
+// generator ends as the last face's colour leaves it.
+void DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Face> faces,
+                      std::span<const std::uint16_t> chunk_ids, Rng16& rng);
+
+// Inside-vertex marks: every vertex whose mark is clear (not seen from outside) and whose rounded
+// screen position lies in 4 <= x < W - 4 and 4 <= y < H - 4 gets the 3 x 3 pixels around that
+// position in kInsideVertexColour. Vertices past the marks' end are not marked.
+void DrawInsideVertexMarks(const OverlayPlanes& planes, std::span<const Vec3> screen,
+                           std::span<const std::uint8_t> inside_vertex_marks);
+
+// The HandleMap bits of pixel p = y W + x: the first texture-area corner's is bit 2 (p mod 4) + 2
+// of byte p / 4 (bit 0 of the next byte when p mod 4 = 3), the second corner's bit 2 (p mod 4) + 1.
+enum class Corner : std::uint8_t { First, Second };
+inline std::size_t HandleMapBit(std::size_t p, Corner corner) { return 2 * p + (corner == Corner::First ? 2 : 1); }
+// Sets that bit; a bit past the map's end is not written.
+void SetHandleMapBit(const OverlayPlanes& planes, std::size_t p, Corner corner);
+// The corner grabbed at pixel p: 1 when the second corner's bit is set, else 2 when the first's
+// is, else 0 (the CornerGrab numbering). Bits past the map's end are clear.
+std::uint8_t HandleMapCorner(const std::uint8_t* handle_map, std::size_t handle_map_bytes, std::size_t p);
+
+// The texture area: the HandleMap cleared; the outline of the rectangle between the rounded
+// corners in kNetColour (DrawFrame with the view as clip range; skipped when the second corner
+// lies outside the view, which DrawFrame does not test); then the first corner's handle and the
+// second's, each a 6 x 6 square in kHandleColour drawn only when 5 < x < W - 4 and 5 < y < H - 4,
+// every pixel setting its corner's HandleMap bit.
+void DrawTextureArea(const OverlayPlanes& planes, PointF first, PointF second);
+
+}  // namespace varnel::render
