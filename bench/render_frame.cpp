@@ -38,6 +38,7 @@
 #include "app/system.h"
 #include "math/vector_ops.h"
 #include "mesh/mesh_arrays.h"
+#include "meshops/edge_list.h"
 #include "meshops/refresh.h"
 #include "platform/client_surface.h"
 #include "platform/headless_platform.h"
@@ -154,6 +155,7 @@ struct Bench {
     }
     for (std::uint32_t v = 0; v < m.vertex_count; ++v) math::Normalise(m.vertex_normals[v]);
     meshops::ComputeTextureCoords(m, {});  // "p.xy" at the initial scale, for the textured modes
+    m.edge_count = meshops::BuildEdgeList(m, s.services);  // for the line models
   }
 
   // The frame cycle's fills before the render (the PickBuffer, and the picture with motion blur
@@ -335,11 +337,11 @@ void ParseOwnFlags(int& argc, char** argv) {
 int main(int argc, char** argv) {
   ParseOwnFlags(argc, argv);
   // One iteration per frame; the drawing models with their fillers built: spot light and
-  // shadow, flat, Gouraud, the textured models 3..8, float-depth flat.
+  // shadow, flat, Gouraud, the textured models 3..8, float-depth flat, the line models 9 and
+  // 11..13.
   benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
       ->ArgName("mode")
-      ->DenseRange(0, 8)
-      ->Arg(10)
+      ->DenseRange(0, 13)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(g_options.frames);
   benchmark::RegisterBenchmark("BM_Band", BM_Band)
