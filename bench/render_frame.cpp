@@ -17,6 +17,9 @@
 // disturbed by a busy machine than the wall clock). Frame k turns the object by k 256ths of a
 // turn about y, as the peer does.
 //
+// BM_Overlay times each overlay over a "Flat Shading" frame, beside that frame (ratio_to_frame);
+// --dump writes its picture as PREFIX<100 + overlay>.png.
+//
 // BM_Band times one raster worker's band alone on the calling thread (the fillers without the
 // frame's other stages and threads), against the same band cleared only; its cpu_ms is that
 // thread's processor time.
@@ -24,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -44,7 +48,9 @@
 #include "platform/headless_platform.h"
 #include "procedural/lights.h"
 #include "raster/raster_worker.h"
+#include "render/edit_overlay.h"
 #include "render/frame_render.h"
+#include "render/overlays.h"
 #include "render/mode_traits.h"
 
 namespace {
@@ -300,6 +306,115 @@ void BM_Band(benchmark::State& state) {
   state.SetLabel("mode " + std::to_string(mode) + " band 0");
 }
 
+// The overlays, each over a "Flat Shading" frame: the frame (untimed here, but measured beside
+// it), then the overlay on its planes, timed alone. Overlay data a command would make is set up
+// once: every third edge collided, every third vertex inside, a chunk per 1000 faces, and a
+// Bezier net of 32 patches over the view.
+enum class OverlayKind { FaceNormals, VertexNormals, BezierNet, CollidedEdges, ChunkMarkers, InsideVertices,
+                         TextureArea, EditVertices, EditFaces, EditEdges };
+constexpr const char* kOverlayNames[] = {"face normals", "vertex normals", "bezier net", "collided edges",
+                                         "chunk markers", "inside vertices", "texture area", "edit vert",
+                                         "edit face", "edit edge"};
+
+struct OverlayData {
+  explicit OverlayData(app::System& s) {
+    const MeshStore& m = s.mesh;
+    collided.assign(m.edge_count / 8 + 32, 0);
+    for (std::uint32_t i = 0; i < m.edge_count; i += 3) collided[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+    inside.assign(m.vertex_count / 8 + 1, 0xFF);
+    for (std::uint32_t v = 0; v < m.vertex_count; v += 3) inside[v / 8] &= static_cast<std::uint8_t>(~(1u << (v % 8)));
+    chunks.resize(m.face_count);
+    for (std::uint32_t f = 0; f < m.face_count; ++f) chunks[f] = static_cast<std::uint16_t>(1 + f / 1000);
+    const float w = static_cast<float>(s.layout.view_width), h = static_cast<float>(s.layout.view_height);
+    for (std::size_t p = 0; p < patches.size(); ++p)
+      for (std::uint16_t i = 0; i < 16; ++i) {
+        const auto point = static_cast<std::uint16_t>(p * 9 + (i / 4) * 3 + i % 4 % 3);
+        patches[p][i] = point;
+        net[point] = {w * (0.1f + 0.8f * static_cast<float>(point % 17) / 16),
+                      h * (0.1f + 0.8f * static_cast<float>(point / 17) / 17), 0};
+      }
+  }
+  std::vector<std::uint8_t> collided, inside;
+  std::vector<std::uint16_t> chunks;
+  std::array<procedural::PatchIndices, 32> patches{};
+  std::array<Vec3, procedural::kMaxControlPoints> net{};
+};
+
+// The overlay on the four fan-out workers, a band of rows each (the texture area, which is a
+// few hundred pixels, on the calling thread).
+void DrawOverlay(app::System& s, OverlayKind kind, OverlayData& d) {
+  const MeshStore& m = s.mesh;
+  const render::OverlayPlanes planes{s.arena.color_buffer, s.arena.pick_buffer,  s.arena.handle_map,
+                                     s.arena.handle_map_bytes, s.layout.view_width, s.layout.view_height};
+  const std::span<const Vec3> screen(m.screen_vertices.data(), m.vertex_count);
+  const std::span<const Face> faces(m.faces.data(), m.face_count);
+  const std::span<const Edge> edges(m.edge_list.data(), m.edge_count);
+  const render::EditMarkerMesh edit{screen, {m.rotated_vertex_normals.data(), m.vertex_count}, faces, edges};
+  auto bands = [&](auto&& draw) { render::DrawInBands(s.workers, planes, draw); };
+  switch (kind) {
+    case OverlayKind::FaceNormals:
+      bands([&](const render::OverlayPlanes& p) {
+        render::DrawFaceNormals(p, screen, faces, {m.rotated_face_normals.data(), m.face_count});
+      });
+      break;
+    case OverlayKind::VertexNormals:
+      bands([&](const render::OverlayPlanes& p) {
+        render::DrawVertexNormals(p, screen, {m.rotated_vertex_normals.data(), m.vertex_count});
+      });
+      break;
+    case OverlayKind::BezierNet:
+      bands([&](const render::OverlayPlanes& p) { render::DrawBezierOverlay(p, d.patches, d.net, BezierDrag{}); });
+      break;
+    case OverlayKind::CollidedEdges:
+      bands([&](const render::OverlayPlanes& p) { render::DrawCollidedEdges(p, screen, edges, d.collided); });
+      break;
+    case OverlayKind::ChunkMarkers:
+      bands([&](const render::OverlayPlanes& p) { render::DrawChunkMarkers(p, screen, faces, d.chunks); });
+      break;
+    case OverlayKind::InsideVertices:
+      bands([&](const render::OverlayPlanes& p) { render::DrawInsideVertexMarks(p, screen, d.inside); });
+      break;
+    case OverlayKind::TextureArea:
+      render::DrawTextureArea(planes, {7, 7}, {static_cast<float>(planes.width - 7), static_cast<float>(planes.height - 7)});
+      break;
+    case OverlayKind::EditVertices:
+      bands([&](const render::OverlayPlanes& p) { render::DrawEditMarkers(p, render::EditMode::Vertex, true, edit); });
+      break;
+    case OverlayKind::EditFaces:
+      bands([&](const render::OverlayPlanes& p) { render::DrawEditMarkers(p, render::EditMode::Face, false, edit); });
+      break;
+    case OverlayKind::EditEdges:
+      bands([&](const render::OverlayPlanes& p) { render::DrawEditMarkers(p, render::EditMode::Edge, false, edit); });
+      break;
+  }
+  benchmark::ClobberMemory();
+}
+
+void BM_Overlay(benchmark::State& state) {
+  const auto kind = static_cast<OverlayKind>(state.range(0));
+  Bench& b = TheBench();
+  app::System& s = *b.system;
+  for (int k = 0; k < g_options.warmup; ++k) b.Frame(1, k);
+  OverlayData data(s);
+  std::vector<double> frame_ms, overlay_ms;
+  int k = g_options.warmup;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    b.Frame(1, k++);
+    const auto t1 = std::chrono::steady_clock::now();
+    DrawOverlay(s, kind, data);
+    const auto t2 = std::chrono::steady_clock::now();
+    frame_ms.push_back(Ms(t1 - t0));
+    overlay_ms.push_back(Ms(t2 - t1));
+  }
+  b.Dump(100 + static_cast<int>(kind));
+  const double overlay = Median(overlay_ms), frame = Median(frame_ms);
+  state.counters["median_ms"] = overlay;
+  state.counters["frame_ms"] = frame;
+  state.counters["ratio_to_frame"] = overlay / frame;
+  state.SetLabel(std::string(kOverlayNames[static_cast<int>(kind)]) + " over mode 1");
+}
+
 // Takes this program's own flags out of argv before the benchmark library sees the rest.
 void ParseOwnFlags(int& argc, char** argv) {
   int out = 1;
@@ -342,6 +457,11 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
       ->ArgName("mode")
       ->DenseRange(0, 13)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(g_options.frames);
+  benchmark::RegisterBenchmark("BM_Overlay", BM_Overlay)
+      ->ArgName("overlay")
+      ->DenseRange(0, static_cast<int>(OverlayKind::EditEdges))
       ->Unit(benchmark::kMillisecond)
       ->Iterations(g_options.frames);
   benchmark::RegisterBenchmark("BM_Band", BM_Band)

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdlib>
 #include <utility>
@@ -30,15 +31,19 @@ inline Columns RunColumns(int a, int b) {
 }
 
 // The rows of a line from its upper end (x_s, y_s) to (x_l, y_l), y_s <= y_l, top to bottom:
-// run(y, columns) once per row. Each row takes 1 / (rows + 1) of the x distance in 16.16 with
-// the half-pixel bias, so the last row ends just short of x_l; a line on one row is one run
-// from x_s to x_l. Products in 64 bits (coordinates are 16-bit, the step below 2^32).
+// run(y, columns) once per row, for the rows in [row_begin, row_end). Each row takes
+// 1 / (rows + 1) of the x distance in 16.16 with the half-pixel bias, so the last row ends just
+// short of x_l; a line on one row is one run from x_s to x_l. A walk starting below its upper
+// end starts where the whole walk would be: p + k step is exactly the sum of k steps. Products
+// in 64 bits (coordinates are 16-bit, the step below 2^32).
 template <class Run>
-inline void WalkRuns(int x_s, int y_s, int x_l, int y_l, Run&& run) {
+inline void WalkRuns(int x_s, int y_s, int x_l, int y_l, int row_begin, int row_end, Run&& run) {
+  const int first = std::max(y_s, row_begin), last = std::min(y_l, row_end - 1);
+  if (first > last) return;
   const std::int64_t dx = static_cast<std::int64_t>(x_l - x_s) * 65536;
   const std::int64_t step = y_s == y_l ? dx : dx / (y_l - y_s + 1);
-  std::int64_t p = static_cast<std::int64_t>(x_s) * 65536 + 32767;
-  for (int y = y_s; y <= y_l; ++y) {
+  std::int64_t p = static_cast<std::int64_t>(x_s) * 65536 + 32767 + (first - y_s) * step;
+  for (int y = first; y <= last; ++y) {
     const std::int64_t q = p + step;
     run(y, RunColumns(static_cast<int>(p >> 16), static_cast<int>(q >> 16)));
     p = q;
@@ -64,20 +69,23 @@ inline Stepped Step24_8(int start, int end, int n) { return {start * 256, (end -
 
 }  // namespace
 
-void LineRun(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width) {
+void LineRunRows(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width, int row_begin,
+                 int row_end) {
   if (y0 > y1) {
     std::swap(x0, x1);
     std::swap(y0, y1);
   }
-  WalkRuns(x0, y0, x1, y1,
+  WalkRuns(x0, y0, x1, y1, row_begin, row_end,
            [&](int y, Columns c) { std::fill(Row(image, width, y) + c.begin, Row(image, width, y) + c.end, colour); });
+}
+
+void LineRun(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width) {
+  LineRunRows(x0, y0, x1, y1, colour, image, width, INT_MIN, INT_MAX);
 }
 
 void LineRunBounded(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width,
                     int height) {
-  auto inside = [](int c, int upper) { return c >= 2 && c <= upper - 1; };
-  if (!inside(x0, width) || !inside(x1, width) || !inside(y0, height) || !inside(y1, height)) return;
-  LineRun(x0, y0, x1, y1, colour, image, width);
+  if (InsideLineBox(x0, y0, x1, y1, width, height)) LineRun(x0, y0, x1, y1, colour, image, width);
 }
 
 void ShadedLine(int x0, int y0, const Vec4& colour0, int x1, int y1, const Vec4& colour1, std::uint32_t* image,
@@ -90,7 +98,7 @@ void ShadedLine(int x0, int y0, const Vec4& colour0, int x1, int y1, const Vec4&
   // One step per pixel of the longer axis; a line of one pixel has nothing to step over.
   const __m128 step = n == 0 ? _mm_setzero_ps() : _mm_div_ps(_mm_sub_ps(lower, upper), _mm_set1_ps(static_cast<float>(n)));
   __m128 colour = upper;
-  WalkRuns(x_s, y_s, x_l, y_l, [&](int y, Columns c) {
+  WalkRuns(x_s, y_s, x_l, y_l, INT_MIN, INT_MAX, [&](int y, Columns c) {
     std::uint32_t* row = Row(image, width, y);
     for (int x = c.begin; x < c.end; ++x) {
       row[x] = PackLanes(colour);

@@ -18,7 +18,16 @@ struct TexturedLineEnd {
 // LineRun from (x0, y0) to (x1, y1) in one colour, written into every covered pixel; the caller
 // keeps the line inside the image.
 void LineRun(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width);
-// LineRun drawn only when every coordinate c lies in 2 <= c <= width - 1 (x) or height - 1 (y).
+// LineRun with only its rows row_begin .. row_end - 1 written: on those rows the same pixels as
+// LineRun, so that workers each drawing their own rows of a line draw it whole.
+void LineRunRows(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width, int row_begin,
+                 int row_end);
+// The box of the bounded LineRun: every coordinate c in 2 <= c <= width - 1 (x) or height - 1 (y).
+inline bool InsideLineBox(int x0, int y0, int x1, int y1, int width, int height) {
+  auto inside = [](int c, int upper) { return c >= 2 && c <= upper - 1; };
+  return inside(x0, width) && inside(x1, width) && inside(y0, height) && inside(y1, height);
+}
+// LineRun drawn only when the line lies in that box.
 void LineRunBounded(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width,
                     int height);
 // The shaded line: the rows of LineRun, with the colour of the upper end (on one row, the first

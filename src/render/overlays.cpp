@@ -7,7 +7,6 @@
 
 #include "raster/line_fillers.h"
 #include "raster/outline.h"
-#include "raster/raster_types.h"
 
 namespace varnel::render {
 
@@ -15,6 +14,26 @@ namespace {
 
 inline std::size_t Index(const OverlayPlanes& planes, int x, int y) {
   return static_cast<std::size_t>(y) * static_cast<std::size_t>(planes.width) + static_cast<std::size_t>(x);
+}
+
+// The rows of the band that lie in the view.
+struct Rows {
+  int begin, end;
+};
+inline Rows BandRows(const OverlayPlanes& planes) {
+  return {std::max(planes.row_begin, 0), std::min(planes.row_end, planes.height)};
+}
+// The rows y_first .. y_last of a square, held to the band.
+inline Rows SquareRows(const OverlayPlanes& planes, int y_first, int y_last) {
+  const Rows band = BandRows(planes);
+  return {std::max(y_first, band.begin), std::min(y_last + 1, band.end)};
+}
+
+// The band's rows of a segment; most segments miss a band, and are let go before the walk.
+inline void Segment(const OverlayPlanes& planes, ScreenPixel a, ScreenPixel b, std::uint32_t colour) {
+  const Rows band = BandRows(planes);
+  if (std::max(a.y, b.y) < band.begin || std::min(a.y, b.y) >= band.end) return;
+  raster::LineRunRows(a.x, a.y, b.x, b.y, colour, planes.color, planes.width, band.begin, band.end);
 }
 
 inline std::uint16_t RotateRight16(std::uint16_t v, int n) {
@@ -38,19 +57,23 @@ void DrawNormal(const OverlayPlanes& planes, float x, float y, const Vec3& n) {
   const ScreenPixel a = RoundPixel(x, y);
   const ScreenPixel b = RoundPixel(x + kNormalLength * n.x, y + kNormalLength * n.y);
   if (!InsideNormalBox(planes, a) || !InsideNormalBox(planes, b)) return;
-  raster::LineRunBounded(a.x, a.y, b.x, b.y, kNormalColour, planes.color, planes.width, planes.height);
+  if (raster::InsideLineBox(a.x, a.y, b.x, b.y, planes.width, planes.height)) Segment(planes, a, b, kNormalColour);
 }
 
 }  // namespace
 
-ScreenPixel RoundPixel(float x, float y) { return {raster::RoundSaturate16(x), raster::RoundSaturate16(y)}; }
 
-void DrawPickSquare(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id) {
-  for (int row = y - 3; row <= y + 2; ++row) {
-    const std::size_t first = Index(planes, x - 3, row);
-    std::fill_n(planes.color + first, 6, colour);
-    std::fill_n(planes.pick + first, 6, id);
-  }
+OverlayPlanes FanOutBand(const OverlayPlanes& planes, std::uint32_t index) {
+  OverlayPlanes band = planes;
+  const auto height = static_cast<std::uint32_t>(std::max(planes.height, 0));
+  band.row_begin = static_cast<int>(platform::FanOutShare(height, index));
+  band.row_end = static_cast<int>(platform::FanOutShare(height, index + 1));
+  return band;
+}
+
+void DrawInBands(platform::Workers& workers, const OverlayPlanes& planes,
+                 const std::function<void(const OverlayPlanes&)>& draw) {
+  workers.FanOut([&](std::uint32_t parameter) { draw(FanOutBand(planes, parameter & 3u)); }, 0);
 }
 
 void DrawMarker(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id) {
@@ -58,8 +81,9 @@ void DrawMarker(const OverlayPlanes& planes, int x, int y, std::uint32_t colour,
 }
 
 void ClearPicks(const OverlayPlanes& planes) {
-  std::fill_n(planes.pick, static_cast<std::size_t>(planes.width) * static_cast<std::size_t>(planes.height),
-              0xFFFFFFFFu);
+  const Rows band = BandRows(planes);
+  if (band.begin >= band.end) return;
+  std::fill(planes.pick + Index(planes, 0, band.begin), planes.pick + Index(planes, 0, band.end), 0xFFFFFFFFu);
 }
 
 void DrawFaceNormals(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Face> faces,
@@ -86,7 +110,7 @@ void DrawBezierNet(const OverlayPlanes& planes, std::span<const procedural::Patc
     if (i >= screen_control_points.size() || j >= screen_control_points.size()) return;
     const ScreenPixel a = Pixel(screen_control_points[i]), b = Pixel(screen_control_points[j]);
     if (!InsideNetBox(planes, a) || !InsideNetBox(planes, b)) return;
-    raster::LineRunBounded(a.x, a.y, b.x, b.y, kNetColour, planes.color, planes.width, planes.height);
+    if (raster::InsideLineBox(a.x, a.y, b.x, b.y, planes.width, planes.height)) Segment(planes, a, b, kNetColour);
   };
   for (const procedural::PatchIndices& patch : patch_table) {
     for (int row = 0; row < 4; ++row)
@@ -127,7 +151,7 @@ void DrawCollidedEdges(const OverlayPlanes& planes, std::span<const Vec3> screen
     if (e.lower >= screen.size() || e.higher >= screen.size()) continue;
     const ScreenPixel a = Pixel(screen[e.lower]), b = Pixel(screen[e.higher]);
     if (!InsideNormalBox(planes, a) || !InsideNormalBox(planes, b)) continue;
-    raster::LineRun(a.x, a.y, b.x, b.y, kNetColour, planes.color, planes.width);
+    Segment(planes, a, b, kNetColour);
   }
 }
 
@@ -140,12 +164,12 @@ std::uint32_t ChunkMarkerColour(Rng16& rng, std::uint16_t chunk) {
   return ((static_cast<std::uint32_t>(a) & 0xFFFFu) << 8 | (static_cast<std::uint32_t>(b) & 0xFFu)) & 0xFFFFFFu;
 }
 
-void DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Face> faces,
-                      std::span<const std::uint16_t> chunk_ids, Rng16& rng) {
+std::optional<std::uint16_t> DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen,
+                                              std::span<const Face> faces, std::span<const std::uint16_t> chunk_ids) {
   ClearPicks(planes);
-  // Faces of one chunk mostly follow each other: the colour is made again only when the chunk
-  // changes. The generator's state after a colour depends on the chunk id alone, so it still
-  // ends as the last face's colour leaves it.
+  // A colour, and the generator's state after it, depend on the chunk id alone. Faces of one
+  // chunk mostly follow each other: the colour is made again only when the chunk changes.
+  Rng16 rng;
   bool have_colour = false;
   std::uint16_t colour_chunk = 0;
   std::uint32_t colour = 0;
@@ -163,6 +187,8 @@ void DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen,
     const ScreenPixel p = RoundPixel((p0.x + p1.x + p2.x) * 0.333333f, (p0.y + p1.y + p2.y) * 0.333333f);
     DrawMarker(planes, p.x, p.y, colour, c);
   }
+  if (!have_colour) return std::nullopt;
+  return rng.state;
 }
 
 void DrawInsideVertexMarks(const OverlayPlanes& planes, std::span<const Vec3> screen,
@@ -172,7 +198,8 @@ void DrawInsideVertexMarks(const OverlayPlanes& planes, std::span<const Vec3> sc
     if (MarkSet(inside_vertex_marks, v)) continue;
     const ScreenPixel p = Pixel(screen[v]);
     if (!(p.x >= 4 && p.x < planes.width - 4 && p.y >= 4 && p.y < planes.height - 4)) continue;
-    for (int y = p.y - 1; y <= p.y + 1; ++y) std::fill_n(planes.color + Index(planes, p.x - 1, y), 3, kInsideVertexColour);
+    const Rows rows = SquareRows(planes, p.y - 1, p.y + 1);
+    for (int y = rows.begin; y < rows.end; ++y) std::fill_n(planes.color + Index(planes, p.x - 1, y), 3, kInsideVertexColour);
   }
 }
 

@@ -2,17 +2,25 @@
 // net and its control-point markers, collided edges, chunk markers, inside-vertex marks and the
 // texture-area outline with its two corner handles. Markers that can be clicked also write their
 // identifier into the PickBuffer, the texture-area handles their corner's bit into the HandleMap.
-// All run on the frame thread after the raster pass, on centred screen positions; anything that
-// would leave its box is skipped whole.
+// They run after the raster pass, on centred screen positions; anything that would leave its box
+// is skipped whole. Each routine writes only the rows of its planes' band, and draws in them what
+// the whole view would hold there, so that the fan-out workers can draw one band each
+// (DrawInBands) with the same picture as one call over the whole view.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 
 #include "math/rng16.h"
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
+#include "platform/workers.h"
+#include "raster/raster_types.h"
 #include "procedural/bezier_patches.h"
 #include "procedural/edit_state.h"
 
@@ -26,7 +34,8 @@ inline constexpr std::uint32_t kInsideVertexColour = 0x000FFFFFu;
 inline constexpr int kNormalLength = 30;  // pixels
 
 // The planes of a W x H view the overlays write: the picture, the PickBuffer (W x H identifiers,
-// all ones for none) and the HandleMap (2 bits per pixel, W x H / 4 bytes).
+// all ones for none) and the HandleMap (2 bits per pixel, W x H / 4 bytes); the band of rows
+// row_begin .. row_end - 1 (held to the view) is all a routine writes.
 struct OverlayPlanes {
   std::uint32_t* color = nullptr;
   std::uint32_t* pick = nullptr;
@@ -34,17 +43,39 @@ struct OverlayPlanes {
   std::size_t handle_map_bytes = 0;
   int width = 0;
   int height = 0;
+  int row_begin = 0;
+  int row_end = INT_MAX;
 };
+
+// The same planes with band `index` of the fan-out's rows: FanOutShare(H, index) ..
+// FanOutShare(H, index + 1) - 1.
+OverlayPlanes FanOutBand(const OverlayPlanes& planes, std::uint32_t index);
+// Runs draw once per fan-out band on the four workers, each with its band's planes, and returns
+// when all have drawn. The draw must write only its band (every routine here does) and read
+// nothing another band writes.
+void DrawInBands(platform::Workers& workers, const OverlayPlanes& planes,
+                 const std::function<void(const OverlayPlanes&)>& draw);
 
 // Screen positions rounded to the nearest pixel (ties to even), saturated to 16 bits.
 struct ScreenPixel {
   int x = 0, y = 0;
 };
-ScreenPixel RoundPixel(float x, float y);
+inline ScreenPixel RoundPixel(float x, float y) { return {raster::RoundSaturate16(x), raster::RoundSaturate16(y)}; }
 
-// A 6 x 6 square of colour around (x, y): columns x - 3 .. x + 2, rows y - 3 .. y + 2, with id
-// written into the PickBuffer at the same pixels. The caller keeps the square inside the view.
-void DrawPickSquare(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id);
+// A 6 x 6 square of colour around (x, y): columns x - 3 .. x + 2, rows y - 3 .. y + 2 (those of
+// the band), with id written into the PickBuffer at the same pixels. The caller keeps the square
+// inside the view. Inline: every marker of the mesh-edit overlay is one.
+inline void DrawPickSquare(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id) {
+  const int first = std::max({y - 3, planes.row_begin, 0}), end = std::min({y + 3, planes.row_end, planes.height});
+  for (int row = first; row < end; ++row) {
+    const std::size_t p = static_cast<std::size_t>(row) * static_cast<std::size_t>(planes.width) +
+                          static_cast<std::size_t>(x - 3);
+    for (int k = 0; k < 6; ++k) {
+      planes.color[p + k] = colour;
+      planes.pick[p + k] = id;
+    }
+  }
+}
 // The pickable Marker: that square, drawn only when 5 < x <= W - 4 and 5 < y <= H - 4.
 void DrawMarker(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id);
 
@@ -100,9 +131,10 @@ std::uint32_t ChunkMarkerColour(Rng16& rng, std::uint16_t chunk);
 // Chunk markers: the PickBuffer cleared, then for every face a pickable Marker at its centroid
 // (p0 + p1 + p2) x 0.333333 in its chunk's colour with the chunk id as identifier. chunk_ids
 // holds one id per face; faces holding an index outside the screen vertices are skipped. The
-// generator ends as the last face's colour leaves it.
-void DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Face> faces,
-                      std::span<const std::uint16_t> chunk_ids, Rng16& rng);
+// colours come from generators of the routine's own; the result is the state the system's
+// generator is to be left in, the one the last face's colour leaves (none without faces).
+std::optional<std::uint16_t> DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen,
+                                              std::span<const Face> faces, std::span<const std::uint16_t> chunk_ids);
 
 // Inside-vertex marks: every vertex whose mark is clear (not seen from outside) and whose rounded
 // screen position lies in 4 <= x < W - 4 and 4 <= y < H - 4 gets the 3 x 3 pixels around that
@@ -120,7 +152,7 @@ void SetHandleMapBit(const OverlayPlanes& planes, std::size_t p, Corner corner);
 // is, else 0 (the CornerGrab numbering). Bits past the map's end are clear.
 std::uint8_t HandleMapCorner(const std::uint8_t* handle_map, std::size_t handle_map_bytes, std::size_t p);
 
-// The texture area: the HandleMap cleared; the outline of the rectangle between the rounded
+// The texture area (the whole view: it ignores the band, and is quick): the HandleMap cleared; the outline of the rectangle between the rounded
 // corners in kNetColour (DrawFrame with the view as clip range; skipped when the second corner
 // lies outside the view, which DrawFrame does not test); then the first corner's handle and the
 // second's, each a 6 x 6 square in kHandleColour drawn only when 5 < x < W - 4 and 5 < y < H - 4,

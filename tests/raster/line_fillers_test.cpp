@@ -1,4 +1,4 @@
-// LineRun: single pixels, rows, steep lines without gaps, the bounded box. The shaded line: the
+// LineRun: single pixels, rows, steep lines without gaps, the bounded box, lines drawn by bands. The shaded line: the
 // same pixels, the colour stepped per pixel from the upper end. The textured line: the pixels of
 // its axis cases, the far end left out, depth, texel stepping and wrapping.
 
@@ -64,6 +64,31 @@ TEST(LineRun, DrawsWhatItsStepsGive) {
 struct Line {
   int x0, y0, x1, y1;
 };
+
+// Lines drawn band by band (rows split at 0..7 and anywhere between) come out as LineRun draws
+// them whole: each band starts its walk where the whole walk would be.
+TEST(LineRunRows, BandsMakeTheWholeLine) {
+  const Line lines[] = {{3, 3, 3, 3}, {1, 2, 6, 2}, {2, 0, 2, 7}, {1, 0, 3, 6}, {3, 6, 1, 0},
+                        {0, 7, 7, 0}, {7, 1, 0, 3}, {0, 0, 7, 7}, {6, 7, 0, 6}, {7, 0, 0, 7}};
+  for (const Line& l : lines)
+    for (int split_a = 0; split_a <= 8; ++split_a)
+      for (int split_b = split_a; split_b <= 8; ++split_b) {
+        test::IntTinyCanvas banded(8, 8), whole(8, 8);
+        LineRunRows(l.x0, l.y0, l.x1, l.y1, 0x00FF00u, banded.Color(), 8, -5, split_a);
+        LineRunRows(l.x0, l.y0, l.x1, l.y1, 0x00FF00u, banded.Color(), 8, split_a, split_b);
+        LineRunRows(l.x0, l.y0, l.x1, l.y1, 0x00FF00u, banded.Color(), 8, split_b, 99);
+        LineRun(l.x0, l.y0, l.x1, l.y1, 0x00FF00u, whole.Color(), 8);
+        ASSERT_EQ(banded.Art(0), whole.Art(0)) << l.x0 << "," << l.y0 << " - " << l.x1 << "," << l.y1 << " split "
+                                               << split_a << ", " << split_b;
+        // One band alone writes only its own rows.
+        test::IntTinyCanvas band(8, 8);
+        LineRunRows(l.x0, l.y0, l.x1, l.y1, 0x00FF00u, band.Color(), 8, split_a, split_b);
+        for (int y = 0; y < 8; ++y)
+          for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(band.C(x, y), y >= split_a && y < split_b ? whole.C(x, y) : 0u) << x << "," << y;
+        ASSERT_TRUE(banded.GuardsIntact());
+      }
+}
 
 // Lines of every shape, each way round: the shaded line draws exactly the pixels of LineRun.
 TEST(ShadedLine, DrawsThePixelsOfLineRun) {

@@ -89,7 +89,8 @@ void ChunkMarkers(app::System& s) {
   m.chunk_ids = s.memory.ObtainElements<std::uint16_t>(m.face_count);
   const std::uint16_t ids[4] = {1, 2, 0x8001, 7};
   for (std::uint32_t f = 0; f < m.face_count; ++f) m.chunk_ids[f] = ids[(f / 14) % 4];
-  DrawChunkMarkers(PlanesOf(s), Screen(s), Faces(s), {m.chunk_ids.data(), m.face_count}, s.rng);
+  if (const auto state = DrawChunkMarkers(PlanesOf(s), Screen(s), Faces(s), {m.chunk_ids.data(), m.face_count}))
+    s.rng.state = *state;
 }
 // Every vertex not a multiple of 3 seen from outside; the others marked.
 void InsideVertices(app::System& s) {

@@ -1,6 +1,7 @@
 // The view overlays on tiny views: the Marker's box and identifiers, normals, the Bezier net and
 // control-point markers with the drag, collided edges, chunk-marker colours and picks,
-// inside-vertex marks, the texture area and the HandleMap bits.
+// inside-vertex marks, the texture area and the HandleMap bits; every overlay drawn band by band,
+// inline and on the workers, as it is drawn whole.
 
 #include "render/overlays.h"
 
@@ -8,9 +9,13 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <set>
 #include <vector>
 
+#include "platform/workers.h"
+#include "render/edit_overlay.h"
 #include "render/overlay_canvas.h"
 
 namespace varnel::render {
@@ -183,12 +188,11 @@ TEST(DrawChunkMarkers, MarkersAtCentroidsWithChunkIds) {
   const std::vector<Face> faces = {{{0, 1, 2}}, {{3, 4, 5}}, {{6, 7, 8}}, {{9, 10, 11}}, {{kDeletedFace, 0, 0}}};
   const std::vector<std::uint16_t> ids = {1, 2, 1, 3, 4};
   std::fill(canvas.pick.begin() + test::kGuardWords, canvas.pick.end() - test::kGuardWords, 9u);
-  Rng16 rng;
-  DrawChunkMarkers(canvas.Planes(), screen, faces, ids, rng);
+  const std::optional<std::uint16_t> end_state = DrawChunkMarkers(canvas.Planes(), screen, faces, ids);
   Rng16 reference;
   const std::uint32_t c1 = ChunkMarkerColour(reference, 1), c2 = ChunkMarkerColour(reference, 2);
   const std::uint32_t c3 = ChunkMarkerColour(reference, 3);
-  EXPECT_EQ(rng.state, reference.state);  // left as the last face's colour leaves it
+  EXPECT_EQ(end_state, reference.state);  // as the last face's colour leaves the generator
   EXPECT_EQ(canvas.C(7, 7), c1);
   EXPECT_EQ(canvas.Pick(7, 7), 1u);
   EXPECT_EQ(canvas.C(11, 10), c2);  // the later marker wins the overlap
@@ -200,6 +204,9 @@ TEST(DrawChunkMarkers, MarkersAtCentroidsWithChunkIds) {
   EXPECT_EQ(canvas.PickCount(9), 0u);  // cleared before the markers
   EXPECT_EQ(canvas.PickCount(kNone), canvas.Pixels() - (36u - 20u) - 36u - 36u);
   EXPECT_TRUE(canvas.GuardsIntact());
+  // Without a face to colour the generator is left alone.
+  test::OverlayCanvas none(40, 40);
+  EXPECT_EQ(DrawChunkMarkers(none.Planes(), screen, std::span(faces).last(1), std::span(ids).last(1)), std::nullopt);
 }
 
 TEST(DrawInsideVertexMarks, ClearMarksInsideTheBox) {
@@ -292,6 +299,68 @@ TEST(DrawTextureArea, HandleAndOutlineBoxes) {
   DrawTextureArea(left.Planes(), {0, 7}, {kW - 7, kH - 7});
   EXPECT_EQ(left.Count(kNetColour), 0u);
   EXPECT_EQ(left.Count(kHandleColour), 36u);
+}
+
+// A scattered mesh over a 61 x 45 view and somewhat past its edges, so that segments and markers
+// cross every band boundary and some leave the view: every overlay drawn in the four fan-out
+// bands, one after the other and on the workers, gives the planes of one call over the view.
+TEST(OverlayBands, EveryOverlayDrawsTheSameInBands) {
+  constexpr int kW = 61, kH = 45;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> x(-6.0f, kW + 6.0f), y(-6.0f, kH + 6.0f), unit(-1.0f, 1.0f);
+  std::vector<Vec3> screen, normals;
+  for (int i = 0; i < 60; ++i) {
+    screen.push_back({x(random), y(random), 0});
+    normals.push_back({unit(random), unit(random), unit(random)});
+  }
+  std::vector<Face> faces;
+  std::vector<Edge> edges;
+  std::vector<std::uint16_t> chunks;
+  std::uniform_int_distribution<std::uint32_t> vertex(0, 59);
+  for (std::uint32_t f = 0; f < 80; ++f) {
+    faces.push_back({{vertex(random), vertex(random), vertex(random)}});
+    chunks.push_back(static_cast<std::uint16_t>(1 + f / 9));
+    edges.push_back({vertex(random), vertex(random)});
+  }
+  const std::vector<std::uint8_t> marks = {0x5A, 0xC3, 0x0F, 0xF0, 0x99, 0x66, 0x3C, 0xA5, 0x81, 0x7E};
+  std::array<procedural::PatchIndices, 3> patches{};
+  for (std::size_t p = 0; p < patches.size(); ++p)
+    for (std::uint16_t i = 0; i < 16; ++i) patches[p][i] = static_cast<std::uint16_t>((p * 13 + i * 7) % 60);
+  const EditMarkerMesh edit{screen, normals, faces, edges};
+
+  using Draw = std::function<void(const OverlayPlanes&)>;
+  const std::vector<std::pair<const char*, Draw>> overlays = {
+      {"face normals", [&](const OverlayPlanes& p) { DrawFaceNormals(p, screen, faces, normals); }},
+      {"vertex normals", [&](const OverlayPlanes& p) { DrawVertexNormals(p, screen, normals); }},
+      {"bezier", [&](const OverlayPlanes& p) {
+         std::vector<Vec3> points = screen;
+         DrawBezierOverlay(p, patches, points, BezierDrag{});
+       }},
+      {"collided edges", [&](const OverlayPlanes& p) { DrawCollidedEdges(p, screen, edges, marks); }},
+      {"chunk markers", [&](const OverlayPlanes& p) { DrawChunkMarkers(p, screen, faces, chunks); }},
+      {"inside vertices", [&](const OverlayPlanes& p) { DrawInsideVertexMarks(p, screen, marks); }},
+      {"edit vert", [&](const OverlayPlanes& p) { DrawEditMarkers(p, EditMode::Vertex, true, edit); }},
+      {"edit face", [&](const OverlayPlanes& p) { DrawEditMarkers(p, EditMode::Face, false, edit); }},
+      {"edit edge", [&](const OverlayPlanes& p) { DrawEditMarkers(p, EditMode::Edge, false, edit); }},
+  };
+  platform::Workers workers;
+  for (const auto& [name, draw] : overlays) {
+    test::OverlayCanvas whole(kW, kH), inline_bands(kW, kH), threaded(kW, kH);
+    draw(whole.Planes());
+    for (std::uint32_t i = 0; i < 4; ++i) draw(FanOutBand(inline_bands.Planes(), i));
+    DrawInBands(workers, threaded.Planes(), draw);
+    EXPECT_NE(whole.Count(0u), whole.Pixels()) << name << ": the fixture draws nothing";
+    EXPECT_EQ(inline_bands.ColourPlane(), whole.ColourPlane()) << name;
+    EXPECT_EQ(inline_bands.PickPlane(), whole.PickPlane()) << name;
+    EXPECT_EQ(threaded.ColourPlane(), whole.ColourPlane()) << name;
+    EXPECT_EQ(threaded.PickPlane(), whole.PickPlane()) << name;
+    EXPECT_TRUE(whole.GuardsIntact() && inline_bands.GuardsIntact() && threaded.GuardsIntact()) << name;
+  }
+  // The band rows: FanOutShare of H.
+  test::OverlayCanvas c(kW, kH);
+  EXPECT_EQ(FanOutBand(c.Planes(), 0).row_begin, 0);
+  EXPECT_EQ(FanOutBand(c.Planes(), 1).row_begin, 11);
+  EXPECT_EQ(FanOutBand(c.Planes(), 3).row_end, kH);
 }
 
 }  // namespace
