@@ -17,8 +17,9 @@
 // disturbed by a busy machine than the wall clock). Frame k turns the object by k 256ths of a
 // turn about y, as the peer does.
 //
-// BM_Overlay times each overlay over a "Flat Shading" frame, beside that frame (ratio_to_frame);
-// --dump writes its picture as PREFIX<100 + overlay>.png.
+// BM_Overlay times each overlay over a "Flat Shading" frame: median_ms with it, frame_ms the same
+// frames without it, overlay_ms their difference and overlay_ratio that over frame_ms; --dump
+// writes the last frame with the overlay as PREFIX<100 + overlay>.png.
 //
 // BM_Band times one raster worker's band alone on the calling thread (the fillers without the
 // frame's other stages and threads), against the same band cleared only; its cpu_ms is that
@@ -37,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_cycle.h"
+#include "app/options.h"
 #include "app/panel_font.h"
 #include "app/startup.h"
 #include "app/system.h"
@@ -50,8 +53,8 @@
 #include "raster/raster_worker.h"
 #include "render/edit_overlay.h"
 #include "render/frame_render.h"
+#include "render/drawing_models.h"
 #include "render/overlays.h"
-#include "render/mode_traits.h"
 
 namespace {
 
@@ -136,7 +139,7 @@ struct Bench {
     procedural::NormaliseLightTable(s.lights);
     procedural::BuildSphereLightMap(s.lights, s.images);
     procedural::BuildEnvironmentMap(s.lights, s.images);
-    procedural::BuildBumpMap(s.images, s.rng, 0);
+    procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Random);
     procedural::MakeStripeTexture(s.images);
     procedural::ComputeLightPositions(s.lights);
 
@@ -144,7 +147,7 @@ struct Bench {
     MeshStore& m = s.mesh;
     m.vertex_count = static_cast<std::uint32_t>(t.vertices.size());
     m.face_count = static_cast<std::uint32_t>(t.faces.size());
-    mesh::AllocateMeshArrays(m, s.memory, 1);
+    mesh::AllocateMeshArrays(m, s.memory, mesh::MeshAllocation::Replace);
     std::copy(t.vertices.begin(), t.vertices.end(), m.vertices.data());
     std::copy(t.faces.begin(), t.faces.end(), m.faces.data());
     for (std::uint32_t f = 0; f < m.face_count; ++f) {
@@ -164,13 +167,12 @@ struct Bench {
     m.edge_count = meshops::BuildEdgeList(m, s.services);  // for the line models
   }
 
-  // The frame cycle's fills before the render (the PickBuffer, and the picture with motion blur
-  // off), as RunFrame makes them.
+  // The frame cycle's fill before the render (the PickBuffer), as RunFrame makes it; the picture
+  // is the render's own to clear.
   void FrameCycleClears() {
     app::System& s = *system;
     const std::size_t n = std::size_t{s.layout.view_width} * s.layout.view_height;
     std::fill_n(s.arena.pick_buffer, n, 0xFFFFFFFFu);
-    std::fill_n(s.arena.color_buffer, n, 0u);
   }
 
   // A frame that only clears its planes: the frame cycle's fills and the render's own clears.
@@ -178,7 +180,7 @@ struct Bench {
     app::System& s = *system;
     s.panel.SetState(app::Button::DrModel, static_cast<std::uint8_t>(mode));
     FrameCycleClears();
-    render::ClearFrame(s);
+    render::ClearFrame(app::FrameInputOf(s));
     benchmark::DoNotOptimize(s.arena.color_buffer[0]);
     benchmark::ClobberMemory();
   }
@@ -190,7 +192,7 @@ struct Bench {
     s.panel.SetState(app::Button::DrModel, static_cast<std::uint8_t>(mode));
     s.view.angle_y = static_cast<std::uint32_t>(k) & 0xFFu;
     FrameCycleClears();
-    render::FrameRender(s);
+    render::FrameRender(app::FrameInputOf(s));
     benchmark::DoNotOptimize(s.arena.color_buffer[n - 1]);
     benchmark::ClobberMemory();
   }
@@ -253,7 +255,7 @@ void BM_Frame(benchmark::State& state) {
   state.counters["clear_ms"] = clear;
   state.counters["cpu_ms"] = Median(cpu_ms);
   state.counters["ratio_to_clear"] = median / clear;
-  state.counters["workers"] = render::TraitsOf(mode).worker_count;
+  state.counters["workers"] = render::RowOf(mode).raster_workers;
   const app::System& s = *b.system;
   state.counters["triangles"] = s.mesh.face_count;
   state.SetLabel("mode " + std::to_string(mode) + " view " + std::to_string(s.layout.view_width) + "x" +
@@ -275,7 +277,7 @@ void BM_Band(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     b.Frame(mode, k++);
-    raster::RasterScene scene = render::SceneOf(s, mode);
+    raster::RasterScene scene = render::RasterSceneOf(app::FrameInputOf(s), mode);
     raster::PrepareVertexRecords(scene, records.data(), 0, s.mesh.vertex_count);
     raster::PrepareFaceRows(scene, rows.data(), 0, s.mesh.face_count);
     scene.vertex_records = records.data();
@@ -306,10 +308,11 @@ void BM_Band(benchmark::State& state) {
   state.SetLabel("mode " + std::to_string(mode) + " band 0");
 }
 
-// The overlays, each over a "Flat Shading" frame: the frame (untimed here, but measured beside
-// it), then the overlay on its planes, timed alone. Overlay data a command would make is set up
-// once: every third edge collided, every third vertex inside, a chunk per 1000 faces, and a
-// Bezier net of 32 patches over the view.
+// The overlays, each over a "Flat Shading" frame: frames with the overlay's options on,
+// interleaved with the same frames with them off, so that each overlay's cost comes as the
+// difference of two medians from the same moments. The data the commands would make is set up
+// once: every third edge collided, every third vertex inside, a chunk per 1000 faces, a Bezier
+// net of 32 patches, the texture area's corners.
 enum class OverlayKind { FaceNormals, VertexNormals, BezierNet, CollidedEdges, ChunkMarkers, InsideVertices,
                          TextureArea, EditVertices, EditFaces, EditEdges };
 constexpr const char* kOverlayNames[] = {"face normals", "vertex normals", "bezier net", "collided edges",
@@ -318,75 +321,66 @@ constexpr const char* kOverlayNames[] = {"face normals", "vertex normals", "bezi
 
 struct OverlayData {
   explicit OverlayData(app::System& s) {
-    const MeshStore& m = s.mesh;
-    collided.assign(m.edge_count / 8 + 32, 0);
-    for (std::uint32_t i = 0; i < m.edge_count; i += 3) collided[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
-    inside.assign(m.vertex_count / 8 + 1, 0xFF);
-    for (std::uint32_t v = 0; v < m.vertex_count; v += 3) inside[v / 8] &= static_cast<std::uint8_t>(~(1u << (v % 8)));
-    chunks.resize(m.face_count);
-    for (std::uint32_t f = 0; f < m.face_count; ++f) chunks[f] = static_cast<std::uint16_t>(1 + f / 1000);
-    const float w = static_cast<float>(s.layout.view_width), h = static_cast<float>(s.layout.view_height);
+    MeshStore& m = s.mesh;
+    m.collided_edge_marks = s.memory.Obtain<std::uint8_t>(m.edge_count / 8 + 32);
+    for (std::uint32_t i = 0; i < m.edge_count; i += 3)
+      m.collided_edge_marks[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+    m.inside_vertex_marks = s.memory.Obtain<std::uint8_t>(m.vertex_count / 8 + 1);
+    std::fill_n(m.inside_vertex_marks.data(), m.vertex_count / 8 + 1, std::uint8_t{0xFF});
+    for (std::uint32_t v = 0; v < m.vertex_count; v += 3)
+      m.inside_vertex_marks[v / 8] &= static_cast<std::uint8_t>(~(1u << (v % 8)));
+    m.chunk_ids = s.memory.ObtainElements<std::uint16_t>(m.face_count);
+    for (std::uint32_t f = 0; f < m.face_count; ++f) m.chunk_ids[f] = static_cast<std::uint16_t>(1 + f / 1000);
+    m.chunk_count = 1 + m.face_count / 1000;
+    // 32 patches sharing their edge points, on a 17 x 18 lattice over -0.9 .. 0.9.
     for (std::size_t p = 0; p < patches.size(); ++p)
-      for (std::uint16_t i = 0; i < 16; ++i) {
-        const auto point = static_cast<std::uint16_t>(p * 9 + (i / 4) * 3 + i % 4 % 3);
-        patches[p][i] = point;
-        net[point] = {w * (0.1f + 0.8f * static_cast<float>(point % 17) / 16),
-                      h * (0.1f + 0.8f * static_cast<float>(point / 17) / 17), 0};
-      }
+      for (std::uint16_t i = 0; i < 16; ++i) patches[p][i] = static_cast<std::uint16_t>(p * 9 + (i / 4) * 3 + i % 4 % 3);
+    procedural::BezierPatches& bezier = s.bezier;
+    bezier.patch_table = patches;
+    bezier.control_point_count = procedural::kMaxControlPoints;
+    for (std::uint16_t i = 0; i < procedural::kMaxControlPoints; ++i)
+      bezier.control_points[i] = {-0.9f + 1.8f * static_cast<float>(i % 17) / 16,
+                                  -0.9f + 1.8f * static_cast<float>(i / 17) / 17, 0.1f * static_cast<float>(i % 5)};
+    s.view.texture_area_first = {7, 7};
+    s.view.texture_area_second = {static_cast<float>(s.layout.view_width - 7), static_cast<float>(s.layout.view_height - 7)};
   }
-  std::vector<std::uint8_t> collided, inside;
-  std::vector<std::uint16_t> chunks;
   std::array<procedural::PatchIndices, 32> patches{};
-  std::array<Vec3, procedural::kMaxControlPoints> net{};
 };
 
-// The overlay on the four fan-out workers, a band of rows each (the texture area, which is a
-// few hundred pixels, on the calling thread).
-void DrawOverlay(app::System& s, OverlayKind kind, OverlayData& d) {
-  const MeshStore& m = s.mesh;
-  const render::OverlayPlanes planes{s.arena.color_buffer, s.arena.pick_buffer,  s.arena.handle_map,
-                                     s.arena.handle_map_bytes, s.layout.view_width, s.layout.view_height};
-  const std::span<const Vec3> screen(m.screen_vertices.data(), m.vertex_count);
-  const std::span<const Face> faces(m.faces.data(), m.face_count);
-  const std::span<const Edge> edges(m.edge_list.data(), m.edge_count);
-  const render::EditMarkerMesh edit{screen, {m.rotated_vertex_normals.data(), m.vertex_count}, faces, edges};
-  auto bands = [&](auto&& draw) { render::DrawInBands(s.workers, planes, draw); };
+// The options of the overlay, on or back to the start-up states.
+void SetOverlay(app::ControlPanel& panel, OverlayKind kind, bool on) {
+  using app::Button;
   switch (kind) {
     case OverlayKind::FaceNormals:
-      bands([&](const render::OverlayPlanes& p) {
-        render::DrawFaceNormals(p, screen, faces, {m.rotated_face_normals.data(), m.face_count});
-      });
-      break;
     case OverlayKind::VertexNormals:
-      bands([&](const render::OverlayPlanes& p) {
-        render::DrawVertexNormals(p, screen, {m.rotated_vertex_normals.data(), m.vertex_count});
-      });
+      app::SetOption(panel, !on ? render::NormalsOverlay::Off
+                                : kind == OverlayKind::FaceNormals ? render::NormalsOverlay::Faces
+                                                                   : render::NormalsOverlay::Vertices);
       break;
     case OverlayKind::BezierNet:
-      bands([&](const render::OverlayPlanes& p) { render::DrawBezierOverlay(p, d.patches, d.net, BezierDrag{}); });
+      app::SetOption(panel, on ? app::BezierSet::Teapot : app::BezierSet::Off);
+      panel.SetOn(Button::BDerEdit, on);
       break;
-    case OverlayKind::CollidedEdges:
-      bands([&](const render::OverlayPlanes& p) { render::DrawCollidedEdges(p, screen, edges, d.collided); });
-      break;
-    case OverlayKind::ChunkMarkers:
-      bands([&](const render::OverlayPlanes& p) { render::DrawChunkMarkers(p, screen, faces, d.chunks); });
-      break;
-    case OverlayKind::InsideVertices:
-      bands([&](const render::OverlayPlanes& p) { render::DrawInsideVertexMarks(p, screen, d.inside); });
-      break;
-    case OverlayKind::TextureArea:
-      render::DrawTextureArea(planes, {7, 7}, {static_cast<float>(planes.width - 7), static_cast<float>(planes.height - 7)});
-      break;
+    case OverlayKind::CollidedEdges: panel.SetOn(Button::MaCollEd, on); break;
+    case OverlayKind::ChunkMarkers: panel.SetOn(Button::ShowChunk, on); break;
+    case OverlayKind::InsideVertices: panel.SetOn(Button::MarkInVr, on); break;
+    case OverlayKind::TextureArea: panel.SetOn(Button::SetTArea, on); break;
     case OverlayKind::EditVertices:
-      bands([&](const render::OverlayPlanes& p) { render::DrawEditMarkers(p, render::EditMode::Vertex, true, edit); });
+      app::SetOption(panel, on ? EditMode::Vertices : EditMode::Off);
+      panel.SetOn(Button::Culling, on);
       break;
-    case OverlayKind::EditFaces:
-      bands([&](const render::OverlayPlanes& p) { render::DrawEditMarkers(p, render::EditMode::Face, false, edit); });
-      break;
-    case OverlayKind::EditEdges:
-      bands([&](const render::OverlayPlanes& p) { render::DrawEditMarkers(p, render::EditMode::Edge, false, edit); });
-      break;
+    case OverlayKind::EditFaces: app::SetOption(panel, on ? EditMode::Faces : EditMode::Off); break;
+    case OverlayKind::EditEdges: app::SetOption(panel, on ? EditMode::Edges : EditMode::Off); break;
   }
+}
+
+// A "Flat Shading" frame with or without the overlay: the frame render, then the edit markers
+// when "edit mesh." is on, as the frame cycle draws them.
+void OverlayFrame(Bench& b, OverlayKind kind, bool on, int k) {
+  app::System& s = *b.system;
+  SetOverlay(s.panel, kind, on);
+  b.Frame(1, k);
+  if (app::Option<EditMode>(s.panel) != EditMode::Off) render::DrawEditMarkers(app::FrameInputOf(s));
   benchmark::ClobberMemory();
 }
 
@@ -394,24 +388,26 @@ void BM_Overlay(benchmark::State& state) {
   const auto kind = static_cast<OverlayKind>(state.range(0));
   Bench& b = TheBench();
   app::System& s = *b.system;
-  for (int k = 0; k < g_options.warmup; ++k) b.Frame(1, k);
-  OverlayData data(s);
-  std::vector<double> frame_ms, overlay_ms;
+  static OverlayData data(s);
+  for (int k = 0; k < g_options.warmup; ++k) OverlayFrame(b, kind, k % 2 == 0, k);
+  std::vector<double> without_ms, with_ms;
   int k = g_options.warmup;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    b.Frame(1, k++);
+    OverlayFrame(b, kind, false, k);
     const auto t1 = std::chrono::steady_clock::now();
-    DrawOverlay(s, kind, data);
+    OverlayFrame(b, kind, true, k++);
     const auto t2 = std::chrono::steady_clock::now();
-    frame_ms.push_back(Ms(t1 - t0));
-    overlay_ms.push_back(Ms(t2 - t1));
+    without_ms.push_back(Ms(t1 - t0));
+    with_ms.push_back(Ms(t2 - t1));
   }
   b.Dump(100 + static_cast<int>(kind));
-  const double overlay = Median(overlay_ms), frame = Median(frame_ms);
-  state.counters["median_ms"] = overlay;
-  state.counters["frame_ms"] = frame;
-  state.counters["ratio_to_frame"] = overlay / frame;
+  SetOverlay(s.panel, kind, false);
+  const double with = Median(with_ms), without = Median(without_ms);
+  state.counters["median_ms"] = with;
+  state.counters["frame_ms"] = without;
+  state.counters["overlay_ms"] = with - without;
+  state.counters["overlay_ratio"] = (with - without) / without;
   state.SetLabel(std::string(kOverlayNames[static_cast<int>(kind)]) + " over mode 1");
 }
 

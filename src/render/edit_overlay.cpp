@@ -55,11 +55,21 @@ void EdgeMarkers(const OverlayPlanes& planes, const EditMarkerMesh& mesh) {
 
 void DrawEditMarkers(const OverlayPlanes& planes, EditMode mode, bool culling, const EditMarkerMesh& mesh) {
   switch (mode) {
-    case EditMode::Vertex: VertexMarkers(planes, culling, mesh); break;
-    case EditMode::Face: FaceMarkers(planes, mesh); break;
-    case EditMode::Edge: EdgeMarkers(planes, mesh); break;
+    case EditMode::Vertices: VertexMarkers(planes, culling, mesh); break;
+    case EditMode::Faces: FaceMarkers(planes, mesh); break;
+    case EditMode::Edges: EdgeMarkers(planes, mesh); break;
     case EditMode::Off: break;
   }
+}
+
+void DrawEditMarkers(const FrameInput& frame) {
+  const MeshStore& m = frame.mesh;
+  if (frame.options.edit_mode == EditMode::Off || !m.screen_vertices.holds(m.vertex_count)) return;
+  const EditMarkerMesh mesh{HeldSpan(m.screen_vertices, m.vertex_count), HeldSpan(m.rotated_vertex_normals, m.vertex_count),
+                            HeldSpan(m.faces, m.face_count), HeldSpan(m.edge_list, m.edge_count)};
+  DrawInBands(frame.workers, OverlayPlanesOf(frame.planes), [&](const OverlayPlanes& band) {
+    DrawEditMarkers(band, frame.options.edit_mode, frame.options.culling, mesh);
+  });
 }
 
 }  // namespace varnel::render

@@ -8,12 +8,11 @@
 
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
+#include "procedural/edit_state.h"
+#include "render/frame_input.h"
 #include "render/overlays.h"
 
 namespace varnel::render {
-
-// The states of "edit mesh.".
-enum class EditMode : std::uint8_t { Off = 0, Vertex = 1, Face = 2, Edge = 3 };
 
 inline constexpr std::uint32_t kEditMarkerColour = 0x00FFFF00u;
 
@@ -35,5 +34,9 @@ struct EditMarkerMesh {
 //   "edge": every edge's midpoint (p0 + p1) / 2, when 6 <= x <= W - 4 and 6 <= y <= H - 4.
 // Elements holding an index outside the screen positions are skipped; "off" draws nothing.
 void DrawEditMarkers(const OverlayPlanes& planes, EditMode mode, bool culling, const EditMarkerMesh& mesh);
+
+// The frame's edit markers for frame.options.edit_mode ("culling" from the options), drawn by the
+// fan-out workers in bands. Called by the frame cycle after the render; frame thread.
+void DrawEditMarkers(const FrameInput& frame);
 
 }  // namespace varnel::render

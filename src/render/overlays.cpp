@@ -4,6 +4,7 @@
 #include "render/overlays.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "raster/line_fillers.h"
 #include "raster/outline.h"
@@ -129,15 +130,18 @@ void DrawControlPointMarkers(const OverlayPlanes& planes, std::span<const proced
     }
 }
 
-void DrawBezierOverlay(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
-                       std::span<Vec3> screen_control_points, const BezierDrag& drag) {
+void ApplyControlPointDrag(std::span<Vec3> screen_control_points, const BezierDrag& drag) {
+  if (!drag.active || drag.grabbed_index < 0 ||
+      static_cast<std::size_t>(drag.grabbed_index) >= screen_control_points.size())
+    return;
+  Vec3& p = screen_control_points[static_cast<std::size_t>(drag.grabbed_index)];
+  p.x += static_cast<float>(drag.current.x - drag.start.x);
+  p.y += static_cast<float>(drag.current.y - drag.start.y);
+}
+
+void DrawControlNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                    std::span<const Vec3> screen_control_points) {
   ClearPicks(planes);
-  if (drag.active && drag.grabbed_index >= 0 &&
-      static_cast<std::size_t>(drag.grabbed_index) < screen_control_points.size()) {
-    Vec3& p = screen_control_points[static_cast<std::size_t>(drag.grabbed_index)];
-    p.x += static_cast<float>(drag.current.x - drag.start.x);
-    p.y += static_cast<float>(drag.current.y - drag.start.y);
-  }
   DrawBezierNet(planes, patch_table, screen_control_points);
   DrawControlPointMarkers(planes, patch_table, screen_control_points);
 }
@@ -235,6 +239,86 @@ void DrawTextureArea(const OverlayPlanes& planes, PointF first, PointF second) {
   };
   handle(a, Corner::First);
   handle(b, Corner::Second);
+}
+
+}  // namespace varnel::render
+
+namespace varnel::render {
+
+namespace {
+
+// A bit array with all the bytes it holds.
+std::span<const std::uint8_t> Marks(const Block<std::uint8_t>& marks) { return {marks.data(), marks.capacity()}; }
+
+}  // namespace
+
+OverlayPlanes OverlayPlanesOf(const ViewPlanes& planes) {
+  return {planes.color, planes.pick, planes.handle_map, planes.handle_map_bytes, planes.width, planes.height};
+}
+
+void DrawNormals(const FrameInput& frame, NormalsOverlay kind) {
+  const MeshStore& m = frame.mesh;
+  const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
+  if (kind == NormalsOverlay::Faces) {
+    const std::span<const Face> faces = HeldSpan(m.faces, m.face_count);
+    const std::span<const Vec3> normals = HeldSpan(m.rotated_face_normals, m.face_count);
+    DrawInBands(frame.workers, OverlayPlanesOf(frame.planes),
+                [&](const OverlayPlanes& band) { DrawFaceNormals(band, screen, faces, normals); });
+  } else if (kind == NormalsOverlay::Vertices) {
+    const std::span<const Vec3> normals = HeldSpan(m.rotated_vertex_normals, m.vertex_count);
+    DrawInBands(frame.workers, OverlayPlanesOf(frame.planes),
+                [&](const OverlayPlanes& band) { DrawVertexNormals(band, screen, normals); });
+  }
+}
+
+void DrawBezierOverlay(const FrameInput& frame) {
+  procedural::BezierPatches& bezier = frame.bezier;
+  const std::span<Vec3> points(bezier.screen_control_points.data(),
+                               std::min<std::size_t>(bezier.control_point_count, bezier.screen_control_points.size()));
+  ApplyControlPointDrag(points, frame.edit.bezier_drag);
+  DrawInBands(frame.workers, OverlayPlanesOf(frame.planes),
+              [&](const OverlayPlanes& band) { DrawControlNet(band, bezier.patch_table, points); });
+}
+
+void DrawCollidedEdges(const FrameInput& frame) {
+  const MeshStore& m = frame.mesh;
+  if (!m.collided_edge_marks) return;
+  const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
+  const std::span<const Edge> edges = HeldSpan(m.edge_list, m.edge_count);
+  DrawInBands(frame.workers, OverlayPlanesOf(frame.planes), [&](const OverlayPlanes& band) {
+    DrawCollidedEdges(band, screen, edges, Marks(m.collided_edge_marks));
+  });
+}
+
+void DrawChunkMarkers(const FrameInput& frame) {
+  const MeshStore& m = frame.mesh;
+  if (m.chunk_count == 0 || !m.chunk_ids.holds(m.face_count)) return;
+  const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
+  const std::span<const Face> faces = HeldSpan(m.faces, m.face_count);
+  const std::span<const std::uint16_t> ids = HeldSpan(m.chunk_ids, m.face_count);
+  // Every band makes the same colours and ends in the same state; band 0's is kept.
+  std::optional<std::uint16_t> state;
+  frame.workers.FanOut(
+      [&](std::uint32_t parameter) {
+        const std::uint32_t index = parameter & 3u;
+        const std::optional<std::uint16_t> end = DrawChunkMarkers(FanOutBand(OverlayPlanesOf(frame.planes), index), screen, faces, ids);
+        if (index == 0) state = end;
+      },
+      0);
+  if (state) frame.rng.state = *state;
+}
+
+void DrawInsideVertexMarks(const FrameInput& frame) {
+  const MeshStore& m = frame.mesh;
+  if (!m.inside_vertex_marks) return;
+  const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
+  DrawInBands(frame.workers, OverlayPlanesOf(frame.planes), [&](const OverlayPlanes& band) {
+    DrawInsideVertexMarks(band, screen, Marks(m.inside_vertex_marks));
+  });
+}
+
+void DrawTextureArea(const FrameInput& frame) {
+  DrawTextureArea(OverlayPlanesOf(frame.planes), frame.view.texture_area_first, frame.view.texture_area_second);
 }
 
 }  // namespace varnel::render

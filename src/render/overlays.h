@@ -3,9 +3,12 @@
 // texture-area outline with its two corner handles. Markers that can be clicked also write their
 // identifier into the PickBuffer, the texture-area handles their corner's bit into the HandleMap.
 // They run after the raster pass, on centred screen positions; anything that would leave its box
-// is skipped whole. Each routine writes only the rows of its planes' band, and draws in them what
-// the whole view would hold there, so that the fan-out workers can draw one band each
-// (DrawInBands) with the same picture as one call over the whole view.
+// is skipped whole.
+//
+// The drawing routines take their planes and arrays as parameters. Each writes only the rows of
+// its planes' band, and draws in them what the whole view would hold there, so that the fan-out
+// workers draw one band each (DrawInBands) with the same picture as one call over the whole view.
+// The frame's overlays (the FrameInput forms at the end) draw that way.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include "raster/raster_types.h"
 #include "procedural/bezier_patches.h"
 #include "procedural/edit_state.h"
+#include "render/frame_input.h"
 
 namespace varnel::render {
 
@@ -92,6 +96,10 @@ void DrawFaceNormals(const OverlayPlanes& planes, std::span<const Vec3> screen, 
 void DrawVertexNormals(const OverlayPlanes& planes, std::span<const Vec3> screen,
                        std::span<const Vec3> rotated_vertex_normals);
 
+// The control-point drag of this frame: while it is active, its delta (current minus start)
+// added to the grabbed point's screen position (an index past the points moves nothing). Frame
+// thread, before the net is drawn.
+void ApplyControlPointDrag(std::span<Vec3> screen_control_points, const BezierDrag& drag);
 // DrawBezierNet: for every patch (a 4 x 4 net), the 12 row segments k - k + 1 within each row and
 // the 12 column segments k - k + 4, in kNetColour with the bounded LineRun, each only when both
 // rounded ends lie in 0 < x <= W - 1 and 0 < y <= H - 1. DrawControlPointMarkers: for every patch
@@ -102,11 +110,9 @@ void DrawBezierNet(const OverlayPlanes& planes, std::span<const procedural::Patc
                    std::span<const Vec3> screen_control_points);
 void DrawControlPointMarkers(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
                              std::span<const Vec3> screen_control_points);
-// The Bezier overlay: the PickBuffer cleared; while the control-point drag is active, its delta
-// (current minus start) added to the grabbed point's screen position for this frame; then the
-// net and the markers.
-void DrawBezierOverlay(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
-                       std::span<Vec3> screen_control_points, const BezierDrag& drag);
+// The PickBuffer cleared, then DrawBezierNet and DrawControlPointMarkers.
+void DrawControlNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                    std::span<const Vec3> screen_control_points);
 
 // Whether a face's three indices lie below vertex_count (a deleted face's do not).
 inline bool FaceWithin(const Face& face, std::size_t vertex_count) {
@@ -158,5 +164,31 @@ std::uint8_t HandleMapCorner(const std::uint8_t* handle_map, std::size_t handle_
 // second's, each a 6 x 6 square in kHandleColour drawn only when 5 < x < W - 4 and 5 < y < H - 4,
 // every pixel setting its corner's HandleMap bit.
 void DrawTextureArea(const OverlayPlanes& planes, PointF first, PointF second);
+
+// The frame's overlays, on the frame's planes and mesh, each drawn by the fan-out workers in
+// bands except the texture area; FrameRender calls them as its options say, after the raster
+// pass (the normals before the bake, the others after it). Frame thread.
+//
+// The planes of the frame as the overlays see them.
+OverlayPlanes OverlayPlanesOf(const ViewPlanes& planes);
+// An array of the mesh as a span of count elements; empty where it is missing or too small.
+template <class T>
+std::span<const T> HeldSpan(const Block<T>& block, std::size_t count) {
+  return block.holds(count) ? std::span<const T>(block.data(), count) : std::span<const T>();
+}
+// Face or vertex normals, 30 pixels long (nothing for Off).
+void DrawNormals(const FrameInput& frame, NormalsOverlay kind);
+// The drag applied to the chosen Bezier set's ScreenControlPoints, then its control net and the
+// control-point markers.
+void DrawBezierOverlay(const FrameInput& frame);
+// The EdgeList entries marked in CollidedEdgeMarks, when the marks exist.
+void DrawCollidedEdges(const FrameInput& frame);
+// A marker at every face centroid in its chunk's colour with the chunk id as pick identifier,
+// when there are chunks and ChunkIds; the generator is left as the last colour leaves it.
+void DrawChunkMarkers(const FrameInput& frame);
+// The vertices InsideVertexMarks does not mark as seen from outside, when the marks exist.
+void DrawInsideVertexMarks(const FrameInput& frame);
+// The TextureArea outline and its two corner handles, whose pixels mark the HandleMap.
+void DrawTextureArea(const FrameInput& frame);
 
 }  // namespace varnel::render

@@ -95,7 +95,7 @@ TEST(BezierOverlay, NetMarkersAndPicks) {
   b.points[15].x = 47.6f;  // rounds to 48 = W: outside the net box, and no marker
   test::OverlayCanvas canvas(48, 48);
   std::fill(canvas.pick.begin() + test::kGuardWords, canvas.pick.end() - test::kGuardWords, 99u);
-  DrawBezierOverlay(canvas.Planes(), b.patch, b.points, BezierDrag{});
+  DrawControlNet(canvas.Planes(), b.patch, b.points);
   // Between markers the net shows: row segment 0 - 1 on row 8, column segment 0 - 4 on column 8.
   EXPECT_EQ(canvas.C(12, 8), kNetColour);
   EXPECT_EQ(canvas.C(8, 12), kNetColour);
@@ -126,16 +126,19 @@ TEST(BezierOverlay, TheDragMovesTheGrabbedPointForThisFrame) {
   drag.grabbed_index = 5;  // at (18, 18)
   drag.start = {100, 100};
   drag.current = {103, 98};
-  DrawBezierOverlay(canvas.Planes(), b.patch, b.points, drag);
+  ApplyControlPointDrag(b.points, drag);
+  DrawControlNet(canvas.Planes(), b.patch, b.points);
   EXPECT_EQ(b.points[5], (Vec3{21, 16, 0}));
   EXPECT_EQ(canvas.Pick(23, 13), 5u);     // the moved marker's corner
   EXPECT_EQ(canvas.Pick(15, 20), kNone);  // the old marker's corner
   // An inactive drag, or one holding an index past the points, moves nothing.
   drag.active = false;
-  DrawBezierOverlay(canvas.Planes(), b.patch, b.points, drag);
+  ApplyControlPointDrag(b.points, drag);
   drag.active = true;
   drag.grabbed_index = 16;
-  DrawBezierOverlay(canvas.Planes(), b.patch, b.points, drag);
+  ApplyControlPointDrag(b.points, drag);
+  drag.grabbed_index = -1;
+  ApplyControlPointDrag(b.points, drag);
   EXPECT_EQ(b.points[5], (Vec3{21, 16, 0}));
   EXPECT_TRUE(canvas.GuardsIntact());
 }
@@ -332,16 +335,13 @@ TEST(OverlayBands, EveryOverlayDrawsTheSameInBands) {
   const std::vector<std::pair<const char*, Draw>> overlays = {
       {"face normals", [&](const OverlayPlanes& p) { DrawFaceNormals(p, screen, faces, normals); }},
       {"vertex normals", [&](const OverlayPlanes& p) { DrawVertexNormals(p, screen, normals); }},
-      {"bezier", [&](const OverlayPlanes& p) {
-         std::vector<Vec3> points = screen;
-         DrawBezierOverlay(p, patches, points, BezierDrag{});
-       }},
+      {"bezier", [&](const OverlayPlanes& p) { DrawControlNet(p, patches, screen); }},
       {"collided edges", [&](const OverlayPlanes& p) { DrawCollidedEdges(p, screen, edges, marks); }},
       {"chunk markers", [&](const OverlayPlanes& p) { DrawChunkMarkers(p, screen, faces, chunks); }},
       {"inside vertices", [&](const OverlayPlanes& p) { DrawInsideVertexMarks(p, screen, marks); }},
-      {"edit vert", [&](const OverlayPlanes& p) { DrawEditMarkers(p, EditMode::Vertex, true, edit); }},
-      {"edit face", [&](const OverlayPlanes& p) { DrawEditMarkers(p, EditMode::Face, false, edit); }},
-      {"edit edge", [&](const OverlayPlanes& p) { DrawEditMarkers(p, EditMode::Edge, false, edit); }},
+      {"edit vert", [&](const OverlayPlanes& p) { DrawEditMarkers(p, EditMode::Vertices, true, edit); }},
+      {"edit face", [&](const OverlayPlanes& p) { DrawEditMarkers(p, EditMode::Faces, false, edit); }},
+      {"edit edge", [&](const OverlayPlanes& p) { DrawEditMarkers(p, EditMode::Edges, false, edit); }},
   };
   platform::Workers workers;
   for (const auto& [name, draw] : overlays) {
