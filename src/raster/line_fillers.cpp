@@ -31,21 +31,27 @@ inline Columns RunColumns(int a, int b) {
 }
 
 // The rows of a line from its upper end (x_s, y_s) to (x_l, y_l), y_s <= y_l, top to bottom:
-// run(y, columns) once per row, for the rows in [row_begin, row_end). Each row takes
-// 1 / (rows + 1) of the x distance in 16.16 with the half-pixel bias, so the last row ends just
-// short of x_l; a line on one row is one run from x_s to x_l. A walk starting below its upper
-// end starts where the whole walk would be: p + k step is exactly the sum of k steps. Products
-// in 64 bits (coordinates are 16-bit, the step below 2^32).
+// run(y, columns, k) once per row, for the rows in [row_begin, row_end), k being the number of
+// pixels the rows above have drawn. Each row takes 1 / (rows + 1) of the x distance in 16.16
+// with the half-pixel bias, so the last row ends just short of x_l; a line on one row is one run
+// from x_s to x_l. A walk starting below its upper end starts where the whole walk would be:
+// p + j step is exactly the sum of j steps, and the pixels above are one per row while a step is
+// below a pixel, else the columns travelled (every run then spans its step). Products in 64 bits
+// (coordinates are 16-bit, the step below 2^32).
 template <class Run>
 inline void WalkRuns(int x_s, int y_s, int x_l, int y_l, int row_begin, int row_end, Run&& run) {
   const int first = std::max(y_s, row_begin), last = std::min(y_l, row_end - 1);
   if (first > last) return;
   const std::int64_t dx = static_cast<std::int64_t>(x_l - x_s) * 65536;
   const std::int64_t step = y_s == y_l ? dx : dx / (y_l - y_s + 1);
-  std::int64_t p = static_cast<std::int64_t>(x_s) * 65536 + 32767 + (first - y_s) * step;
+  const std::int64_t p_s = static_cast<std::int64_t>(x_s) * 65536 + 32767;
+  std::int64_t p = p_s + (first - y_s) * step;
+  std::int64_t k = step > -65536 && step < 65536 ? first - y_s : std::abs((p >> 16) - (p_s >> 16));
   for (int y = first; y <= last; ++y) {
     const std::int64_t q = p + step;
-    run(y, RunColumns(static_cast<int>(p >> 16), static_cast<int>(q >> 16)));
+    const Columns c = RunColumns(static_cast<int>(p >> 16), static_cast<int>(q >> 16));
+    run(y, c, k);
+    k += c.end - c.begin;
     p = q;
   }
 }
@@ -75,8 +81,9 @@ void LineRunRows(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint
     std::swap(x0, x1);
     std::swap(y0, y1);
   }
-  WalkRuns(x0, y0, x1, y1, row_begin, row_end,
-           [&](int y, Columns c) { std::fill(Row(image, width, y) + c.begin, Row(image, width, y) + c.end, colour); });
+  WalkRuns(x0, y0, x1, y1, row_begin, row_end, [&](int y, Columns c, std::int64_t) {
+    std::fill(Row(image, width, y) + c.begin, Row(image, width, y) + c.end, colour);
+  });
 }
 
 void LineRun(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width) {
@@ -90,6 +97,11 @@ void LineRunBounded(int x0, int y0, int x1, int y1, std::uint32_t colour, std::u
 
 void ShadedLine(int x0, int y0, const Vec4& colour0, int x1, int y1, const Vec4& colour1, std::uint32_t* image,
                 int width) {
+  ShadedLineRows(x0, y0, colour0, x1, y1, colour1, image, width, INT_MIN, INT_MAX);
+}
+
+void ShadedLineRows(int x0, int y0, const Vec4& colour0, int x1, int y1, const Vec4& colour1, std::uint32_t* image,
+                    int width, int row_begin, int row_end) {
   // The upper end first; on one row the first end counts as the upper one.
   const bool swap = y0 > y1;
   const int x_s = swap ? x1 : x0, y_s = swap ? y1 : y0, x_l = swap ? x0 : x1, y_l = swap ? y0 : y1;
@@ -97,20 +109,29 @@ void ShadedLine(int x0, int y0, const Vec4& colour0, int x1, int y1, const Vec4&
   const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
   // One step per pixel of the longer axis; a line of one pixel has nothing to step over.
   const __m128 step = n == 0 ? _mm_setzero_ps() : _mm_div_ps(_mm_sub_ps(lower, upper), _mm_set1_ps(static_cast<float>(n)));
-  __m128 colour = upper;
-  WalkRuns(x_s, y_s, x_l, y_l, INT_MIN, INT_MAX, [&](int y, Columns c) {
+  // The k-th pixel's colour from k itself rather than from k additions, so that a band has the
+  // colours of the whole line (k stays far below 2^24, exact as a float).
+  WalkRuns(x_s, y_s, x_l, y_l, row_begin, row_end, [&](int y, Columns c, std::int64_t k) {
     std::uint32_t* row = Row(image, width, y);
+    __m128 index = _mm_set1_ps(static_cast<float>(k));
     for (int x = c.begin; x < c.end; ++x) {
-      row[x] = PackLanes(colour);
-      colour = _mm_add_ps(colour, step);
+      row[x] = PackLanes(_mm_add_ps(upper, _mm_mul_ps(index, step)));
+      index = _mm_add_ps(index, _mm_set1_ps(1.0f));
     }
   });
 }
 
 void TexturedLine(const TexturedLineEnd& end0, const TexturedLineEnd& end1, std::uint32_t* image, std::int32_t* depth,
                   int width, int height, const std::uint32_t* texture) {
+  TexturedLineRows(end0, end1, image, depth, width, height, texture, INT_MIN, INT_MAX);
+}
+
+void TexturedLineRows(const TexturedLineEnd& end0, const TexturedLineEnd& end1, std::uint32_t* image,
+                      std::int32_t* depth, int width, int height, const std::uint32_t* texture, int row_begin,
+                      int row_end) {
   auto inside = [&](const TexturedLineEnd& e) { return e.x >= 0 && e.x < width && e.y >= 0 && e.y < height; };
   if (!inside(end0) || !inside(end1)) return;
+  if (std::max(end0.y, end1.y) < row_begin || std::min(end0.y, end1.y) >= row_end) return;
   const int dx = end1.x - end0.x, dy = end1.y - end0.y;
   // The walk runs along the longer axis (x on a diagonal) in increasing order of that axis; the
   // far end itself is never drawn.
@@ -121,24 +142,27 @@ void TexturedLine(const TexturedLineEnd& end0, const TexturedLineEnd& end1, std:
   const int n = along_y ? b.y - a.y : b.x - a.x;
   if (n == 0) return;
   // The minor axis in 24.8 from the first end: the diagonal steps one whole pixel, a row or a
-  // column (dx or dy 0) does not move, the others step (d x 256) / n truncated.
+  // column (dx or dy 0) does not move, the others step (d x 256) / n truncated. Pixel i takes
+  // start + i step of each, the same as i steps added one by one; a walk down the rows starts at
+  // the band's first row.
   const Stepped minor = along_y ? Step24_8(a.x, b.x, n) : Step24_8(a.y, b.y, n);
-  Stepped z = Step24_8(a.z, b.z, n), u = Step24_8(a.u, b.u, n), v = Step24_8(a.v, b.v, n);
-  std::int32_t m = minor.value;
-  for (int i = 0; i < n; ++i) {
+  const Stepped z = Step24_8(a.z, b.z, n), u = Step24_8(a.u, b.u, n), v = Step24_8(a.v, b.v, n);
+  const int begin = along_y ? std::max(0, row_begin - a.y) : 0;
+  const int end = along_y ? static_cast<int>(std::min<std::int64_t>(n, std::int64_t{row_end} - a.y)) : n;
+  for (int i = begin; i < end; ++i) {
     const int major = (along_y ? a.y : a.x) + i;
-    const int x = along_y ? m >> 8 : major, y = along_y ? major : m >> 8;
+    const int m = (minor.value + i * minor.step) >> 8;
+    const int x = along_y ? m : major, y = along_y ? major : m;
+    if (y < row_begin || y >= row_end) continue;
     const std::size_t p = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-    if (z.value < depth[p]) {
-      depth[p] = z.value;
+    const std::int32_t depth_here = z.value + i * z.step;
+    if (depth_here < depth[p]) {
+      depth[p] = depth_here;
       // Texture coordinates wrap: the texel index is taken modulo 512 x 512 (two's complement).
-      const std::uint32_t texel = static_cast<std::uint32_t>((v.value >> 8) * 512 + (u.value >> 8)) & 0x3FFFFu;
+      const std::int32_t u_here = u.value + i * u.step, v_here = v.value + i * v.step;
+      const std::uint32_t texel = static_cast<std::uint32_t>((v_here >> 8) * 512 + (u_here >> 8)) & 0x3FFFFu;
       image[p] = texture[texel];
     }
-    m += minor.step;
-    z.value += z.step;
-    u.value += u.step;
-    v.value += v.step;
   }
 }
 

@@ -103,6 +103,36 @@ TEST(ShadedLine, DrawsThePixelsOfLineRun) {
   }
 }
 
+// The shaded and textured lines drawn band by band give the pixels (and depths) of the whole
+// line: every split of the rows of lines of every shape.
+TEST(LineBands, ShadedAndTexturedLinesBandByBand) {
+  const auto texture = std::make_unique<std::uint32_t[]>(512 * 512);
+  for (std::uint32_t i = 0; i < 512 * 512; ++i) texture[i] = 0x01000000u | (i * 2654435761u >> 8);
+  const Line lines[] = {{1, 2, 6, 2}, {2, 0, 2, 7}, {1, 0, 3, 6}, {3, 6, 1, 0}, {0, 7, 7, 0},
+                        {7, 1, 0, 3}, {0, 0, 7, 7}, {6, 7, 0, 6}, {7, 0, 0, 7}, {0, 3, 7, 5}};
+  const Vec4 c0{250, 3, 100, 1}, c1{0, 240, 17, 1};
+  for (const Line& l : lines) {
+    test::IntTinyCanvas whole(8, 8), whole_textured(8, 8);
+    const TexturedLineEnd a{static_cast<std::int16_t>(l.x0), static_cast<std::int16_t>(l.y0), 40, -300, 77};
+    const TexturedLineEnd b{static_cast<std::int16_t>(l.x1), static_cast<std::int16_t>(l.y1), 9, 900, -5};
+    ShadedLine(l.x0, l.y0, c0, l.x1, l.y1, c1, whole.Color(), 8);
+    TexturedLine(a, b, whole_textured.Color(), whole_textured.Depths(), 8, 8, texture.get());
+    for (int split_a = 0; split_a <= 8; ++split_a)
+      for (int split_b = split_a; split_b <= 8; ++split_b) {
+        test::IntTinyCanvas shaded(8, 8), textured(8, 8);
+        const int bands[4] = {-3, split_a, split_b, 11};
+        for (int i = 0; i < 3; ++i) {
+          ShadedLineRows(l.x0, l.y0, c0, l.x1, l.y1, c1, shaded.Color(), 8, bands[i], bands[i + 1]);
+          TexturedLineRows(a, b, textured.Color(), textured.Depths(), 8, 8, texture.get(), bands[i], bands[i + 1]);
+        }
+        ASSERT_EQ(shaded.color, whole.color) << l.x0 << "," << l.y0 << " - " << l.x1 << "," << l.y1 << " split "
+                                              << split_a << ", " << split_b;
+        ASSERT_EQ(textured.color, whole_textured.color) << l.x0 << "," << l.y0 << " split " << split_a << ", " << split_b;
+        ASSERT_EQ(textured.depth, whole_textured.depth) << l.x0 << "," << l.y0 << " split " << split_a << ", " << split_b;
+      }
+  }
+}
+
 // The colours of the pixels in drawing order (rows top to bottom, runs left to right).
 std::vector<std::uint32_t> ShadedPixels(const Line& l, const Vec4& c0, const Vec4& c1) {
   test::IntTinyCanvas c(12, 12);
