@@ -329,8 +329,11 @@ void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
     return;
   }
   if (s.region_shape == RegionShape::RowQuarters) {
+    // The lines: the quarter's planes cleared as the scene asks, then its rows of every edge.
     const RasterRegion region = RegionOf(s.region_shape, index, s.width, s.height);
-    if (path == RasterPath::Edges && s.edge_list) DrawLines(s, region.y_min, region.y_max);
+    const RowRange rows = ClipRows(region.y_min, region.y_max, s.height);
+    ClearRows(s, rows.begin, rows.end);
+    if (path == RasterPath::Edges && s.edge_list && s.screen_vertices) DrawLines(s, rows.begin, rows.end);
     return;
   }
   const RasterRegion region = RegionOf(s.region_shape, index, s.width, s.height);

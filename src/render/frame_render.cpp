@@ -261,6 +261,7 @@ void ClearFrame(const FrameInput& frame) {
   if (!bands) return;
   raster::RasterScene scene = RasterSceneOf(frame, frame.options.render_mode);
   scene.faces = nullptr;
+  scene.edge_list = nullptr;
   SetBandClears(frame, row, scene);
   DispatchRasterWorkers(frame, row, scene);
 }
