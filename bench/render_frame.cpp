@@ -18,7 +18,8 @@
 // turn about y, as the peer does.
 //
 // BM_Overlay times each overlay over a "Flat Shading" frame: median_ms with it, frame_ms the same
-// frames without it, overlay_ms their difference and overlay_ratio that over frame_ms; --dump
+// frames without it, overlay_ms their difference and overlay_ratio that over frame_ms (cpu_ratio
+// the same from the process's processor time); --dump
 // writes the last frame with the overlay as PREFIX<100 + overlay>.png.
 //
 // BM_Band times one raster worker's band alone on the calling thread (the fillers without the
@@ -366,8 +367,9 @@ void SetOverlay(app::ControlPanel& panel, OverlayKind kind, bool on) {
     case OverlayKind::InsideVertices: panel.SetOn(Button::MarkInVr, on); break;
     case OverlayKind::TextureArea: panel.SetOn(Button::SetTArea, on); break;
     case OverlayKind::EditVertices:
+      // With culling on in both frames: culling changes the frame under the markers too.
       app::SetOption(panel, on ? EditMode::Vertices : EditMode::Off);
-      panel.SetOn(Button::Culling, on);
+      panel.SetOn(Button::Culling, true);
       break;
     case OverlayKind::EditFaces: app::SetOption(panel, on ? EditMode::Faces : EditMode::Off); break;
     case OverlayKind::EditEdges: app::SetOption(panel, on ? EditMode::Edges : EditMode::Off); break;
@@ -390,24 +392,33 @@ void BM_Overlay(benchmark::State& state) {
   app::System& s = *b.system;
   static OverlayData data(s);
   for (int k = 0; k < g_options.warmup; ++k) OverlayFrame(b, kind, k % 2 == 0, k);
-  std::vector<double> without_ms, with_ms;
+  std::vector<double> without_ms, with_ms, without_cpu, with_cpu;
   int k = g_options.warmup;
   for (auto _ : state) {
+    const double c0 = ProcessCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     OverlayFrame(b, kind, false, k);
     const auto t1 = std::chrono::steady_clock::now();
+    const double c1 = ProcessCpuMs();
     OverlayFrame(b, kind, true, k++);
     const auto t2 = std::chrono::steady_clock::now();
+    const double c2 = ProcessCpuMs();
     without_ms.push_back(Ms(t1 - t0));
     with_ms.push_back(Ms(t2 - t1));
+    without_cpu.push_back(c1 - c0);
+    with_cpu.push_back(c2 - c1);
   }
   b.Dump(100 + static_cast<int>(kind));
   SetOverlay(s.panel, kind, false);
+  s.panel.SetOn(app::Button::Culling, false);
   const double with = Median(with_ms), without = Median(without_ms);
   state.counters["median_ms"] = with;
   state.counters["frame_ms"] = without;
   state.counters["overlay_ms"] = with - without;
   state.counters["overlay_ratio"] = (with - without) / without;
+  // The same from the processor time of all threads: steadier than the clock on a busy machine.
+  const double with_cpu_ms = Median(with_cpu), without_cpu_ms = Median(without_cpu);
+  state.counters["cpu_ratio"] = (with_cpu_ms - without_cpu_ms) / without_cpu_ms;
   state.SetLabel(std::string(kOverlayNames[static_cast<int>(kind)]) + " over mode 1");
 }
 

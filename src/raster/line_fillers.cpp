@@ -82,7 +82,14 @@ void LineRunRows(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint
     std::swap(y0, y1);
   }
   WalkRuns(x0, y0, x1, y1, row_begin, row_end, [&](int y, Columns c, std::int64_t) {
-    std::fill(Row(image, width, y) + c.begin, Row(image, width, y) + c.end, colour);
+    std::uint32_t* row = Row(image, width, y);
+    // Most runs of a steep line are a pixel or two: stored one by one, without a fill's set-up.
+    if (c.end - c.begin <= 2) {
+      row[c.begin] = colour;
+      if (c.end - c.begin == 2) row[c.begin + 1] = colour;
+      return;
+    }
+    std::fill(row + c.begin, row + c.end, colour);
   });
 }
 

@@ -34,9 +34,14 @@ struct EditMarkerMesh {
 //   "edge": every edge's midpoint (p0 + p1) / 2, when 6 <= x <= W - 4 and 6 <= y <= H - 4.
 // Elements holding an index outside the screen positions are skipped; "off" draws nothing.
 void DrawEditMarkers(const OverlayPlanes& planes, EditMode mode, bool culling, const EditMarkerMesh& mesh);
+// Its two steps: the number of elements the mode marks, and their placing, out[i] for the
+// elements begin .. end - 1 of a width x height view (drawn by DrawPlacedMarkers).
+std::size_t EditMarkerCount(EditMode mode, const EditMarkerMesh& mesh);
+void PlaceEditMarkers(int width, int height, EditMode mode, bool culling, const EditMarkerMesh& mesh,
+                      std::span<PlacedMarker> out, std::size_t begin, std::size_t end);
 
-// The frame's edit markers for frame.options.edit_mode ("culling" from the options), drawn by the
-// fan-out workers in bands. Called by the frame cycle after the render; frame thread.
+// The frame's edit markers for frame.options.edit_mode ("culling" from the options), placed and
+// drawn on the fan-out workers. Called by the frame cycle after the render; frame thread.
 void DrawEditMarkers(const FrameInput& frame);
 
 }  // namespace varnel::render

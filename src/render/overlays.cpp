@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "raster/line_fillers.h"
 #include "raster/outline.h"
@@ -42,8 +43,8 @@ inline std::uint16_t RotateRight16(std::uint16_t v, int n) {
 }
 
 // The normals and collided edges test their ends against 4 < c <= W - 4 (x) and H - 4 (y).
-inline bool InsideNormalBox(const OverlayPlanes& planes, ScreenPixel p) {
-  return p.x > 4 && p.x <= planes.width - 4 && p.y > 4 && p.y <= planes.height - 4;
+inline bool InsideNormalBox(int width, int height, ScreenPixel p) {
+  return p.x > 4 && p.x <= width - 4 && p.y > 4 && p.y <= height - 4;
 }
 
 // The control net tests its ends against 0 < c <= W - 1 (x) and H - 1 (y).
@@ -53,12 +54,28 @@ inline bool InsideNetBox(const OverlayPlanes& planes, ScreenPixel p) {
 
 inline ScreenPixel Pixel(const Vec3& p) { return RoundPixel(p.x, p.y); }
 
-// A segment of 30 pixels along the normal's screen x and y from (x, y), rounded at both ends.
-void DrawNormal(const OverlayPlanes& planes, float x, float y, const Vec3& n) {
+inline PlacedSegment Placed(ScreenPixel a, ScreenPixel b) {
+  return {static_cast<std::int16_t>(a.x), static_cast<std::int16_t>(a.y), static_cast<std::int16_t>(b.x),
+          static_cast<std::int16_t>(b.y)};
+}
+
+// A normal's segment: 30 pixels along its screen x and y from (x, y), rounded at both ends, kept
+// when both ends lie in the normals' box (and so in the bounded LineRun's).
+PlacedSegment PlaceNormal(int width, int height, float x, float y, const Vec3& n) {
   const ScreenPixel a = RoundPixel(x, y);
   const ScreenPixel b = RoundPixel(x + kNormalLength * n.x, y + kNormalLength * n.y);
-  if (!InsideNormalBox(planes, a) || !InsideNormalBox(planes, b)) return;
-  if (raster::InsideLineBox(a.x, a.y, b.x, b.y, planes.width, planes.height)) Segment(planes, a, b, kNormalColour);
+  if (!InsideNormalBox(width, height, a) || !InsideNormalBox(width, height, b) ||
+      !raster::InsideLineBox(a.x, a.y, b.x, b.y, width, height))
+    return {};
+  return Placed(a, b);
+}
+
+// The one-call forms: every element placed, then drawn, on the calling thread.
+template <class Item, class Place>
+std::vector<Item> PlaceAll(std::size_t count, Place&& place) {
+  std::vector<Item> items(count);
+  place(std::span<Item>(items), 0, count);
+  return items;
 }
 
 }  // namespace
@@ -77,6 +94,17 @@ void DrawInBands(platform::Workers& workers, const OverlayPlanes& planes,
   workers.FanOut([&](std::uint32_t parameter) { draw(FanOutBand(planes, parameter & 3u)); }, 0);
 }
 
+void DrawPlacedSegments(const OverlayPlanes& planes, std::span<const PlacedSegment> segments, std::uint32_t colour) {
+  for (const PlacedSegment& s : segments)
+    if (s.x0 != kSkipped) Segment(planes, {s.x0, s.y0}, {s.x1, s.y1}, colour);
+}
+
+void DrawPlacedMarkers(const OverlayPlanes& planes, std::span<const PlacedMarker> markers) {
+  const Rows band = BandRows(planes);
+  for (const PlacedMarker& m : markers)
+    if (m.x != kSkipped && m.y + 3 > band.begin && m.y - 3 < band.end) DrawPickSquare(planes, m.x, m.y, m.colour, m.id);
+}
+
 void DrawMarker(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id) {
   if (x > 5 && x <= planes.width - 4 && y > 5 && y <= planes.height - 4) DrawPickSquare(planes, x, y, colour, id);
 }
@@ -87,22 +115,41 @@ void ClearPicks(const OverlayPlanes& planes) {
   std::fill(planes.pick + Index(planes, 0, band.begin), planes.pick + Index(planes, 0, band.end), 0xFFFFFFFFu);
 }
 
+void PlaceFaceNormals(int width, int height, std::span<const Vec3> screen, std::span<const Face> faces,
+                      std::span<const Vec3> rotated_face_normals, std::span<PlacedSegment> out, std::size_t begin,
+                      std::size_t end) {
+  for (std::size_t f = begin; f < end; ++f) {
+    out[f] = {};
+    if (f >= rotated_face_normals.size() || !FaceWithin(faces[f], screen.size())) continue;
+    const Face& face = faces[f];
+    const Vec3 &p0 = screen[face.v[0]], &p1 = screen[face.v[1]], &p2 = screen[face.v[2]];
+    out[f] = PlaceNormal(width, height, (p0.x + p1.x + p2.x) * 0.33333334f, (p0.y + p1.y + p2.y) * 0.33333334f,
+                         rotated_face_normals[f]);
+  }
+}
+
+void PlaceVertexNormals(int width, int height, std::span<const Vec3> screen,
+                        std::span<const Vec3> rotated_vertex_normals, std::span<PlacedSegment> out, std::size_t begin,
+                        std::size_t end) {
+  for (std::size_t v = begin; v < end; ++v)
+    out[v] = v < rotated_vertex_normals.size() ? PlaceNormal(width, height, screen[v].x, screen[v].y, rotated_vertex_normals[v])
+                                               : PlacedSegment{};
+}
+
 void DrawFaceNormals(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Face> faces,
                      std::span<const Vec3> rotated_face_normals) {
-  const std::size_t count = std::min(faces.size(), rotated_face_normals.size());
-  for (std::size_t f = 0; f < count; ++f) {
-    const Face& face = faces[f];
-    if (!FaceWithin(face, screen.size())) continue;
-    const Vec3 &p0 = screen[face.v[0]], &p1 = screen[face.v[1]], &p2 = screen[face.v[2]];
-    DrawNormal(planes, (p0.x + p1.x + p2.x) * 0.33333334f, (p0.y + p1.y + p2.y) * 0.33333334f,
-               rotated_face_normals[f]);
-  }
+  const auto items = PlaceAll<PlacedSegment>(faces.size(), [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
+    PlaceFaceNormals(planes.width, planes.height, screen, faces, rotated_face_normals, out, b, e);
+  });
+  DrawPlacedSegments(planes, items, kNormalColour);
 }
 
 void DrawVertexNormals(const OverlayPlanes& planes, std::span<const Vec3> screen,
                        std::span<const Vec3> rotated_vertex_normals) {
-  const std::size_t count = std::min(screen.size(), rotated_vertex_normals.size());
-  for (std::size_t v = 0; v < count; ++v) DrawNormal(planes, screen[v].x, screen[v].y, rotated_vertex_normals[v]);
+  const auto items = PlaceAll<PlacedSegment>(screen.size(), [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
+    PlaceVertexNormals(planes.width, planes.height, screen, rotated_vertex_normals, out, b, e);
+  });
+  DrawPlacedSegments(planes, items, kNormalColour);
 }
 
 void DrawBezierNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
@@ -146,17 +193,25 @@ void DrawControlNet(const OverlayPlanes& planes, std::span<const procedural::Pat
   DrawControlPointMarkers(planes, patch_table, screen_control_points);
 }
 
-void DrawCollidedEdges(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Edge> edge_list,
-                       std::span<const std::uint8_t> collided_edge_marks) {
-  const std::size_t count = std::min(edge_list.size(), collided_edge_marks.size() * 8);
-  for (std::size_t i = 0; i < count; ++i) {
+void PlaceCollidedEdges(int width, int height, std::span<const Vec3> screen, std::span<const Edge> edge_list,
+                        std::span<const std::uint8_t> collided_edge_marks, std::span<PlacedSegment> out,
+                        std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end; ++i) {
+    out[i] = {};
     if (!MarkSet(collided_edge_marks, i)) continue;
     const Edge& e = edge_list[i];
     if (e.lower >= screen.size() || e.higher >= screen.size()) continue;
     const ScreenPixel a = Pixel(screen[e.lower]), b = Pixel(screen[e.higher]);
-    if (!InsideNormalBox(planes, a) || !InsideNormalBox(planes, b)) continue;
-    Segment(planes, a, b, kNetColour);
+    if (InsideNormalBox(width, height, a) && InsideNormalBox(width, height, b)) out[i] = Placed(a, b);
   }
+}
+
+void DrawCollidedEdges(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Edge> edge_list,
+                       std::span<const std::uint8_t> collided_edge_marks) {
+  const auto items = PlaceAll<PlacedSegment>(edge_list.size(), [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
+    PlaceCollidedEdges(planes.width, planes.height, screen, edge_list, collided_edge_marks, out, b, e);
+  });
+  DrawPlacedSegments(planes, items, kNetColour);
 }
 
 std::uint32_t ChunkMarkerColour(Rng16& rng, std::uint16_t chunk) {
@@ -168,19 +223,19 @@ std::uint32_t ChunkMarkerColour(Rng16& rng, std::uint16_t chunk) {
   return ((static_cast<std::uint32_t>(a) & 0xFFFFu) << 8 | (static_cast<std::uint32_t>(b) & 0xFFu)) & 0xFFFFFFu;
 }
 
-std::optional<std::uint16_t> DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen,
-                                              std::span<const Face> faces, std::span<const std::uint16_t> chunk_ids) {
-  ClearPicks(planes);
-  // A colour, and the generator's state after it, depend on the chunk id alone. Faces of one
-  // chunk mostly follow each other: the colour is made again only when the chunk changes.
+void PlaceChunkMarkers(int width, int height, std::span<const Vec3> screen, std::span<const Face> faces,
+                       std::span<const std::uint16_t> chunk_ids, std::span<PlacedMarker> out, std::size_t begin,
+                       std::size_t end) {
+  // A colour depends on the chunk id alone. Faces of one chunk mostly follow each other: the
+  // colour is made again only when the chunk changes.
   Rng16 rng;
   bool have_colour = false;
   std::uint16_t colour_chunk = 0;
   std::uint32_t colour = 0;
-  const std::size_t count = std::min(faces.size(), chunk_ids.size());
-  for (std::size_t f = 0; f < count; ++f) {
+  for (std::size_t f = begin; f < end; ++f) {
+    out[f] = {};
+    if (f >= chunk_ids.size() || !FaceWithin(faces[f], screen.size())) continue;
     const Face& face = faces[f];
-    if (!FaceWithin(face, screen.size())) continue;
     const std::uint16_t c = chunk_ids[f];
     if (!have_colour || c != colour_chunk) {
       colour = ChunkMarkerColour(rng, c);
@@ -189,10 +244,31 @@ std::optional<std::uint16_t> DrawChunkMarkers(const OverlayPlanes& planes, std::
     }
     const Vec3 &p0 = screen[face.v[0]], &p1 = screen[face.v[1]], &p2 = screen[face.v[2]];
     const ScreenPixel p = RoundPixel((p0.x + p1.x + p2.x) * 0.333333f, (p0.y + p1.y + p2.y) * 0.333333f);
-    DrawMarker(planes, p.x, p.y, colour, c);
+    // The Marker's box: 5 < x <= W - 4, 5 < y <= H - 4.
+    if (p.x > 5 && p.x <= width - 4 && p.y > 5 && p.y <= height - 4)
+      out[f] = {static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y), colour, c};
   }
-  if (!have_colour) return std::nullopt;
-  return rng.state;
+}
+
+std::optional<std::uint16_t> ChunkMarkerEndState(std::span<const Vec3> screen, std::span<const Face> faces,
+                                                 std::span<const std::uint16_t> chunk_ids) {
+  for (std::size_t f = std::min(faces.size(), chunk_ids.size()); f-- > 0;)
+    if (FaceWithin(faces[f], screen.size())) {
+      Rng16 rng;
+      ChunkMarkerColour(rng, chunk_ids[f]);
+      return rng.state;
+    }
+  return std::nullopt;
+}
+
+std::optional<std::uint16_t> DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen,
+                                              std::span<const Face> faces, std::span<const std::uint16_t> chunk_ids) {
+  const auto items = PlaceAll<PlacedMarker>(faces.size(), [&](std::span<PlacedMarker> out, std::size_t b, std::size_t e) {
+    PlaceChunkMarkers(planes.width, planes.height, screen, faces, chunk_ids, out, b, e);
+  });
+  ClearPicks(planes);
+  DrawPlacedMarkers(planes, items);
+  return ChunkMarkerEndState(screen, faces, chunk_ids);
 }
 
 void DrawInsideVertexMarks(const OverlayPlanes& planes, std::span<const Vec3> screen,
@@ -258,16 +334,28 @@ OverlayPlanes OverlayPlanesOf(const ViewPlanes& planes) {
 
 void DrawNormals(const FrameInput& frame, NormalsOverlay kind) {
   const MeshStore& m = frame.mesh;
+  const int w = frame.planes.width, h = frame.planes.height;
   const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
+  auto draw = [](const OverlayPlanes& band, std::span<const PlacedSegment> items) {
+    DrawPlacedSegments(band, items, kNormalColour);
+  };
   if (kind == NormalsOverlay::Faces) {
     const std::span<const Face> faces = HeldSpan(m.faces, m.face_count);
     const std::span<const Vec3> normals = HeldSpan(m.rotated_face_normals, m.face_count);
-    DrawInBands(frame.workers, OverlayPlanesOf(frame.planes),
-                [&](const OverlayPlanes& band) { DrawFaceNormals(band, screen, faces, normals); });
+    PlaceAndDrawInBands<PlacedSegment>(
+        frame, faces.size(),
+        [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
+          PlaceFaceNormals(w, h, screen, faces, normals, out, b, e);
+        },
+        draw);
   } else if (kind == NormalsOverlay::Vertices) {
     const std::span<const Vec3> normals = HeldSpan(m.rotated_vertex_normals, m.vertex_count);
-    DrawInBands(frame.workers, OverlayPlanesOf(frame.planes),
-                [&](const OverlayPlanes& band) { DrawVertexNormals(band, screen, normals); });
+    PlaceAndDrawInBands<PlacedSegment>(
+        frame, screen.size(),
+        [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
+          PlaceVertexNormals(w, h, screen, normals, out, b, e);
+        },
+        draw);
   }
 }
 
@@ -283,29 +371,32 @@ void DrawBezierOverlay(const FrameInput& frame) {
 void DrawCollidedEdges(const FrameInput& frame) {
   const MeshStore& m = frame.mesh;
   if (!m.collided_edge_marks) return;
+  const int w = frame.planes.width, h = frame.planes.height;
   const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
   const std::span<const Edge> edges = HeldSpan(m.edge_list, m.edge_count);
-  DrawInBands(frame.workers, OverlayPlanesOf(frame.planes), [&](const OverlayPlanes& band) {
-    DrawCollidedEdges(band, screen, edges, Marks(m.collided_edge_marks));
-  });
+  PlaceAndDrawInBands<PlacedSegment>(
+      frame, edges.size(),
+      [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
+        PlaceCollidedEdges(w, h, screen, edges, Marks(m.collided_edge_marks), out, b, e);
+      },
+      [](const OverlayPlanes& band, std::span<const PlacedSegment> items) { DrawPlacedSegments(band, items, kNetColour); });
 }
 
 void DrawChunkMarkers(const FrameInput& frame) {
   const MeshStore& m = frame.mesh;
   if (m.chunk_count == 0 || !m.chunk_ids.holds(m.face_count)) return;
+  const int w = frame.planes.width, h = frame.planes.height;
   const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
   const std::span<const Face> faces = HeldSpan(m.faces, m.face_count);
   const std::span<const std::uint16_t> ids = HeldSpan(m.chunk_ids, m.face_count);
-  // Every band makes the same colours and ends in the same state; band 0's is kept.
-  std::optional<std::uint16_t> state;
-  frame.workers.FanOut(
-      [&](std::uint32_t parameter) {
-        const std::uint32_t index = parameter & 3u;
-        const std::optional<std::uint16_t> end = DrawChunkMarkers(FanOutBand(OverlayPlanesOf(frame.planes), index), screen, faces, ids);
-        if (index == 0) state = end;
-      },
-      0);
-  if (state) frame.rng.state = *state;
+  PlaceAndDrawInBands<PlacedMarker>(
+      frame, faces.size(),
+      [&](std::span<PlacedMarker> out, std::size_t b, std::size_t e) { PlaceChunkMarkers(w, h, screen, faces, ids, out, b, e); },
+      [](const OverlayPlanes& band, std::span<const PlacedMarker> items) {
+        ClearPicks(band);
+        DrawPlacedMarkers(band, items);
+      });
+  if (const std::optional<std::uint16_t> state = ChunkMarkerEndState(screen, faces, ids)) frame.rng.state = *state;
 }
 
 void DrawInsideVertexMarks(const FrameInput& frame) {

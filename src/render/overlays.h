@@ -11,6 +11,8 @@
 // The frame's overlays (the FrameInput forms at the end) draw that way.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -60,6 +62,23 @@ OverlayPlanes FanOutBand(const OverlayPlanes& planes, std::uint32_t index);
 void DrawInBands(platform::Workers& workers, const OverlayPlanes& planes,
                  const std::function<void(const OverlayPlanes&)>& draw);
 
+// The overlays of many elements (normals, collided edges, chunk and mesh-edit markers) draw in
+// two steps, so that no worker redoes another's work: every element is first placed (by a range
+// of elements per worker: its rounded ends or marker position once it has passed its box, or
+// skipped), then the placed items are drawn band by band, in element order.
+inline constexpr std::int16_t kSkipped = INT16_MIN;
+struct PlacedSegment {
+  std::int16_t x0 = kSkipped, y0 = 0, x1 = 0, y1 = 0;
+};
+struct PlacedMarker {
+  std::int16_t x = kSkipped, y = 0;
+  std::uint32_t colour = 0, id = 0;
+};
+// The band's rows of the placed segments (LineRun) in one colour, or of the placed markers (6 x 6
+// squares with their identifiers), in order; skipped items draw nothing.
+void DrawPlacedSegments(const OverlayPlanes& planes, std::span<const PlacedSegment> segments, std::uint32_t colour);
+void DrawPlacedMarkers(const OverlayPlanes& planes, std::span<const PlacedMarker> markers);
+
 // Screen positions rounded to the nearest pixel (ties to even), saturated to 16 bits.
 struct ScreenPixel {
   int x = 0, y = 0;
@@ -71,13 +90,15 @@ inline ScreenPixel RoundPixel(float x, float y) { return {raster::RoundSaturate1
 // inside the view. Inline: every marker of the mesh-edit overlay is one.
 inline void DrawPickSquare(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id) {
   const int first = std::max({y - 3, planes.row_begin, 0}), end = std::min({y + 3, planes.row_end, planes.height});
+  // Six pixels a row as one store of four and one of two, in each plane.
+  const __m128i c = _mm_set1_epi32(static_cast<int>(colour)), i = _mm_set1_epi32(static_cast<int>(id));
   for (int row = first; row < end; ++row) {
     const std::size_t p = static_cast<std::size_t>(row) * static_cast<std::size_t>(planes.width) +
                           static_cast<std::size_t>(x - 3);
-    for (int k = 0; k < 6; ++k) {
-      planes.color[p + k] = colour;
-      planes.pick[p + k] = id;
-    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(planes.color + p), c);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(planes.color + p + 4), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(planes.pick + p), i);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(planes.pick + p + 4), i);
   }
 }
 // The pickable Marker: that square, drawn only when 5 < x <= W - 4 and 5 < y <= H - 4.
@@ -95,6 +116,13 @@ void DrawFaceNormals(const OverlayPlanes& planes, std::span<const Vec3> screen, 
                      std::span<const Vec3> rotated_face_normals);
 void DrawVertexNormals(const OverlayPlanes& planes, std::span<const Vec3> screen,
                        std::span<const Vec3> rotated_vertex_normals);
+// Their placing step: out[i] for the faces (vertices) begin .. end - 1, for a width x height view.
+void PlaceFaceNormals(int width, int height, std::span<const Vec3> screen, std::span<const Face> faces,
+                      std::span<const Vec3> rotated_face_normals, std::span<PlacedSegment> out, std::size_t begin,
+                      std::size_t end);
+void PlaceVertexNormals(int width, int height, std::span<const Vec3> screen,
+                        std::span<const Vec3> rotated_vertex_normals, std::span<PlacedSegment> out, std::size_t begin,
+                        std::size_t end);
 
 // The control-point drag of this frame: while it is active, its delta (current minus start)
 // added to the grabbed point's screen position (an index past the points moves nothing). Frame
@@ -128,6 +156,10 @@ inline bool MarkSet(std::span<const std::uint8_t> marks, std::size_t i) {
 // unbounded LineRun in kNetColour, when all four coordinates lie in 4 < c <= W - 4 (x) or H - 4 (y).
 void DrawCollidedEdges(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Edge> edge_list,
                        std::span<const std::uint8_t> collided_edge_marks);
+// Its placing step, for the edges begin .. end - 1.
+void PlaceCollidedEdges(int width, int height, std::span<const Vec3> screen, std::span<const Edge> edge_list,
+                        std::span<const std::uint8_t> collided_edge_marks, std::span<PlacedSegment> out,
+                        std::size_t begin, std::size_t end);
 
 // The colour of chunk c's markers, from the generator: its state set to c rotated right by 2;
 // a = rng(lo = that state, hi = (65536 - state) rotated right by 3); b = rng(lo = the new state
@@ -141,6 +173,13 @@ std::uint32_t ChunkMarkerColour(Rng16& rng, std::uint16_t chunk);
 // generator is to be left in, the one the last face's colour leaves (none without faces).
 std::optional<std::uint16_t> DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen,
                                               std::span<const Face> faces, std::span<const std::uint16_t> chunk_ids);
+// Its placing step, for the faces begin .. end - 1 (the PickBuffer is cleared by the drawing).
+void PlaceChunkMarkers(int width, int height, std::span<const Vec3> screen, std::span<const Face> faces,
+                       std::span<const std::uint16_t> chunk_ids, std::span<PlacedMarker> out, std::size_t begin,
+                       std::size_t end);
+// The generator state the chunk markers leave: the last face's colour's, none without faces.
+std::optional<std::uint16_t> ChunkMarkerEndState(std::span<const Vec3> screen, std::span<const Face> faces,
+                                                 std::span<const std::uint16_t> chunk_ids);
 
 // Inside-vertex marks: every vertex whose mark is clear (not seen from outside) and whose rounded
 // screen position lies in 4 <= x < W - 4 and 4 <= y < H - 4 gets the 3 x 3 pixels around that
@@ -158,8 +197,8 @@ void SetHandleMapBit(const OverlayPlanes& planes, std::size_t p, Corner corner);
 // is, else 0 (the CornerGrab numbering). Bits past the map's end are clear.
 std::uint8_t HandleMapCorner(const std::uint8_t* handle_map, std::size_t handle_map_bytes, std::size_t p);
 
-// The texture area (the whole view: it ignores the band, and is quick): the HandleMap cleared; the outline of the rectangle between the rounded
-// corners in kNetColour (DrawFrame with the view as clip range; skipped when the second corner
+// The texture area (the whole view: it ignores the band, and is quick): the HandleMap cleared;
+// the outline of the rectangle between the rounded corners in kNetColour (DrawFrame with the view as clip range; skipped when the second corner
 // lies outside the view, which DrawFrame does not test); then the first corner's handle and the
 // second's, each a 6 x 6 square in kHandleColour drawn only when 5 < x < W - 4 and 5 < y < H - 4,
 // every pixel setting its corner's HandleMap bit.
@@ -175,6 +214,23 @@ OverlayPlanes OverlayPlanesOf(const ViewPlanes& planes);
 template <class T>
 std::span<const T> HeldSpan(const Block<T>& block, std::size_t count) {
   return block.holds(count) ? std::span<const T>(block.data(), count) : std::span<const T>();
+}
+// The two steps on the frame's workers: count items obtained in the frame's scratch (on the
+// frame thread), place(items, begin, end) on the four workers for a range of elements each, then
+// draw(band planes, items) once per band.
+template <class Item, class Place, class Draw>
+void PlaceAndDrawInBands(const FrameInput& frame, std::size_t count, Place&& place, Draw&& draw) {
+  const std::span<Item> items(ScratchFor<Item>(frame.scratch.overlay_items, frame.memory, count), count);
+  const auto n = static_cast<std::uint32_t>(count);
+  frame.workers.FanOut(
+      [&](std::uint32_t parameter) {
+        const std::uint32_t i = parameter & 3u;
+        place(items, platform::FanOutShare(n, i), platform::FanOutShare(n, i + 1));
+      },
+      0);
+  DrawInBands(frame.workers, OverlayPlanesOf(frame.planes), [&](const OverlayPlanes& band) {
+    draw(band, std::span<const Item>(items));
+  });
 }
 // Face or vertex normals, 30 pixels long (nothing for Off).
 void DrawNormals(const FrameInput& frame, NormalsOverlay kind);
