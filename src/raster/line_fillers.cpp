@@ -40,7 +40,8 @@ inline Columns RunColumns(int a, int b) {
 // (coordinates are 16-bit, the step below 2^32).
 template <class Run>
 inline void WalkRuns(int x_s, int y_s, int x_l, int y_l, int row_begin, int row_end, Run&& run) {
-  const int first = std::max(y_s, row_begin), last = std::min(y_l, row_end - 1);
+  const int first = std::max(y_s, row_begin);
+  const int last = static_cast<int>(std::min<std::int64_t>(y_l, std::int64_t{row_end} - 1));
   if (first > last) return;
   const std::int64_t dx = static_cast<std::int64_t>(x_l - x_s) * 65536;
   const std::int64_t step = y_s == y_l ? dx : dx / (y_l - y_s + 1);
@@ -154,7 +155,7 @@ void TexturedLineRows(const TexturedLineEnd& end0, const TexturedLineEnd& end1, 
   // the band's first row.
   const Stepped minor = along_y ? Step24_8(a.x, b.x, n) : Step24_8(a.y, b.y, n);
   const Stepped z = Step24_8(a.z, b.z, n), u = Step24_8(a.u, b.u, n), v = Step24_8(a.v, b.v, n);
-  const int begin = along_y ? std::max(0, row_begin - a.y) : 0;
+  const int begin = along_y ? static_cast<int>(std::max<std::int64_t>(0, std::int64_t{row_begin} - a.y)) : 0;
   const int end = along_y ? static_cast<int>(std::min<std::int64_t>(n, std::int64_t{row_end} - a.y)) : n;
   for (int i = begin; i < end; ++i) {
     const int major = (along_y ? a.y : a.x) + i;
