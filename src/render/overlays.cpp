@@ -80,7 +80,6 @@ std::vector<Item> PlaceAll(std::size_t count, Place&& place) {
 
 }  // namespace
 
-
 OverlayPlanes FanOutBand(const OverlayPlanes& planes, std::uint32_t index) {
   OverlayPlanes band = planes;
   const auto height = static_cast<std::uint32_t>(std::max(planes.height, 0));
