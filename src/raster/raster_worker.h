@@ -12,6 +12,10 @@
 #include "raster/raster_types.h"
 #include "raster/texture_spans.h"
 
+namespace varnel::meshops {
+class FaceHierarchy;
+}
+
 namespace varnel::raster {
 
 // What the triangle models need of one vertex, made once per frame (PrepareVertexRecords) so
@@ -96,6 +100,9 @@ struct RasterScene {
   const LightRecord* light0 = nullptr;  // light 0's LightRecord
   Vec3 light0_position;                 // LightPositions[0]
   const Lights* lights = nullptr;       // the PixelLightTable and LightPositions (the ray-cast frame)
+  // The ray-cast frame's shadow casters: a hierarchy over the faces on ScreenVertices, built for
+  // the frame (without one the shadow test scans every face).
+  const meshops::FaceHierarchy* shadow_casters = nullptr;
   const std::uint8_t* fur_layers = nullptr;
 
   std::uint32_t* color = nullptr;  // ColorBuffer

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "math/vector_ops.h"
+#include "meshops/face_hierarchy.h"
 #include "pixel/span_filler_table.h"
 #include "raster/float_depth_walker.h"
 #include "render/drawing_models.h"
@@ -169,6 +170,14 @@ void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool 
     scene.face_rows = face_out;
   }
   if (bands) SetBandClears(frame, row, scene);
+  // The ray-cast frame's shadow test searches the faces through a hierarchy over the positions
+  // just centred, built here on the frame thread for the one frame.
+  meshops::FaceHierarchy casters;
+  if (row.model == DrawingModel::RayCastShadows) {
+    casters.Build(frame.mesh.screen_vertices.data(), frame.mesh.vertex_count, frame.mesh.faces.data(),
+                  frame.mesh.face_count, frame.memory, &frame.workers);
+    scene.shadow_casters = &casters;
+  }
   DispatchRasterWorkers(frame, row, scene);
 }
 
