@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include "app/commands.h"
 #include "app/handle_canvas.h"
 #include "app/panel_view.h"
 #include "app/statistics.h"
 #include "app/system.h"
+#include "meshops/refresh.h"
 #include "render/drawing_models.h"
 #include "render/edit_overlay.h"
 #include "render/frame_render.h"
@@ -112,7 +114,15 @@ void RunFrame(System& system) {
     if (!frame.options.motion_blur) std::fill_n(system.arena.color_buffer, n, 0u);
     render::DrawPipeEditor(frame, system.pipe, Option<PipeCurve>(system.panel) == PipeCurve::BSpline);
   } else {
-    if (render::FrameRender(frame).submitted) SetOption(system.panel, Submit::Idle);
+    const render::FrameResult result = render::FrameRender(frame);
+    if (result.submitted) SetOption(system.panel, Submit::Idle);
+    // The model took the screen positions: its normals and texture coordinates follow them (quietly,
+    // as a step of the frame), and the statistics are drawn for the object as it now is.
+    if (result.baked) {
+      NoProgress quiet;
+      Services services{system.memory, quiet, system.workers};
+      meshops::RefreshMovedVertices(system.mesh, services, CurrentTextureMapping(system));
+    }
     DrawStatistics(system);
   }
   if (frame.options.edit_mode != EditMode::Off) render::DrawEditMarkers(frame);

@@ -22,6 +22,7 @@
 #include "meshops/chunks.h"
 #include "procedural/bezier_patches.h"
 #include "procedural/handle_canvas.h"
+#include "render/overlays.h"
 
 namespace varnel::app {
 
@@ -240,13 +241,7 @@ void KeyDown(System& s, std::uint32_t key) {
 }  // namespace
 
 std::uint8_t HandleMapCorner(const RenderArena& arena, std::size_t p) {
-  auto bit = [&](std::size_t index) {
-    const std::size_t byte = index / 8;
-    return byte < arena.handle_map_bytes && ((arena.handle_map[byte] >> (index % 8)) & 1u) != 0;
-  };
-  if (bit(2 * p + 1)) return 1;  // the second corner
-  if (bit(2 * p + 2)) return 2;  // the first corner
-  return 0;
+  return render::HandleMapCorner(arena.handle_map, arena.handle_map_bytes, p);
 }
 
 void WindowProcedure(System& system, const platform::Message& message) {
