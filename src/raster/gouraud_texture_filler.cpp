@@ -1,9 +1,10 @@
 // The Gouraud texture filler.
 //
-// Edge x is 24.8 (x x 256); the six lanes start at value x 256 and keep their 8 fraction bits
-// down to the pixel, where the colour lanes and the texture coordinates drop them (>> 8) and the
-// depth keeps them, the unit of the DepthBuffer. Steps are the exact quotients rounded to
-// nearest, per row (difference x 256 / dy) and per pixel (difference / length): the 15-bit
+// Edge x is 24.8 (x x 256) and steps as the Gouraud filler's edges do, so that a face covers the
+// same pixels in modes 2 and 6. The six lanes start at value x 256 and keep their 8 fraction
+// bits down to the pixel, where the colour lanes and the texture coordinates drop them (>> 8) and
+// the depth keeps them, the unit of the DepthBuffer. Lane steps are the exact quotients rounded
+// to nearest, per row (difference x 256 / dy) and per pixel (difference / length): the 15-bit
 // reciprocal trunc(32768 / n) loses up to 2% on long spans and edges, which moves texels by up to
 // seven on a face filling the view, where the texture must stay within one texel.
 
@@ -31,13 +32,14 @@ struct GouraudTexturePolicy {
   using Side = Lanes;
   using End = GouraudTextureSpanEnd;
 
-  // Per-row steps from a to b (b.y >= a.y): difference x 256 / dy, rounded to nearest; dy = 0
-  // gives zero steps, never used. Differences of 16-bit values times 256 stay below 2^25.
+  // Edge x steps as the Gouraud filler's, trunc(32768 / dy) x dx >> 7; the six lanes by
+  // difference x 256 / dy rounded to nearest. dy = 0 gives zero steps, never used. Differences
+  // of 16-bit values times 256 stay below 2^25.
   static Edge EdgeOf(PackedPoint pa, const Vertex& a, PackedPoint pb, const Vertex& b) {
     const std::int32_t dy = pb.y - pa.y;
     if (dy == 0) return {};
     auto step = [dy](std::int32_t d) { return DivRoundNearest(d * (1 << fixed::kFraction8), dy); };
-    return {step(pb.x - pa.x),
+    return {edge::Step15(edge::Reciprocal15(dy), pb.x - pa.x),
             step(b.blue - a.blue),
             step(b.green - a.green),
             step(b.red - a.red),
