@@ -131,9 +131,10 @@ void GouraudTextureSpan(const IntCanvas& canvas, int y, const std::uint32_t* tex
 
 void GouraudTextureFiller(const PackedPoint (&points)[3], const GouraudTextureVertex (&vertices)[3], int y_min,
                           int y_max, const std::uint32_t* texture, const IntCanvas& canvas) {
-  WalkTriangle<GouraudTexturePolicy>(
-      points, vertices, ClipRows(y_min, y_max, canvas.height),
-      [&](int y, const GouraudTextureSpanEnd& a, const GouraudTextureSpanEnd& b) { SpanStep(canvas, y, texture, a, b); });
+  WalkTriangle<GouraudTexturePolicy>(points, vertices, ClipRows(y_min, y_max, canvas.height),
+                                     [&](int y, const GouraudTextureSpanEnd& a, const GouraudTextureSpanEnd& b) {
+                                       SpanStep(canvas, y, texture, a, b);
+                                     });
 }
 
 }  // namespace varnel::raster

@@ -35,38 +35,41 @@ concept WalkPolicy = requires(PackedPoint p, const typename P::Vertex& v, const 
 // to bottom, side A on the long edge. Rows are top-inclusive and bottom-exclusive: row y2 is
 // never handed over. The vertices are sorted by SortByY (equal y keep their order) carrying
 // their attributes. rows must already lie on the canvas; the row function orders and clips its
-// span. Inlined into each filler, so the row function is a direct call.
+// span. Forced inline into each filler: the row loops are the filler's own and the row function
+// a direct call, never one through a pointer.
 template <WalkPolicy Policy, class RowFn>
-[[gnu::always_inline]] inline void WalkTriangle(const PackedPoint (&points)[3], const typename Policy::Vertex (&vertices)[3], RowRange rows,
-                         RowFn&& row) {
+[[gnu::always_inline]] inline void WalkTriangle(const PackedPoint (&points)[3],
+                                                const typename Policy::Vertex (&vertices)[3], RowRange rows,
+                                                RowFn&& row) {
+  using Vertex = typename Policy::Vertex;
+  using Edge = typename Policy::Edge;
+  using Side = typename Policy::Side;
   const VertexOrder order = SortByY(points);
   const PackedPoint p0 = points[order.index[0]], p1 = points[order.index[1]], p2 = points[order.index[2]];
-  const typename Policy::Vertex& v0 = vertices[order.index[0]];
-  const typename Policy::Vertex& v1 = vertices[order.index[1]];
-  const typename Policy::Vertex& v2 = vertices[order.index[2]];
+  const Vertex& v0 = vertices[order.index[0]];
+  const Vertex& v1 = vertices[order.index[1]];
+  const Vertex& v2 = vertices[order.index[2]];
   const int top = std::max<int>(p0.y, rows.begin);
   const int bottom = std::min<int>(p2.y, rows.end);
   if (top >= bottom) return;
 
-  using Edge = typename Policy::Edge;
-  using Side = typename Policy::Side;
-  using Vertex = typename Policy::Vertex;
   const Edge long_edge = Policy::EdgeOf(p0, v0, p2, v2);
   Side a = Policy::Start(long_edge, p0, v0, top - p0.y);
   int y = top;
   // Rows y .. end - 1 with side B on the edge from p to q; the edge's steps are formed only when
-  // it has rows to draw. Forced inline: each half gets its own row loop, specialised to its
-  // edge, as a hand-written filler has (a call per half costs more than the rows of a small face).
+  // it has rows to draw. Forced inline too, so that each half has its own row loop specialised
+  // to its edge, as a hand-written filler has (a call per half costs more than the rows of a
+  // small face).
   auto half = [&](int end, PackedPoint p, const Vertex& vp, PackedPoint q, const Vertex& vq)
-                  __attribute__((always_inline)) {
-                    const Edge edge = Policy::EdgeOf(p, vp, q, vq);
-                    Side b = Policy::Start(edge, p, vp, y - p.y);
-                    for (; y < end; ++y) {
-                      row(y, Policy::EndOf(a), Policy::EndOf(b));
-                      Policy::Step(a, long_edge);
-                      Policy::Step(b, edge);
-                    }
-                  };
+      __attribute__((always_inline)) {
+    const Edge edge = Policy::EdgeOf(p, vp, q, vq);
+    Side b = Policy::Start(edge, p, vp, y - p.y);
+    for (; y < end; ++y) {
+      row(y, Policy::EndOf(a), Policy::EndOf(b));
+      Policy::Step(a, long_edge);
+      Policy::Step(b, edge);
+    }
+  };
   const int middle = std::min<int>(p1.y, bottom);
   if (y < middle) half(middle, p0, v0, p1, v1);
   if (y < bottom) half(bottom, p1, v1, p2, v2);

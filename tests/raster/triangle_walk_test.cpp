@@ -72,8 +72,16 @@ const std::vector<Case>& Cases() {
        {"0: AC 0 | AB 0", "1: AC 0 | AB 3", "2: AC 0 | BC 6", "3: AC 0 | BC 3"}},
       // Rows outside the range are not handed over; the sides of the first row handed over are
       // those the whole walk has there, above and below B.
-      {"rows cut to the range", {P(0, 0), P(6, 2), P(0, 4)}, {'A', 'B', 'C'}, {1, 3}, {"1: AC 0 | AB 3", "2: AC 0 | BC 6"}},
-      {"range starting below the middle vertex", {P(0, 0), P(6, 2), P(0, 4)}, {'A', 'B', 'C'}, {3, 10}, {"3: AC 0 | BC 3"}},
+      {"rows cut to the range",
+       {P(0, 0), P(6, 2), P(0, 4)},
+       {'A', 'B', 'C'},
+       {1, 3},
+       {"1: AC 0 | AB 3", "2: AC 0 | BC 6"}},
+      {"range starting below the middle vertex",
+       {P(0, 0), P(6, 2), P(0, 4)},
+       {'A', 'B', 'C'},
+       {3, 10},
+       {"3: AC 0 | BC 3"}},
       {"range below the triangle", {P(0, 0), P(6, 2), P(0, 4)}, {'A', 'B', 'C'}, {4, 10}, {}},
       {"empty range", {P(0, 0), P(6, 2), P(0, 4)}, {'A', 'B', 'C'}, {2, 2}, {}},
       // A flat top: A and B share row 0, so A-B has no rows and side B starts on B-C at once.
