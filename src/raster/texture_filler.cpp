@@ -67,9 +67,10 @@ struct TexturePolicy {
   static End EndOf(const Side& p) { return {p.x >> fixed::kFraction8, p.attributes}; }
 };
 
-// The walk with a known entry's span inlined into each row.
+// The walk with a known entry's span inlined into each row; one function per entry, each with
+// its own registers, called once per face.
 template <class Kernel>
-void WalkWith(const PackedPoint (&points)[3], const TextureVertex (&vertices)[3], const TextureTarget& target) {
+[[gnu::noinline]] void WalkWith(const PackedPoint (&points)[3], const TextureVertex (&vertices)[3], const TextureTarget& target) {
   WalkTriangle<TexturePolicy>(points, vertices, {target.y_min, target.y_max},
                               [&target](int y, const TextureEnd& a, const TextureEnd& b) {
                                 span_kernel::DrawSpan<Kernel>(target, y, a.x, a.attributes, b.x, b.attributes);
