@@ -41,7 +41,7 @@ RayEdge EdgeOf(raster::PackedPoint a, float za, const Vec3& na, raster::PackedPo
   // The x step of the pre-pass's walk (rounded), so that this walk covers exactly the pixels
   // whose nearest depth the pre-pass recorded: with a truncated step a pixel on a steep edge
   // could be the pre-pass's and no face's here, and stay background inside the object.
-  e.x_step = raster::walk::EdgeOf(a, za, b, zb).x_step;
+  e.x_step = raster::walk::EdgeXOf(a, b).x_step;
   const float r = 1.0f / static_cast<float>(dy);
   e.z_step = (zb - za) * r;
   e.n_step = {(nb.x - na.x) * r, (nb.y - na.y) * r, (nb.z - na.z) * r};
