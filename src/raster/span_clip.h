@@ -39,4 +39,29 @@ template <class Attributes>
   return true;
 }
 
+// The same step for a span clipped to the columns lo <= x < hi of a worker's region instead of
+// the whole canvas (the quadrant and per-pixel spans).
+struct RegionColumns {
+  int x_a = 0, x_b = 0;  // ordered ends; x_a < hi and x_b > lo
+  int lo = 0, hi = 0;
+
+  int Length() const { return x_b - x_a; }
+  int Skip() const { return x_a < lo ? lo - x_a : 0; }
+  int Begin() const { return x_a + Skip(); }
+  int End() const { return x_b < hi ? x_b : hi; }
+};
+
+template <class Attributes>
+[[nodiscard]] inline bool OrderAndClipToRegion(int x_a, Attributes& a, int x_b, Attributes& b, int lo, int hi,
+                                               RegionColumns& columns) {
+  if (x_a == x_b) return false;
+  if (x_a > x_b) {
+    std::swap(x_a, x_b);
+    std::swap(a, b);
+  }
+  if (x_a >= hi || x_b <= lo) return false;
+  columns = {x_a, x_b, lo, hi};
+  return true;
+}
+
 }  // namespace varnel::raster
