@@ -1,5 +1,5 @@
-// The AttributeWalker: the pre-pass's walk of x and z, with the normal and texture coordinates
-// stepped along the same edges.
+// The AttributeWalker: the one triangle walk with the pre-pass's x and z (FloatDepthPolicy), and
+// the normal and texture coordinates stepped along the same edges.
 
 #include "pixel/attribute_walker.h"
 
@@ -7,38 +7,59 @@
 
 #include <algorithm>
 
-#include "raster/float_depth_walker.h"
+#include "raster/float_depth_walk.h"
+#include "raster/triangle_walk.h"
 
 namespace varnel::pixel {
 
 namespace {
 
-// The normal and texture coordinates along one edge, at k rows below its start. The ends are made
-// four lanes at a time and stored whole, so that the span's four-lane loads of them are served
-// straight from the stores.
+// The pre-pass's edge (x and z) with the normal and the texture coordinates, all at row k the
+// start plus k steps. The ends are made four lanes at a time and stored whole, so that the span's
+// four-lane loads of them are served straight from the stores.
 struct AttributeEdge {
+  raster::walk::FloatEdge xz;
   __m128 normal = _mm_setzero_ps(), normal_step = _mm_setzero_ps();
   __m128 uv = _mm_setzero_ps(), uv_step = _mm_setzero_ps();  // (u, v, 0, 0)
-
-  void At(int k, float z, PixelEnd& end) const {
-    const __m128 f = _mm_set1_ps(static_cast<float>(k));
-    _mm_storeu_ps(&end.normal.x, _mm_add_ps(normal, _mm_mul_ps(f, normal_step)));
-    _mm_storel_pi(reinterpret_cast<__m64*>(&end.u), _mm_add_ps(uv, _mm_mul_ps(f, uv_step)));
-    end.z = z;
-  }
 };
 
-// An edge of dy rows from a to b; with dy = 0 it draws no rows and its steps stay 0.
-AttributeEdge EdgeOf(const PixelEnd& a, const PixelEnd& b, int dy) {
-  AttributeEdge e;
-  e.normal = _mm_setr_ps(a.normal.x, a.normal.y, a.normal.z, 0.0f);
-  e.uv = _mm_setr_ps(a.u, a.v, 0.0f, 0.0f);
-  if (dy == 0) return e;
-  const __m128 r = _mm_set1_ps(1.0f / static_cast<float>(dy));
-  e.normal_step = _mm_mul_ps(_mm_sub_ps(_mm_setr_ps(b.normal.x, b.normal.y, b.normal.z, 0.0f), e.normal), r);
-  e.uv_step = _mm_mul_ps(_mm_sub_ps(_mm_setr_ps(b.u, b.v, 0.0f, 0.0f), e.uv), r);
-  return e;
-}
+struct SpanEnd {
+  int x = 0;
+  PixelEnd end;
+};
+
+struct AttributePolicy {
+  using Vertex = PixelEnd;
+  using Edge = AttributeEdge;
+  using Side = raster::walk::RowOf<AttributeEdge>;
+  using End = SpanEnd;
+
+  // An edge of dy rows from a to b; with dy = 0 it draws no rows and its steps stay 0.
+  static Edge EdgeOf(raster::PackedPoint pa, const PixelEnd& a, raster::PackedPoint pb, const PixelEnd& b) {
+    AttributeEdge e;
+    e.xz = raster::walk::FloatDepthPolicy::EdgeOf(pa, a.z, pb, b.z);
+    e.normal = _mm_setr_ps(a.normal.x, a.normal.y, a.normal.z, 0.0f);
+    e.uv = _mm_setr_ps(a.u, a.v, 0.0f, 0.0f);
+    const int dy = pb.y - pa.y;
+    if (dy == 0) return e;
+    const __m128 r = _mm_set1_ps(1.0f / static_cast<float>(dy));
+    e.normal_step = _mm_mul_ps(_mm_sub_ps(_mm_setr_ps(b.normal.x, b.normal.y, b.normal.z, 0.0f), e.normal), r);
+    e.uv_step = _mm_mul_ps(_mm_sub_ps(_mm_setr_ps(b.u, b.v, 0.0f, 0.0f), e.uv), r);
+    return e;
+  }
+  static Side Start(const Edge& e, raster::PackedPoint, const Vertex&, std::int32_t k) { return {e, k}; }
+  static void Step(Side& s, const Edge&) { ++s.k; }
+  static End EndOf(const Side& s) {
+    SpanEnd out;
+    const AttributeEdge& e = s.edge;
+    const __m128 k = _mm_set1_ps(static_cast<float>(s.k));
+    out.x = e.xz.x.XAt(s.k) >> raster::fixed::kEdge22_10;
+    _mm_storeu_ps(&out.end.normal.x, _mm_add_ps(e.normal, _mm_mul_ps(k, e.normal_step)));
+    _mm_storel_pi(reinterpret_cast<__m64*>(&out.end.u), _mm_add_ps(e.uv, _mm_mul_ps(k, e.uv_step)));
+    out.end.z = e.xz.ZAt(s.k);
+    return out;
+  }
+};
 
 }  // namespace
 
@@ -58,26 +79,17 @@ bool FaceMayReach(const raster::PackedPoint (&points)[3], const raster::RasterRe
 void AttributeWalker(const raster::PackedPoint (&points)[3], const PixelEnd (&ends)[3], PixelSpan span,
                      const PixelTarget& target) {
   if (!FaceMayReach(points, target.region)) return;
-  const raster::VertexOrder order = raster::SortByY(points);
-  const int i0 = order.index[0], i1 = order.index[1], i2 = order.index[2];
-  const int y0 = points[i0].y, y1 = points[i1].y, y2 = points[i2].y;
-  const AttributeEdge long_edge = EdgeOf(ends[i0], ends[i2], y2 - y0);
-  const AttributeEdge upper = EdgeOf(ends[i0], ends[i1], y1 - y0);
-  const AttributeEdge lower = EdgeOf(ends[i1], ends[i2], y2 - y1);
-  const float z[3] = {ends[0].z, ends[1].z, ends[2].z};
   PixelSpanRow row;
   row.target = &target;
-  raster::WalkRows(points, z, target.region.y_min, target.region.y_max, [&](int y, int x_a, float z_a, int x_b, float z_b) {
-    row.y = y;
-    row.x_a = x_a;
-    row.x_b = x_b;
-    long_edge.At(y - y0, z_a, row.a);
-    if (y < y1)
-      upper.At(y - y0, z_b, row.b);
-    else
-      lower.At(y - y1, z_b, row.b);
-    span(row);
-  });
+  raster::WalkTriangle<AttributePolicy>(points, ends, {target.region.y_min, target.region.y_max},
+                                        [&](int y, const SpanEnd& a, const SpanEnd& b) {
+                                          row.y = y;
+                                          row.x_a = a.x;
+                                          row.a = a.end;
+                                          row.x_b = b.x;
+                                          row.b = b.end;
+                                          span(row);
+                                        });
 }
 
 }  // namespace varnel::pixel

@@ -9,19 +9,20 @@
 
 namespace varnel::pixel {
 
-// The walk of the pre-pass (the PrepassWalker's: vertices sorted by y, edges in 22.10 with the x
-// step round(dx x 1024 / dy), the sides at row y the edge start plus (y - y_start) steps), so each
-// row covers exactly the pixels the pre-pass saw there; the normal, u and v of each side step by
-// (end - start) / dy along the same edges, z as the pre-pass's. For each row y of the triangle with
-// target.region's y_min <= y < y_max: span({x_a = side A >> 10, x_b = side B >> 10, y, ends}),
-// side A on the edge from the top vertex to the bottom one. ends[k] belongs to points[k]. Faces
-// without a row in the region cost only their row test. Runs on the calling thread; the span
-// writes only inside the region.
 // Whether a triangle may draw in the region: false only when none of its rows lies in the region's
 // rows or when its vertices' x range, widened by what the 22.10 steps may drift over its rows,
 // lies beyond the region's columns. Never false for a triangle with a pixel in the region.
 bool FaceMayReach(const raster::PackedPoint (&points)[3], const raster::RasterRegion& region);
 
+// The one triangle walk with the pre-pass's x and z (the PrepassWalker's policy: edges in 22.10
+// with the x step round(dx x 1024 / dy), depth steps (dz / dy), each side at row k of its edge
+// the start plus k steps), so each row covers exactly the pixels the pre-pass saw there, with
+// the same depths at its ends; the normal, u and v of each side step by (end - start) / dy along
+// the same edges. For each row y of the triangle with target.region's y_min <= y < y_max:
+// span({x_a = side A >> 10, x_b = side B >> 10, y, both ends' attributes}), side A on the edge
+// from the top vertex to the bottom one. ends[k] belongs to points[k]. A face with no pixel in
+// the region (FaceMayReach) costs only that test. Runs on the calling thread; the span writes
+// only inside the region.
 void AttributeWalker(const raster::PackedPoint (&points)[3], const PixelEnd (&ends)[3], PixelSpan span,
                      const PixelTarget& target);
 

@@ -1,11 +1,13 @@
-// The FragmentWalker: the pre-pass's walk with an insertion into each pixel's fragment list.
+// The FragmentWalker: the one triangle walk with the pre-pass's policy, and an insertion into each
+// pixel's fragment list.
 
 #include "pixel/fragment_walker.h"
 
-#include <algorithm>
 #include <cstddef>
 
-#include "raster/float_depth_walker.h"
+#include "raster/float_depth_walk.h"
+#include "raster/span_clip.h"
+#include "raster/triangle_walk.h"
 
 namespace varnel::pixel {
 
@@ -23,21 +25,14 @@ inline void InsertFragment(float* list, int n, float z) {
 
 void InsertRow(const FragmentTarget& t, int y, int x_a, float z_a, int x_b, float z_b) {
   const raster::RasterRegion& r = t.region;
-  if (y < r.y_min || y >= r.y_max || x_a == x_b) return;
-  if (x_a > x_b) {
-    std::swap(x_a, x_b);
-    std::swap(z_a, z_b);
-  }
-  if (x_a >= r.x_max || x_b <= r.x_min) return;
-  const float dz = (z_b - z_a) / static_cast<float>(x_b - x_a);
+  if (y < r.y_min || y >= r.y_max) return;
+  raster::RegionColumns columns;
+  if (!raster::OrderAndClipToRegion(x_a, z_a, x_b, z_b, r.x_min, r.x_max, columns)) return;
+  const float dz = (z_b - z_a) / static_cast<float>(columns.Length());
   float z = z_a;
-  if (x_a < r.x_min) {
-    z += static_cast<float>(r.x_min - x_a) * dz;
-    x_a = r.x_min;
-  }
-  x_b = std::min<int>(x_b, r.x_max);
+  if (columns.Skip() > 0) z += static_cast<float>(columns.Skip()) * dz;
   const std::size_t row_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width);
-  for (int x = x_a; x < x_b; ++x, z += dz) {
+  for (int x = columns.Begin(); x < columns.End(); ++x, z += dz) {
     const std::size_t p = row_start + static_cast<std::size_t>(x);
     const int n = t.counts[p];
     const std::uint32_t first = t.first[p];
@@ -48,8 +43,9 @@ void InsertRow(const FragmentTarget& t, int y, int x_a, float z_a, int x_b, floa
 }  // namespace
 
 void FragmentWalker(const raster::PackedPoint (&points)[3], const float (&z)[3], const FragmentTarget& target) {
-  raster::WalkRows(points, z, target.region.y_min, target.region.y_max,
-                   [&](int y, int x_a, float z_a, int x_b, float z_b) { InsertRow(target, y, x_a, z_a, x_b, z_b); });
+  raster::WalkTriangle<raster::walk::FloatDepthPolicy>(
+      points, z, {target.region.y_min, target.region.y_max},
+      [&](int y, raster::walk::FloatEnd a, raster::walk::FloatEnd b) { InsertRow(target, y, a.x, a.z, b.x, b.z); });
 }
 
 }  // namespace varnel::pixel

@@ -8,6 +8,7 @@
 
 #include "pixel/pixel_spans.h"
 #include "procedural/images.h"
+#include "raster/span_clip.h"
 
 namespace varnel::pixel {
 namespace {
@@ -81,40 +82,40 @@ inline F Brightest(F d, F p, Light&& light) {
   return Max(light(2, Broadcast<2>(d), Broadcast<2>(p)), acc);
 }
 
+// One end of a span as the order-and-clip step moves it: a type of this file's own, so that the
+// step's instances are each translation unit's (the SSE4.1 one among them) and never shared.
+struct EndRef {
+  const PixelEnd* end;
+};
+
 // The common frame of a span row on row y with ends a and b in either order: nothing unless
-// y_min <= y < y_max and x_a != x_b; the ends ordered; nothing if x_a >= x_max or x_b <= x_min;
-// steps (b - a) / (x_b - x_a) of the normal, u, v and z; a left end before x_min advanced by the
-// clipped steps, the right end held at x_max. Then pixel(x, n, u, v, z) for x_a <= x < x_b, the
-// attributes growing by one step per column.
+// y_min <= y < y_max; the shared order-and-clip step to the region's columns (nothing for an
+// empty span or one wholly outside them); steps (b - a) / (x_b - x_a) of the normal, u, v and z;
+// a left end before x_min advanced by the clipped steps, the right end held at x_max. Then
+// pixel(x, n, u, v, z) for each column drawn, the attributes growing by one step per column.
 template <class F, class Pixel>
 inline void StepRow(const raster::RasterRegion& r, int y, int x_a, const PixelEnd* a, int x_b, const PixelEnd* b,
                     Pixel&& pixel) {
   if (y < r.y_min || y >= r.y_max) return;
-  if (x_a == x_b) return;
-  if (x_a > x_b) {
-    const int x = x_a;
-    x_a = x_b;
-    x_b = x;
-    const PixelEnd* e = a;
-    a = b;
-    b = e;
-  }
-  if (x_a >= r.x_max || x_b <= r.x_min) return;
-  const float step = 1.0f / static_cast<float>(x_b - x_a);
+  EndRef ea{a}, eb{b};
+  raster::RegionColumns columns;
+  if (!raster::OrderAndClipToRegion(x_a, ea, x_b, eb, r.x_min, r.x_max, columns)) return;
+  a = ea.end;
+  b = eb.end;
+  const float step = 1.0f / static_cast<float>(columns.Length());
   F n = F::Load(a->normal);
   const F dn = (F::Load(b->normal) - n) * F::Splat(step);
   float u = a->u, v = a->v, z = a->z;
   const float du = (b->u - u) * step, dv = (b->v - v) * step, dz = (b->z - z) * step;
-  if (x_a < r.x_min) {
-    const float k = static_cast<float>(r.x_min - x_a);
+  if (columns.Skip() > 0) {
+    const float k = static_cast<float>(columns.Skip());
     n = n + dn * F::Splat(k);
     u += du * k;
     v += dv * k;
     z += dz * k;
-    x_a = r.x_min;
   }
-  if (x_b > r.x_max) x_b = r.x_max;
-  for (int x = x_a; x < x_b; ++x) {
+  const int end = columns.End();
+  for (int x = columns.Begin(); x < end; ++x) {
     pixel(x, n, u, v, z);
     n = n + dn;
     u += du;
