@@ -57,13 +57,12 @@ void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
     for (std::uint32_t f = 0; f < s.face_count; ++f) {
       const Face& face = s.faces[f];
       if (!FaceHeld(s, face)) continue;
-      raster::PackedPoint points[3];
-      float z[3];
-      for (int k = 0; k < 3; ++k) {
-        const Vec3& p = s.screen_vertices[face.v[k]];
-        points[k] = raster::PackPoint(p);
-        z[k] = p.z;
-      }
+      const raster::PackedPoint points[3] = {raster::PackPoint(s.screen_vertices[face.v[0]]),
+                                             raster::PackPoint(s.screen_vertices[face.v[1]]),
+                                             raster::PackPoint(s.screen_vertices[face.v[2]])};
+      if (!FaceMayReach(points, quarter)) continue;
+      const float z[3] = {s.screen_vertices[face.v[0]].z, s.screen_vertices[face.v[1]].z,
+                          s.screen_vertices[face.v[2]].z};
       FragmentWalker(points, z, lists);
     }
   }
