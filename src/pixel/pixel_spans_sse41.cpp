@@ -1,4 +1,4 @@
-// The six pixel spans in SSE4.1 lanes (dot products and byte widening): the spans of the models
+// The six pixel spans in SSE4.1 lanes (byte widening and packs): the spans of the models
 // lit per pixel, which are offered only on processors with SSE4.2. Built with -msse4.1; called
 // only where the processor has it.
 
