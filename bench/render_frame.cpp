@@ -460,10 +460,11 @@ int main(int argc, char** argv) {
   ParseOwnFlags(argc, argv);
   // One iteration per frame; the drawing models with their fillers built: spot light and
   // shadow, flat, Gouraud, the textured models 3..8, float-depth flat, the line models 9 and
-  // 11..13.
+  // 11..13, the per-pixel models 15..20 and fur.
   benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
       ->ArgName("mode")
       ->DenseRange(0, 13)
+      ->DenseRange(15, 21)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(g_options.frames);
   benchmark::RegisterBenchmark("BM_Overlay", BM_Overlay)

@@ -1,9 +1,94 @@
-// The per-pixel worker. Not built yet: it draws nothing.
+// The per-pixel worker: the quarter, the target of the mode's span, the fragment walk of depth
+// peeling and the attribute walk of every face.
 
 #include "pixel/pixel_worker.h"
 
+#include "pixel/attribute_walker.h"
+#include "pixel/fragment_walker.h"
+#include "pixel/pixel_span_table.h"
+#include "raster/raster_worker.h"
+
 namespace varnel::pixel {
 
-void PixelWorker(const PixelScene&, std::uint32_t) {}
+namespace {
+
+bool FaceHeld(const PixelScene& s, const Face& face) {
+  return face.v[0] < s.vertex_count && face.v[1] < s.vertex_count && face.v[2] < s.vertex_count;
+}
+
+PixelTarget TargetOf(const PixelScene& s, const PixelSpanEntry& entry, raster::RasterRegion quarter) {
+  PixelTarget t;
+  t.region = quarter;
+  t.width = s.width;
+  t.color = s.color;
+  switch (entry.reference) {
+    case PixelReference::NearestDepth:
+      t.nearest_depth = reinterpret_cast<const float*>(s.aux);
+      break;
+    case PixelReference::OwnDepth:
+      t.own_depth = s.depth;
+      break;
+    case PixelReference::FourLayers:
+      t.depth_layers = s.depth;
+      break;
+    case PixelReference::FragmentLists:
+      t.layer_counts = s.layer_counts;
+      t.fragment_first = s.aux;
+      t.fragment_slots = s.fragments->slots;
+      break;
+  }
+  t.texture = s.images->main_texture.data();
+  t.lights = s.lights->table.data();
+  return t;
+}
+
+}  // namespace
+
+void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
+  if (!IsPixelModel(s.render_mode) || s.faces == nullptr || s.screen_vertices == nullptr) return;
+  const PixelSpanEntry& entry = PixelSpanEntryOf(s.render_mode);
+  const bool peeling = entry.reference == PixelReference::FragmentLists;
+  // A peeling frame without a fragment has no lists: nothing lies anywhere.
+  if (peeling && (s.fragments == nullptr || s.fragments->count == 0)) return;
+  const raster::RasterRegion quarter =
+      raster::RegionOf(raster::RegionShape::Quadrants, static_cast<int>(parameter & 3u), s.width, s.height);
+  if (peeling) {
+    const FragmentTarget lists{quarter, s.width, s.layer_counts, s.aux, s.fragments->slots};
+    for (std::uint32_t f = 0; f < s.face_count; ++f) {
+      const Face& face = s.faces[f];
+      if (!FaceHeld(s, face)) continue;
+      const raster::PackedPoint points[3] = {raster::PackPoint(s.screen_vertices[face.v[0]]),
+                                             raster::PackPoint(s.screen_vertices[face.v[1]]),
+                                             raster::PackPoint(s.screen_vertices[face.v[2]])};
+      if (!FaceMayReach(points, quarter)) continue;
+      const float z[3] = {s.screen_vertices[face.v[0]].z, s.screen_vertices[face.v[1]].z,
+                          s.screen_vertices[face.v[2]].z};
+      FragmentWalker(points, z, lists);
+    }
+  }
+  const PixelTarget target = TargetOf(s, entry, quarter);
+  const PixelSpan span = ChoosePixelSpan(entry, s.sse41);
+  for (std::uint32_t f = 0; f < s.face_count; ++f) {
+    const Face& face = s.faces[f];
+    if (!FaceHeld(s, face)) continue;
+    const raster::PackedPoint points[3] = {raster::PackPoint(s.screen_vertices[face.v[0]]),
+                                           raster::PackPoint(s.screen_vertices[face.v[1]]),
+                                           raster::PackPoint(s.screen_vertices[face.v[2]])};
+    // Most faces lie in another quarter: they cost only this test, before their attributes load.
+    if (!FaceMayReach(points, quarter)) continue;
+    PixelEnd ends[3];
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t v = face.v[k];
+      const Vec3& n = s.rotated_vertex_normals[v];
+      ends[k].normal = {n.x, n.y, n.z, 0.0f};
+      if (s.float_texture_coords) {
+        ends[k].u = s.float_texture_coords[v].u;
+        ends[k].v = s.float_texture_coords[v].v;
+      }
+      ends[k].z = s.screen_vertices[v].z;
+    }
+    AttributeWalker(points, ends, span, target);
+  }
+}
 
 }  // namespace varnel::pixel

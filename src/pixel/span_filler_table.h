@@ -1,25 +1,24 @@
 // The SpanFillerTable: the 14 span operations chosen per drawing model, in one table indexed by
 // SpanFiller. Spans follow one of three contracts: the texture spans of the textured models (built
-// in raster), the pre-pass spans walked by the PrepassWalker, and the per-pixel lighting spans. An
-// entry whose operation has not been built yet holds a null pointer; its users skip it. The
+// in raster), the pre-pass spans walked by the PrepassWalker, and the per-pixel lighting spans (the
+// SSE4.1 ones; the per-pixel span table, pixel_span_table.h, also holds their scalar twins). The
 // drawing models' rows (render/drawing_models.h) name their entries.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "pixel/pixel_spans.h"
 #include "pixel/prepass_spans.h"
 #include "raster/float_depth_walker.h"
 #include "raster/texture_spans.h"
 
 namespace varnel::pixel {
 
-struct PixelSpanRow;  // the row of a per-pixel lighting span (modes 15..20)
-
-using raster::PlainTextureSpan;
 using raster::BumpEnvironmentSpan;
 using raster::BumpTextureSpan;
 using raster::DoubleTextureSpan;
+using raster::PlainTextureSpan;
 using raster::PrepassSpan;
 using raster::TextureSpan;
 
@@ -43,8 +42,6 @@ inline constexpr std::size_t kSpanFillerCount = 14;
 
 enum class SpanContract : std::uint8_t { Texture, Prepass, Pixel };
 
-using PixelSpan = void (*)(const PixelSpanRow& row);
-
 struct SpanFillerEntry {
   const char* name;
   SpanContract contract;
@@ -54,20 +51,20 @@ struct SpanFillerEntry {
 };
 
 inline constexpr std::array<SpanFillerEntry, kSpanFillerCount> kSpanFillerTable = {{
-    {"plain texture span", SpanContract::Texture, PlainTextureSpan},                    // 0: modes 3 and 5
-    {"bump-mapped environment span", SpanContract::Texture, BumpEnvironmentSpan},       // 1: mode 4
-    {"bump and texture span", SpanContract::Texture, BumpTextureSpan},                  // 2: mode 8
-    {"double texture span", SpanContract::Texture, DoubleTextureSpan},                  // 3: mode 7
-    {"FourLayerDepthSpan", SpanContract::Prepass, nullptr, FourLayerDepthSpan},  // 4: mode 19 pre-pass
-    {"PeeledLayerSpan", SpanContract::Pixel},                                           // 5: mode 20
-    {"WeightedLayerSpan", SpanContract::Pixel},                                         // 6: mode 19
-    {"TexturedGlassSpan", SpanContract::Pixel},                                         // 7: mode 18
-    {"GlassSpan", SpanContract::Pixel},                                                 // 8: mode 17
-    {"NearestDepthSpan", SpanContract::Prepass, nullptr, NearestDepthSpan},      // 9: pre-pass 15..18, 21, 100
-    {"CoverageCountSpan", SpanContract::Prepass, nullptr, CoverageCountSpan},    // 10: mode 20 pre-pass
-    {"TexturedPhongSpan", SpanContract::Pixel},                                         // 11: mode 16
-    {"ShadowDarkenSpan", SpanContract::Prepass, nullptr, ShadowDarkenSpan},      // 12: mode 0 shadow
-    {"PhongSpan", SpanContract::Pixel},                                                 // 13: mode 15
+    {"plain texture span", SpanContract::Texture, PlainTextureSpan},                  // 0: modes 3 and 5
+    {"bump-mapped environment span", SpanContract::Texture, BumpEnvironmentSpan},     // 1: mode 4
+    {"bump and texture span", SpanContract::Texture, BumpTextureSpan},                // 2: mode 8
+    {"double texture span", SpanContract::Texture, DoubleTextureSpan},                // 3: mode 7
+    {"FourLayerDepthSpan", SpanContract::Prepass, nullptr, FourLayerDepthSpan},       // 4: mode 19 pre-pass
+    {"PeeledLayerSpan", SpanContract::Pixel, nullptr, nullptr, PeeledLayerSpan},      // 5: mode 20
+    {"WeightedLayerSpan", SpanContract::Pixel, nullptr, nullptr, WeightedLayerSpan},  // 6: mode 19
+    {"TexturedGlassSpan", SpanContract::Pixel, nullptr, nullptr, TexturedGlassSpan},  // 7: mode 18
+    {"GlassSpan", SpanContract::Pixel, nullptr, nullptr, GlassSpan},                  // 8: mode 17
+    {"NearestDepthSpan", SpanContract::Prepass, nullptr, NearestDepthSpan},           // 9: pre-pass 15..18, 21, 100
+    {"CoverageCountSpan", SpanContract::Prepass, nullptr, CoverageCountSpan},         // 10: mode 20 pre-pass
+    {"TexturedPhongSpan", SpanContract::Pixel, nullptr, nullptr, TexturedPhongSpan},  // 11: mode 16
+    {"ShadowDarkenSpan", SpanContract::Prepass, nullptr, ShadowDarkenSpan},           // 12: mode 0 shadow
+    {"PhongSpan", SpanContract::Pixel, nullptr, nullptr, PhongSpan},                  // 13: mode 15
 }};
 static_assert(kSpanFillerTable.size() == static_cast<std::size_t>(SpanFiller::Phong) + 1);
 
@@ -75,12 +72,16 @@ static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::PlainTexture
 static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::BumpEnvironment)].texture == BumpEnvironmentSpan);
 static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::BumpTexture)].texture == BumpTextureSpan);
 static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::DoubleTexture)].texture == DoubleTextureSpan);
-static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::FourLayerDepth)].prepass ==
-              FourLayerDepthSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::FourLayerDepth)].prepass == FourLayerDepthSpan);
 static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::NearestDepth)].prepass == NearestDepthSpan);
-static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::CoverageCount)].prepass ==
-              CoverageCountSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::CoverageCount)].prepass == CoverageCountSpan);
 static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::ShadowDarken)].prepass == ShadowDarkenSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::PeeledLayer)].pixel == PeeledLayerSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::WeightedLayer)].pixel == WeightedLayerSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::TexturedGlass)].pixel == TexturedGlassSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::Glass)].pixel == GlassSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::TexturedPhong)].pixel == TexturedPhongSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::Phong)].pixel == PhongSpan);
 
 constexpr const SpanFillerEntry& SpanFillerOf(SpanFiller which) {
   return kSpanFillerTable[static_cast<std::size_t>(which)];

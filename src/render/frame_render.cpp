@@ -8,6 +8,7 @@
 #include "math/vector_ops.h"
 #include "meshops/face_hierarchy.h"
 #include "pixel/span_filler_table.h"
+#include "platform/cpu.h"
 #include "raster/float_depth_walker.h"
 #include "render/drawing_models.h"
 #include "render/geometry.h"
@@ -36,81 +37,111 @@ bool PlanesUsable(const ViewPlanes& planes) {
   return n != 0 && planes.color != nullptr && planes.pixels >= n;
 }
 
-// Steps 1 and 2, the picture's background and the depth clears, for the planes the row gives to
-// the frame; the raster bands clear their own (SetBandClears) when `bands` is set.
-void ClearPlanes(const FrameInput& frame, const DrawingModelRow& row, bool bands) {
+// The fills of steps 1 and 2 for the rows begin .. end - 1: the picture (unless motion blur keeps
+// it), the depth plane, and the AuxBuffer and LayerCounts of the models with a pre-pass.
+void FillRows(const FrameInput& frame, const DrawingModelRow& row, int begin, int end) {
   const ViewPlanes& planes = frame.planes;
-  const std::size_t n = planes.Size();
-  if (!frame.options.motion_blur) {
-    if (!bands) std::fill_n(planes.color, n, row.picture_clear);
-  } else {
-    MotionBlurPass(planes.color, planes.width, planes.height);
+  const std::size_t first = static_cast<std::size_t>(begin) * static_cast<std::size_t>(planes.width);
+  const std::size_t count = static_cast<std::size_t>(end - begin) * static_cast<std::size_t>(planes.width);
+  if (!frame.options.motion_blur) std::fill_n(planes.color + first, count, row.picture_clear);
+  switch (row.depth) {
+    case DepthKind::Integer: std::fill_n(planes.depth_int() + first, count, raster::kIntDepthClear); break;
+    case DepthKind::Float: std::fill_n(planes.depth_float() + first, count, raster::kFloatDepthClear); break;
+    case DepthKind::FourFloatLayers:
+      std::fill_n(planes.depth_float() + 4 * first, 4 * count, raster::kFloatDepthClear);
+      break;
   }
-  if (!bands) {
-    switch (row.depth) {
-      case DepthKind::Integer: std::fill_n(planes.depth_int(), n, raster::kIntDepthClear); break;
-      case DepthKind::Float: std::fill_n(planes.depth_float(), n, raster::kFloatDepthClear); break;
-      case DepthKind::FourFloatLayers: std::fill_n(planes.depth_float(), 4 * n, raster::kFloatDepthClear); break;
-    }
-  }
-  if (row.clears_aux) std::fill_n(planes.aux_float(), n, raster::kFloatDepthClear);
+  if (row.clears_aux) std::fill_n(planes.aux_float() + first, count, raster::kFloatDepthClear);
+  if (row.prepass) std::memset(planes.layer_counts + first, 0, count);
 }
 
-// Depth peeling: the fragment lists' addresses in the AuxBuffer, pixel by pixel in index order.
+// Steps 1 and 2, the picture's background and the depth clears. The fills are the frame's own
+// unless `workers_fill`: the raster bands (SetBandClears) or the pre-pass bands (RunPrepass) then
+// make them, each on its own rows; motion blur is always the frame's.
+void ClearPlanes(const FrameInput& frame, const DrawingModelRow& row, bool workers_fill) {
+  const ViewPlanes& planes = frame.planes;
+  if (frame.options.motion_blur) MotionBlurPass(planes.color, planes.width, planes.height);
+  if (!workers_fill) FillRows(frame, row, 0, planes.height);
+}
+
+// Depth peeling: the fragment lists' addresses in the AuxBuffer, pixel by pixel in index order,
+// and the slots at far depth, kept in the frame's scratch from frame to frame. Four workers each
+// take a quarter of the pixels: first their fragment count, then (from the counts before theirs)
+// their addresses and slots.
 pixel::FragmentStore BuildFragmentStore(const FrameInput& frame, std::size_t n) {
   const std::uint8_t* counts = frame.planes.layer_counts;
-  std::uint64_t total = 0;
-  for (std::size_t p = 0; p < n; ++p) total += counts[p];
-  pixel::FragmentStore store;
   std::uint32_t* aux = frame.planes.aux;
-  if (total == 0) {
-    std::fill_n(aux, n, 0u);
-    return store;
-  }
+  const auto pixels = static_cast<std::uint32_t>(n);
+  std::uint64_t share_counts[platform::kFanOutWorkers + 1] = {};
+  frame.workers.FanOut(
+      [&](std::uint32_t i) {
+        std::uint64_t sum = 0;
+        for (std::uint32_t p = platform::FanOutShare(pixels, i); p < platform::FanOutShare(pixels, i + 1); ++p)
+          sum += counts[p];
+        share_counts[i + 1] = sum;
+      },
+      0);
+  for (int i = 0; i < platform::kFanOutWorkers; ++i) share_counts[i + 1] += share_counts[i];
+  pixel::FragmentStore store;
   // At most 255 fragments for each of N pixels: the count fits 32 bits for any view there is.
-  store.count = static_cast<std::uint32_t>(total);
-  store.slots = frame.memory.ObtainElements<float>(store.count);
-  std::fill_n(store.slots.data(), store.count, raster::kFloatDepthClear);
-  std::uint32_t next = 0;
-  for (std::size_t p = 0; p < n; ++p) {
-    if (counts[p] == 0) {
-      aux[p] = 0;
-    } else {
-      aux[p] = next + 1;
-      next += counts[p];
-    }
-  }
+  store.count = static_cast<std::uint32_t>(share_counts[platform::kFanOutWorkers]);
+  if (store.count != 0) store.slots = ScratchFor<float>(frame.scratch.fragment_slots, frame.memory, store.count);
+  frame.workers.FanOut(
+      [&](std::uint32_t i) {
+        auto next = static_cast<std::uint32_t>(share_counts[i]);
+        if (store.count != 0)
+          std::fill(store.slots + next, store.slots + share_counts[i + 1], raster::kFloatDepthClear);
+        for (std::uint32_t p = platform::FanOutShare(pixels, i); p < platform::FanOutShare(pixels, i + 1); ++p) {
+          aux[p] = counts[p] == 0 ? 0 : next + 1;
+          next += counts[p];
+        }
+      },
+      0);
   return store;
 }
 
-// The pre-pass of the row: its span walked over every face into the span's target.
-void RunPrepass(const FrameInput& frame, pixel::SpanFiller which, std::size_t n) {
+// The pre-pass of the row on the four workers, each on a quarter of the rows: first that band's
+// fills of steps 1 and 2, then every face walked over the band with the row's pre-pass span into
+// its target. Every pre-pass span writes only the row it is given, so the bands together make what
+// one walk of the whole view makes. Without `walk`, the fills only.
+void RunPrepass(const FrameInput& frame, const DrawingModelRow& row, bool walk) {
   const MeshStore& mesh = frame.mesh;
   const ViewPlanes& planes = frame.planes;
-  std::memset(planes.layer_counts, 0, n);
+  const pixel::SpanFiller which = *row.prepass;
   void* target = planes.aux;
   if (which == pixel::SpanFiller::CoverageCount) target = planes.layer_counts;
   if (which == pixel::SpanFiller::FourLayerDepth) target = planes.depth;
   const raster::PrepassSpan span = pixel::SpanFillerOf(which).prepass;
   const raster::PrepassExtent extent{static_cast<std::uint16_t>(planes.height), static_cast<std::uint16_t>(planes.width)};
-  for (std::uint32_t f = 0; f < mesh.face_count; ++f) {
-    const Face& face = mesh.faces[f];
-    if (face.v[0] >= mesh.vertex_count || face.v[1] >= mesh.vertex_count || face.v[2] >= mesh.vertex_count) continue;
-    raster::PackedPoint points[3];
-    float z[3];
-    for (int k = 0; k < 3; ++k) {
-      const Vec3& p = mesh.screen_vertices[face.v[k]];
-      points[k] = raster::PackPoint(p);
-      z[k] = p.z;
-    }
-    raster::PrepassWalker(points, z, span, target, extent, planes.color);
-  }
+  const auto height = static_cast<std::uint32_t>(planes.height);
+  frame.workers.FanOut(
+      [&](std::uint32_t i) {
+        const int begin = static_cast<int>(platform::FanOutShare(height, i));
+        const int end = static_cast<int>(platform::FanOutShare(height, i + 1));
+        FillRows(frame, row, begin, end);
+        if (!walk) return;
+        for (std::uint32_t f = 0; f < mesh.face_count; ++f) {
+          const Face& face = mesh.faces[f];
+          if (face.v[0] >= mesh.vertex_count || face.v[1] >= mesh.vertex_count || face.v[2] >= mesh.vertex_count)
+            continue;
+          raster::PackedPoint points[3];
+          float z[3];
+          for (int k = 0; k < 3; ++k) {
+            const Vec3& p = mesh.screen_vertices[face.v[k]];
+            points[k] = raster::PackPoint(p);
+            z[k] = p.z;
+          }
+          raster::PrepassWalkerRows(points, z, span, target, extent, planes.color, begin, end);
+        }
+      },
+      0);
 }
 
 pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::FragmentStore& fragments) {
   const MeshStore& mesh = frame.mesh;
   pixel::PixelScene s;
   s.render_mode = render_mode;
+  s.sse41 = platform::HasSse42();
   s.width = frame.planes.width;
   s.height = frame.planes.height;
   s.faces = mesh.faces.data();
@@ -123,7 +154,7 @@ pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::
   s.lights = &frame.lights;
   s.color = frame.planes.color;
   s.depth = frame.planes.depth_float();
-  s.aux = frame.planes.aux_float();
+  s.aux = frame.planes.aux;
   s.layer_counts = frame.planes.layer_counts;
   s.fragments = &fragments;
   return s;
@@ -266,7 +297,8 @@ void ClearFrame(const FrameInput& frame) {
   if (!PlanesUsable(frame.planes)) return;
   const DrawingModelRow& row = RowOf(frame.options.render_mode);
   const bool bands = row.clear == ClearOwner::RasterBands;
-  ClearPlanes(frame, row, bands);
+  ClearPlanes(frame, row, bands || row.prepass);
+  if (row.prepass) RunPrepass(frame, row, false);
   if (!bands) return;
   raster::RasterScene scene = RasterSceneOf(frame, frame.options.render_mode);
   scene.faces = nullptr;
@@ -286,9 +318,10 @@ FrameResult FrameRender(const FrameInput& frame) {
   MeshStore& mesh = frame.mesh;
   const bool drawable = MeshDrawable(mesh);
   // 1. and 2. The background of the image and the depth clears (for the band models the fills
-  // run in the raster workers, see SetBandClears).
+  // run in the raster workers, see SetBandClears, and for the models with a pre-pass in its bands).
   const bool bands = drawable && row.clear == ClearOwner::RasterBands;
-  ClearPlanes(frame, row, bands);
+  const bool prepass = drawable && row.prepass;
+  ClearPlanes(frame, row, bands || prepass);
 
   // 3. View matrices.
   const ViewMatrices matrices = BuildViewMatrices(frame.sin_cos, frame.view);
@@ -319,7 +352,7 @@ FrameResult FrameRender(const FrameInput& frame) {
   CentreScreenVertices(frame, geometry);
 
   // 8. The pre-pass of the models that need one, and the per-pixel workers of those lit per pixel.
-  if (row.prepass) RunPrepass(frame, *row.prepass, n);
+  if (prepass) RunPrepass(frame, row, true);
   if (row.fill.path == raster::RasterPath::None && row.span) {
     pixel::FragmentStore fragments;
     if (row.prepass == pixel::SpanFiller::CoverageCount) fragments = BuildFragmentStore(frame, n);

@@ -20,6 +20,7 @@
 #include "app/system.h"
 #include "meshops/mesh_builders.h"
 #include "meshops/refresh.h"
+#include "pixel/fur.h"
 #include "procedural/lights.h"
 #include "render/edit_overlay.h"
 #include "render/frame_render.h"
@@ -44,6 +45,9 @@ struct Case {
   std::vector<std::pair<Button, std::uint8_t>> states;  // options besides the start-up states
   Setup setup = nullptr;                                // an overlay's data; its planes are digested
   std::uint32_t torus_rows = 10, torus_columns = 14;    // a coarser torus where markers would cover it
+  // The torus's faces wound the other way, so that its normals point out of it, toward lights
+  // in front (the models lit per pixel mostly show only the side the normals face).
+  bool outward = false;
 };
 
 // One patch of a 4 x 4 net over -0.8 .. 0.8, its middle raised, the last point grabbed and
@@ -90,6 +94,12 @@ void TextureArea(app::System& s) {
 }
 void NoData(app::System&) {}
 
+// A case of the models lit per pixel, on the torus with its normals pointing out.
+Case Outward(Case c) {
+  c.outward = true;
+  return c;
+}
+
 // The torus seen from above and a little from the side, with the start-up lights, images and
 // options, the depth and picture planes poisoned before the frame.
 struct GoldenScene {
@@ -106,8 +116,14 @@ struct GoldenScene {
     for (const auto& [button, state] : c.states) s.panel.SetState(button, state);
     if (s.panel.State(Button::Texture) == 1) procedural::MakeXorTexture(s.images);
     if (s.panel.State(Button::Bumps) == 1) procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Texture);
-    const test::Generated torus = test::Torus(c.torus_rows, c.torus_columns);
+    test::Generated torus = test::Torus(c.torus_rows, c.torus_columns);
+    if (c.outward)
+      for (Face& f : torus.faces) std::swap(f.v[1], f.v[2]);
     test::SetMesh(s.mesh, s.memory, torus.vertices, torus.faces);
+    if (c.mode == 21) {  // the FurLayers, as start-up makes them (which also sets the generator)
+      s.fur_layers = s.memory.Obtain<std::uint8_t>(app::kFurLayersBytes);
+      pixel::MakeFurLayers({s.fur_layers.data(), s.fur_layers.bytes()}, s.rng);
+    }
     meshops::RebuildDerived(s.mesh, s.services, app::CurrentTextureMapping(s));
     s.view.angle_y = 21;
     s.view.angle_z = 9;
@@ -168,6 +184,18 @@ const std::vector<Case>& Cases() {
       {"model12_textured_line", 12, "Textured Line", {}},
       {"model13_simple_line", 13, "Simple line without z coord. interp.", {}},
       {"model14_nodes", 14, "Nodes of object", {}},
+      Outward({"model15_phong", 15, "Real Phongs Shading", {}}),
+      {"model15_phong_inward", 15, "Real Phongs Shading, normals pointing in", {}},
+      Outward({"model16_textured_phong", 16, "Tex. with bilinear filtering + Phong", {}}),
+      Outward({"model16_textured_phong_xor", 16, "Textured Phong, xor texture", {{Button::Texture, 1}}}),
+      Outward({"model17_glass", 17, "Glass like rendering", {}}),
+      Outward({"model18_textured_glass", 18, "Glass + texture mapping rendering", {}}),
+      Outward({"model19_weighted", 19, "Weighted transparency", {}}),
+      Outward({"model19_weighted_blur", 19, "Weighted transparency over the motion-blur pass",
+               {{Button::MotBlur, 0}}}),
+      Outward({"model20_peeling", 20, "Depth peeling transparency", {}}),
+      Outward({"model21_fur", 21, "Fur rendering", {}}),
+      Outward({"model21_fur_culling", 21, "Fur rendering, culling on", {{Button::Culling, 0}}}),
       {"model01_flat_culling", 1, "Flat Shading, culling on", {{Button::Culling, 0}}},
       {"model09_shaded_line_culling", 9, "Gouraud Shaded Line, culling on", {{Button::Culling, 0}}},
       {"model02_gouraud_culling", 2, "Gouraud Shading, culling on", {{Button::Culling, 0}}},
