@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ struct FileFilter {
   std::string_view pattern;
 };
 
+// Raised by a desktop backend that cannot open its window (no display, no window system).
+struct NoWindow : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 struct ScreenSize {
   int width = 0;
   int height = 0;
@@ -58,6 +64,12 @@ class Platform {
   // client size it really got (the caller handles it as the size message of window creation).
   virtual ScreenSize CreateMainWindow(std::string_view title, int width, int height) = 0;
   virtual void DestroyMainWindow() = 0;
+  // The window cannot be made smaller than a client area of width x height (the desktop's
+  // resizing stops there; a size message may still report less, and drawing then clips).
+  virtual void SetMinimumClientSize(int width, int height) {
+    (void)width;
+    (void)height;
+  }
 
   // Copies (stretching if the sizes differ) a top-down 32-bit picture, blue in the lowest byte,
   // to the client rectangle at (x, y) of size width x height, and shows it at once.
