@@ -281,7 +281,8 @@ void WindowProcedure(System& system, const platform::Message& message) {
     case MessageKind::RightDown: RightButtonDown(system, Cursor(message)); break;
     case MessageKind::RightUp: RightButtonUp(system); break;
     case MessageKind::KeyDown: KeyDown(system, message.key); break;
-    case MessageKind::Quit: break;
+    case MessageKind::Quit:
+    case MessageKind::Drop: break;
   }
   RunPendingCommand(system);
 }

@@ -24,10 +24,15 @@ enum class MessageKind : std::uint8_t {
   RightDown,
   RightUp,
   MouseMove,
-  KeyDown,      // key: a Windows virtual-key code
+  KeyDown,      // key: a Windows virtual-key code; modifiers: the Ctrl and Shift keys held
+  Drop,         // path: a file dropped on the window; modifiers: the keys held while dropping
   Destroy,      // the window is being closed
   Quit,         // code: the exit code posted with the quit request
 };
+
+// The modifier keys held with a key press or a drop, as bits.
+inline constexpr std::uint8_t kCtrlHeld = 1;
+inline constexpr std::uint8_t kShiftHeld = 2;
 
 struct Message {
   MessageKind kind = MessageKind::Paint;
@@ -35,6 +40,8 @@ struct Message {
   std::int32_t y = 0;
   std::uint32_t key = 0;
   int code = 0;
+  std::uint8_t modifiers = 0;  // kCtrlHeld | kShiftHeld
+  std::string path{};          // Drop only
 };
 
 // One filter of an open-file request: a description and a pattern such as "*.3ds". Backends

@@ -57,6 +57,10 @@ std::uint32_t VirtualKeyFromSdl(std::int32_t key) {
   }
 }
 
+std::uint8_t ModifiersFromSdl(std::uint16_t mod) {
+  return static_cast<std::uint8_t>(((mod & KMOD_CTRL) ? kCtrlHeld : 0) | ((mod & KMOD_SHIFT) ? kShiftHeld : 0));
+}
+
 SdlPlatform::SdlPlatform(const Glyphs& font, ScreenSize screen_override)
     : screen_override_(screen_override), surface_(font) {
   // SIGINT and SIGTERM keep their default action, ending the process at once: SDL's own handlers
@@ -183,7 +187,19 @@ void SdlPlatform::Translate(const SDL_Event& e) {
       if (vk != 0) {
         Message m{MessageKind::KeyDown};
         m.key = vk;
+        m.modifiers = ModifiersFromSdl(e.key.keysym.mod);
         queue_.push_back(m);
+      }
+      break;
+    }
+    case SDL_DROPFILE: {
+      // SDL hands over the path in a block of its own; the message keeps a copy.
+      if (e.drop.file) {
+        Message m{MessageKind::Drop};
+        m.path = e.drop.file;
+        m.modifiers = ModifiersFromSdl(SDL_GetModState());
+        SDL_free(e.drop.file);
+        queue_.push_back(std::move(m));
       }
       break;
     }

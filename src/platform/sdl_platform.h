@@ -47,6 +47,8 @@ class SdlPlatform final : public Platform {
 
 // Translates an SDL key code into a Windows virtual-key code; 0 for keys without one.
 std::uint32_t VirtualKeyFromSdl(std::int32_t sdl_keycode);
+// The Ctrl and Shift bits of SDL's modifier state (either key of each pair).
+std::uint8_t ModifiersFromSdl(std::uint16_t sdl_mod);
 
 // Runs zenity, then kdialog, as a child process with an argument vector (never a shell) and
 // returns the chosen path. Sets dialog_missing when neither program could be started.
