@@ -19,7 +19,8 @@ inline std::string ScriptLineText(const app::ScriptLine& line) {
   switch (line.kind) {
     case K::Key: {
       static const char kHex[] = "0123456789ABCDEF";
-      return std::string("key 0x") + kHex[(line.a >> 4) & 0xF] + kHex[line.a & 0xF];
+      return std::string("key ") + ((line.b & 1) ? "CTRL+" : "") + ((line.b & 2) ? "SHIFT+" : "") + "0x" +
+             kHex[(line.a >> 4) & 0xF] + kHex[line.a & 0xF];
     }
     case K::Press: return "press \"" + line.text + "\"";
     case K::State: return "state \"" + line.text + "\"";
@@ -66,7 +67,7 @@ inline bool ScriptReaderHolds(std::span<const std::uint8_t> bytes) {
     previous = line.number;
     switch (line.kind) {
       case K::Key:
-        if (line.a < 0 || line.a > 0xFF) return false;
+        if (line.a < 0 || line.a > 0xFF || line.b < 0 || line.b > 3) return false;
         break;
       case K::Frames:
         if (line.a < 0) return false;

@@ -37,7 +37,14 @@ for i in $(seq 1 100); do
   xwininfo -root -tree 2>/dev/null | grep -q "$title" && break
   sleep 0.1
 done
-[ -n "${MINIMUM_OUT:-}" ] && xprop -name "Ordo Lucis Et Umbra" WM_NORMAL_HINTS > "$MINIMUM_OUT" 2>&1
+# The minimum size is set once the window has its first size, a moment after it appears.
+if [ -n "${MINIMUM_OUT:-}" ]; then
+  for i in $(seq 1 50); do
+    xprop -name "Ordo Lucis Et Umbra" WM_NORMAL_HINTS > "$MINIMUM_OUT" 2>&1
+    grep -q 'minimum size' "$MINIMUM_OUT" && break
+    sleep 0.1
+  done
+fi
 kill -"$signal" $pid
 for i in $(seq 1 30); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 $pid 2>/dev/null; then echo running; kill -KILL $pid; exit 0; fi

@@ -8,7 +8,9 @@ namespace varnel::app {
 
 void Progress::Message(std::string_view text) {
   display_.progress_strip.fill(0);
-  DrawPanelText(text, 5, 5, display_.progress_strip.data(), kProgressWidth);
+  // The panel text is not clipped: a longer line (a long path) would run on past the strip's
+  // rows and out of the bitmap, so it is cut to the characters that fit.
+  DrawPanelText(text.substr(0, kProgressTextLength), 5, 5, display_.progress_strip.data(), kProgressWidth);
   platform_.StretchBlit(View(display_.progress_strip.data(), display_.progress_header), 5, 5, kProgressWidth,
                         kProgressHeight);
   ++shown_;

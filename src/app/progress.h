@@ -11,6 +11,9 @@
 
 namespace varnel::app {
 
+// The characters of a message that fit the strip from x = 5; the rest is not shown.
+inline constexpr std::size_t kProgressTextLength = (kProgressWidth - 5) / 8;
+
 // The panel's progress strip as the system's ProgressSink.
 class Progress final : public ProgressSink {
  public:

@@ -3,6 +3,7 @@
 #include "app/script.h"
 
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -117,10 +118,24 @@ ParsedLine ParseScriptLine(const std::string& raw, int number) {
     }
   }
   if (word == "key") {
-    auto code = fields.size() == 1 ? KeyCodeFromName(fields[0]) : std::nullopt;
+    // CTRL+ and SHIFT+ prefixes, in any order, hold those keys with the key.
+    std::string name = fields.size() == 1 ? fields[0] : std::string();
+    std::int32_t modifiers = 0;
+    for (bool more = true; more;) {
+      more = false;
+      for (const auto& [prefix, bit] : {std::pair{"CTRL+", platform::kCtrlHeld}, std::pair{"SHIFT+", platform::kShiftHeld}}) {
+        if (name.rfind(prefix, 0) == 0) {
+          modifiers |= bit;
+          name.erase(0, std::strlen(prefix));
+          more = true;
+        }
+      }
+    }
+    auto code = KeyCodeFromName(name);
     if (!code) return bad("unknown key name");
     line.kind = Kind::Key;
     line.a = static_cast<std::int32_t>(*code);
+    line.b = modifiers;
   } else if (word == "press" || word == "state") {
     auto label = Quoted(rest);
     if (!label) return bad("expected a button label in double quotes");
@@ -189,6 +204,7 @@ bool Script::Run(System& system, const ScriptLine& line) {
     case Kind::Key: {
       platform::Message m{MessageKind::KeyDown};
       m.key = static_cast<std::uint32_t>(line.a);
+      m.modifiers = static_cast<std::uint8_t>(line.b);
       platform.PostMessage(m);
       return true;
     }

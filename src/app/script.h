@@ -18,7 +18,7 @@ struct ScriptLine {
   };
   int number = 0;  // line number in the file, from 1
   Kind kind = Kind::Quit;
-  std::int32_t a = 0, b = 0;  // key code, coordinates, sizes or a frame count
+  std::int32_t a = 0, b = 0;  // key code and modifiers, coordinates, sizes or a frame count
   std::string text;           // a label or a path
 };
 

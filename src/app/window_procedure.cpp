@@ -3,6 +3,10 @@
 #include "app/window_procedure.h"
 
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/frame_cycle.h"
@@ -18,6 +22,7 @@
 #include "meshops/cleanup.h"
 #include "meshops/refresh.h"
 #include "meshops/chunks.h"
+#include "platform/screenshot.h"
 
 namespace varnel::app {
 
@@ -245,8 +250,28 @@ void LoadObject(System& s, bool append) {
   DrawControlPanel(s, true);
 }
 
-void KeyDown(System& s, std::uint32_t key) {
+// Ctrl+S: the client area as it is shown, into the working directory, and where it went.
+void TakeScreenshot(System& s) {
+  const std::optional<std::string> path = platform::WriteScreenshot(s.platform.Surface(), ".", std::time(nullptr));
+  std::error_code error;
+  const std::string directory = std::filesystem::current_path(error).string();
+  if (path)
+    s.progress.Message("Screenshot " + path->substr(2) + " in " + directory);
+  else
+    s.progress.Message("Screenshot not written in " + directory);
+}
+
+// A key pressed with Ctrl is a shortcut of its own, never also a panel hot key or a load key.
+void CtrlKeyDown(System& s, std::uint32_t key) {
+  if (key == vk::Letter('S')) TakeScreenshot(s);
+}
+
+void KeyDown(System& s, std::uint32_t key, std::uint8_t modifiers) {
   if (key == vk::kUp) return;
+  if (modifiers & platform::kCtrlHeld) {
+    CtrlKeyDown(s, key);
+    return;
+  }
   PressHotKey(s, key);
   switch (key) {
     case vk::Letter('M'): LoadObject(s, true); break;
@@ -280,7 +305,7 @@ void WindowProcedure(System& system, const platform::Message& message) {
     case MessageKind::LeftUp: LeftButtonUp(system, Cursor(message)); break;
     case MessageKind::RightDown: RightButtonDown(system, Cursor(message)); break;
     case MessageKind::RightUp: RightButtonUp(system); break;
-    case MessageKind::KeyDown: KeyDown(system, message.key); break;
+    case MessageKind::KeyDown: KeyDown(system, message.key, message.modifiers); break;
     case MessageKind::Quit:
     case MessageKind::Drop: break;
   }
