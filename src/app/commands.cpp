@@ -3,6 +3,8 @@
 #include "app/commands.h"
 
 #include <array>
+#include <filesystem>
+#include <string>
 #include <utility>
 
 #include "app/panel_view.h"
@@ -85,10 +87,24 @@ void Texture(System& s) {
   procedural::ComputeLightPositions(s.lights);
 }
 
+// The progress strip says which files were written and where, and which could not be.
 void SaveObj(System& s) {
-  mesh::WriteAscObject(s.mesh, s.memory);
-  mesh::Write3dsObject(s.mesh, s.memory);
-  mesh::WriteChunkFile(s.mesh);
+  const std::pair<const char*, mesh::WriteResult> results[] = {
+      {mesh::kAscObjectFileName, mesh::WriteAscObject(s.mesh, s.memory)},
+      {mesh::k3dsObjectFileName, mesh::Write3dsObject(s.mesh, s.memory)},
+      {mesh::kChunkFileName, mesh::WriteChunkFile(s.mesh)},
+  };
+  std::string written, failed;
+  for (const auto& [name, result] : results) {
+    std::string& list = result == mesh::WriteResult::Written ? written : failed;
+    if (result != mesh::WriteResult::NothingToWrite) list += (list.empty() ? "" : ", ") + std::string(name);
+  }
+  std::error_code error;
+  const std::string directory = std::filesystem::current_path(error).string();
+  if (failed.empty())
+    s.progress.Message("Saved " + written + " in " + directory);
+  else
+    s.progress.Message("Not saved: " + failed + (written.empty() ? "" : "; saved " + written) + " in " + directory);
 }
 
 void CurObject(System& s) { mesh::BuildCurrentObject(s); }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/frame_cycle.h"
 #include "app/startup.h"
 #include "app/window_procedure.h"
 #include "support/asc_objects.h"
@@ -123,6 +124,37 @@ TEST(DesktopKeys, LongProgressLinesAreCutToTheStrip) {
   EXPECT_LT(last_inked, 5 + 8 * static_cast<int>(kProgressTextLength));
   EXPECT_GE(last_inked, 5 + 8 * static_cast<int>(kProgressTextLength) - 8);
   EXPECT_EQ(s.progress.last(), std::string(5000, 'W'));
+}
+
+}  // namespace
+}  // namespace varnel::app
+
+namespace varnel::app {
+namespace {
+
+// "save obj." (F8) says in the progress strip which files it wrote and where, and which it could not.
+TEST(SaveObjMessage, NamesTheFilesWrittenAndTheDirectory) {
+  struct Case {
+    const char* name;
+    const char* blocked;  // a directory of this name stops that file
+    const char* message;  // before " in <directory>"
+  };
+  const Case cases[] = {
+      {"all written", nullptr, "Saved object.asc, object.3ds, chunks.bin"},
+      {"3ds blocked", "object.3ds", "Not saved: object.3ds; saved object.asc, chunks.bin"},
+  };
+  for (const Case& c : cases) {
+    InDirectory here(std::string("save_obj_message_") + (c.blocked ? "blocked" : "all"));
+    const std::string object = test::WriteTempFile("save_obj_message/triangle.asc", test::kTriangleAsc);
+    if (c.blocked) std::filesystem::create_directory(here.dir + "/" + c.blocked);
+    test::HeadlessSystem h(800, 600);
+    System& s = *h.system;
+    StartUp(s, {std::uint16_t{1}, object});
+    RunFrame(s);
+    Key(s, vk::kF8, 0);
+    EXPECT_EQ(s.progress.last(), std::string(c.message) + " in " + std::filesystem::current_path().string()) << c.name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(here.dir + "/object.asc")) << c.name;
+  }
 }
 
 }  // namespace
