@@ -91,7 +91,7 @@ void BM_BuildBumpMap(benchmark::State& state) {
   procedural::MakeXorTexture(*images);
   Rng16 rng{1};
   for (auto _ : state) {
-    procedural::BuildBumpMap(*images, rng, static_cast<std::uint8_t>(state.range(0)));
+    procedural::BuildBumpMap(*images, rng, static_cast<procedural::BumpSource>(state.range(0)));
     benchmark::ClobberMemory();
   }
   SetTexels(state);
@@ -113,7 +113,7 @@ void BM_ConvertTextureImage(benchmark::State& state) {
   }
   auto images = std::make_unique<TextureImages>();
   for (auto _ : state) {
-    mesh::ConvertTextureImage(image, *images);
+    mesh::ConvertTextureImage(image, images->main_texture);
     benchmark::ClobberMemory();
   }
   SetTexels(state);

@@ -35,7 +35,7 @@ void BM_RefreshDerived(benchmark::State& state) {
     state.PauseTiming();
     bench::Restore(s.mesh, o);
     state.ResumeTiming();
-    meshops::RefreshDerived(s.mesh, s.services, meshops::TextureMapping{}, 0);
+    meshops::RefreshDerived(s.mesh, s.services, meshops::TextureMapping{}, meshops::RefreshMode::Full);
     benchmark::DoNotOptimize(s.mesh.edge_count);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * o.faces.size()));

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_cycle.h"
 #include "app/panel_font.h"
 #include "app/startup.h"
 #include "app/system.h"
@@ -44,7 +45,7 @@
 #include "procedural/lights.h"
 #include "raster/raster_worker.h"
 #include "render/frame_render.h"
-#include "render/mode_traits.h"
+#include "render/drawing_models.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ struct Bench {
     procedural::NormaliseLightTable(s.lights);
     procedural::BuildSphereLightMap(s.lights, s.images);
     procedural::BuildEnvironmentMap(s.lights, s.images);
-    procedural::BuildBumpMap(s.images, s.rng, 0);
+    procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Random);
     procedural::MakeStripeTexture(s.images);
     procedural::ComputeLightPositions(s.lights);
 
@@ -137,7 +138,7 @@ struct Bench {
     MeshStore& m = s.mesh;
     m.vertex_count = static_cast<std::uint32_t>(t.vertices.size());
     m.face_count = static_cast<std::uint32_t>(t.faces.size());
-    mesh::AllocateMeshArrays(m, s.memory, 1);
+    mesh::AllocateMeshArrays(m, s.memory, mesh::MeshAllocation::Replace);
     std::copy(t.vertices.begin(), t.vertices.end(), m.vertices.data());
     std::copy(t.faces.begin(), t.faces.end(), m.faces.data());
     for (std::uint32_t f = 0; f < m.face_count; ++f) {
@@ -156,13 +157,12 @@ struct Bench {
     meshops::ComputeTextureCoords(m, {});  // "p.xy" at the initial scale, for the textured modes
   }
 
-  // The frame cycle's fills before the render (the PickBuffer, and the picture with motion blur
-  // off), as RunFrame makes them.
+  // The frame cycle's fill before the render (the PickBuffer), as RunFrame makes it; the picture
+  // is the render's own to clear.
   void FrameCycleClears() {
     app::System& s = *system;
     const std::size_t n = std::size_t{s.layout.view_width} * s.layout.view_height;
     std::fill_n(s.arena.pick_buffer, n, 0xFFFFFFFFu);
-    std::fill_n(s.arena.color_buffer, n, 0u);
   }
 
   // A frame that only clears its planes: the frame cycle's fills and the render's own clears.
@@ -170,7 +170,7 @@ struct Bench {
     app::System& s = *system;
     s.panel.SetState(app::Button::DrModel, static_cast<std::uint8_t>(mode));
     FrameCycleClears();
-    render::ClearFrame(s);
+    render::ClearFrame(app::FrameInputOf(s));
     benchmark::DoNotOptimize(s.arena.color_buffer[0]);
     benchmark::ClobberMemory();
   }
@@ -182,7 +182,7 @@ struct Bench {
     s.panel.SetState(app::Button::DrModel, static_cast<std::uint8_t>(mode));
     s.view.angle_y = static_cast<std::uint32_t>(k) & 0xFFu;
     FrameCycleClears();
-    render::FrameRender(s);
+    render::FrameRender(app::FrameInputOf(s));
     benchmark::DoNotOptimize(s.arena.color_buffer[n - 1]);
     benchmark::ClobberMemory();
   }
@@ -245,7 +245,7 @@ void BM_Frame(benchmark::State& state) {
   state.counters["clear_ms"] = clear;
   state.counters["cpu_ms"] = Median(cpu_ms);
   state.counters["ratio_to_clear"] = median / clear;
-  state.counters["workers"] = render::TraitsOf(mode).worker_count;
+  state.counters["workers"] = render::RowOf(mode).raster_workers;
   const app::System& s = *b.system;
   state.counters["triangles"] = s.mesh.face_count;
   state.SetLabel("mode " + std::to_string(mode) + " view " + std::to_string(s.layout.view_width) + "x" +
@@ -267,7 +267,7 @@ void BM_Band(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     b.Frame(mode, k++);
-    raster::RasterScene scene = render::SceneOf(s, mode);
+    raster::RasterScene scene = render::RasterSceneOf(app::FrameInputOf(s), mode);
     raster::PrepareVertexRecords(scene, records.data(), 0, s.mesh.vertex_count);
     raster::PrepareFaceRows(scene, rows.data(), 0, s.mesh.face_count);
     scene.vertex_records = records.data();

@@ -15,7 +15,7 @@
 #include "app/panel_font.h"
 #include "app/startup.h"
 #include "app/system.h"
-#include "mesh/build_current_object.h"
+#include "app/object_loading.h"
 #include "platform/headless_platform.h"
 
 namespace {
@@ -56,7 +56,7 @@ void StartUpOnly(benchmark::State& state, const char* sample) {
 void ObjectReadAndRefresh(benchmark::State& state, const char* sample) {
   Program program;
   app::StartUp(*program.system, {std::uint16_t{1}, Sample(sample)});
-  for (auto _ : state) mesh::BuildCurrentObject(*program.system);
+  for (auto _ : state) app::BuildCurrentObject(*program.system);
 }
 
 void LaterFrame(benchmark::State& state, const char* sample) {

@@ -10,6 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // One texture for the whole run: clearing 3 MB of images per input would dominate the run.
   static varnel::TextureImages* images = new varnel::TextureImages();
-  varnel::mesh::ConvertTextureImage({data, size}, *images);
+  varnel::mesh::ConvertTextureImage({data, size}, images->main_texture);
   return 0;
 }

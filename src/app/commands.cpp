@@ -2,17 +2,22 @@
 
 #include "app/commands.h"
 
+#include "app/object_loading.h"
+#include "app/options.h"
+
 #include <array>
 #include <filesystem>
 #include <string>
 #include <utility>
 
 #include "app/panel_view.h"
-#include "app/pending_parts.h"
+#include "app/handle_canvas.h"
+#include "app/object_commands.h"
+#include "app/spatial_commands.h"
+#include "app/tessellation_commands.h"
 #include "app/statistics.h"
 #include "app/system.h"
 #include "math/vector_ops.h"
-#include "mesh/build_current_object.h"
 #include "mesh/mesh_arrays.h"
 #include "mesh/object_writers.h"
 #include "meshops/cleanup.h"
@@ -22,35 +27,6 @@
 namespace varnel::app {
 
 namespace {
-
-// ---- Commands of subsystems that are not built yet ----------------------------------------
-// Each entry is named after its command and does nothing until its subsystem lands; the comment
-// gives the sequence the command runs then.
-namespace pending {
-void DoDispl(System&) {}      // Displace, RefreshDerived mode 1
-void DoTriang(System&) {}     // Tessellate (whole split) and its rebuild or partial sequence
-void BezierSr(System&) {}     // ChoosePatchSet with the state of "bezier sr."
-void LongPipeEditOrCalc(System&) {}  // "edit": fit the pipe's control points; "calc": sweep the tube
-void LpSegsCn(System&) {}     // MakePipeRing for the new segment count
-void LpQuality(System&) {}    // SetPipeSteps: samples per segment = (state + 2) x 4
-void RmInsFac(System&) {}     // RemoveInsideFaces, RemoveUnusedVertices, RebuildDerived
-void MaCollEd(System&) {}     // release the CollidedEdgeMarks; if "on": new marks, DetectCollidedEdges,
-                              // DrawStatistics
-void SmInsEdg(System&) {}     // SmoothInsideEdges, RefreshDerived mode 0
-void ClipFaces(System&) {}    // ClipFaces, RemoveUnusedVertices, RebuildDerived, RemoveUnusedVertices
-void CropFront(System&) {}    // FitUnitCube on ScreenVertices, CropFront, RemoveUnusedVertices,
-                              // RebuildDerived
-void RayShdows(System&) {}    // RayShadowCommand with the state of "Ray shdows"
-void TesTivIe(System&) {}     // Tessellate (inside-vertex mode) and the partial sequence, CompactFaces,
-                              // RebuildDerived, ClearMeshMarks, DrawStatistics, DrawControlPanel(full)
-void MarkInVr(System&) {}     // if "on": MarkInsideVertices into new InsideVertexMarks, DrawStatistics
-void RmTivNie(System&) {}     // RemoveInsideVertexFaces, RemoveUnusedVertices, RefreshDerived mode 0,
-                              // ClearMeshMarks, DrawStatistics
-void RmCracks(System&) {}     // ClearMeshMarks, RemoveCracks, RebuildDerived, DrawStatistics,
-                              // DrawControlPanel(full)
-void FixNormV(System&) {}     // FixOrientation, RefreshDerived mode 1
-void MakeSerie(System&) {}    // MakeSeries, RebuildDerived
-}  // namespace pending
 
 // ---- Commands ------------------------------------------------------------------------------
 
@@ -75,15 +51,15 @@ void DrModel(System& s) {
   procedural::BuildSphereLightMap(s.lights, s.images);
 }
 
-void Bumps(System& s) { procedural::BuildBumpMap(s.images, s.rng, s.panel.State(Button::Bumps)); }
+void Bumps(System& s) { procedural::BuildBumpMap(s.images, s.rng, Option<procedural::BumpSource>(s.panel)); }
 
 void Texture(System& s) {
-  switch (s.panel.State(Button::Texture)) {
-    case 0: procedural::MakeStripeTexture(s.images); break;  // "str."
-    case 1: procedural::MakeXorTexture(s.images); break;     // "xor"
-    default: procedural::MakeWhiteTexture(s.images); break;  // "none"
+  switch (Option<TextureKind>(s.panel)) {
+    case TextureKind::Stripes: procedural::MakeStripeTexture(s.images); break;
+    case TextureKind::Xor: procedural::MakeXorTexture(s.images); break;
+    case TextureKind::White: procedural::MakeWhiteTexture(s.images); break;
   }
-  procedural::BuildBumpMap(s.images, s.rng, s.panel.State(Button::Bumps));
+  procedural::BuildBumpMap(s.images, s.rng, Option<procedural::BumpSource>(s.panel));
   procedural::ComputeLightPositions(s.lights);
 }
 
@@ -107,7 +83,7 @@ void SaveObj(System& s) {
     s.progress.Message("Not saved: " + failed + (written.empty() ? "" : "; saved " + written) + " in " + directory);
 }
 
-void CurObject(System& s) { mesh::BuildCurrentObject(s); }
+void CurObject(System& s) { BuildCurrentObject(s); }
 
 void RandShd(System& s) {
   // Light 0 goes to a random spot of the view plane; the shadow falls in a random direction.
@@ -120,24 +96,24 @@ void RandShd(System& s) {
   math::Normalise(shadow);
 }
 
-void SetTCol(System& s) { s.view.colour_key = s.panel.State(Button::SetTCol) == 0 ? 0x00FFFFFFu : 0u; }
+void SetTCol(System& s) { s.view.colour_key = Option<ColourKey>(s.panel) == ColourKey::White ? 0x00FFFFFFu : 0u; }
 
 void DspFactor(System& s) {
-  s.view.displacement_factor = 3400 << (s.panel.State(Button::DspFactor) + 1);
+  s.view.displacement_factor = 3400 << (DisplacementFactorIndex(s.panel) + 1);
 }
 
 void RmUnuVer(System& s) {
   meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
   meshops::CompactFaces(s.mesh, s.services);
-  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 0);
+  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
 }
 
 void LongPipe(System& s) {
-  if (s.panel.State(Button::LongPipe) == 0) {
-    mesh::BuildCurrentObject(s);
+  if (Option<LongPipeMode>(s.panel) == LongPipeMode::Off) {
+    BuildCurrentObject(s);
     DrawControlPanel(s, true);
   } else {
-    pending::LongPipeEditOrCalc(s);
+    LongPipeEditOrCalc(s);
   }
 }
 
@@ -148,14 +124,13 @@ void NextMEdit(System& s) {
 }
 
 void RmRedVer(System& s) {
-  // "set ap tol" state k means tolerance 2 (k + 1); "Z rdu care" "on" compares depth too.
-  const float tolerance = static_cast<float>(s.panel.State(Button::SetApTol) + 1) * 2.0f;
-  const meshops::WeldAxes axes =
-      s.panel.State(Button::ZRduCare) == 1 ? meshops::WeldAxes::XYZ : meshops::WeldAxes::XY;
+  // "Z rdu care" "on" compares depth too.
+  const float tolerance = WeldTolerance(s.panel);
+  const meshops::WeldAxes axes = s.panel.IsOn(Button::ZRduCare) ? meshops::WeldAxes::XYZ : meshops::WeldAxes::XY;
   const std::uint32_t before = s.mesh.vertex_count;
   meshops::WeldScreenVertices(s.mesh, s.services, tolerance, axes, s.view.texture_area_first,
                               s.view.texture_area_second);
-  if (s.mesh.vertex_count != before) meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 2);
+  if (s.mesh.vertex_count != before) meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
 }
 
 void SrchChunk(System& s) {
@@ -165,23 +140,11 @@ void SrchChunk(System& s) {
   DrawStatistics(s);
 }
 
-void TesTivIe(System& s) {
-  // The split works where inside vertices meet collided edges: without both marks there is
-  // nothing to refine.
-  if (!s.mesh.inside_vertex_marks || !s.mesh.collided_edge_marks) return;
-  pending::TesTivIe(s);
-}
-
-void RmTivNie(System& s) {
-  if (s.panel.State(Button::MaCollEd) != 1 || s.panel.State(Button::MarkInVr) != 1) return;
-  pending::RmTivNie(s);
-}
-
 void RmDeadTr(System& s) {
   meshops::CompactFaces(s.mesh, s.services);
   meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
-  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 0);
-  mesh::ClearMeshMarks(s.mesh, s.panel);
+  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
+  ClearMarks(s);
   DrawStatistics(s);
 }
 
@@ -224,48 +187,48 @@ constexpr std::array<CommandEntry, kButtonCount> kCommandTable = {{
     {Button::SaveObj, SaveObj},
     {Button::RunStop, nullptr},
     {Button::Culling, nullptr},
-    {Button::DoDispl, pending::DoDispl},
-    {Button::DoTriang, pending::DoTriang},
+    {Button::DoDispl, DoDispl},
+    {Button::DoTriang, DoTriang},
     {Button::CurObject, CurObject},
     {Button::RandShd, RandShd},
     {Button::EditMesh, nullptr},
     {Button::SetTArea, nullptr},
     {Button::SetTCol, SetTCol},
     {Button::DspFactor, DspFactor},
-    {Button::BezierSr, pending::BezierSr},
+    {Button::BezierSr, BezierSr},
     {Button::SetApTol, nullptr},
     {Button::BDerEdit, nullptr},
     {Button::TdWhPos, nullptr},
     {Button::Speed, nullptr},
     {Button::RmUnuVer, RmUnuVer},
     {Button::LongPipe, LongPipe},
-    {Button::LpSegsCn, pending::LpSegsCn},
+    {Button::LpSegsCn, LpSegsCn},
     {Button::LpBezBsp, nullptr},
-    {Button::LpQuality, pending::LpQuality},
+    {Button::LpQuality, LpQuality},
     {Button::NextMEdit, NextMEdit},
     {Button::RmRedVer, RmRedVer},
     {Button::DrawNorm, nullptr},
     {Button::ZRduCare, nullptr},
-    {Button::RmInsFac, pending::RmInsFac},
-    {Button::MaCollEd, pending::MaCollEd},
+    {Button::RmInsFac, RmInsFac},
+    {Button::MaCollEd, MaCollEd},
     {Button::SrchChunk, SrchChunk},
-    {Button::SmInsEdg, pending::SmInsEdg},
-    {Button::ClipFaces, pending::ClipFaces},
+    {Button::SmInsEdg, SmInsEdg},
+    {Button::ClipFaces, ClipFaces},
     {Button::InvertChn, nullptr},
-    {Button::CropFront, pending::CropFront},
+    {Button::CropFront, CropFront},
     {Button::DelChunk, nullptr},
-    {Button::RayShdows, pending::RayShdows},
+    {Button::RayShdows, RayShdows},
     {Button::TesTivIe, TesTivIe},
-    {Button::MarkInVr, pending::MarkInVr},
+    {Button::MarkInVr, MarkInVr},
     {Button::RmTivNie, RmTivNie},
     {Button::RmDeadTr, RmDeadTr},
-    {Button::RmCracks, pending::RmCracks},
+    {Button::RmCracks, RmCracks},
     {Button::TesWhTar, nullptr},
     {Button::ShowChunk, nullptr},
     {Button::TexPlus, TexPlus},
     {Button::TexMinus, TexMinus},
-    {Button::FixNormV, pending::FixNormV},
-    {Button::MakeSerie, pending::MakeSerie},
+    {Button::FixNormV, FixNormV},
+    {Button::MakeSerie, MakeSerie},
     {Button::SortChunk, SortChunk},
     {Button::SubmitObj, SubmitObj},
     {Button::ZeroNext, ZeroNext},
@@ -282,7 +245,7 @@ static_assert(InIdOrder(), "the command table lists the buttons in id order");
 }  // namespace
 
 meshops::TextureMapping CurrentTextureMapping(const System& system) {
-  return {system.panel.State(Button::TexMapp), system.view.texture_scale};
+  return TextureMappingOf(system.panel, system.view.texture_scale);
 }
 
 bool HasCommand(std::uint16_t id) {

@@ -2,6 +2,8 @@
 
 #include "app/control_panel.h"
 
+#include <cassert>
+
 namespace varnel::app {
 
 namespace {
@@ -155,6 +157,37 @@ std::string_view ControlPanel::StateLabel(Button id) const {
   const ControlButton& b = (*this)[id];
   if (b.state >= b.state_labels.size()) return {};
   return Trimmed(b.state_labels[b.state].data(), 4);
+}
+
+namespace {
+
+bool HasOnOffLabels(const ControlButton& b) {
+  return b.state_count == 2 && b.state_labels.size() == 2 &&
+         ((Trimmed(b.state_labels[0].data(), 4) == "on" && Trimmed(b.state_labels[1].data(), 4) == "off") ||
+          (Trimmed(b.state_labels[0].data(), 4) == "off" && Trimmed(b.state_labels[1].data(), 4) == "on"));
+}
+
+constexpr bool OnOffButtonsAsExpected() {
+  int count = 0;
+  for (const Row& row : kButtonTable)
+    if (row.state_labels.data() == kOnOff.data() || row.state_labels.data() == kOffOn.data()) ++count;
+  return count == 12;
+}
+static_assert(OnOffButtonsAsExpected(), "twelve buttons are switched on and off");
+
+}  // namespace
+
+bool ControlPanel::IsOn(Button id) const {
+  const ControlButton& b = (*this)[id];
+  assert(HasOnOffLabels(b) && "IsOn reads only buttons labelled on and off");
+  return StateLabel(id) == "on";
+}
+
+void ControlPanel::SetOn(Button id, bool on) {
+  ControlButton& b = (*this)[id];
+  assert(HasOnOffLabels(b) && "SetOn switches only buttons labelled on and off");
+  const bool first_is_on = Trimmed(b.state_labels[0].data(), 4) == "on";
+  b.state = on == first_is_on ? 0 : 1;
 }
 
 ControlButton* FindButton(ControlPanel& panel, int x, int y) {

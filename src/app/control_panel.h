@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/key_codes.h"
+
 namespace varnel::app {
 
 // Every button's id, its position in the table (1..58).
@@ -22,15 +24,6 @@ inline constexpr int kButtonCount = 58;
 static_assert(static_cast<int>(Button::MirrorCh) == kButtonCount);
 
 inline constexpr std::uint8_t kOneShot = 255;  // state count of a one-shot action button
-
-// Windows virtual-key codes used by the hot keys.
-namespace vk {
-inline constexpr std::uint16_t kTab = 0x09, kPause = 0x13, kEscape = 0x1B, kSpace = 0x20, kUp = 0x26,
-                               kAdd = 0x6B, kSubtract = 0x6D, kF1 = 0x70, kF2 = 0x71, kF3 = 0x72,
-                               kF4 = 0x73, kF5 = 0x74, kF6 = 0x75, kF7 = 0x76, kF8 = 0x77, kF9 = 0x78,
-                               kF11 = 0x7A, kF12 = 0x7B;
-constexpr std::uint16_t Letter(char c) { return static_cast<std::uint16_t>(c); }
-}  // namespace vk
 
 // One button record, in the field order of the panel's table.
 struct ControlButton {
@@ -61,6 +54,10 @@ struct ControlPanel {
   const ControlButton* FindByLabel(std::string_view label) const;
   // The state label of the current state without padding ("" when the button has none).
   std::string_view StateLabel(Button b) const;
+  // For a button whose two states are labelled "on" and "off" (in either order): whether it shows
+  // "on", and switching it to "on" or "off". Other buttons are read through app/options.h.
+  bool IsOn(Button b) const;
+  void SetOn(Button b, bool on);
 };
 
 // The first record whose rectangle contains the panel point (signed 16-bit comparisons), or nullptr.

@@ -1,14 +1,18 @@
 // The frame cycle and the repaint.
 
 #include "app/frame_cycle.h"
+#include "app/options.h"
 
 #include <algorithm>
 
-#include "app/pending_parts.h"
+#include "app/handle_canvas.h"
 #include "app/panel_view.h"
 #include "app/statistics.h"
 #include "app/system.h"
+#include "render/drawing_models.h"
+#include "render/edit_overlay.h"
 #include "render/frame_render.h"
+#include "render/pipe_editor.h"
 
 namespace varnel::app {
 
@@ -22,48 +26,79 @@ constexpr std::array<char, kDrawingModelNameLength> Name(std::string_view text) 
 
 }  // namespace
 
-const std::array<std::array<char, kDrawingModelNameLength>, 23> kDrawingModelNames = {
-    Name("Shadow + spot light"),
-    Name("Flat Shading"),
-    Name("Gouraud Shading"),
-    Name("Spherical Environment Mapping"),
-    Name("Bump Mapping"),
-    Name("Texture Maping"),
-    Name("Gouraud Shading and Texture Mapping"),
-    Name("Double Texture Mapping"),
-    Name("Bump and Texture Mapping Pararell"),
-    Name("Gouraud Shaded Line"),
-    Name("Flat Shading with Float zBuffer"),
-    Name("Textured Line - Env. Mapping"),
-    Name("Textured Line"),
-    Name("Simple line without z coord. interp."),
-    Name("Nodes of object"),
-    Name("Real Phongs Shading"),
-    Name("Tex. with bilinear filtering + Phong"),
-    Name("Glass like rendering"),
-    Name("Glass + texture mapping rendering"),
-    Name("Weighted transparency"),
-    Name("Depth peeling transparency"),
-    Name("Fur rendering"),
-    Name("Ray casted shadows"),
-};
+const std::array<std::array<char, kDrawingModelNameLength>, 23> kDrawingModelNames = [] {
+  static_assert(render::kDrawingModels.size() == 23);
+  std::array<std::array<char, kDrawingModelNameLength>, 23> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = Name(render::kDrawingModels[i].name);
+  return names;
+}();
 
 std::string_view DrawingModelName(int render_mode) {
-  const auto& name = kDrawingModelNames[static_cast<std::size_t>(std::min(render_mode, 22))];
+  const auto& name = kDrawingModelNames[static_cast<std::size_t>(render::RowOf(render_mode).model)];
   return {name.data(), name.size()};
+}
+
+render::FrameOptions FrameOptionsOf(const System& system) {
+  const ControlPanel& panel = system.panel;
+  render::FrameOptions o;
+  o.render_mode = RenderMode(system);
+  o.culling = panel.IsOn(Button::Culling);
+  o.motion_blur = panel.IsOn(Button::MotBlur);
+  o.four_raster_workers = panel.IsOn(Button::RayShdows);
+  o.normals = Option<render::NormalsOverlay>(panel);
+  o.edit_mode = Option<EditMode>(panel);
+  o.handle_target = Option<HandleTarget>(panel);
+  o.bezier_object = Option<BezierSet>(panel) != BezierSet::Off;
+  o.bezier_overlay = o.bezier_object && panel.IsOn(Button::BDerEdit);
+  o.collided_edges = panel.IsOn(Button::MaCollEd);
+  o.chunk_markers = panel.IsOn(Button::ShowChunk);
+  o.inside_vertex_marks = panel.IsOn(Button::MarkInVr);
+  o.texture_area = panel.IsOn(Button::SetTArea);
+  o.submit = Option<Submit>(panel) == Submit::Requested;
+  return o;
+}
+
+render::FrameInput FrameInputOf(System& system) {
+  RenderArena& arena = system.arena;
+  render::ViewPlanes planes;
+  planes.width = system.layout.view_width;
+  planes.height = system.layout.view_height;
+  planes.pixels = arena.pixels;
+  planes.color = arena.color_buffer;
+  planes.depth = arena.depth_buffer;
+  planes.aux = arena.aux_buffer;
+  planes.layer_counts = arena.layer_counts;
+  planes.pick = arena.pick_buffer;
+  planes.shadow_mask = arena.shadow_mask;
+  planes.handle_map = arena.handle_map;
+  planes.handle_map_bytes = arena.handle_map_bytes;
+  return {FrameOptionsOf(system),
+          system.mesh,
+          system.view,
+          system.edit,
+          system.bezier,
+          system.images,
+          system.lights,
+          system.sin_cos,
+          {system.fur_layers.data(), system.fur_layers.bytes()},
+          system.rng,
+          planes,
+          system.frame_scratch,
+          system.memory,
+          system.workers};
 }
 
 void AdvanceObjectAngles(System& system) {
   const ControlPanel& panel = system.panel;
   ViewState& view = system.view;
-  const bool pipe_editor = panel.State(Button::LongPipe) == 1;
-  const std::uint8_t rotary = panel.State(Button::Rotary);
-  if (pipe_editor || rotary == 3) {
+  const bool pipe_editor = Option<LongPipeMode>(panel) == LongPipeMode::Edit;
+  const RotaryAxis rotary = Option<RotaryAxis>(panel);
+  if (pipe_editor || rotary == RotaryAxis::Custom) {
     view.angle_y = static_cast<std::uint8_t>(view.drag_delta.y);
     view.angle_z = static_cast<std::uint8_t>(view.drag_delta.x);
-  } else if (panel.State(Button::RunStop) == 1 && panel.State(Button::EditMesh) == 0) {
+  } else if (Option<Turning>(panel) == Turning::Running && Option<EditMode>(panel) == EditMode::Off) {
     std::uint32_t* angles[3] = {&view.angle_y, &view.angle_z, &view.angle_x};
-    std::uint32_t& angle = *angles[rotary];
+    std::uint32_t& angle = *angles[static_cast<std::size_t>(rotary)];
     angle = (angle + 1) & 0xFFu;
   }
 }
@@ -71,14 +106,16 @@ void AdvanceObjectAngles(System& system) {
 void RunFrame(System& system) {
   const std::size_t n = static_cast<std::size_t>(system.layout.view_width) * system.layout.view_height;
   std::fill_n(system.arena.pick_buffer, n, kNothingPicked);
-  if (system.panel.State(Button::MotBlur) == 1) std::fill_n(system.arena.color_buffer, n, 0u);
-  if (system.panel.State(Button::LongPipe) == 1) {
-    DrawLongPipeEditor(system);
+  const render::FrameInput frame = FrameInputOf(system);
+  if (Option<LongPipeMode>(system.panel) == LongPipeMode::Edit) {
+    // The frame render clears the picture itself; the editor view starts from a cleared one.
+    if (!frame.options.motion_blur) std::fill_n(system.arena.color_buffer, n, 0u);
+    render::DrawPipeEditor(frame, system.pipe, Option<PipeCurve>(system.panel) == PipeCurve::BSpline);
   } else {
-    render::FrameRender(system);
+    if (render::FrameRender(frame).submitted) SetOption(system.panel, Submit::Idle);
     DrawStatistics(system);
   }
-  if (system.panel.State(Button::EditMesh) != 0) DrawEditMarkers(system);
+  if (frame.options.edit_mode != EditMode::Off) render::DrawEditMarkers(frame);
   AdvanceObjectAngles(system);
 
   system.platform.StretchBlit(View(system.arena.color_buffer, system.display.view_header), 0, kTopBandHeight,

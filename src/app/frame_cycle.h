@@ -4,16 +4,23 @@
 #include <array>
 #include <string_view>
 
+#include "render/frame_input.h"
+
 namespace varnel::app {
 
 struct System;
 
-// The drawing models' names, each exactly 36 characters (space-padded, no terminator), indexed
-// by RenderMode; entry 22 names the ray-cast shadow frame.
+// The drawing models' names as the top band shows them, each exactly 36 characters (the rows'
+// names space-padded, no terminator), indexed by RenderMode; entry 22 names the ray-cast frame.
 inline constexpr int kDrawingModelNameLength = 36;
 extern const std::array<std::array<char, kDrawingModelNameLength>, 23> kDrawingModelNames;
 // The name for a RenderMode (100 gives entry 22), all 36 characters.
 std::string_view DrawingModelName(int render_mode);
+
+// The frame's options from the panel and the view, as the frame reads them.
+render::FrameOptions FrameOptionsOf(const System& system);
+// The frame input of the current state: the options and the parts the frame works on.
+render::FrameInput FrameInputOf(System& system);
 
 // RunFrame: clears the PickBuffer (and the picture with motion blur off), renders the object or
 // the long-pipe editor, the mesh-edit overlay, advances the angles and presents view and panel.

@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "app/statistics.h"
 #include "app/system.h"
+#include "platform/key_codes.h"
 #include "platform/client_surface.h"
 
 namespace varnel::app {
@@ -52,26 +53,7 @@ platform::Message Mouse(platform::MessageKind kind, std::int32_t x, std::int32_t
 
 }  // namespace
 
-std::optional<std::uint32_t> KeyCodeFromName(const std::string& name) {
-  static const std::pair<const char*, std::uint32_t> kNamed[] = {
-      {"TAB", 0x09}, {"SPACE", 0x20}, {"PAUSE", 0x13}, {"ESCAPE", 0x1B}, {"UP", 0x26},
-      {"ADD", 0x6B}, {"SUBTRACT", 0x6D},
-  };
-  for (const auto& [n, code] : kNamed)
-    if (name == n) return code;
-  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return static_cast<std::uint32_t>(name[0]);
-  if (name.size() >= 2 && name[0] == 'F') {
-    auto n = ParseInt(name.substr(1));
-    if (n && *n >= 1 && *n <= 12) return 0x70u + static_cast<std::uint32_t>(*n - 1);
-  }
-  if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
-    std::uint32_t v = 0;
-    const char* end = name.data() + name.size();
-    auto [p, ec] = std::from_chars(name.data() + 2, end, v, 16);
-    if (ec == std::errc() && p == end && v <= 0xFF) return v;
-  }
-  return std::nullopt;
-}
+std::optional<std::uint32_t> KeyCodeFromName(const std::string& name) { return vk::CodeFromName(name); }
 
 ParsedLine ParseScriptLine(const std::string& raw, int number) {
   std::string text = raw;
@@ -210,7 +192,7 @@ bool Script::Run(System& system, const ScriptLine& line) {
     }
     case Kind::Quit: {
       platform::Message m{MessageKind::KeyDown};
-      m.key = 0x1B;
+      m.key = vk::kEscape;
       platform.PostMessage(m);
       return true;
     }

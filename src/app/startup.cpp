@@ -1,19 +1,18 @@
 // Start-up, resize, the main loop and shut-down.
 
 #include "app/startup.h"
+#include "app/options.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "app/frame_cycle.h"
+#include "app/object_loading.h"
 #include "app/panel_view.h"
-#include "app/pending_parts.h"
 #include "app/script.h"
 #include "app/system.h"
 #include "app/window_procedure.h"
 #include "math/vector_ops.h"
-#include "mesh/build_current_object.h"
-#include "mesh/object_file.h"
 #include "pixel/fur.h"
 #include "platform/cpu.h"
 #include "procedural/bezier_patches.h"
@@ -66,18 +65,18 @@ void StartUp(System& system, const StartOptions& options) {
   platform.SetMinimumClientSize(kSmallestLayoutWidth, kSmallestLayoutHeight - kTopBandHeight);
 
   procedural::ConvertPatchIndexTables(system.bezier);
-  procedural::MakePipeRing(system.pipe, system.panel.State(Button::LpSegsCn));
+  procedural::MakePipeRing(system.pipe, PipeSegmentsState(system.panel));
   system.view.zoom_factor = static_cast<float>(system.layout.view_height / 2);
   math::Normalise(system.view.shadow_direction);
 
-  mesh::ReadObjectFileAtStartup(system, options.object_file);
-  mesh::BuildCurrentObject(system);
+  ReadObjectFileAtStartup(system, options.object_file);
+  BuildCurrentObject(system);
 
   procedural::NormaliseLightRecords(system.lights);
   procedural::NormaliseLightTable(system.lights);
   procedural::BuildSphereLightMap(system.lights, system.images);
   procedural::BuildEnvironmentMap(system.lights, system.images);
-  procedural::BuildBumpMap(system.images, system.rng, system.panel.State(Button::Bumps));
+  procedural::BuildBumpMap(system.images, system.rng, Option<procedural::BumpSource>(system.panel));
   procedural::MakeStripeTexture(system.images);
   procedural::ComputeLightPositions(system.lights);
   pixel::MakeFurLayers({system.fur_layers.data(), system.fur_layers.bytes()}, system.rng);
@@ -103,8 +102,9 @@ void RelayoutView(System& system, std::int32_t client_width, std::int32_t client
 int RunMainLoop(System& system, Script* script) {
   platform::Platform& platform = system.platform;
   for (;;) {
-    if (system.panel.State(Button::RayShdows) != 1) RunFrame(system);
-    if (system.panel.State(Button::EditMesh) == 0 && system.panel.State(Button::Speed) == 0) platform.Sleep(80);
+    if (!system.panel.IsOn(Button::RayShdows)) RunFrame(system);
+    if (Option<EditMode>(system.panel) == EditMode::Off && Option<Speed>(system.panel) == Speed::Idle)
+      platform.Sleep(80);
     if (script) script->Feed(system);
     if (!platform.PeekMessage()) continue;
     const platform::Message message = platform.GetMessage();

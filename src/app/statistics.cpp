@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/pending_parts.h"
+#include "app/handle_canvas.h"
 #include "app/startup.h"
 #include "app/system.h"
 #include "app/text.h"

@@ -20,6 +20,7 @@
 #include "procedural/edit_state.h"
 #include "procedural/images.h"
 #include "procedural/long_pipe.h"
+#include "render/drawing_models.h"
 #include "render/frame_scratch.h"
 #include "render/view_state.h"
 #include "platform/workers.h"
@@ -60,9 +61,9 @@ struct System {
 // The system is large (its fixed images are several megabytes): keep it on the heap.
 std::unique_ptr<System> MakeSystem(platform::Platform& platform);
 
-// RenderMode: the state of "dr. model", or 100 during the ray-cast shadow frame.
+// RenderMode: the state of "dr. model", or kRayCastMode during the ray-cast shadow frame.
 inline int RenderMode(const System& system) {
-  return system.view.ray_cast_frame ? 100 : system.panel.State(Button::DrModel);
+  return system.view.ray_cast_frame ? render::kRayCastMode : system.panel.State(Button::DrModel);
 }
 
 }  // namespace varnel::app

@@ -1,6 +1,7 @@
 // The window procedure: every message in the order of its handler.
 
 #include "app/window_procedure.h"
+#include "app/options.h"
 
 #include <algorithm>
 #include <ctime>
@@ -10,15 +11,16 @@
 #include <utility>
 
 #include "app/frame_cycle.h"
+#include "app/object_loading.h"
+#include "app/texture_loading.h"
 #include "app/panel_view.h"
-#include "app/pending_parts.h"
+#include "app/handle_canvas.h"
+#include "app/object_commands.h"
 #include "app/startup.h"
 #include "app/statistics.h"
 #include "app/system.h"
 #include "app/texture_pan.h"
 #include "mesh/mesh_arrays.h"
-#include "mesh/object_file.h"
-#include "mesh/texture_file.h"
 #include "meshops/cleanup.h"
 #include "meshops/refresh.h"
 #include "meshops/chunks.h"
@@ -27,14 +29,6 @@
 namespace varnel::app {
 
 namespace {
-
-// ---- Drag steps of subsystems that are not built yet ----------------------------------------
-// Named after their steps; each does nothing until its subsystem lands.
-namespace pending {
-void PatchRebuild(System&) {}              // Bezier objects: the mesh rebuilt with the dragged point
-void StoreDraggedControlPoint(System&) {}  // Bezier objects: the dragged point kept on release
-void StorePipeControlPoint(System&) {}     // long pipe: the grabbed control point kept on release
-}  // namespace pending
 
 // The cursor of a mouse message: the low and high 16 bits of its parameter, signed.
 Point16 Cursor(const platform::Message& message) {
@@ -66,12 +60,12 @@ std::uint32_t PickAt(const System& s, Point16 cursor) {
 // A click edit of one chunk, when one of the chunk tools is on; true when one ran.
 bool RunChunkTool(System& s, std::int32_t chunk) {
   const ControlPanel& panel = s.panel;
-  if (panel.State(Button::MirrorCh) == 1) {
+  if (panel.IsOn(Button::MirrorCh)) {
     meshops::MirrorChunk(s.mesh, s.services, chunk, s.view.view_rotation, s.layout.view_centre_x,
                           s.layout.view_centre_y);
-  } else if (panel.State(Button::DelChunk) == 1) {
+  } else if (Option<ChunkDelete>(panel) == ChunkDelete::Delete) {
     meshops::DeleteChunk(s.mesh, chunk);
-  } else if (panel.State(Button::InvertChn) == 1) {
+  } else if (panel.IsOn(Button::InvertChn)) {
     meshops::InvertChunk(s.mesh, chunk);
   } else {
     return false;
@@ -97,7 +91,7 @@ void LeftButtonDown(System& s, Point16 cursor) {
     if (RunChunkTool(s, edit.selected_chunk)) return;  // the click was the edit, nothing else
   }
   // 2. The Bezier control-point drag.
-  if (panel.State(Button::BDerEdit) == 0 && panel.State(Button::BezierSr) != 0 && !edit.bezier_drag.active &&
+  if (panel.IsOn(Button::BDerEdit) && Option<BezierSet>(panel) != BezierSet::Off && !edit.bezier_drag.active &&
       picked != kNothingPicked) {
     BezierDrag& drag = edit.bezier_drag;
     drag.grabbed_index = static_cast<std::int32_t>(picked);
@@ -105,19 +99,19 @@ void LeftButtonDown(System& s, Point16 cursor) {
     drag.active = true;
   }
   // 3. The handle canvas: the top byte of a canvas pixel is its pick number.
-  if (panel.State(Button::NextMEdit) != 0 && x >= layout.view_width && x < layout.view_width + kPanelWidth &&
+  if (Option<HandleTarget>(panel) != HandleTarget::Off && x >= layout.view_width && x < layout.view_width + kPanelWidth &&
       y >= kHandleCanvasTop && y < kPanelBitmapHeight) {
     const std::uint32_t pixel =
         s.display.panel_bitmap[static_cast<std::size_t>(y) * kPanelWidth + static_cast<std::size_t>(x - layout.view_width)];
     const std::uint32_t number = pixel >> 24;
     edit.grabbed_handle = number >= 1 && number <= kEditHandleCount ? static_cast<std::uint8_t>(number) : 0;
   }
-  const bool pipe_editor = panel.State(Button::LongPipe) == 1;
+  const bool pipe_editor = Option<LongPipeMode>(panel) == LongPipeMode::Edit;
   // 4. The rotation drag.
-  if (!pipe_editor && panel.State(Button::Rotary) == 3) view.drag_origin = cursor;
+  if (!pipe_editor && Option<RotaryAxis>(panel) == RotaryAxis::Custom) view.drag_origin = cursor;
   // 5. The view drag: a texture-area corner, or the mesh-edit (or pipe-editor) selection.
-  const bool texture_area = panel.State(Button::SetTArea) == 0;
-  if ((pipe_editor || texture_area || panel.State(Button::EditMesh) != 0) && x >= 1 && x <= layout.view_width &&
+  const bool texture_area = panel.IsOn(Button::SetTArea);
+  if ((pipe_editor || texture_area || Option<EditMode>(panel) != EditMode::Off) && x >= 1 && x <= layout.view_width &&
       y >= kTopBandHeight && y < layout.view_height + kTopBandHeight) {
     bool corner = false;
     if (texture_area) {
@@ -130,7 +124,7 @@ void LeftButtonDown(System& s, Point16 cursor) {
     }
     if (!corner) {
       // In "face" mode the pick holds the face index itself (face 0 must stay selectable).
-      if (panel.State(Button::EditMesh) == 2 && edit.edit_selection != -1) --edit.edit_selection;
+      if (Option<EditMode>(panel) == EditMode::Faces && edit.edit_selection != -1) --edit.edit_selection;
       edit.drag_start = edit.drag_now = ViewPosition(cursor);
     }
   }
@@ -159,22 +153,22 @@ void MouseMove(System& s, Point16 cursor) {
 
   ShowPanel(s);
   BezierDrag& drag = edit.bezier_drag;
-  if (panel.State(Button::BDerEdit) == 0 && drag.active && !drag.busy) {
+  if (panel.IsOn(Button::BDerEdit) && drag.active && !drag.busy) {
     drag.busy = true;
     drag.current = cursor;
-    pending::PatchRebuild(s);
+    PatchRebuild(s);
     drag.busy = false;  // the rebuild has run to its end: the next move may start another
     return;
   }
-  if (panel.State(Button::NextMEdit) != 0 && edit.grabbed_handle >= 1 && edit.grabbed_handle <= kEditHandleCount) {
+  if (Option<HandleTarget>(panel) != HandleTarget::Off && edit.grabbed_handle >= 1 && edit.grabbed_handle <= kEditHandleCount) {
     MoveGrabbedHandle(s, cursor);
     DrawHandleCanvas(s);
     DrawStatistics(s);
     DrawControlPanel(s, true);
     return;
   }
-  if ((panel.State(Button::LongPipe) == 1 || panel.State(Button::NextMEdit) != 0 ||
-       panel.State(Button::Rotary) == 3) &&
+  if ((Option<LongPipeMode>(panel) == LongPipeMode::Edit || Option<HandleTarget>(panel) != HandleTarget::Off ||
+       Option<RotaryAxis>(panel) == RotaryAxis::Custom) &&
       view.drag_origin.x != 0)
     view.drag_delta = Difference(cursor, view.drag_origin);
   if (view.corner_grab != 0) {
@@ -197,11 +191,11 @@ void LeftButtonUp(System& s, Point16 cursor) {
   const ControlPanel& panel = s.panel;
   EditState& edit = s.edit;
   ViewState& view = s.view;
-  const bool pipe_editor = panel.State(Button::LongPipe) == 1;
+  const bool pipe_editor = Option<LongPipeMode>(panel) == LongPipeMode::Edit;
 
   DrawControlPanel(s, true);
   if (edit.bezier_drag.active) {
-    pending::StoreDraggedControlPoint(s);
+    StoreDraggedControlPoint(s);
     edit.bezier_drag.active = false;
     edit.bezier_drag.start = edit.bezier_drag.current = {};
   }
@@ -210,7 +204,7 @@ void LeftButtonUp(System& s, Point16 cursor) {
   view.corner_grab = 0;
   if (edit.edit_selection != -1) {
     if (pipe_editor) {
-      pending::StorePipeControlPoint(s);
+      StorePipeControlPoint(s);
       meshops::ComputeTextureCoords(s.mesh, CurrentTextureMapping(s));
       edit.edit_selection = -1;
       edit.drag_start = edit.drag_now = {};
@@ -224,27 +218,27 @@ void LeftButtonUp(System& s, Point16 cursor) {
 }
 
 void RightButtonDown(System& s, Point16 cursor) {
-  if (s.panel.State(Button::LongPipe) == 1) s.view.drag_origin = cursor;
+  if (Option<LongPipeMode>(s.panel) == LongPipeMode::Edit) s.view.drag_origin = cursor;
   s.view.texture_pan_active = true;
   s.view.texture_pan_last = cursor;
 }
 
 void RightButtonUp(System& s) {
   s.view.texture_pan_active = false;
-  if (s.panel.State(Button::LongPipe) == 1) s.view.drag_origin.x = 0;
+  if (Option<LongPipeMode>(s.panel) == LongPipeMode::Edit) s.view.drag_origin.x = 0;
 }
 
 // The keys M (append) and N (replace): a new object from a file, then its chunks and refresh.
 // Nothing changes when no object was loaded (a cancelled dialog or a file that cannot be used).
 void LoadObject(System& s, bool append) {
-  const auto [vertices, faces] = mesh::LoadObjectFile(s, append);
+  const auto [vertices, faces] = LoadObjectFile(s, append);
   if (vertices == 0 && faces == 0) return;
-  mesh::ClearMeshMarks(s.mesh, s.panel);
+  ClearMarks(s);
   s.mesh.next_object_vertex_count = append ? vertices : 0;
   s.mesh.next_object_face_count = append ? faces : 0;
   meshops::ChunkResult chunks = meshops::DetectChunks(s.mesh, s.services, meshops::ChunkForm::KeepIncidence);
   meshops::StoreChunkLabels(s.mesh, std::move(chunks.labels));
-  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 3, &chunks.incidence);
+  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::KeptIncidence, &chunks.incidence);
   s.edit.selected_chunk = -1;
   DrawStatistics(s);
   DrawControlPanel(s, true);
@@ -276,7 +270,7 @@ void KeyDown(System& s, std::uint32_t key, std::uint8_t modifiers) {
   switch (key) {
     case vk::Letter('M'): LoadObject(s, true); break;
     case vk::Letter('N'): LoadObject(s, false); break;
-    case vk::Letter('X'): mesh::LoadTextureFile(s); break;
+    case vk::Letter('X'): LoadTextureFile(s); break;
     case vk::kEscape: s.platform.PostQuit(0); break;
     default: break;
   }

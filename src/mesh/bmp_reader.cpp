@@ -108,13 +108,13 @@ std::optional<BmpLayout> ReadBmpLayout(std::span<const std::uint8_t> image) {
   return layout;
 }
 
-bool ConvertBmpImage(std::span<const std::uint8_t> image, TextureImages& images) {
+bool ConvertBmpImage(std::span<const std::uint8_t> image, TexelSpan texels) {
   const std::optional<BmpLayout> found = ReadBmpLayout(image);
   if (!found) return false;
   const BmpLayout& layout = *found;
   const int columns = static_cast<int>(std::min<std::uint32_t>(layout.width, kTextureSize));
   const int rows = static_cast<int>(std::min<std::uint32_t>(layout.height, kTextureSize));
-  std::uint32_t* texture = images.main_texture.data();
+  std::uint32_t* texture = texels.data();
   // ReadBmpLayout has checked that every declared row lies inside the image; rows and columns
   // here stay below the declared ones.
   if (layout.bits_per_pixel == 4 || layout.bits_per_pixel == 8) {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-#include "procedural/images.h"
+#include "mesh/texture_size.h"
 
 namespace varnel::mesh {
 
@@ -35,12 +35,12 @@ struct BmpLayout {
 // of 16 or 256 entries for 4 and 8 bits.
 std::optional<BmpLayout> ReadBmpLayout(std::span<const std::uint8_t> image);
 
-// Copies a usable BMP into the MainTexture and returns true; returns false and changes nothing
+// Copies a usable BMP into the texture (the MainTexture) and returns true; returns false and changes nothing
 // for an image ReadBmpLayout refuses. Only min(width, 512) columns of min(height, 512) rows are
 // copied; other texels keep their values. 4- and 8-bit rows go to texture rows 0, 1, ... from
 // column 0 as palette colours (the high 4 bits first; a 4-byte entry also gives the fourth byte;
 // entries beyond the image read as 0); 24- and 32-bit pixels of file row r, column c go to
 // texture row 511 - r, column 511 - c (24 bits with a fourth byte of 0, 32 bits all four).
-bool ConvertBmpImage(std::span<const std::uint8_t> image, TextureImages& images);
+bool ConvertBmpImage(std::span<const std::uint8_t> image, TexelSpan texture);
 
 }  // namespace varnel::mesh

@@ -2,6 +2,8 @@
 
 #include "mesh/mesh_arrays.h"
 
+#include <utility>
+
 namespace varnel::mesh {
 
 namespace {
@@ -33,10 +35,10 @@ void Obtain(Block<T>& block, Memory& memory, std::size_t count, std::size_t extr
 
 }  // namespace
 
-void AllocateMeshArrays(MeshStore& mesh, Memory& memory, int mode) {
+void AllocateMeshArrays(MeshStore& mesh, Memory& memory, MeshAllocation which) {
   const std::size_t v = mesh.vertex_count, f = mesh.face_count;
-  if (mode == 1) ReleaseMeshArrays(mesh, false);
-  if (mode == 1 || mode == 2) {
+  if (which == MeshAllocation::Replace) ReleaseMeshArrays(mesh, false);
+  if (which != MeshAllocation::Derived) {
     mesh.vertices = memory.ObtainElements<Vec3>(v, kVertexSpareBytes);
     mesh.faces = memory.ObtainElements<Face>(f, kFaceArraySpareBytes);
   }
@@ -68,11 +70,25 @@ void ReleaseMeshArrays(MeshStore& mesh, bool keep_geometry) {
   }
 }
 
-void ClearMeshMarks(MeshStore& mesh, app::ControlPanel& panel) {
+void TakeMeshArrays(MeshStore& mesh, MeshStore& fresh) {
+  ReleaseMeshArrays(mesh, false);
+  mesh.vertex_count = fresh.vertex_count;
+  mesh.face_count = fresh.face_count;
+  mesh.vertices = std::move(fresh.vertices);
+  mesh.faces = std::move(fresh.faces);
+  mesh.edge_list = std::move(fresh.edge_list);
+  mesh.face_normals = std::move(fresh.face_normals);
+  mesh.rotated_face_normals = std::move(fresh.rotated_face_normals);
+  mesh.vertex_normals = std::move(fresh.vertex_normals);
+  mesh.rotated_vertex_normals = std::move(fresh.rotated_vertex_normals);
+  mesh.screen_vertices = std::move(fresh.screen_vertices);
+  mesh.texture_coords = std::move(fresh.texture_coords);
+  mesh.float_texture_coords = std::move(fresh.float_texture_coords);
+}
+
+void ClearMeshMarks(MeshStore& mesh) {
   mesh.inside_vertex_marks.reset();
   mesh.collided_edge_marks.reset();
-  panel.SetState(app::Button::MarkInVr, 0);
-  panel.SetState(app::Button::MaCollEd, 0);
 }
 
 }  // namespace varnel::mesh

@@ -1,19 +1,25 @@
 // Allocation and release of the MeshStore arrays, and the analysis marks.
 #pragma once
 
-#include "app/control_panel.h"
 #include "mesh/mesh_store.h"
 #include "platform/memory.h"
 
 namespace varnel::mesh {
 
-// AllocateMeshArrays, capacities from the current V and F, new blocks zero-filled:
-//   mode 0: the derived arrays only (EdgeList, FaceNormals, RotatedFaceNormals, VertexNormals,
-//           RotatedVertexNormals, ScreenVertices, TextureCoords, FloatTextureCoords);
-//   mode 1: ReleaseMeshArrays(all) first, then Vertices, Faces and the derived arrays;
-//   mode 2: Vertices, Faces and the derived arrays, releasing nothing first.
-// Raises MemoryFailure when a block cannot be obtained.
-void AllocateMeshArrays(MeshStore& mesh, Memory& memory, int mode);
+// Which arrays AllocateMeshArrays obtains.
+enum class MeshAllocation : std::uint8_t {
+  // The derived arrays only (EdgeList, FaceNormals, RotatedFaceNormals, VertexNormals,
+  // RotatedVertexNormals, ScreenVertices, TextureCoords, FloatTextureCoords).
+  Derived,
+  // ReleaseMeshArrays(all) first, then Vertices, Faces and the derived arrays.
+  Replace,
+  // Vertices, Faces and the derived arrays, releasing nothing first (an object built aside).
+  Fresh,
+};
+
+// AllocateMeshArrays, capacities from the current V and F, new blocks zero-filled. Raises
+// MemoryFailure when a block cannot be obtained.
+void AllocateMeshArrays(MeshStore& mesh, Memory& memory, MeshAllocation which);
 // The derived arrays of mode 0 but the EdgeList, obtained again (with the same capacities) only
 // where missing or smaller than the current V and F; the others are kept as they are.
 void EnsureDerivedArrays(MeshStore& mesh, Memory& memory);
@@ -22,7 +28,11 @@ void EnsureDerivedArrays(MeshStore& mesh, Memory& memory);
 inline constexpr std::size_t kFaceArraySpareBytes = 65536;
 // Releases the derived arrays and ChunkIds, and Vertices and Faces unless keep_geometry.
 void ReleaseMeshArrays(MeshStore& mesh, bool keep_geometry);
-// Releases InsideVertexMarks and CollidedEdgeMarks and switches "Mark in vr" and "Ma Coll Ed" off.
-void ClearMeshMarks(MeshStore& mesh, app::ControlPanel& panel);
+// Hands the vertices, faces, derived arrays and counts V and F of `fresh` to the MeshStore,
+// releasing the arrays (and ChunkIds) they replace; the other counts, the marks and the
+// ChunkTable stay for the caller's refresh and clean-up.
+void TakeMeshArrays(MeshStore& mesh, MeshStore& fresh);
+// Releases InsideVertexMarks and CollidedEdgeMarks (the shell also switches their buttons off).
+void ClearMeshMarks(MeshStore& mesh);
 
 }  // namespace varnel::mesh

@@ -31,10 +31,10 @@ void FitNormalsAndTexture(MeshStore& mesh, Services& services, const TextureMapp
 
 }  // namespace
 
-void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping, int mode,
+void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping, RefreshMode mode,
                     VertexFaceIncidence* kept) {
   VertexFaceIncidence incidence;
-  if (mode == 3 && kept != nullptr && kept->held() && kept->vertex_count == mesh.vertex_count &&
+  if (mode == RefreshMode::KeptIncidence && kept != nullptr && kept->held() && kept->vertex_count == mesh.vertex_count &&
       kept->pair_count == 3 * static_cast<std::size_t>(mesh.face_count)) {
     incidence = std::move(*kept);
   } else {
@@ -43,7 +43,7 @@ void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& m
   }
   varnel::mesh::EnsureDerivedArrays(mesh, services.memory);
   FitNormalsAndTexture(mesh, services, mapping, incidence);
-  if (mode != 1) mesh.edge_count = BuildEdgeList(mesh, services);
+  if (mode != RefreshMode::KeepEdgeList) mesh.edge_count = BuildEdgeList(mesh, services);
   SortFacesByChunk(mesh, services);
 }
 
@@ -51,7 +51,7 @@ void RebuildDerived(MeshStore& mesh, Services& services, const TextureMapping& m
   CompactFaces(mesh, services);
   mesh::ReleaseMeshArrays(mesh, true);
   VertexFaceIncidence incidence = DetectAndStoreChunks(mesh, services);
-  mesh::AllocateMeshArrays(mesh, services.memory, 0);
+  mesh::AllocateMeshArrays(mesh, services.memory, mesh::MeshAllocation::Derived);
   FitNormalsAndTexture(mesh, services, mapping, incidence);
   mesh.edge_count = BuildEdgeList(mesh, services);
   SortFacesByChunk(mesh, services);

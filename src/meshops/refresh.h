@@ -10,20 +10,34 @@
 
 namespace varnel::meshops {
 
-// The texture-coordinate settings: the state of "tex. mapp." (0 "p.xy", 1 "p.xz", 2 "p.yz",
-// 3 "sph.") and the texture scale.
+// How texture coordinates are made from the vertices: the states of "tex. mapp.".
+enum class TextureProjection : std::uint8_t {
+  PlanarXY,   // "p.xy": (x, y)
+  PlanarYZ,   // "p.xz": (y, z)
+  PlanarZY,   // "p.yz": (z, y)
+  Spherical,  // "sph.": longitude and latitude; the scale is not used
+};
+
+// The texture-coordinate settings: the projection and the texture scale.
 struct TextureMapping {
-  std::uint8_t state = 0;
+  TextureProjection projection = TextureProjection::PlanarXY;
   float scale = 255.0f;
 };
 
-// RefreshDerived. Mode 3: the caller has just run DetectChunks with the kept incidence, passed
-// here (when none is passed, or it no longer matches V, chunks are detected here as in the other
-// modes). Other modes release ChunkIds and detect chunks themselves (keep-incidence form). Then
-// FitUnitCube, face normals, vertex normals, texture coordinates; the EdgeList and EdgeCount
-// unless mode 1; last SortFacesByChunk. Derived arrays too small for the current V and F (or
-// missing) are obtained afresh first, so the refresh never writes past them.
-void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping, int mode,
+// What a RefreshDerived redoes.
+enum class RefreshMode : std::uint8_t {
+  Full,           // chunks detected here, then every step
+  KeepEdgeList,   // chunks detected here; the EdgeList and EdgeCount are left as they are
+  KeptIncidence,  // the caller has just run DetectChunks and hands over the incidence it kept
+};
+
+// RefreshDerived. KeptIncidence: the caller's incidence is used (when none is passed, or it no
+// longer matches V and F, chunks are detected here as in the other modes). Other modes release
+// ChunkIds and detect chunks themselves (keep-incidence form). Then FitUnitCube, face normals,
+// vertex normals, texture coordinates; the EdgeList and EdgeCount unless KeepEdgeList; last
+// SortFacesByChunk. Derived arrays too small for the current V and F (or missing) are obtained
+// afresh first, so the refresh never writes past them.
+void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping, RefreshMode mode,
                     VertexFaceIncidence* kept = nullptr);
 // RebuildDerived: the refresh after faces were deleted: CompactFaces, the derived arrays and
 // ChunkIds released, chunks detected, the derived arrays obtained again for the current V and F,

@@ -27,17 +27,18 @@ void ComputeTextureCoords(MeshStore& mesh, const TextureMapping& mapping) {
   for (std::uint32_t i = 0; i < mesh.vertex_count; ++i) {
     const Vec3& p = mesh.vertices[i];
     TexCoordF t;
-    switch (mapping.state) {
-      case 0:  // "p.xy"
+    switch (mapping.projection) {
+      case TextureProjection::PlanarXY:
         t = {p.x * k + 256.0f, p.y * k + 256.0f};
         break;
-      case 1:  // "p.xz": y and z
+      case TextureProjection::PlanarYZ:
         t = {p.y * k + 256.0f, p.z * k + 256.0f};
         break;
-      case 2:  // "p.yz": z and y
+      case TextureProjection::PlanarZY:
         t = {p.z * k + 256.0f, p.y * k + 256.0f};
         break;
-      default: {  // "sph.": the scale is not used
+      case TextureProjection::Spherical:
+      default: {
         const float distance = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
         t = {256.0f + 256.0f * std::atan2(p.x, p.z) / kTwoPi, 256.0f + 256.0f * std::atan2(p.y, distance) / kPi};
         break;

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <x86intrin.h>
 
+#include "platform/key_codes.h"
+
 namespace varnel::platform {
 
 namespace {
@@ -29,30 +31,30 @@ Message MouseMessage(MessageKind kind, int x, int y) {
 }  // namespace
 
 std::uint32_t VirtualKeyFromSdl(std::int32_t key) {
-  if (key >= SDLK_a && key <= SDLK_z) return 0x41 + static_cast<std::uint32_t>(key - SDLK_a);
-  if (key >= SDLK_0 && key <= SDLK_9) return 0x30 + static_cast<std::uint32_t>(key - SDLK_0);
-  if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + static_cast<std::uint32_t>(key - SDLK_F1);
+  if (key >= SDLK_a && key <= SDLK_z) return vk::Letter(static_cast<char>('A' + (key - SDLK_a)));
+  if (key >= SDLK_0 && key <= SDLK_9) return vk::Digit(key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return vk::Function(1 + (key - SDLK_F1));
   switch (key) {
-    case SDLK_BACKSPACE: return 0x08;
-    case SDLK_TAB: return 0x09;
-    case SDLK_RETURN: return 0x0D;
-    case SDLK_PAUSE: return 0x13;
-    case SDLK_ESCAPE: return 0x1B;
-    case SDLK_SPACE: return 0x20;
-    case SDLK_PAGEUP: return 0x21;
-    case SDLK_PAGEDOWN: return 0x22;
-    case SDLK_END: return 0x23;
-    case SDLK_HOME: return 0x24;
-    case SDLK_LEFT: return 0x25;
-    case SDLK_UP: return 0x26;
-    case SDLK_RIGHT: return 0x27;
-    case SDLK_DOWN: return 0x28;
-    case SDLK_INSERT: return 0x2D;
-    case SDLK_DELETE: return 0x2E;
-    case SDLK_KP_MULTIPLY: return 0x6A;
-    case SDLK_KP_PLUS: return 0x6B;
-    case SDLK_KP_MINUS: return 0x6D;
-    case SDLK_KP_DIVIDE: return 0x6F;
+    case SDLK_BACKSPACE: return vk::kBackspace;
+    case SDLK_TAB: return vk::kTab;
+    case SDLK_RETURN: return vk::kReturn;
+    case SDLK_PAUSE: return vk::kPause;
+    case SDLK_ESCAPE: return vk::kEscape;
+    case SDLK_SPACE: return vk::kSpace;
+    case SDLK_PAGEUP: return vk::kPageUp;
+    case SDLK_PAGEDOWN: return vk::kPageDown;
+    case SDLK_END: return vk::kEnd;
+    case SDLK_HOME: return vk::kHome;
+    case SDLK_LEFT: return vk::kLeft;
+    case SDLK_UP: return vk::kUp;
+    case SDLK_RIGHT: return vk::kRight;
+    case SDLK_DOWN: return vk::kDown;
+    case SDLK_INSERT: return vk::kInsert;
+    case SDLK_DELETE: return vk::kDelete;
+    case SDLK_KP_MULTIPLY: return vk::kMultiply;
+    case SDLK_KP_PLUS: return vk::kAdd;
+    case SDLK_KP_MINUS: return vk::kSubtract;
+    case SDLK_KP_DIVIDE: return vk::kDivide;
     default: return 0;
   }
 }

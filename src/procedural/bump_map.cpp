@@ -29,9 +29,9 @@ void SmoothBumpHeights(std::array<std::uint8_t, kTexels>& heights) {
   for (unsigned i = kTexels - kTextureSize; i < kTexels; ++i) wrapped(i);
 }
 
-void BuildBumpMap(TextureImages& images, Rng16& rng, std::uint8_t bumps_state) {
+void BuildBumpMap(TextureImages& images, Rng16& rng, BumpSource source) {
   std::array<std::uint8_t, kTexels>& heights = images.bump_map;
-  if (bumps_state == 1) {
+  if (source == BumpSource::Texture) {
     for (int i = 0; i < kTexels; ++i) {
       const std::uint32_t texel = images.main_texture[i];
       const std::uint32_t sum = (texel & 0xFFu) + ((texel >> 8) & 0xFFu) + ((texel >> 16) & 0xFFu);

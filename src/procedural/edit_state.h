@@ -12,6 +12,13 @@ namespace varnel {
 
 inline constexpr int kEditHandleCount = 9;
 
+// What "edit mesh." drags: nothing, single vertices, faces or edges.
+enum class EditMode : std::uint8_t { Off, Vertices, Faces, Edges };
+
+// What the handle canvas ("NextM edit") edits: nothing, the appended NextObject, or the selected
+// chunk with the bending profile.
+enum class HandleTarget : std::uint8_t { Off, NextObject, Chunk };
+
 // The EditHandles in canvas coordinates, index 0 = handle 1. Handles 2 and 3 move only
 // vertically (their x is fixed at the drawing position).
 inline constexpr std::array<Point16, kEditHandleCount> kDefaultEditHandles = {{

@@ -6,11 +6,9 @@
 #include <cstdint>
 
 #include "math/vec.h"
+#include "mesh/texture_size.h"
 
 namespace varnel {
-
-inline constexpr int kTextureSize = 512;
-inline constexpr int kTexels = kTextureSize * kTextureSize;
 
 struct TextureImages {
   std::array<std::uint32_t, kTexels> main_texture{};       // MainTexture: blue, green, red, fourth byte

@@ -37,11 +37,13 @@ void MakeXorTexture(TextureImages& images);
 // "none": every texel 0xFFFFFFFF.
 void MakeWhiteTexture(TextureImages& images);
 
-// BumpMap. bumps_state is the state of "bumps": 1 "tex" takes each height as
-// (blue + green + red) / 3 of the MainTexture texel with the same index; any other state
-// ("rand", 0) draws each height as rng(0, 255), in index order (262144 draws). Then four passes
-// of SmoothBumpHeights.
-void BuildBumpMap(TextureImages& images, Rng16& rng, std::uint8_t bumps_state);
+// Where the bump heights come from: the states of "bumps".
+enum class BumpSource : std::uint8_t {
+  Random,   // "rand": each height rng(0, 255), in index order (262144 draws)
+  Texture,  // "tex": (blue + green + red) / 3 of the MainTexture texel with the same index
+};
+// BumpMap: the heights from the source, then four passes of SmoothBumpHeights.
+void BuildBumpMap(TextureImages& images, Rng16& rng, BumpSource source);
 // One smoothing pass, in place, in index order i = 0 .. 262143:
 // h[i] = (h[i-1] + h[i+1] + h[i-512] + h[i+512]) / 4 (integer division), indices modulo 262144,
 // so h[i-1] and h[i-512] are already this pass's values and the map wraps end to start.

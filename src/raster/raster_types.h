@@ -40,6 +40,11 @@ struct RasterRegion {
   friend bool operator==(const RasterRegion&, const RasterRegion&) = default;
 };
 
+// Depth clear values: integer depth is z x 256 (1280000 is depth 5000); float depth 60000.1.
+inline constexpr std::int32_t kIntDepthClear = 1280000;
+inline constexpr float kFloatDepthClear = 60000.1f;
+static_assert(kIntDepthClear == 0x138800);
+
 // Half-open row range a filler draws: region rows already limited to the canvas.
 struct RowRange {
   int begin = 0, end = 0;

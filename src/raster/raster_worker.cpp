@@ -16,7 +16,7 @@ namespace varnel::raster {
 
 namespace {
 
-namespace trait = render::trait;
+namespace flag = prepare;
 
 struct FaceVertices {
   Vec3 p[3];
@@ -65,16 +65,16 @@ PreparedFace Prepare(const RasterScene& s, std::uint8_t flags, std::uint32_t f, 
   for (int k = 0; k < 3; ++k) {
     const std::uint32_t i = face.v[k];
     pf.points[k] = fv.points[k];
-    if (flags & trait::kFloatDepth)
+    if (flags & flag::kFloatDepth)
       pf.float_depth[k] = fv.p[k].z;
     else
       pf.depth[k] = RoundSaturate16(fv.p[k].z);
-    if (flags & trait::kLightMapColours) pf.colours[k] = LightMapTexel(s, i);
-    if (flags & trait::kEnvironmentCoords) pf.environment[k] = EnvironmentCoordsOf(s.rotated_vertex_normals[i]);
-    if ((flags & trait::kTextureCoords) && s.texture_coords) pf.texture[k] = s.texture_coords[i];
-    if (flags & trait::kVertexNormals) pf.normals[k] = s.rotated_vertex_normals[i];
+    if (flags & flag::kLightMapColours) pf.colours[k] = LightMapTexel(s, i);
+    if (flags & flag::kEnvironmentCoords) pf.environment[k] = EnvironmentCoordsOf(s.rotated_vertex_normals[i]);
+    if ((flags & flag::kTextureCoords) && s.texture_coords) pf.texture[k] = s.texture_coords[i];
+    if (flags & flag::kVertexNormals) pf.normals[k] = s.rotated_vertex_normals[i];
   }
-  if ((flags & trait::kLightMapColours) && !(flags & trait::kKeepColours))
+  if ((flags & flag::kLightMapColours) && !(flags & flag::kKeepColours))
     pf.flat_colour = FlatColour(pf.colours[0], pf.colours[1], pf.colours[2]);
   return pf;
 }
@@ -86,10 +86,10 @@ void ClearRows(const RasterScene& s, int row_begin, int row_end) {
   const std::size_t count = static_cast<std::size_t>(row_end - row_begin) * static_cast<std::size_t>(s.width);
   if (s.clear_colour) std::fill_n(s.color + first, count, s.colour_clear);
   if (s.clear_depth) {
-    if (render::UsesFloatDepth(s.render_mode))
-      std::fill_n(static_cast<float*>(s.depth) + first, count, render::kFloatDepthClear);
+    if (s.float_depth)
+      std::fill_n(static_cast<float*>(s.depth) + first, count, kFloatDepthClear);
     else
-      std::fill_n(static_cast<std::int32_t*>(s.depth) + first, count, render::kIntDepthClear);
+      std::fill_n(static_cast<std::int32_t*>(s.depth) + first, count, kIntDepthClear);
   }
 }
 
@@ -135,9 +135,9 @@ void DrawRecordFaces(const RasterScene& s, int row_begin, int row_end, DrawFace&
 void DrawRecordMode(const RasterScene& s, int row_begin, int row_end) {
   const IntCanvas canvas{s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height};
   const FloatCanvas float_canvas{s.color, static_cast<float*>(s.depth), s.width, s.height};
-  switch (s.render_mode) {
-    case 0:  // the spot-light colours
-    case 2:  // the light-map colours
+  switch (s.fill.record) {
+    case RecordFiller::SpotLight:  // the spot-light colours
+    case RecordFiller::Gouraud:    // the light-map colours
       DrawRecordFaces(s, row_begin, row_end,
                       [&](const VertexRecord*(&r)[3], const PackedPoint(&points)[3], int y0, int y1) {
                         const GouraudLanes lanes[3] = {LanesOfTexel(r[0]->colour, r[0]->depth),
@@ -146,7 +146,7 @@ void DrawRecordMode(const RasterScene& s, int row_begin, int row_end) {
                         GouraudFiller(points, lanes, y0, y1, canvas);
                       });
       break;
-    case 1:
+    case RecordFiller::Flat:
       DrawRecordFaces(s, row_begin, row_end,
                       [&](const VertexRecord*(&r)[3], const PackedPoint(&points)[3], int y0, int y1) {
                         const std::uint32_t colour = FlatColour(r[0]->colour, r[1]->colour, r[2]->colour) | 0xFF000000u;
@@ -154,7 +154,7 @@ void DrawRecordMode(const RasterScene& s, int row_begin, int row_end) {
                         FlatFiller(points, colour, z, y0, y1, canvas);
                       });
       break;
-    case 10:
+    case RecordFiller::FloatFlat:
       DrawRecordFaces(s, row_begin, row_end,
                       [&](const VertexRecord*(&r)[3], const PackedPoint(&points)[3], int y0, int y1) {
                         const std::uint32_t colour = FlatColour(r[0]->colour, r[1]->colour, r[2]->colour) | 0xFF000000u;
@@ -167,10 +167,9 @@ void DrawRecordMode(const RasterScene& s, int row_begin, int row_end) {
   }
 }
 
-// Modes whose fillers come with later work: the attributes are prepared here and handed over.
-template <class Filler>
-void DrawPrepared(const RasterScene& s, RasterRegion region, int row_begin, int row_end, Filler&& filler) {
-  const std::uint8_t flags = render::TraitsOf(s.render_mode).flags;
+// The faces prepared by the model's flags, handed to its face filler.
+void DrawPrepared(const RasterScene& s, RasterRegion region, int row_begin, int row_end, FaceFiller filler) {
+  const std::uint8_t flags = s.prepare;
   for (std::uint32_t f = 0; f < s.face_count; ++f) {
     FaceVertices fv;
     if (!LoadFace(s, f, row_begin, row_end, fv)) continue;
@@ -191,7 +190,6 @@ TexturedLineEnd LineEndOf(const Vec3& p, std::int16_t u, std::int16_t v) {
 }
 
 void DrawLines(const RasterScene& s) {
-  const int mode = s.render_mode;
   for (std::uint32_t e = 0; e < s.edge_count; ++e) {
     const std::uint32_t a = s.edge_list[e].lower, b = s.edge_list[e].higher;
     if (a >= s.vertex_count || b >= s.vertex_count) continue;
@@ -199,13 +197,13 @@ void DrawLines(const RasterScene& s) {
     const Vec3& pb = s.screen_vertices[b];
     const int x0 = RoundSaturate16(pa.x), y0 = RoundSaturate16(pa.y);
     const int x1 = RoundSaturate16(pb.x), y1 = RoundSaturate16(pb.y);
-    switch (mode) {
-      case 9:
+    switch (s.fill.line) {
+      case LineFiller::Shaded:
         if (s.culling && !(s.rotated_vertex_normals[a].z < 0.0f)) break;
         if (!InsideView(x0, y0, s) || !InsideView(x1, y1, s)) break;
         ShadedLine(x0, y0, LightMapColourF(s, a), x1, y1, LightMapColourF(s, b), s.color, s.width);
         break;
-      case 11: {
+      case LineFiller::EnvironmentTextured: {
         // Environment coordinates of the endpoints' normals, rounded (not truncated as in faces).
         const Vec3& na = s.rotated_vertex_normals[a];
         const Vec3& nb = s.rotated_vertex_normals[b];
@@ -217,14 +215,14 @@ void DrawLines(const RasterScene& s) {
                           s.images->environment_map.data());
         break;
       }
-      case 12: {
+      case LineFiller::Textured: {
         const TexCoord16 ta = s.texture_coords ? s.texture_coords[a] : TexCoord16{};
         const TexCoord16 tb = s.texture_coords ? s.texture_coords[b] : TexCoord16{};
         TexturedLine(LineEndOf(pa, ta.u, ta.v), LineEndOf(pb, tb.u, tb.v), s.color,
                           static_cast<std::int32_t*>(s.depth), s.width, s.height, s.images->main_texture.data());
         break;
       }
-      case 13:
+      case LineFiller::Simple:
         if (!InsideView(x0, y0, s) || !InsideView(x1, y1, s)) break;
         LineRunBounded(x0, y0, x1, y1, 0x0000FF00u, s.color, s.width, s.height);
         break;
@@ -244,7 +242,7 @@ void DrawNodes(const RasterScene& s) {
 }  // namespace
 
 void PrepareVertexRecords(const RasterScene& s, VertexRecord* records, std::uint32_t begin, std::uint32_t end) {
-  const bool spot_light = s.render_mode == 0;
+  const bool spot_light = s.fill.record == RecordFiller::SpotLight;
   // Nearly every light-map texel lies on a line of its own in the 1 MB map: the line of a vertex
   // a few places ahead is asked for early, so that the misses overlap instead of following each
   // other.
@@ -287,17 +285,17 @@ PreparedFace PrepareFace(const RasterScene& s, std::uint8_t flags, std::uint32_t
   return Prepare(s, flags, f, fv, region);
 }
 
-RasterRegion RegionOf(render::RegionShape shape, int index, int width, int height) {
+RasterRegion RegionOf(RegionShape shape, int index, int width, int height) {
   const auto w = static_cast<std::int16_t>(width), h = static_cast<std::int16_t>(height);
   const auto half_w = static_cast<std::int16_t>(width / 2), half_h = static_cast<std::int16_t>(height / 2);
   switch (shape) {
-    case render::RegionShape::Bands: {
+    case RegionShape::Bands: {
       const auto y_min = static_cast<std::int16_t>(index * half_h);
       return {y_min, static_cast<std::int16_t>(y_min + half_h), 0, w};
     }
-    case render::RegionShape::WholeView:
+    case RegionShape::WholeView:
       return {0, h, 0, w};
-    case render::RegionShape::Quadrants: {
+    case RegionShape::Quadrants: {
       const int i = index & 3;
       const auto y_min = static_cast<std::int16_t>((i >> 1) * half_h);
       const auto x_min = static_cast<std::int16_t>((i & 1) * half_w);
@@ -308,42 +306,34 @@ RasterRegion RegionOf(render::RegionShape shape, int index, int width, int heigh
 }
 
 void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
-  const int mode = s.render_mode;
   const int index = static_cast<int>(parameter & 3u);
-  const render::RegionShape shape = render::RegionShapeOf(mode);
-  if (shape == render::RegionShape::WholeView) {
+  const RasterPath path = s.fill.path;
+  if (path == RasterPath::None) return;
+  if (s.region_shape == RegionShape::WholeView) {
     if (index != 0) return;
-    if (mode == 14) {
+    if (path == RasterPath::Nodes) {
       DrawNodes(s);
-    } else if (s.edge_list) {
+    } else if (path == RasterPath::Edges && s.edge_list) {
       DrawLines(s);
     }
     return;
   }
-  if (mode >= 15 && mode <= 20) return;
-  const RasterRegion region = RegionOf(shape, index, s.width, s.height);
+  const RasterRegion region = RegionOf(s.region_shape, index, s.width, s.height);
   const RowRange rows = ClipRows(region.y_min, region.y_max, s.height);
   if (rows.begin >= rows.end) return;
-  if (UsesVertexRecords(mode) && (!s.vertex_records || !s.face_rows || !s.faces)) {
+  const bool records = path == RasterPath::VertexRecords;
+  if (records && (!s.vertex_records || !s.face_rows || !s.faces)) {
     ClearRows(s, rows.begin, rows.end);
     return;
   }
-  // The textured models clear their band at once, while its rows are about to be drawn; the
+  // The prepared-face models clear their band at once, while its rows are about to be drawn; the
   // record models clear row by row inside their walk.
-  if (!UsesVertexRecords(mode) && FusesClears(mode)) ClearRows(s, rows.begin, rows.end);
+  if (!records) ClearRows(s, rows.begin, rows.end);
   if (!s.faces || !s.screen_vertices || s.face_count == 0) return;
-  if (UsesVertexRecords(mode)) {
+  if (records) {
     DrawRecordMode(s, rows.begin, rows.end);
-    return;
-  }
-  switch (mode) {
-    case 21:
-    case render::kRayCastMode:
-      if (s.face_filler) DrawPrepared(s, region, rows.begin, rows.end, s.face_filler);
-      break;
-    default:  // 3..8: the textured models
-      DrawPrepared(s, region, rows.begin, rows.end, DrawTextureModeFace);
-      break;
+  } else if (path == RasterPath::PreparedFaces && s.fill.face) {
+    DrawPrepared(s, region, rows.begin, rows.end, s.fill.face);
   }
 }
 

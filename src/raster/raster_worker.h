@@ -10,7 +10,7 @@
 #include "procedural/images.h"
 #include "raster/face_attributes.h"
 #include "raster/raster_types.h"
-#include "render/mode_traits.h"
+#include "raster/texture_spans.h"
 
 namespace varnel::raster {
 
@@ -25,11 +25,59 @@ struct VertexRecord {
 };
 static_assert(sizeof(VertexRecord) == 16);
 
+// What the raster worker prepares per face for a filler (PrepareFace), by name; a drawing model's
+// row combines them.
+namespace prepare {
+inline constexpr std::uint8_t kLightMapColours = 0x01;    // SphereLightMap texel per vertex
+inline constexpr std::uint8_t kEnvironmentCoords = 0x02;  // (u, v) from the rotated normal
+inline constexpr std::uint8_t kTextureCoords = 0x04;      // the vertices' TextureCoords
+inline constexpr std::uint8_t kKeepColours = 0x08;        // Gouraud: one colour per vertex, not averaged
+inline constexpr std::uint8_t kNoEffect = 0x10;           // set in the per-pixel models; nothing here
+inline constexpr std::uint8_t kRegionWords = 0x20;        // the region as four 32-bit values
+inline constexpr std::uint8_t kFloatDepth = 0x40;         // z kept as floats
+inline constexpr std::uint8_t kVertexNormals = 0x80;      // the three rotated vertex normals
+}  // namespace prepare
+
+// The raster worker's region shapes: bands of H/2 rows (worker 0 the upper, 1 the lower), the
+// whole view (worker 0 alone), or quadrants (0 top left, 1 top right, 2 bottom left, 3 bottom right).
+enum class RegionShape : std::uint8_t { Bands, WholeView, Quadrants };
+
+// How the raster worker draws a drawing model.
+enum class RasterPath : std::uint8_t {
+  None,           // no raster pass (the per-pixel models)
+  VertexRecords,  // every face from the frame's VertexRecords and FaceRows
+  PreparedFaces,  // every face prepared by the model's flags and handed to its face filler
+  Edges,          // every EdgeList entry as a line
+  Nodes,          // every vertex as a point
+};
+// The fillers of the VertexRecords path.
+enum class RecordFiller : std::uint8_t { None, SpotLight, Flat, Gouraud, FloatFlat };
+// The line drawers of the Edges path.
+enum class LineFiller : std::uint8_t { None, Shaded, EnvironmentTextured, Textured, Simple };
+
+struct RasterScene;
+struct PreparedFace;
+// A face filler of the PreparedFaces path; it draws inside face.region only.
+using FaceFiller = void (*)(const RasterScene& scene, const PreparedFace& face);
+
+struct RasterFill {
+  RasterPath path = RasterPath::None;
+  RecordFiller record = RecordFiller::None;  // VertexRecords
+  LineFiller line = LineFiller::None;        // Edges
+  FaceFiller face = nullptr;                 // PreparedFaces
+};
+
 // What a raster worker reads and the planes it writes, gathered once per frame. Arrays hold at
-// least the counts given; arrays a mode does not use may be null.
+// least the counts given; arrays a model does not use may be null.
 struct RasterScene {
-  int render_mode = 0;
-  bool culling = false;  // "culling" is not "off"
+  // The drawing model, from its row: how to draw, what to prepare, the regions, the depth kind.
+  RasterFill fill;
+  std::uint8_t prepare = 0;                      // prepare:: flags
+  RegionShape region_shape = RegionShape::Bands;
+  bool float_depth = false;                      // the DepthBuffer holds floats
+  TextureSpan texture_span = nullptr;            // the textured models' span
+
+  bool culling = false;  // "culling" is on
   int width = 0;         // W, the row length of every plane
   int height = 0;        // H
 
@@ -46,23 +94,21 @@ struct RasterScene {
   const TextureImages* images = nullptr;
   const LightRecord* light0 = nullptr;  // light 0's LightRecord
   Vec3 light0_position;                 // LightPositions[0]
+  const Lights* lights = nullptr;       // the PixelLightTable and LightPositions (the ray-cast frame)
   const std::uint8_t* fur_layers = nullptr;
-  // The face filler of the modes drawn face by face from PreparedFaces by a walker of another
-  // subsystem (fur, the ray-cast frame).
-  void (*face_filler)(const RasterScene& scene, const struct PreparedFace& face) = nullptr;
 
   std::uint32_t* color = nullptr;  // ColorBuffer
   void* depth = nullptr;           // DepthBuffer: integer or float depth by mode
   const float* aux = nullptr;      // AuxBuffer: the pre-pass's nearest depths (ray-cast frame)
 
-  // Modes 0, 1, 2 and 10: one record per vertex and the rows of every face, made by
+  // The VertexRecords path: one record per vertex and the rows of every face, made by
   // PrepareVertexRecords and PrepareFaceRows.
   const VertexRecord* vertex_records = nullptr;
   const struct FaceRows* face_rows = nullptr;
 
-  // Modes 0, 1, 2 and 10 clear their own planes: each worker fills the rows of its region with
-  // the mode's depth clear value (and the colours with colour_clear) before it draws, so that
-  // the clears run on the workers, in parallel.
+  // The band models clear their own planes: each worker fills the rows of its region with the
+  // model's depth clear value (and the colours with colour_clear) before it draws, so that the
+  // clears run on the workers, in parallel.
   bool clear_depth = false;
   bool clear_colour = false;
   std::uint32_t colour_clear = 0;
@@ -75,31 +121,20 @@ struct FaceRows {
   std::int16_t end = 0;
 };
 
-// Whether the mode draws from VertexRecords.
-constexpr bool UsesVertexRecords(int render_mode) {
-  return render_mode == 0 || render_mode == 1 || render_mode == 2 || render_mode == 10;
-}
-
-// Whether the raster workers clear the depth (and, with motion blur off, the picture) of their
-// own band before drawing it, instead of the frame clearing the whole view first: every band mode.
-constexpr bool FusesClears(int render_mode) {
-  return (render_mode >= 0 && render_mode <= 8) || render_mode == 10;
-}
-
-// The records of the vertices begin .. end - 1 for scene.render_mode: the PackedPoint, both
-// depths and the colour (mode 0: the spot light's (blue c2, green c0, red c1); modes 1, 2 and
-// 10: the SphereLightMap texel of the rotated normal). Disjoint ranges may be made at once.
+// The records of the vertices begin .. end - 1: the PackedPoint, both depths and the colour (the
+// SpotLight filler: the spot light's (blue c2, green c0, red c1); the others: the SphereLightMap
+// texel of the rotated normal). Disjoint ranges may be made at once.
 void PrepareVertexRecords(const RasterScene& scene, VertexRecord* records, std::uint32_t begin, std::uint32_t end);
 // The rows of the faces begin .. end - 1 (culling as the worker applies it; a face holding an
 // index outside the vertices draws nothing). Reads ScreenVertices, not the records, so it may
 // run alongside PrepareVertexRecords.
 void PrepareFaceRows(const RasterScene& scene, FaceRows* rows, std::uint32_t begin, std::uint32_t end);
 
-// The region of worker `index` for the mode's shape: bands of H/2 rows, the whole view, or
-// quadrants (0 top left, 1 top right, 2 bottom left, 3 bottom right).
-RasterRegion RegionOf(render::RegionShape shape, int index, int width, int height);
+// The region of worker `index` for the shape: bands of H/2 rows, the whole view, or quadrants
+// (0 top left, 1 top right, 2 bottom left, 3 bottom right).
+RasterRegion RegionOf(RegionShape shape, int index, int width, int height);
 
-// The attributes of one face as the mode's ModeTraits flags prepare them.
+// The attributes of one face as a model's prepare flags make them.
 struct PreparedFace {
   PackedPoint points[3];
   std::int16_t depth[3] = {0, 0, 0};     // integer depths (without the float-depth flag)
@@ -113,16 +148,16 @@ struct PreparedFace {
   std::uint32_t face_index = 0;
 };
 
-// The attributes of face f (its indices below the vertex count) for the flags of a ModeTraits
-// entry: PackedPoints always; light-map texels (0x01) and their flat average unless 0x08 keeps
-// them; environment coordinates (0x02); TextureCoords (0x04, when the scene has them); float
-// depths with 0x40, integer depths without; the rotated vertex normals (0x80); the region.
+// The attributes of face f (its indices below the vertex count) for the prepare flags:
+// PackedPoints always; light-map texels (kLightMapColours) and their flat average unless
+// kKeepColours keeps them; environment coordinates; TextureCoords (when the scene has them);
+// float depths with kFloatDepth, integer depths without; the rotated vertex normals; the region.
 PreparedFace PrepareFace(const RasterScene& scene, std::uint8_t flags, std::uint32_t f, RasterRegion region);
 
 // RasterWorker: the worker index is in the low two bits of parameter (the mode bits are 0).
-// Draws scene.render_mode into the worker's region. Modes that draw the whole view (lines and
-// points) are drawn by worker 0 alone, so that no two workers ever share a pixel; modes 15..20
-// are drawn by the per-pixel worker, not here. Safe to run on the workers of one frame at once.
+// Draws the scene's model into the worker's region by its fill. Models that draw the whole view
+// (lines and points) are drawn by worker 0 alone, so that no two workers ever share a pixel; a
+// model without a raster path draws nothing here. Safe to run on the workers of one frame at once.
 void RasterWorker(const RasterScene& scene, std::uint32_t parameter);
 
 }  // namespace varnel::raster

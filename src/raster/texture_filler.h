@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "raster/raster_types.h"
-#include "raster/span_filler_table.h"
 #include "raster/texture_spans.h"
 
 namespace varnel::raster {
@@ -18,7 +17,7 @@ struct TextureVertex {
   std::int16_t z = 0;
 };
 
-// Draws the triangle with span (one of SpanFillerTable entries 0..3) into the rows
+// Draws the triangle with span (a texture span: the SpanFillerTable's entries 0..3) into the rows
 // y_min <= y < y_max (limited to the canvas). The vertices are sorted by y as the Gouraud filler
 // sorts them; each edge steps every attribute by round((end - start) 256 / dy) per row, side A
 // on the long edge (0 to 2), side B on 0 to 1 and, from row y1 on, on 1 to 2. Rows above the

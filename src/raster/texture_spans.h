@@ -35,6 +35,10 @@ struct TextureTarget {
   int y_min = 0, y_max = 0;  // rows y_min <= y < y_max (further limited to the canvas)
 };
 
+// A texture span operation (the SpanFillerTable's entries 0..3 follow this contract).
+struct TextureSpanRow;
+using TextureSpan = void (*)(const TextureSpanRow& row);
+
 // One row of a texture span: sides A and B in either order, x as integers.
 struct TextureSpanRow {
   int y = 0;

@@ -5,24 +5,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/pending_parts.h"
-#include "pixel/fur.h"
-#include "pixel/pixel_worker.h"
-#include "pixel/ray_shadows.h"
-#include "app/system.h"
 #include "math/vector_ops.h"
+#include "pixel/span_filler_table.h"
 #include "raster/float_depth_walker.h"
-#include "raster/raster_worker.h"
-#include "raster/span_filler_table.h"
+#include "render/drawing_models.h"
 #include "render/geometry.h"
-#include "render/mode_traits.h"
 #include "render/motion_blur.h"
+#include "render/overlays.h"
 
 namespace varnel::render {
 
 namespace {
-
-using app::Button;
 
 // The mesh can be transformed and drawn: every array the frame touches holds the counts.
 bool MeshDrawable(const MeshStore& mesh) {
@@ -32,45 +25,51 @@ bool MeshDrawable(const MeshStore& mesh) {
          mesh.faces.capacity() >= f && mesh.face_normals.capacity() >= f && mesh.rotated_face_normals.capacity() >= f;
 }
 
-int RasterWorkerCount(const app::System& system, int mode) {
-  return system.panel.State(Button::RayShdows) == 1 ? 4 : TraitsOf(mode).worker_count;
+int RasterWorkerCount(const FrameOptions& options, const DrawingModelRow& row) {
+  return options.four_raster_workers ? 4 : row.raster_workers;
 }
 
-// Steps 1 and 2, the picture's background and the depth clears, for the planes that are not
-// cleared by the raster workers.
-void ClearPlanes(app::System& system, int mode, bool fused) {
-  const int width = system.layout.view_width, height = system.layout.view_height;
-  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  app::RenderArena& arena = system.arena;
-  if (system.panel.State(Button::MotBlur) == 1) {
-    if (!fused) std::fill_n(arena.color_buffer, n, mode >= 21 ? 0xFFFFFFFFu : 0u);
+// The planes hold the view.
+bool PlanesUsable(const ViewPlanes& planes) {
+  const std::size_t n = planes.Size();
+  return n != 0 && planes.color != nullptr && planes.pixels >= n;
+}
+
+// Steps 1 and 2, the picture's background and the depth clears, for the planes the row gives to
+// the frame; the raster bands clear their own (SetBandClears) when `bands` is set.
+void ClearPlanes(const FrameInput& frame, const DrawingModelRow& row, bool bands) {
+  const ViewPlanes& planes = frame.planes;
+  const std::size_t n = planes.Size();
+  if (!frame.options.motion_blur) {
+    if (!bands) std::fill_n(planes.color, n, row.picture_clear);
   } else {
-    MotionBlurPass(arena.color_buffer, width, height);
+    MotionBlurPass(planes.color, planes.width, planes.height);
   }
-  if (!fused) {
-    if (UsesFloatDepth(mode))
-      std::fill_n(arena.depth_float(), mode == 19 ? 4 * n : n, kFloatDepthClear);
-    else
-      std::fill_n(arena.depth_int(), n, kIntDepthClear);
+  if (!bands) {
+    switch (row.depth) {
+      case DepthKind::Integer: std::fill_n(planes.depth_int(), n, raster::kIntDepthClear); break;
+      case DepthKind::Float: std::fill_n(planes.depth_float(), n, raster::kFloatDepthClear); break;
+      case DepthKind::FourFloatLayers: std::fill_n(planes.depth_float(), 4 * n, raster::kFloatDepthClear); break;
+    }
   }
-  if (mode >= 15) std::fill_n(arena.aux_float(), n, kFloatDepthClear);
+  if (row.clears_aux) std::fill_n(planes.aux_float(), n, raster::kFloatDepthClear);
 }
 
-// Mode 20: the fragment lists' addresses in the AuxBuffer, pixel by pixel in index order.
-pixel::FragmentStore BuildFragmentStore(app::System& system, std::size_t n) {
-  const std::uint8_t* counts = system.arena.layer_counts;
+// Depth peeling: the fragment lists' addresses in the AuxBuffer, pixel by pixel in index order.
+pixel::FragmentStore BuildFragmentStore(const FrameInput& frame, std::size_t n) {
+  const std::uint8_t* counts = frame.planes.layer_counts;
   std::uint64_t total = 0;
   for (std::size_t p = 0; p < n; ++p) total += counts[p];
   pixel::FragmentStore store;
-  std::uint32_t* aux = system.arena.aux_buffer;
+  std::uint32_t* aux = frame.planes.aux;
   if (total == 0) {
     std::fill_n(aux, n, 0u);
     return store;
   }
   // At most 255 fragments for each of N pixels: the count fits 32 bits for any view there is.
   store.count = static_cast<std::uint32_t>(total);
-  store.slots = system.memory.ObtainElements<float>(store.count);
-  std::fill_n(store.slots.data(), store.count, kFloatDepthClear);
+  store.slots = frame.memory.ObtainElements<float>(store.count);
+  std::fill_n(store.slots.data(), store.count, raster::kFloatDepthClear);
   std::uint32_t next = 0;
   for (std::size_t p = 0; p < n; ++p) {
     if (counts[p] == 0) {
@@ -83,21 +82,16 @@ pixel::FragmentStore BuildFragmentStore(app::System& system, std::size_t n) {
   return store;
 }
 
-void RunPrepass(app::System& system, int mode, std::size_t n) {
-  MeshStore& mesh = system.mesh;
-  const int width = system.layout.view_width, height = system.layout.view_height;
-  std::memset(system.arena.layer_counts, 0, n);
-  raster::SpanFiller which = raster::SpanFiller::NearestDepth;
-  void* target = system.arena.aux_buffer;
-  if (mode == 20) {
-    which = raster::SpanFiller::CoverageCount;
-    target = system.arena.layer_counts;
-  } else if (mode == 19) {
-    which = raster::SpanFiller::FourLayerDepth;
-    target = system.arena.depth_buffer;
-  }
-  const raster::PrepassSpan span = raster::SpanFillerOf(which).prepass;
-  const raster::PrepassExtent extent{static_cast<std::uint16_t>(height), static_cast<std::uint16_t>(width)};
+// The pre-pass of the row: its span walked over every face into the span's target.
+void RunPrepass(const FrameInput& frame, pixel::SpanFiller which, std::size_t n) {
+  const MeshStore& mesh = frame.mesh;
+  const ViewPlanes& planes = frame.planes;
+  std::memset(planes.layer_counts, 0, n);
+  void* target = planes.aux;
+  if (which == pixel::SpanFiller::CoverageCount) target = planes.layer_counts;
+  if (which == pixel::SpanFiller::FourLayerDepth) target = planes.depth;
+  const raster::PrepassSpan span = pixel::SpanFillerOf(which).prepass;
+  const raster::PrepassExtent extent{static_cast<std::uint16_t>(planes.height), static_cast<std::uint16_t>(planes.width)};
   for (std::uint32_t f = 0; f < mesh.face_count; ++f) {
     const Face& face = mesh.faces[f];
     if (face.v[0] >= mesh.vertex_count || face.v[1] >= mesh.vertex_count || face.v[2] >= mesh.vertex_count) continue;
@@ -108,43 +102,64 @@ void RunPrepass(app::System& system, int mode, std::size_t n) {
       points[k] = raster::PackPoint(p);
       z[k] = p.z;
     }
-    raster::PrepassWalker(points, z, span, target, extent, system.arena.color_buffer);
+    raster::PrepassWalker(points, z, span, target, extent, planes.color);
   }
 }
 
-// The raster workers of the mode: four when "Ray shdows" is on, otherwise ModeTraits' count.
-void DispatchRasterWorkers(app::System& system, const raster::RasterScene& scene) {
+pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::FragmentStore& fragments) {
+  const MeshStore& mesh = frame.mesh;
+  pixel::PixelScene s;
+  s.render_mode = render_mode;
+  s.width = frame.planes.width;
+  s.height = frame.planes.height;
+  s.faces = mesh.faces.data();
+  s.face_count = mesh.face_count;
+  s.screen_vertices = mesh.screen_vertices.data();
+  s.vertex_count = mesh.vertex_count;
+  s.rotated_vertex_normals = mesh.rotated_vertex_normals.data();
+  if (mesh.float_texture_coords.holds(mesh.vertex_count)) s.float_texture_coords = mesh.float_texture_coords.data();
+  s.images = &frame.images;
+  s.lights = &frame.lights;
+  s.color = frame.planes.color;
+  s.depth = frame.planes.depth_float();
+  s.aux = frame.planes.aux_float();
+  s.layer_counts = frame.planes.layer_counts;
+  s.fragments = &fragments;
+  return s;
+}
+
+// The raster workers of the frame: four when "Ray shdows" is on, otherwise the row's count.
+void DispatchRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, const raster::RasterScene& scene) {
   const platform::WorkerRoutine routine = [&scene](std::uint32_t parameter) { raster::RasterWorker(scene, parameter); };
-  switch (RasterWorkerCount(system, scene.render_mode)) {
+  switch (RasterWorkerCount(frame.options, row)) {
     case 2:
-      system.workers.Pair({routine, 0, platform::kNotPinned}, {routine, 1, platform::kNotPinned});
+      frame.workers.Pair({routine, 0, platform::kNotPinned}, {routine, 1, platform::kNotPinned});
       break;
     case 1:
       routine(0);
       break;
     default:
-      system.workers.FanOut(routine, 0);
+      frame.workers.FanOut(routine, 0);
       break;
   }
 }
 
-// The band modes (0..8, 10) clear their planes inside the raster workers (RasterScene): the fills of
-// steps 1 and 2 move there, region by region; nothing in between reads or writes those planes
-// except the mode-0 background, which covers the picture anyway.
-void SetFusedClears(app::System& system, int mode, raster::RasterScene& scene) {
+// The band models clear their planes inside the raster workers: the fills of steps 1 and 2 move
+// there, band by band; nothing in between reads or writes those planes except the mode-0
+// background, which covers the picture anyway (so its picture is not cleared).
+void SetBandClears(const FrameInput& frame, const DrawingModelRow& row, raster::RasterScene& scene) {
   scene.clear_depth = true;
-  scene.clear_colour = mode != 0 && system.panel.State(Button::MotBlur) == 1;
-  scene.colour_clear = 0;
+  scene.clear_colour = row.fill.record != raster::RecordFiller::SpotLight && !frame.options.motion_blur;
+  scene.colour_clear = row.picture_clear;
 }
 
-void RunRasterWorkers(app::System& system, int mode, bool fused) {
-  raster::RasterScene scene = SceneOf(system, mode);
-  if (raster::UsesVertexRecords(mode)) {
-    const std::uint32_t v = system.mesh.vertex_count, f = system.mesh.face_count;
-    raster::VertexRecord* vertex_out =
-        render::ScratchFor<raster::VertexRecord>(system.frame_scratch.vertex_records, system.memory, v);
-    raster::FaceRows* face_out = render::ScratchFor<raster::FaceRows>(system.frame_scratch.face_rows, system.memory, f);
-    system.workers.FanOut(
+void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool bands) {
+  raster::RasterScene scene = RasterSceneOf(frame, frame.options.render_mode);
+  if (row.fill.path == raster::RasterPath::VertexRecords) {
+    const std::uint32_t v = frame.mesh.vertex_count, f = frame.mesh.face_count;
+    raster::VertexRecord* vertex_out = ScratchFor<raster::VertexRecord>(frame.scratch.vertex_records, frame.memory, v);
+    raster::FaceRows* face_out = ScratchFor<raster::FaceRows>(frame.scratch.face_rows, frame.memory, f);
+    frame.workers.FanOut(
         [&](std::uint32_t i) {
           raster::PrepareVertexRecords(scene, vertex_out, platform::FanOutShare(v, i), platform::FanOutShare(v, i + 1));
           raster::PrepareFaceRows(scene, face_out, platform::FanOutShare(f, i), platform::FanOutShare(f, i + 1));
@@ -153,74 +168,63 @@ void RunRasterWorkers(app::System& system, int mode, bool fused) {
     scene.vertex_records = vertex_out;
     scene.face_rows = face_out;
   }
-  if (fused) SetFusedClears(system, mode, scene);
-  DispatchRasterWorkers(system, scene);
+  if (bands) SetBandClears(frame, row, scene);
+  DispatchRasterWorkers(frame, row, scene);
 }
 
-pixel::PixelScene PixelSceneOf(app::System& system, int render_mode, pixel::FragmentStore& fragments) {
-  MeshStore& mesh = system.mesh;
-  pixel::PixelScene s;
-  s.render_mode = render_mode;
-  s.width = system.layout.view_width;
-  s.height = system.layout.view_height;
-  s.faces = mesh.faces.data();
-  s.face_count = mesh.face_count;
-  s.screen_vertices = mesh.screen_vertices.data();
-  s.vertex_count = mesh.vertex_count;
-  s.rotated_vertex_normals = mesh.rotated_vertex_normals.data();
-  if (mesh.float_texture_coords.holds(mesh.vertex_count)) s.float_texture_coords = mesh.float_texture_coords.data();
-  s.images = &system.images;
-  s.lights = &system.lights;
-  s.color = system.arena.color_buffer;
-  s.depth = system.arena.depth_float();
-  s.aux = system.arena.aux_float();
-  s.layer_counts = system.arena.layer_counts;
-  s.fragments = &fragments;
-  return s;
-}
-
-void BakeEdits(app::System& system, const Mat3& view_transform) {
-  MeshStore& mesh = system.mesh;
+// Returns whether the bake was the "Submit obj" one.
+bool BakeEdits(const FrameInput& frame, const Mat3& view_transform) {
+  MeshStore& mesh = frame.mesh;
   Mat3 inverse;
   // A transform without an inverse (a zero zoom) cannot take the picture back: the model stays.
   if (math::InverseMat3(view_transform, inverse)) {
-    const float cx = static_cast<float>(system.layout.view_width / 2);
-    const float cy = static_cast<float>(system.layout.view_height / 2);
+    const float cx = static_cast<float>(frame.planes.width / 2);
+    const float cy = static_cast<float>(frame.planes.height / 2);
     for (std::uint32_t v = 0; v < mesh.vertex_count; ++v) {
       const Vec3& s = mesh.screen_vertices[v];
       mesh.vertices[v] = {s.x - cx, s.y - cy, s.z};
     }
     math::TransformArray(inverse, mesh.vertices.data(), mesh.vertices.data(), mesh.vertex_count);
   }
-  EditState& edit = system.edit;
+  EditState& edit = frame.edit;
   edit.edit_selection = -1;
   edit.drag_start = {};
   edit.drag_now = {};
   edit.bake_request = false;
-  if (system.panel.State(Button::SubmitObj) == 1) {
-    system.panel.SetState(Button::SubmitObj, 0);
-    edit.edit_handles = kDefaultEditHandles;
-  }
+  if (!frame.options.submit) return false;
+  edit.edit_handles = kDefaultEditHandles;
+  return true;
 }
 
-void DrawOverlays(app::System& system) {
-  const app::ControlPanel& panel = system.panel;
-  if (panel.State(Button::BezierSr) != 0 && panel.State(Button::BDerEdit) != 1) app::DrawBezierOverlay(system);
-  if (panel.State(Button::MaCollEd) != 0) app::DrawCollidedEdges(system);
-  if (panel.State(Button::ShowChunk) == 1) app::DrawChunkMarkers(system);
-  if (panel.State(Button::MarkInVr) != 0) app::DrawInsideVertexMarks(system);
-  if (panel.State(Button::SetTArea) == 0) app::DrawTextureArea(system);
+void DrawOverlays(const FrameInput& frame) {
+  const FrameOptions& o = frame.options;
+  if (o.bezier_overlay) DrawBezierOverlay(frame);
+  if (o.collided_edges) DrawCollidedEdges(frame);
+  if (o.chunk_markers) DrawChunkMarkers(frame);
+  if (o.inside_vertex_marks) DrawInsideVertexMarks(frame);
+  if (o.texture_area) DrawTextureArea(frame);
 }
 
 }  // namespace
 
-raster::RasterScene SceneOf(app::System& system, int render_mode) {
-  MeshStore& mesh = system.mesh;
+void UseDrawingModel(raster::RasterScene& scene, int render_mode) {
+  const DrawingModelRow& row = RowOf(render_mode);
+  scene.fill = row.fill;
+  scene.prepare = row.prepare;
+  scene.region_shape = row.region;
+  scene.float_depth = row.depth != DepthKind::Integer;
+  scene.texture_span = nullptr;
+  if (row.span && pixel::SpanFillerOf(*row.span).contract == pixel::SpanContract::Texture)
+    scene.texture_span = pixel::SpanFillerOf(*row.span).texture;
+}
+
+raster::RasterScene RasterSceneOf(const FrameInput& frame, int render_mode) {
+  const MeshStore& mesh = frame.mesh;
   raster::RasterScene s;
-  s.render_mode = render_mode;
-  s.culling = system.panel.State(Button::Culling) != 1;
-  s.width = system.layout.view_width;
-  s.height = system.layout.view_height;
+  UseDrawingModel(s, render_mode);
+  s.culling = frame.options.culling;
+  s.width = frame.planes.width;
+  s.height = frame.planes.height;
   s.faces = mesh.faces.data();
   s.face_count = mesh.face_count;
   s.screen_vertices = mesh.screen_vertices.data();
@@ -232,15 +236,14 @@ raster::RasterScene SceneOf(app::System& system, int render_mode) {
     s.edge_count = mesh.edge_count;
   }
   if (mesh.texture_coords.capacity() >= mesh.vertex_count) s.texture_coords = mesh.texture_coords.data();
-  s.images = &system.images;
-  s.light0 = &system.lights.records[0];
-  s.light0_position = system.lights.positions[0];
-  s.fur_layers = system.fur_layers.data();
-  if (render_mode == 21) s.face_filler = pixel::DrawFurFace;
-  if (render_mode == kRayCastMode) s.face_filler = pixel::DrawShadowRayFace;
-  s.color = system.arena.color_buffer;
-  s.depth = system.arena.depth_buffer;
-  s.aux = system.arena.aux_float();
+  s.images = &frame.images;
+  s.light0 = &frame.lights.records[0];
+  s.light0_position = frame.lights.positions[0];
+  s.lights = &frame.lights;
+  s.fur_layers = frame.fur_layers.data();
+  s.color = frame.planes.color;
+  s.depth = frame.planes.depth;
+  s.aux = frame.planes.aux_float();
   return s;
 }
 
@@ -248,87 +251,82 @@ void PaintTextureBackground(std::uint32_t* image, int width, int height, const s
   PaintTextureRows(image, width, 0, height, texture);
 }
 
-void ClearFrame(app::System& system) {
-  const int mode = app::RenderMode(system);
-  const std::size_t n = std::size_t{system.layout.view_width} * system.layout.view_height;
-  if (n == 0 || system.arena.color_buffer == nullptr || system.arena.pixels < n) return;
-  const bool fused = raster::FusesClears(mode);
-  ClearPlanes(system, mode, fused);
-  if (!fused) return;
-  raster::RasterScene scene = SceneOf(system, mode);
+void ClearFrame(const FrameInput& frame) {
+  if (!PlanesUsable(frame.planes)) return;
+  const DrawingModelRow& row = RowOf(frame.options.render_mode);
+  const bool bands = row.clear == ClearOwner::RasterBands;
+  ClearPlanes(frame, row, bands);
+  if (!bands) return;
+  raster::RasterScene scene = RasterSceneOf(frame, frame.options.render_mode);
   scene.faces = nullptr;
-  SetFusedClears(system, mode, scene);
-  DispatchRasterWorkers(system, scene);
+  SetBandClears(frame, row, scene);
+  DispatchRasterWorkers(frame, row, scene);
 }
 
-void FrameRender(app::System& system) {
-  const int mode = app::RenderMode(system);
-  const int width = system.layout.view_width, height = system.layout.view_height;
-  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  app::RenderArena& arena = system.arena;
-  if (n == 0 || arena.color_buffer == nullptr || arena.pixels < n) return;
-  const app::ControlPanel& panel = system.panel;
+FrameResult FrameRender(const FrameInput& frame) {
+  FrameResult result;
+  const FrameOptions& options = frame.options;
+  const ViewPlanes& planes = frame.planes;
+  if (!PlanesUsable(planes)) return result;
+  const DrawingModelRow& row = RowOf(options.render_mode);
+  const std::size_t n = planes.Size();
 
-  MeshStore& mesh = system.mesh;
+  MeshStore& mesh = frame.mesh;
   const bool drawable = MeshDrawable(mesh);
-  // 1. and 2. The background of the image and the depth clears (for the band modes the fills
-  // run in the raster workers, see SetFusedClears).
-  const bool fused = drawable && raster::FusesClears(mode);
-  ClearPlanes(system, mode, fused);
+  // 1. and 2. The background of the image and the depth clears (for the band models the fills
+  // run in the raster workers, see SetBandClears).
+  const bool bands = drawable && row.clear == ClearOwner::RasterBands;
+  ClearPlanes(frame, row, bands);
 
   // 3. View matrices.
-  const ViewMatrices matrices = BuildViewMatrices(system.sin_cos, system.view);
-  system.view.view_rotation = matrices.view_rotation;  // the chunk mirror undoes it later
-  if (!drawable) return;
+  const ViewMatrices matrices = BuildViewMatrices(frame.sin_cos, frame.view);
+  frame.view.view_rotation = matrices.view_rotation;  // the chunk mirror undoes it later
+  if (!drawable) return result;
 
   // 4. The geometry pair, pinned to the first two processors. Worker A, after the positions, also
   // rotates the first half of the face normals and B the vertex normals and the other half, so
   // that the two take about the same time (a mesh has about twice as many faces as vertices).
-  const HandleEdits edits = DeriveHandleEdits(system.sin_cos, system.edit);
+  const GeometryScene geometry = GeometrySceneOf(frame, matrices, DeriveHandleEdits(frame.sin_cos, frame.edit));
   const std::uint32_t a_faces = mesh.face_count / 2;
-  system.workers.Pair({[&](std::uint32_t) {
-                         TransformVertices(system, matrices.view_transform, edits);
-                         RotateFaceNormals(system, matrices.view_rotation, edits, 0, a_faces);
-                       },
-                       0, 0},
-                      {[&](std::uint32_t) {
-                         RotateVertexNormals(system, matrices.view_rotation, edits);
-                         RotateFaceNormals(system, matrices.view_rotation, edits, a_faces, mesh.face_count);
-                       },
-                       0, 1});
+  frame.workers.Pair({[&](std::uint32_t) {
+                        TransformVertices(geometry);
+                        RotateFaceNormals(geometry, 0, a_faces);
+                      },
+                      0, 0},
+                     {[&](std::uint32_t) {
+                        RotateVertexNormals(geometry);
+                        RotateFaceNormals(geometry, a_faces, mesh.face_count);
+                      },
+                      0, 1});
 
-  // 5. Mode 0: the texture background and the projected shadow.
-  if (mode == 0) PaintShadowedBackground(system);
+  // 5. The spot-light model: the texture background and the projected shadow.
+  if (row.model == DrawingModel::ShadowSpotLight) PaintShadowedBackground(frame);
 
   // 6. and 7. The mesh-edit drag, then centring.
-  ApplyEditDrag(system);
-  CentreScreenVertices(system, edits);
+  ApplyEditDrag(frame);
+  CentreScreenVertices(frame, geometry);
 
-  // 8. The pre-pass of the per-pixel models and their per-pixel workers.
-  bool rasterise = true;
-  if (mode >= 15) {
-    RunPrepass(system, mode, n);
-    if (mode <= 20) {
-      rasterise = false;
-      pixel::FragmentStore fragments;
-      if (mode == 20) fragments = BuildFragmentStore(system, n);
-      const pixel::PixelScene scene = PixelSceneOf(system, mode, fragments);
-      system.workers.FanOut([&scene](std::uint32_t parameter) { pixel::PixelWorker(scene, parameter); }, 0);
-    }
+  // 8. The pre-pass of the models that need one, and the per-pixel workers of those lit per pixel.
+  if (row.prepass) RunPrepass(frame, *row.prepass, n);
+  if (row.fill.path == raster::RasterPath::None && row.span) {
+    pixel::FragmentStore fragments;
+    if (row.prepass == pixel::SpanFiller::CoverageCount) fragments = BuildFragmentStore(frame, n);
+    const pixel::PixelScene scene = PixelSceneOf(frame, options.render_mode, fragments);
+    frame.workers.FanOut([&scene](std::uint32_t parameter) { pixel::PixelWorker(scene, parameter); }, 0);
+  } else {
+    // 9. Rasterisation.
+    RunRasterWorkers(frame, row, bands);
   }
 
-  // 9. Rasterisation.
-  if (rasterise) RunRasterWorkers(system, mode, fused);
-
   // 10. Normals.
-  const std::uint8_t normals = panel.State(Button::DrawNorm);
-  if (normals == 1 || normals == 2) app::DrawNormals(system, normals);
+  if (options.normals != NormalsOverlay::Off) DrawNormals(frame, options.normals);
 
   // 11. Baking of the screen-space edits.
-  if (panel.State(Button::SubmitObj) == 1 || system.edit.bake_request) BakeEdits(system, matrices.view_transform);
+  if (options.submit || frame.edit.bake_request) result.submitted = BakeEdits(frame, matrices.view_transform);
 
   // 12. Overlays.
-  DrawOverlays(system);
+  DrawOverlays(frame);
+  return result;
 }
 
 }  // namespace varnel::render

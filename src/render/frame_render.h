@@ -4,30 +4,26 @@
 #include <cstdint>
 
 #include "pixel/pixel_worker.h"
-
-namespace varnel::app {
-struct System;
-}
-namespace varnel::raster {
-struct RasterScene;
-}
+#include "raster/raster_worker.h"
+#include "render/frame_input.h"
 
 namespace varnel::render {
 
-// Draws one frame of the current object for RenderMode in the order: background (clear or
-// motion-blur pass), depth clears by mode, view matrices, the geometry pair, the mode-0
-// background and shadow, the mesh-edit drag, centring, the pre-pass and per-pixel workers of
-// modes 15 and up, the raster workers (1, 2 or 4 by ModeTraits; 4 when "Ray shdows" is on),
-// normals, baking of edits, overlays. Frame thread; reads the options and never changes them,
-// except "Submit obj", reset after baking. Raises MemoryFailure when a work area cannot be had.
-void FrameRender(app::System& system);
+// Draws one frame for options.render_mode in the order: background (clear or motion-blur pass),
+// depth clears by the model's row, view matrices, the geometry pair, the mode-0 background and
+// shadow, the mesh-edit drag, centring, the pre-pass and per-pixel workers of the models lit per
+// pixel, the raster workers (1, 2 or 4 by the row; 4 when "Ray shdows" is on), normals, baking of
+// edits, overlays. Frame thread; the workers it starts obtain no memory. Raises MemoryFailure when
+// a work area cannot be had. view.view_rotation becomes the rotation the frame drew with.
+FrameResult FrameRender(const FrameInput& frame);
 
-// The plane clears of a FrameRender for the current RenderMode and options, and nothing else,
-// on the same threads as in FrameRender: the floor under every frame (for measurements).
-void ClearFrame(app::System& system);
+// The plane clears of a FrameRender for the frame's model and options, and nothing else, on the
+// same threads as in FrameRender: the floor under every frame (for measurements).
+void ClearFrame(const FrameInput& frame);
 
-// The RasterScene of the current frame: mesh arrays, images, light 0 and the planes.
-raster::RasterScene SceneOf(app::System& system, int render_mode);
+// The RasterScene of the frame for a RenderMode: the model's row, mesh arrays, images, light 0
+// and the planes.
+raster::RasterScene RasterSceneOf(const FrameInput& frame, int render_mode);
 
 // The background of mode 0: every pixel (x, y) of the width x height image becomes the
 // MainTexture texel in column x mod 512, row y mod 512.

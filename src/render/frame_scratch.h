@@ -14,6 +14,8 @@ struct FrameScratch {
   Block<std::uint8_t> vertex_records;
   Block<std::uint8_t> face_rows;
   Block<std::uint8_t> shadow_points;
+  Block<std::uint8_t> chunk_marks;     // the chunk deformation's per-vertex marker
+  Block<std::uint8_t> chunk_vertices;  // and its list of the chunk's vertices
 };
 
 // Room for count elements of T in the block (64-byte aligned, as every block is); the contents

@@ -6,19 +6,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/pending_parts.h"
-#include "app/system.h"
 #include "math/vector_ops.h"
 #include "pixel/prepass_spans.h"
 #include "raster/float_depth_walker.h"
-#include "raster/span_filler_table.h"
+#include "pixel/span_filler_table.h"
 #include "platform/workers.h"
 
 namespace varnel::render {
 
 namespace {
-
-using app::Button;
 
 // The NextObject is the last next_object_vertex_count vertices (held to the vertex count).
 std::uint32_t NextObjectFirstVertex(const MeshStore& mesh) {
@@ -35,20 +31,24 @@ bool ChunkIdsUsable(const MeshStore& mesh) {
   return mesh.chunk_ids.holds(mesh.face_count);
 }
 
-// Calls visit(vertex) once for every vertex of the faces whose chunk id is `chunk`, using a
-// per-vertex marker obtained from memory for this call.
-template <class Visit>
-void ForEachChunkVertex(MeshStore& mesh, Memory& memory, std::int32_t chunk, Visit&& visit) {
-  Block<std::uint8_t> seen = memory.ObtainElements<std::uint8_t>(mesh.vertex_count);
+// Every vertex of the faces whose chunk id is `chunk`, once each, in the order the faces reach
+// them, listed into the frame's scratch with a per-vertex marker beside it.
+std::span<const std::uint32_t> ListChunkVertices(const FrameInput& frame, std::int32_t chunk) {
+  const MeshStore& mesh = frame.mesh;
+  std::uint8_t* seen = ScratchFor<std::uint8_t>(frame.scratch.chunk_marks, frame.memory, mesh.vertex_count);
+  std::uint32_t* list = ScratchFor<std::uint32_t>(frame.scratch.chunk_vertices, frame.memory, mesh.vertex_count);
+  std::fill_n(seen, mesh.vertex_count, std::uint8_t{0});
+  std::uint32_t count = 0;
   for (std::uint32_t f = 0; f < mesh.face_count; ++f) {
     if (mesh.chunk_ids[f] != static_cast<std::uint32_t>(chunk)) continue;
     for (int k = 0; k < 3; ++k) {
       const std::uint32_t v = mesh.faces[f].v[k];
       if (v >= mesh.vertex_count || seen[v]) continue;
       seen[v] = 1;
-      visit(v);
+      list[count++] = v;
     }
   }
+  return {list, count};
 }
 
 }  // namespace
@@ -74,71 +74,102 @@ HandleEdits DeriveHandleEdits(const SinCosTable& table, const EditState& edit) {
   return e;
 }
 
-void TransformVertices(app::System& system, const Mat3& view_transform, const HandleEdits& edits) {
-  MeshStore& mesh = system.mesh;
-  const app::ControlPanel& panel = system.panel;
-  if (panel.State(Button::BezierSr) != 0) app::TransformControlPoints(system, view_transform);
-  Vec3* screen = mesh.screen_vertices.data();
-  math::TransformArray(view_transform, mesh.vertices.data(), screen, mesh.vertex_count);
+GeometryScene GeometrySceneOf(const FrameInput& frame, const ViewMatrices& matrices, const HandleEdits& edits) {
+  MeshStore& mesh = frame.mesh;
+  GeometryScene g;
+  g.vertices = mesh.vertices.data();
+  g.screen_vertices = mesh.screen_vertices.data();
+  g.vertex_count = mesh.vertex_count;
+  g.vertex_normals = mesh.vertex_normals.data();
+  g.rotated_vertex_normals = mesh.rotated_vertex_normals.data();
+  g.face_normals = mesh.face_normals.data();
+  g.rotated_face_normals = mesh.rotated_face_normals.data();
+  g.face_count = mesh.face_count;
+  g.next_first_vertex = NextObjectFirstVertex(mesh);
+  g.next_first_face = NextObjectFirstFace(mesh);
+  g.matrices = matrices;
+  g.edits = edits;
+  g.target = frame.options.handle_target;
+  g.zoom = frame.view.zoom_factor;
+  g.profile = frame.edit.profile_curve.data();
+  g.centre_x = static_cast<float>(frame.planes.width / 2);
+  g.centre_y = static_cast<float>(frame.planes.height / 2);
+  if (frame.options.bezier_object) g.bezier = &frame.bezier;
+  const std::int32_t chunk = frame.edit.selected_chunk;
+  if (g.target == HandleTarget::Chunk && chunk != -1 && ChunkIdsUsable(mesh)) {
+    g.chunk_vertices = ListChunkVertices(frame, chunk);
+    g.deform = chunk > 0 && mesh.chunk_count != 1 && mesh.chunk_table.held() &&
+               static_cast<std::size_t>(chunk) < mesh.chunk_table.capacity();
+    if (g.deform) g.chunk_centre = mesh.chunk_table[static_cast<std::size_t>(chunk)].centre;
+  }
+  return g;
+}
 
-  const std::uint32_t next_first = NextObjectFirstVertex(mesh);
-  const bool has_next = next_first < mesh.vertex_count;
-  const std::uint8_t next_edit = panel.State(Button::NextMEdit);
-  if (has_next && next_edit == 1)
-    math::TransformArray(edits.rotation, screen + next_first, screen + next_first, mesh.vertex_count - next_first);
+void TransformControlPoints(procedural::BezierPatches& patches, const Mat3& view_transform, float centre_x,
+                            float centre_y) {
+  const std::uint32_t n = std::min<std::uint32_t>(patches.control_point_count, procedural::kMaxControlPoints);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const Vec3 p = math::Transform(view_transform, patches.control_points[i]);
+    patches.screen_control_points[i] = {p.x + centre_x, p.y + centre_y, p.z};
+  }
+}
 
-  const std::int32_t chunk = system.edit.selected_chunk;
-  const bool deform = next_edit == 2 && chunk > 0 && mesh.chunk_count != 1 && mesh.chunk_table.held() &&
-                      static_cast<std::size_t>(chunk) < mesh.chunk_table.capacity() && ChunkIdsUsable(mesh);
-  if (deform) {
-    const Vec3 c = math::Transform(view_transform, mesh.chunk_table[static_cast<std::size_t>(chunk)].centre);
-    const float zoom = system.view.zoom_factor;
-    const auto& profile = system.edit.profile_curve;
-    ForEachChunkVertex(mesh, system.memory, chunk, [&](std::uint32_t v) {
+void TransformVertices(const GeometryScene& g) {
+  if (g.bezier) TransformControlPoints(*g.bezier, g.matrices.view_transform, g.centre_x, g.centre_y);
+  Vec3* screen = g.screen_vertices;
+  math::TransformArray(g.matrices.view_transform, g.vertices, screen, g.vertex_count);
+
+  const std::uint32_t next_first = g.next_first_vertex;
+  const bool has_next = next_first < g.vertex_count;
+  const HandleEdits& edits = g.edits;
+  if (has_next && g.target == HandleTarget::NextObject)
+    math::TransformArray(edits.rotation, screen + next_first, screen + next_first, g.vertex_count - next_first);
+
+  if (g.deform) {
+    const Vec3 c = math::Transform(g.matrices.view_transform, g.chunk_centre);
+    const float zoom = g.zoom;
+    for (const std::uint32_t v : g.chunk_vertices) {
       const Vec3 p = math::Transform(edits.rotation, math::Subtract(screen[v], c));
       Vec3 x{p.x / zoom, p.y / zoom, p.z / zoom};
       const int i = std::clamp<int>(raster::RoundSaturate16(40.0f * x.x + 40.0f), 0, 79);
-      x.y += 3.0f * profile[static_cast<std::size_t>(i)].y;
+      x.y += 3.0f * g.profile[static_cast<std::size_t>(i)].y;
       screen[v] = Times({x.x * zoom + c.x, x.y * zoom + c.y, x.z * zoom + c.z}, edits.scale);
-    });
+    }
   } else if (has_next) {
-    for (std::uint32_t v = next_first; v < mesh.vertex_count; ++v) screen[v] = Times(screen[v], edits.scale);
+    for (std::uint32_t v = next_first; v < g.vertex_count; ++v) screen[v] = Times(screen[v], edits.scale);
   }
 }
 
-void RotateNormals(app::System& system, const Mat3& view_rotation, const HandleEdits& edits) {
-  RotateVertexNormals(system, view_rotation, edits);
-  RotateFaceNormals(system, view_rotation, edits, 0, system.mesh.face_count);
+void RotateNormals(const GeometryScene& g) {
+  RotateVertexNormals(g);
+  RotateFaceNormals(g, 0, g.face_count);
 }
 
-void RotateVertexNormals(app::System& system, const Mat3& view_rotation, const HandleEdits& edits) {
-  MeshStore& mesh = system.mesh;
-  Vec3* vertex_normals = mesh.rotated_vertex_normals.data();
-  math::TransformArray(view_rotation, mesh.vertex_normals.data(), vertex_normals, mesh.vertex_count);
-  const std::uint32_t next_vertex = NextObjectFirstVertex(mesh);
-  if (next_vertex < mesh.vertex_count)
-    math::TransformArray(edits.rotation, vertex_normals + next_vertex, vertex_normals + next_vertex,
-                         mesh.vertex_count - next_vertex);
+void RotateVertexNormals(const GeometryScene& g) {
+  Vec3* vertex_normals = g.rotated_vertex_normals;
+  math::TransformArray(g.matrices.view_rotation, g.vertex_normals, vertex_normals, g.vertex_count);
+  const std::uint32_t next_vertex = g.next_first_vertex;
+  if (next_vertex < g.vertex_count)
+    math::TransformArray(g.edits.rotation, vertex_normals + next_vertex, vertex_normals + next_vertex,
+                         g.vertex_count - next_vertex);
 }
 
-void RotateFaceNormals(app::System& system, const Mat3& view_rotation, const HandleEdits& edits, std::uint32_t begin,
-                       std::uint32_t end) {
-  MeshStore& mesh = system.mesh;
-  end = std::min(end, mesh.face_count);
+void RotateFaceNormals(const GeometryScene& g, std::uint32_t begin, std::uint32_t end) {
+  end = std::min(end, g.face_count);
   if (begin >= end) return;
-  Vec3* face_normals = mesh.rotated_face_normals.data();
-  math::TransformArray(view_rotation, mesh.face_normals.data() + begin, face_normals + begin, end - begin);
+  Vec3* face_normals = g.rotated_face_normals;
+  math::TransformArray(g.matrices.view_rotation, g.face_normals + begin, face_normals + begin, end - begin);
   // The NextObject's faces (when it has vertices) are turned by R4 as well, those in the range.
-  if (NextObjectFirstVertex(mesh) < mesh.vertex_count) {
-    const std::uint32_t first = std::max(NextObjectFirstFace(mesh), begin);
-    if (first < end) math::TransformArray(edits.rotation, face_normals + first, face_normals + first, end - first);
+  if (g.next_first_vertex < g.vertex_count) {
+    const std::uint32_t first = std::max(g.next_first_face, begin);
+    if (first < end) math::TransformArray(g.edits.rotation, face_normals + first, face_normals + first, end - first);
   }
 }
 
-void ApplyEditDrag(app::System& system) {
-  const EditState& edit = system.edit;
+void ApplyEditDrag(const FrameInput& frame) {
+  const EditState& edit = frame.edit;
   if (edit.edit_selection == -1) return;
-  MeshStore& mesh = system.mesh;
+  MeshStore& mesh = frame.mesh;
   const float dx = static_cast<float>(edit.drag_now.x - edit.drag_start.x);
   const float dy = static_cast<float>(edit.drag_now.y - edit.drag_start.y);
   auto move = [&](std::uint32_t v) {
@@ -147,44 +178,42 @@ void ApplyEditDrag(app::System& system) {
     mesh.screen_vertices[v].y += dy;
   };
   const std::int64_t selection = edit.edit_selection;
-  switch (system.panel.State(Button::EditMesh)) {
-    case 1:
+  switch (frame.options.edit_mode) {
+    case EditMode::Vertices:
       if (selection >= 1) move(static_cast<std::uint32_t>(selection - 1));
       break;
-    case 2:
+    case EditMode::Faces:
       if (selection >= 0 && selection < mesh.face_count)
         for (int k = 0; k < 3; ++k) move(mesh.faces[static_cast<std::size_t>(selection)].v[k]);
       break;
-    case 3:
+    case EditMode::Edges:
       if (selection >= 1 && selection - 1 < mesh.edge_count && mesh.edge_list.held()) {
         const Edge& e = mesh.edge_list[static_cast<std::size_t>(selection - 1)];
         move(e.lower);
         move(e.higher);
       }
       break;
-    default:
+    case EditMode::Off:
       break;
   }
 }
 
-void CentreScreenVertices(app::System& system, const HandleEdits& edits) {
-  MeshStore& mesh = system.mesh;
-  Vec3* screen = mesh.screen_vertices.data();
-  const float cx = static_cast<float>(system.layout.view_width / 2);
-  const float cy = static_cast<float>(system.layout.view_height / 2);
-  const std::uint32_t next_first = NextObjectFirstVertex(mesh);
+void CentreScreenVertices(const FrameInput& frame, const GeometryScene& g) {
+  Vec3* screen = g.screen_vertices;
+  const float cx = g.centre_x, cy = g.centre_y;
+  const HandleEdits& edits = g.edits;
+  const std::uint32_t next_first = g.next_first_vertex;
   for (std::uint32_t v = 0; v < next_first; ++v) {
     screen[v].x += cx;
     screen[v].y += cy;
   }
-  if (next_first < mesh.vertex_count) {
+  if (next_first < g.vertex_count) {
     const Vec3 shift{cx + edits.offset.x, cy + edits.offset.y, edits.offset.z};
-    for (std::uint32_t v = next_first; v < mesh.vertex_count; ++v)
+    for (std::uint32_t v = next_first; v < g.vertex_count; ++v)
       screen[v] = {screen[v].x + shift.x, screen[v].y + shift.y, screen[v].z + shift.z};
-  } else if (system.panel.State(Button::NextMEdit) == 2 && system.edit.selected_chunk != -1 && ChunkIdsUsable(mesh)) {
-    ForEachChunkVertex(mesh, system.memory, system.edit.selected_chunk, [&](std::uint32_t v) {
+  } else if (g.target == HandleTarget::Chunk && frame.edit.selected_chunk != -1) {
+    for (const std::uint32_t v : g.chunk_vertices)
       screen[v] = {screen[v].x + edits.offset.x, screen[v].y + edits.offset.y, screen[v].z + edits.offset.z};
-    });
   }
 }
 
@@ -208,18 +237,18 @@ namespace {
 // every face, darkened through the ShadowMask. A pixel lies in one quarter and the darkening is
 // once per pixel whatever the order of the triangles, so the picture is the one a single pass
 // over the whole view makes.
-void ShadowPass(app::System& system, bool paint_background) {
-  MeshStore& mesh = system.mesh;
-  const int width = system.layout.view_width, height = system.layout.view_height;
-  const Vec3 light = system.lights.positions[0];
-  const Vec4& d = system.view.shadow_direction;
+void ShadowPass(const FrameInput& frame, bool paint_background) {
+  const MeshStore& mesh = frame.mesh;
+  const int width = frame.planes.width, height = frame.planes.height;
+  const Vec3 light = frame.lights.positions[0];
+  const Vec4& d = frame.view.shadow_direction;
   const Vec3 q{d.x, d.y, d.z};
   // Shadow points depend on the vertex alone: each is made once, then shared by its faces.
   raster::PackedPoint* point =
-      ScratchFor<raster::PackedPoint>(system.frame_scratch.shadow_points, system.memory, mesh.vertex_count);
+      ScratchFor<raster::PackedPoint>(frame.scratch.shadow_points, frame.memory, mesh.vertex_count);
   const Vec3* screen = mesh.screen_vertices.data();
   const std::uint32_t vertex_count = mesh.vertex_count;
-  system.workers.FanOut(
+  frame.workers.FanOut(
       [&](std::uint32_t i) {
         for (std::uint32_t v = platform::FanOutShare(vertex_count, i); v < platform::FanOutShare(vertex_count, i + 1); ++v)
           point[v] = ShadowPoint(screen[v], light, q, width / 2, height / 2);
@@ -227,15 +256,15 @@ void ShadowPass(app::System& system, bool paint_background) {
       0);
   // The table's entry 12; its own walker when it is the ShadowDarkenSpan (always, today), so that
   // no row goes through a call by pointer.
-  const raster::PrepassSpan span = raster::SpanFillerOf(raster::SpanFiller::ShadowDarken).prepass;
+  const raster::PrepassSpan span = pixel::SpanFillerOf(pixel::SpanFiller::ShadowDarken).prepass;
   const raster::PrepassExtent extent{static_cast<std::uint16_t>(height), static_cast<std::uint16_t>(width)};
   const float no_depth[3] = {0, 0, 0};
-  std::uint32_t* image = system.arena.color_buffer;
-  std::uint8_t* mask = system.arena.shadow_mask;
-  const std::uint32_t* texture = system.images.main_texture.data();
+  std::uint32_t* image = frame.planes.color;
+  std::uint8_t* mask = frame.planes.shadow_mask;
+  const std::uint32_t* texture = frame.images.main_texture.data();
   const Face* faces = mesh.faces.data();
   const std::uint32_t face_count = mesh.face_count;
-  system.workers.FanOut(
+  frame.workers.FanOut(
       [&](std::uint32_t i) {
         const int row_begin = static_cast<int>(platform::FanOutShare(static_cast<std::uint32_t>(height), i));
         const int row_end = static_cast<int>(platform::FanOutShare(static_cast<std::uint32_t>(height), i + 1));
@@ -273,8 +302,8 @@ void PaintTextureRows(std::uint32_t* image, int width, int row_begin, int row_en
   }
 }
 
-void ProjectShadows(app::System& system) { ShadowPass(system, false); }
+void ProjectShadows(const FrameInput& frame) { ShadowPass(frame, false); }
 
-void PaintShadowedBackground(app::System& system) { ShadowPass(system, true); }
+void PaintShadowedBackground(const FrameInput& frame) { ShadowPass(frame, true); }
 
 }  // namespace varnel::render

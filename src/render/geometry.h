@@ -5,17 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "math/vec.h"
 #include "raster/raster_types.h"
-
-namespace varnel {
-struct EditState;
-struct ViewState;
-}  // namespace varnel
-namespace varnel::app {
-struct System;
-}
+#include "render/frame_input.h"
 
 namespace varnel::render {
 
@@ -37,27 +31,62 @@ struct HandleEdits {
 };
 HandleEdits DeriveHandleEdits(const SinCosTable& table, const EditState& edit);
 
+// What the two geometry workers read and the arrays they write (disjoint: worker A the screen
+// positions and the first part of the face normals, B the vertex normals and the rest), made on
+// the frame thread: everything a worker needs is obtained before the pair starts.
+struct GeometryScene {
+  const Vec3* vertices = nullptr;
+  Vec3* screen_vertices = nullptr;
+  std::uint32_t vertex_count = 0;
+  const Vec3* vertex_normals = nullptr;
+  Vec3* rotated_vertex_normals = nullptr;
+  const Vec3* face_normals = nullptr;
+  Vec3* rotated_face_normals = nullptr;
+  std::uint32_t face_count = 0;
+  std::uint32_t next_first_vertex = 0;  // the NextObject: the vertices and faces from here on
+  std::uint32_t next_first_face = 0;
+  ViewMatrices matrices;
+  HandleEdits edits;
+  HandleTarget target = HandleTarget::Off;  // "NextM edit"
+  // The selected chunk's vertices, each once in the order its faces reach them (listed on the
+  // frame thread when "NextM edit" is "chun" and the chunk exists), and its deformation: the
+  // chunk's centre and the bending profile, applied when `deform` is set.
+  std::span<const std::uint32_t> chunk_vertices;
+  bool deform = false;
+  Vec3 chunk_centre;
+  float zoom = 1;
+  const Vec3* profile = nullptr;  // 80 points
+  procedural::BezierPatches* bezier = nullptr;  // the control points turn too, when set
+  float centre_x = 0, centre_y = 0;             // (W/2, H/2)
+};
+
+// The scene of the frame's geometry; lists the chunk's vertices into the frame's scratch (raises
+// MemoryFailure when it cannot). Frame thread.
+GeometryScene GeometrySceneOf(const FrameInput& frame, const ViewMatrices& matrices, const HandleEdits& edits);
+
 // Geometry worker A: ScreenVertices = Vertices x ViewTransform (and the Bezier control points),
 // then the NextObject rotation ("NextM edit" "Nx.o") or the chunk deformation ("chun" with a
-// selected chunk) or the NextObject scale. Writes ScreenVertices only; obtains the per-vertex
-// marker memory of the chunk deformation (MemoryFailure when it cannot).
-void TransformVertices(app::System& system, const Mat3& view_transform, const HandleEdits& edits);
+// selected chunk) or the NextObject scale. Writes ScreenVertices (and ScreenControlPoints) only.
+void TransformVertices(const GeometryScene& scene);
 // Geometry worker B: RotatedVertexNormals and RotatedFaceNormals = the normals x ViewRotation;
 // the NextObject's rotated normals are turned by R4 as well, whatever "NextM edit" says.
-void RotateNormals(app::System& system, const Mat3& view_rotation, const HandleEdits& edits);
+void RotateNormals(const GeometryScene& scene);
 // RotateNormals in parts: the vertex normals; the face normals begin .. end - 1 (end held to the
 // face count). Disjoint face ranges may be rotated at once, on different threads, each element
 // by the same operations as in RotateNormals.
-void RotateVertexNormals(app::System& system, const Mat3& view_rotation, const HandleEdits& edits);
-void RotateFaceNormals(app::System& system, const Mat3& view_rotation, const HandleEdits& edits, std::uint32_t begin,
-                       std::uint32_t end);
+void RotateVertexNormals(const GeometryScene& scene);
+void RotateFaceNormals(const GeometryScene& scene, std::uint32_t begin, std::uint32_t end);
+// ScreenControlPoints = ControlPoints x ViewTransform + (centre_x, centre_y, 0), for the chosen
+// set's control points.
+void TransformControlPoints(procedural::BezierPatches& patches, const Mat3& view_transform, float centre_x,
+                            float centre_y);
 // Frame thread: the mesh-edit drag, DragNow - DragStart added to the x and y of the selected
-// vertex ("edit mesh." 1, EditSelection - 1), face (2, EditSelection) or EdgeList entry
-// (3, EditSelection - 1). A selection outside the arrays moves nothing.
-void ApplyEditDrag(app::System& system);
+// vertex ("edit mesh." "vert", EditSelection - 1), face ("face", EditSelection) or EdgeList entry
+// ("edge", EditSelection - 1). A selection outside the arrays moves nothing.
+void ApplyEditDrag(const FrameInput& frame);
 // Frame thread: (W/2, H/2, 0) added to every screen position, plus D for the NextObject, or else
 // D for the selected chunk's vertices (once each) when "NextM edit" is "chun".
-void CentreScreenVertices(app::System& system, const HandleEdits& edits);
+void CentreScreenVertices(const FrameInput& frame, const GeometryScene& scene);
 
 // The shadow point of an un-centred screen position p for the light at light_position and the
 // ShadowDirection q: dir = (p - light) normalised, S = (p . q) dir + (dir . q) p, and the point
@@ -67,11 +96,11 @@ raster::PackedPoint ShadowPoint(const Vec3& p, const Vec3& light_position, const
 // every face's shadow triangle darkens the ColorBuffer once per pixel through the ShadowMask.
 // Runs on the four fan-out workers, each on its own quarter of the rows (the same picture as one
 // pass over the view); raises MemoryFailure when the shadow points cannot be had.
-void ProjectShadows(app::System& system);
+void ProjectShadows(const FrameInput& frame);
 // Mode 0's whole step 5 in one pass over the rows: the ShadowMask cleared, the MainTexture
 // background (PaintTextureRows of every row) and ProjectShadows, each worker doing all three for
 // its quarter of the rows while they are in its cache. The same planes as the three in turn.
-void PaintShadowedBackground(app::System& system);
+void PaintShadowedBackground(const FrameInput& frame);
 
 // The background rows row_begin .. row_end - 1 of mode 0: pixel (x, y) of the width-wide image
 // becomes the MainTexture texel in column x mod 512, row y mod 512.

@@ -74,9 +74,9 @@ TEST(Commands, SettingsFollowTheNewState) {
   Press(s, Button::SetTCol);  // "whit"
   EXPECT_EQ(s.view.colour_key, 0x00FFFFFFu);
 
-  EXPECT_EQ(CurrentTextureMapping(s).state, 0);
+  EXPECT_EQ(CurrentTextureMapping(s).projection, meshops::TextureProjection::PlanarXY);
   s.panel.SetState(Button::TexMapp, 2);
-  EXPECT_EQ(CurrentTextureMapping(s).state, 2);
+  EXPECT_EQ(CurrentTextureMapping(s).projection, meshops::TextureProjection::PlanarZY);
   EXPECT_EQ(CurrentTextureMapping(s).scale, s.view.texture_scale);
 }
 

@@ -240,7 +240,7 @@ TEST(WindowProcedure, ChunkClickEdits) {
     System& s = w.s;
     test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {3, 0, 0}, {4, 0, 0}, {3, 1, 0}},
                   {{{0, 1, 2}}, {{4, 5, 6}}, {{0, 2, 3}}});
-    meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), 0);
+    meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
     ASSERT_EQ(s.mesh.chunk_count, 2u);
     // The object as last drawn: 40 pixels per unit right of the view centre.
     for (std::uint32_t v = 0; v < s.mesh.vertex_count; ++v)

@@ -38,11 +38,11 @@ TEST(AllocateMeshArrays, ModesOneAndTwoObtainEverythingModeZeroKeepsTheGeometry)
   m.vertex_count = 5000;
   m.face_count = 7;
   m.chunk_ids = memory.ObtainElements<std::uint16_t>(7);
-  AllocateMeshArrays(m, memory, 2);  // releases nothing first: the ChunkIds stay
+  AllocateMeshArrays(m, memory, MeshAllocation::Fresh);  // releases nothing first: the ChunkIds stay
   ExpectCapacities(m, 5000, 7);
   EXPECT_TRUE(ZeroFilled(m.vertices) && ZeroFilled(m.faces));
   EXPECT_TRUE(m.chunk_ids.held());
-  AllocateMeshArrays(m, memory, 1);  // releases everything first
+  AllocateMeshArrays(m, memory, MeshAllocation::Replace);  // releases everything first
   ExpectCapacities(m, 5000, 7);
   EXPECT_FALSE(m.chunk_ids.held());
 
@@ -55,7 +55,7 @@ TEST(AllocateMeshArrays, ModesOneAndTwoObtainEverythingModeZeroKeepsTheGeometry)
   EXPECT_FALSE(m.edge_list.held() || m.face_normals.held() || m.rotated_face_normals.held() ||
                m.vertex_normals.held() || m.rotated_vertex_normals.held() || m.screen_vertices.held() ||
                m.texture_coords.held() || m.float_texture_coords.held());
-  AllocateMeshArrays(m, memory, 0);
+  AllocateMeshArrays(m, memory, MeshAllocation::Derived);
   EXPECT_EQ(m.vertices.data(), vertices);
   EXPECT_EQ(m.vertices[4999], (Vec3{1, 2, 3}));
   EXPECT_EQ(m.faces[6], (Face{{4, 5, 6}}));
@@ -72,28 +72,19 @@ TEST(AllocateMeshArrays, AMissingBlockRaisesMemoryFailure) {
   MeshStore m;
   m.vertex_count = m.face_count = 3;
   memory.FailAfter(4);
-  EXPECT_THROW(AllocateMeshArrays(m, memory, 1), MemoryFailure);
+  EXPECT_THROW(AllocateMeshArrays(m, memory, MeshAllocation::Replace), MemoryFailure);
 }
 
-TEST(ClearMeshMarks, ReleasesTheMarksAndSwitchesTheirButtonsOff) {
+TEST(ClearMeshMarks, ReleasesBothMarks) {
   Memory memory;
-  app::ControlPanel panel;
   MeshStore m;
-  for (bool marks : {true, false}) {  // without marks it only switches the two buttons off
-    if (marks) {
-      m.inside_vertex_marks = memory.Obtain<std::uint8_t>(40);
-      m.collided_edge_marks = memory.Obtain<std::uint8_t>(40);
-    }
-    panel.SetState(app::Button::MarkInVr, 1);
-    panel.SetState(app::Button::MaCollEd, 1);
-    panel.SetState(app::Button::ShowChunk, 1);
-    ClearMeshMarks(m, panel);
-    EXPECT_FALSE(m.inside_vertex_marks.held());
-    EXPECT_FALSE(m.collided_edge_marks.held());
-    EXPECT_EQ(panel.State(app::Button::MarkInVr), 0);
-    EXPECT_EQ(panel.State(app::Button::MaCollEd), 0);
-    EXPECT_EQ(panel.State(app::Button::ShowChunk), 1);
-  }
+  m.inside_vertex_marks = memory.Obtain<std::uint8_t>(40);
+  m.collided_edge_marks = memory.Obtain<std::uint8_t>(40);
+  m.chunk_ids = memory.Obtain<std::uint16_t>(40);
+  ClearMeshMarks(m);
+  EXPECT_FALSE(m.inside_vertex_marks.held());
+  EXPECT_FALSE(m.collided_edge_marks.held());
+  EXPECT_TRUE(m.chunk_ids.held());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ MeshStore MakeStore(Memory& memory, std::uint32_t v, std::uint32_t f, float seed
   MeshStore mesh;
   mesh.vertex_count = v;
   mesh.face_count = f;
-  AllocateMeshArrays(mesh, memory, 1);
+  AllocateMeshArrays(mesh, memory, MeshAllocation::Replace);
   for (std::uint32_t i = 0; i < v; ++i) mesh.vertices[i] = Vec3{seed + i, seed - i, seed * i};
   for (std::uint32_t j = 0; j < f; ++j) mesh.faces[j] = Face{{j % v, (j + 1) % v, (j + 2) % v}};
   mesh.edge_count = 3 * f;

@@ -41,7 +41,7 @@ MeshStore DrawnCube(Memory& memory) {
   MeshStore m;
   m.vertex_count = 8;
   m.face_count = 12;
-  AllocateMeshArrays(m, memory, 1);
+  AllocateMeshArrays(m, memory, MeshAllocation::Replace);
   for (std::uint32_t i = 0; i < 8; ++i) {
     const Vec3 p = test::CubePoints()[i];
     m.vertices[i] = {-1, -1, -1};

@@ -15,6 +15,7 @@
 #include "mesh/bmp_reader.h"
 #include "mesh/file_bytes.h"
 #include "mesh/texture_file.h"
+#include "app/texture_loading.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
 
@@ -121,7 +122,7 @@ std::unique_ptr<TextureImages> Convert(const Bytes& image) {
   images->main_texture.fill(kPoison);
   auto exact = std::make_unique<std::uint8_t[]>(std::max<std::size_t>(image.size(), 1));
   std::copy(image.begin(), image.end(), exact.get());
-  ConvertTextureImage({exact.get(), image.size()}, *images);
+  ConvertTextureImage({exact.get(), image.size()}, images->main_texture);
   return images;
 }
 
@@ -274,7 +275,7 @@ TEST(ConvertTextureImage, EveryTruncationChangesNothing) {
     for (std::size_t n = 0; n < whole.size(); ++n) {
       auto cut = std::make_unique<std::uint8_t[]>(std::max<std::size_t>(n, 1));
       std::copy(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n), cut.get());
-      ConvertTextureImage({cut.get(), n}, *images);
+      ConvertTextureImage({cut.get(), n}, images->main_texture);
       ASSERT_TRUE(Untouched(*images)) << f.bits << " bits cut to " << n;
     }
   }
@@ -358,7 +359,7 @@ TEST(LoadTextureFile, ReadsConvertsAndRequestsARepaint) {
   const Bytes bytes = MakeBmp(fixture);
   const std::string path = WriteBytes("texture_file/good.bmp", bytes);
   h.platform.QueueFileAnswer(path);
-  LoadTextureFile(s);
+  app::LoadTextureFile(s);
   EXPECT_TRUE(s.images.main_texture == ExpectedTexture(fixture, 0)->main_texture);
   EXPECT_TRUE(PaintQueued(h.platform));
   EXPECT_TRUE(h.platform.errors_shown().empty());
@@ -369,14 +370,14 @@ TEST(LoadTextureFile, ReadsConvertsAndRequestsARepaint) {
 
   // A cancelled dialog changes nothing: the image stays held and no message appears.
   const auto before = std::make_unique<TextureImages>(s.images);
-  LoadTextureFile(s);
+  app::LoadTextureFile(s);
   EXPECT_TRUE(s.files.texture_file_image.bytes.held());
   EXPECT_TRUE(s.images.main_texture == before->main_texture);
   EXPECT_FALSE(PaintQueued(h.platform));
 
   // A picture it cannot use (1 bit) is read and held, without a message, and changes nothing.
   h.platform.QueueFileAnswer(WriteBytes("texture_file/one_bit.bmp", MakeBmp({1, 8, 1})));
-  LoadTextureFile(s);
+  app::LoadTextureFile(s);
   EXPECT_TRUE(h.platform.errors_shown().empty());
   EXPECT_TRUE(s.files.texture_file_image.bytes.held());
   EXPECT_TRUE(s.images.main_texture == before->main_texture);
@@ -387,13 +388,13 @@ TEST(LoadTextureFile, ReadErrorsShowTheMessageAndKeepTheTexture) {
   app::System& s = *h.system;
   s.images.main_texture.fill(kPoison);
   h.platform.QueueFileAnswer(WriteBytes("texture_file/first.bmp", MakeBmp({24, 2, 2, false, Unique24})));
-  LoadTextureFile(s);
+  app::LoadTextureFile(s);
   const auto before = std::make_unique<TextureImages>(s.images);
   const std::string missing = test::MakeTempDirectory("texture_file_missing") + "/nothing.raw";
   const std::string directory = test::MakeTempDirectory("texture_file_directory");
   for (const std::string& path : {missing, directory}) {
     h.platform.QueueFileAnswer(path);
-    LoadTextureFile(s);
+    app::LoadTextureFile(s);
     EXPECT_FALSE(s.files.texture_file_image.bytes.held()) << path;  // released before the read
     EXPECT_TRUE(s.images.main_texture == before->main_texture) << path;
     EXPECT_EQ(s.files.texture_file_name, path);
@@ -408,7 +409,7 @@ TEST(LoadTextureFile, MemoryFailureReachesTheCaller) {
   s.images.main_texture.fill(kPoison);
   h.platform.QueueFileAnswer(WriteBytes("texture_file/memory.bmp", MakeBmp({24, 2, 2, false, Unique24})));
   s.memory.FailAfter(0);
-  EXPECT_THROW(LoadTextureFile(s), MemoryFailure);
+  EXPECT_THROW(app::LoadTextureFile(s), MemoryFailure);
   EXPECT_TRUE(Untouched(s.images));
 }
 

@@ -12,6 +12,7 @@
 #include "app/commands.h"
 #include "meshops/cleanup.h"
 #include "meshops/refresh.h"
+#include "support/mesh_services.h"
 #include "support/system_fixture.h"
 
 namespace varnel::meshops {
@@ -21,7 +22,8 @@ std::vector<std::uint16_t> IdsOf(const MeshStore& mesh) {
   return std::vector<std::uint16_t>(mesh.chunk_ids.data(), mesh.chunk_ids.data() + mesh.face_count);
 }
 
-void Detect(app::System& s) {
+template <class Fixture>
+void Detect(Fixture& s) {
   ChunkResult result = DetectChunks(s.mesh, s.services, ChunkForm::Full);
   EXPECT_FALSE(result.incidence.held());
   StoreChunkLabels(s.mesh, std::move(result.labels));
@@ -43,8 +45,7 @@ TEST(DetectChunks, FacesLinkedThroughSharedVertices) {
       {"no faces", {}, 0, {}},
   };
   for (const Case& c : cases) {
-    test::HeadlessSystem h;
-    app::System& s = *h.system;
+    test::MeshServices s;
     test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(12), c.faces);
     Detect(s);
     EXPECT_EQ(s.mesh.chunk_count, c.chunks) << c.name;
@@ -77,8 +78,7 @@ std::vector<std::uint16_t> ReferenceLabels(const std::vector<Face>& faces, std::
 }
 
 TEST(DetectChunks, LabelsAndIncidenceOnARandomSoup) {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   const test::Generated soup = test::RandomSoup(9, 3000, 1200, true, 10);
   test::SetMesh(s.mesh, s.memory, soup.vertices, soup.faces);
   ChunkResult result = DetectChunks(s.mesh, s.services, ChunkForm::KeepIncidence);
@@ -112,8 +112,7 @@ TEST(DetectChunks, LabelsAndIncidenceOnARandomSoup) {
 TEST(DetectChunks, MoreChunksThanIdsShareTheLastIdInsteadOfWrapping) {
   // 70000 separate triangles: chunks 1..65534 get their own ids, the rest all get 65535.
   constexpr std::uint32_t kTriangles = 70000;
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   std::vector<Face> faces;
   for (std::uint32_t t = 0; t < kTriangles; ++t) faces.push_back({{3 * t, 3 * t + 1, 3 * t + 2}});
   test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(3 * kTriangles), faces);
@@ -133,8 +132,7 @@ TEST(DetectChunks, MoreChunksThanIdsShareTheLastIdInsteadOfWrapping) {
 
 TEST(SortFacesByChunk, GroupsFacesAndBuildsTheTable) {
   //  faces 0..3 with ids 2, 1, 2, 1; chunk 1 spans x 0..1, chunk 2 spans x 10..14
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory,
                 {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {10, 0, 2}, {14, 0, 2}, {10, 4, -2}, {1, 1, 1}},
                 {{{3, 4, 5}}, {{0, 1, 2}}, {{5, 4, 3}}, {{1, 6, 2}}});
@@ -164,8 +162,7 @@ TEST(SortFacesByChunk, GroupsFacesAndBuildsTheTable) {
 }
 
 TEST(SortFacesByChunk, FacesCompactedOnTheWayKeepTheirIds) {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(9), {{{0, 1, 2}}, {{3, 3, 4}}, {{6, 7, 8}}, {{3, 4, 5}}});
   s.mesh.chunk_ids = s.memory.ObtainElements<std::uint16_t>(4);
   const std::uint16_t ids[4] = {3, 2, 1, 2};
@@ -177,8 +174,7 @@ TEST(SortFacesByChunk, FacesCompactedOnTheWayKeepTheirIds) {
 }
 
 TEST(ChunkEdits, InvertAndDeleteTouchOnlyTheirChunk) {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(10), {{{0, 1, 2}}, {{7, 8, 9}}});
   s.mesh.chunk_ids = s.memory.ObtainElements<std::uint16_t>(2);
   s.mesh.chunk_ids[0] = 1;

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "meshops/mesh_builders.h"
-#include "support/system_fixture.h"
+#include "support/mesh_services.h"
 
 namespace varnel::meshops {
 namespace {
 
 TEST(CompactFaces, DropsDeletedAndDegenerateFacesKeepingOrder) {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   const std::vector<Face> faces = {
       {{1, 2, 3}},
       {{4, 4, 9}},           // first = second
@@ -30,8 +29,7 @@ TEST(CompactFaces, DropsDeletedAndDegenerateFacesKeepingOrder) {
 }
 
 TEST(CompactFaces, KeepsPerFaceArraysAligned) {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(10), {{{1, 1, 2}}, {{1, 2, 3}}, {{kDeletedFace, 0, 0}}, {{4, 5, 6}}});
   std::vector<std::uint16_t> ids = {1, 2, 3, 4};
   std::vector<Vec3> normals = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
@@ -63,8 +61,7 @@ TEST(RemoveUnusedVertices, RenumbersFacesOntoTheSamePositions) {
       {"sparse high indices", 201, {{{200, 0, 100}}, {{100, 200, 7}}}, {{{3, 0, 2}}, {{2, 3, 1}}}, {0, 7, 100, 200}},
   };
   for (const Case& c : cases) {
-    test::HeadlessSystem h;
-    app::System& s = *h.system;
+    test::MeshServices s;
     std::vector<Vec3> vertices;
     for (std::uint32_t i = 0; i < c.vertex_count; ++i) vertices.push_back({static_cast<float>(i), 0, 0});
     test::SetMesh(s.mesh, s.memory, vertices, c.faces);

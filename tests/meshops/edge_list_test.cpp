@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "meshops/mesh_builders.h"
-#include "support/system_fixture.h"
+#include "support/mesh_services.h"
 
 namespace varnel::meshops {
 namespace {
@@ -34,8 +34,7 @@ TEST(BuildEdgeList, TableOfSmallFaceLists) {
       {"repeated vertex", {{{6, 6, 2}}}, {{2, 6}, {6, 6}}},
   };
   for (const Case& c : cases) {
-    test::HeadlessSystem h;
-    app::System& s = *h.system;
+    test::MeshServices s;
     test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(10), c.faces);
     const std::uint32_t u = BuildEdgeList(s.mesh, s.services);
     EXPECT_EQ(u, c.expected.size()) << c.name;
@@ -50,8 +49,7 @@ TEST(BuildEdgeList, ClosedSurfacesGiveThreeHalvesOfTheFaces) {
       {test::Torus(7, 5).faces, 70},
   };
   for (const auto& [faces, f] : surfaces) {
-    test::HeadlessSystem h;
-    app::System& s = *h.system;
+    test::MeshServices s;
     test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(35), faces);
     EXPECT_EQ(BuildEdgeList(s.mesh, s.services), 3 * f / 2);
   }
@@ -68,8 +66,7 @@ TEST(BuildEdgeList, MatchesASetOfEdgesWithAHighValenceVertex) {
   for (const Face& face : faces)
     for (int c = 0; c < 3; ++c) expected.insert(std::minmax(face[c], face[(c + 1) % 3]));
 
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(400), faces);
   const std::size_t shown = s.progress.shown();
   const std::uint32_t u = BuildEdgeList(s.mesh, s.services);
@@ -84,8 +81,7 @@ TEST(BuildEdgeList, MatchesASetOfEdgesWithAHighValenceVertex) {
 }
 
 TEST(BuildEdgeList, AFailedWorkAreaLeavesNoPartialList) {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(4), {{{0, 1, 2}}, {{0, 2, 3}}});
   s.memory.FailAfter(1);  // the records are obtained, the scratch area is not
   EXPECT_THROW(BuildEdgeList(s.mesh, s.services), MemoryFailure);

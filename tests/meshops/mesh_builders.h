@@ -17,7 +17,7 @@ inline void SetMesh(MeshStore& mesh, Memory& memory, const std::vector<Vec3>& ve
                     const std::vector<Face>& faces) {
   mesh.vertex_count = static_cast<std::uint32_t>(vertices.size());
   mesh.face_count = static_cast<std::uint32_t>(faces.size());
-  mesh::AllocateMeshArrays(mesh, memory, 1);
+  mesh::AllocateMeshArrays(mesh, memory, mesh::MeshAllocation::Replace);
   for (std::size_t i = 0; i < vertices.size(); ++i) mesh.vertices[i] = vertices[i];
   for (std::size_t i = 0; i < faces.size(); ++i) mesh.faces[i] = faces[i];
 }

@@ -11,6 +11,7 @@
 
 #include "meshops/mesh_builders.h"
 #include "app/commands.h"
+#include "support/mesh_services.h"
 #include "support/system_fixture.h"
 
 namespace varnel::meshops {
@@ -58,10 +59,9 @@ TEST(FitUnitCube, CentresAndScalesKeepingProportions) {
 }
 
 TEST(RefreshDerived, SingleTriangleFittedWithItsNormals) {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}});
-  RefreshDerived(s.mesh, s.services, TextureMapping{}, 0);
+  RefreshDerived(s.mesh, s.services, TextureMapping{}, RefreshMode::Full);
   ExpectNear(s.mesh.vertices[0], {-1, -1, 0}, "A");
   ExpectNear(s.mesh.vertices[1], {1, -1, 0}, "B");
   ExpectNear(s.mesh.vertices[2], {-1, 1, 0}, "C");
@@ -91,8 +91,7 @@ TEST(ComputeVertexNormals, InlineForFewFacesAndOnWorkersForMore) {
   const test::Generated tetra{{{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}},
                               {{{0, 1, 2}}, {{0, 3, 1}}, {{0, 2, 3}}, {{1, 3, 2}}}};
   for (const test::Generated& g : {tetra, test::Torus(7, 5)}) {
-    test::HeadlessSystem h;
-    app::System& s = *h.system;
+    test::MeshServices s;
     test::SetMesh(s.mesh, s.memory, g.vertices, g.faces);
     ComputeFaceNormals(s.mesh, s.services);
     meshops::VertexFaceIncidence incidence = meshops::BuildVertexFaceIncidence(s.mesh, s.services);
@@ -106,8 +105,7 @@ TEST(ComputeVertexNormals, InlineForFewFacesAndOnWorkersForMore) {
 TEST(ComputeVertexNormals, TwoFacesAtAVertexAndDegenerateCases) {
   // Face (0, 1, 2) in the xy plane has normal (0, 0, 1); face (0, 2, 3) in the yz plane (1, 0, 0).
   // Vertex 4 is used only by face (4, 5, 6), whose corners are collinear (zero area).
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory,
                 {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {5, 5, 5}, {6, 6, 6}, {7, 7, 7}},
                 {{{0, 1, 2}}, {{0, 2, 3}}, {{4, 5, 6}}});
@@ -141,10 +139,9 @@ TEST(ComputeTextureCoords, PlanarAndSphericalStates) {
       {"sph. +x axis", 3, {1, 0, 0}, {320, 256}, {320, 256}},
   };
   for (const Case& c : cases) {
-    test::HeadlessSystem h;
-    app::System& s = *h.system;
+    test::MeshServices s;
     test::SetMesh(s.mesh, s.memory, {c.p}, {});
-    ComputeTextureCoords(s.mesh, TextureMapping{c.state, 255.0f});
+    ComputeTextureCoords(s.mesh, TextureMapping{static_cast<TextureProjection>(c.state), 255.0f});
     EXPECT_NEAR(s.mesh.float_texture_coords[0].u, c.expected.u, 1e-3f) << c.name;
     EXPECT_NEAR(s.mesh.float_texture_coords[0].v, c.expected.v, 1e-3f) << c.name;
     EXPECT_EQ(s.mesh.texture_coords[0], c.rounded) << c.name;
@@ -180,30 +177,28 @@ TEST(TextureCommands, ScaleStepsAndMappingState) {
 }
 
 TEST(RefreshDerived, ModeOneLeavesTheEdgeList) {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   const test::Generated torus = test::Torus(4, 4);
   test::SetMesh(s.mesh, s.memory, torus.vertices, torus.faces);
   s.mesh.edge_count = 1;
   s.mesh.edge_list[0] = Edge{7, 7};
   const Edge* before = s.mesh.edge_list.data();
-  RefreshDerived(s.mesh, s.services, TextureMapping{}, 1);
+  RefreshDerived(s.mesh, s.services, TextureMapping{}, RefreshMode::KeepEdgeList);
   EXPECT_EQ(s.mesh.edge_list.data(), before);
   EXPECT_EQ(s.mesh.edge_list[0], (Edge{7, 7}));
   EXPECT_EQ(s.mesh.edge_count, 1u);
   EXPECT_EQ(s.mesh.chunk_count, 1u);  // the rest of the refresh did run
   EXPECT_EQ(s.progress.last(), "Calculating normals ..");
-  for (int mode : {0, 2, 3}) {
+  for (const RefreshMode mode : {RefreshMode::Full, RefreshMode::KeptIncidence}) {
     s.mesh.edge_count = 1;
-    RefreshDerived(s.mesh, s.services, TextureMapping{}, mode);  // mode 3 without an incidence detects
-    EXPECT_EQ(s.mesh.edge_count, 48u) << mode;
+    RefreshDerived(s.mesh, s.services, TextureMapping{}, mode);  // no incidence given: detects itself
+    EXPECT_EQ(s.mesh.edge_count, 48u) << static_cast<int>(mode);
   }
 }
 
 TEST(RefreshDerived, ObtainsDerivedArraysAnObjectHasOutgrown) {
   // The arrays were obtained for one triangle; the object then grows without new derived arrays.
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}});
   const test::Generated torus = test::Torus(60, 40);
   MeshStore grown;
@@ -212,7 +207,7 @@ TEST(RefreshDerived, ObtainsDerivedArraysAnObjectHasOutgrown) {
   s.mesh.faces = std::move(grown.faces);
   s.mesh.vertex_count = grown.vertex_count;
   s.mesh.face_count = grown.face_count;
-  RefreshDerived(s.mesh, s.services, TextureMapping{}, 0);
+  RefreshDerived(s.mesh, s.services, TextureMapping{}, RefreshMode::Full);
   EXPECT_GE(s.mesh.vertex_normals.capacity(), 2400u);
   EXPECT_GE(s.mesh.face_normals.capacity(), 4800u);
   EXPECT_GE(s.mesh.screen_vertices.capacity(), 2400u);
@@ -221,14 +216,13 @@ TEST(RefreshDerived, ObtainsDerivedArraysAnObjectHasOutgrown) {
 
 TEST(RefreshDerived, AnObjectWhoseFacesAreAllGoneEndsEmpty) {
   for (bool rebuild : {false, true}) {
-    test::HeadlessSystem h;
-    app::System& s = *h.system;
+    test::MeshServices s;
     test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{1, 1, 2}}, {{kDeletedFace, 1, 2}}});
     s.mesh.edge_count = 9;
     if (rebuild)
       RebuildDerived(s.mesh, s.services, TextureMapping{});
     else
-      RefreshDerived(s.mesh, s.services, TextureMapping{}, 0);
+      RefreshDerived(s.mesh, s.services, TextureMapping{}, RefreshMode::Full);
     EXPECT_EQ(s.mesh.face_count, 0u) << rebuild;
     EXPECT_EQ(s.mesh.vertex_count, 0u) << rebuild;
     EXPECT_EQ(s.mesh.edge_count, 0u) << rebuild;
@@ -260,14 +254,13 @@ TEST(RebuildDerived, DropsDeletedFacesAndTheirVertices) {
 }
 
 TEST(RefreshDerived, ModeThreeUsesTheIncidenceOfTheLoadDetection) {
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}, {6, 5, 5}, {5, 6, 5}, {9, 9, 9}},
                 {{{3, 4, 5}}, {{0, 1, 2}}, {{0, 1, 1}}});
   // The load sequence of the N and M keys.
   meshops::ChunkResult chunks = meshops::DetectChunks(s.mesh, s.services, meshops::ChunkForm::KeepIncidence);
   meshops::StoreChunkLabels(s.mesh, std::move(chunks.labels));
-  RefreshDerived(s.mesh, s.services, TextureMapping{}, 3, &chunks.incidence);
+  RefreshDerived(s.mesh, s.services, TextureMapping{}, RefreshMode::KeptIncidence, &chunks.incidence);
   EXPECT_FALSE(chunks.incidence.held());  // handed over and consumed
   EXPECT_EQ(s.mesh.vertex_count, 6u);  // vertex 6 unused
   EXPECT_EQ(s.mesh.face_count, 2u);

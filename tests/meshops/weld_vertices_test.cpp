@@ -8,6 +8,7 @@
 #include "meshops/cleanup.h"
 #include "meshops/mesh_builders.h"
 #include "app/commands.h"
+#include "support/mesh_services.h"
 #include "support/system_fixture.h"
 
 namespace varnel::meshops {
@@ -106,8 +107,7 @@ TEST(WeldObjectVertices, AMergedAbsorberKeepsWhatItGainedUnlessTheFaceHeldItToo)
   // Vertex 0 takes vertex 2; then vertex 1 (4 - 4 <= 0) takes vertex 0 through the faces that
   // used 0 when the weld began. F1 gained 0 from vertex 2 and keeps it; F2 held 0 and 2, so both
   // of its corners (now 0 and 0) become 1.
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   std::vector<Vec3> p = {{0, 0, 0}, {4, 0, 0}, {-2, 0, 0}};
   for (int k = 3; k < 10; ++k) p.push_back({100.0f * k, 0, 0});
   test::SetMesh(s.mesh, s.memory, p, {{{0, 3, 4}}, {{2, 5, 6}}, {{0, 2, 7}}, {{1, 8, 9}}});
@@ -122,8 +122,7 @@ TEST(WeldScreenVertices, UnusedVerticesDroppedFirstKeepScreenPositionsAligned) {
   // Vertex 0 is unused. Vertex 2 lies 2 from vertex 1 and merges into it; vertex 3 is 6 from
   // vertex 1. Had the screen positions not moved with the removal of vertex 0, old vertex 3
   // would sit at 52 and merge into old vertex 2 at 50 instead.
-  test::HeadlessSystem h;
-  app::System& s = *h.system;
+  test::MeshServices s;
   std::vector<Vec3> object;
   for (int i = 0; i < 7; ++i) object.push_back({static_cast<float>(i), 0, 0});
   test::SetMesh(s.mesh, s.memory, object, {{{1, 3, 4}}, {{2, 5, 6}}});
@@ -148,8 +147,7 @@ TEST(WeldVertices, SameMergesAsThePairwiseLoopOnRandomObjects) {
           if (spread == 2)
             for (std::uint32_t k = 0; k < 1500; k += 300) soup.vertices[k] = {1e5f * (k % 600 ? 1 : -1), -3e4f, 7e4f};
           // The clean-up that both sides start from: faces compacted, unused vertices dropped.
-          test::HeadlessSystem h;
-          app::System& s = *h.system;
+          test::MeshServices s;
           test::SetMesh(s.mesh, s.memory, soup.vertices, soup.faces);
           CompactFaces(s.mesh, s.services);
           RemoveUnusedVertices(s.mesh, s.services, nullptr);

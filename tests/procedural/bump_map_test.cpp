@@ -64,7 +64,7 @@ TEST(BuildBumpMap, RandomHeightsInIndexOrderThenFourPasses) {
   auto expected = std::make_unique<Heights>();
   for (int i = 0; i < kTexels; ++i) (*expected)[i] = static_cast<std::uint8_t>(replay(0, 255));
   for (int pass = 0; pass < 4; ++pass) ReferenceSmooth(*expected);
-  BuildBumpMap(*images, rng, 0);
+  BuildBumpMap(*images, rng, BumpSource::Random);
   EXPECT_TRUE(images->bump_map == *expected);
   EXPECT_EQ(rng.state, replay.state);
 }
@@ -74,7 +74,7 @@ TEST(BuildBumpMap, TextureHeightsAreTheChannelAverage) {
   Rng16 rng{5};
   // "tex" of the white texture: 255 everywhere, and smoothing keeps a constant map constant.
   MakeWhiteTexture(*images);
-  BuildBumpMap(*images, rng, 1);
+  BuildBumpMap(*images, rng, BumpSource::Texture);
   EXPECT_TRUE(std::all_of(images->bump_map.begin(), images->bump_map.end(), [](std::uint8_t h) { return h == 255; }));
   EXPECT_EQ(rng.state, 5u);  // no draws
 
@@ -86,7 +86,7 @@ TEST(BuildBumpMap, TextureHeightsAreTheChannelAverage) {
     (*expected)[i] = static_cast<std::uint8_t>(((t & 0xFF) + ((t >> 8) & 0xFF) + ((t >> 16) & 0xFF)) / 3);
   }
   for (int pass = 0; pass < 4; ++pass) ReferenceSmooth(*expected);
-  BuildBumpMap(*images, rng, 1);
+  BuildBumpMap(*images, rng, BumpSource::Texture);
   EXPECT_TRUE(images->bump_map == *expected);
 }
 

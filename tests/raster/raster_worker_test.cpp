@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/workers.h"
+#include "render/drawing_models.h"
 
 namespace varnel::raster {
 namespace {
@@ -100,7 +101,7 @@ struct Scene {
   }
   RasterScene Get(int mode, bool culling = false) {
     RasterScene s;
-    s.render_mode = mode;
+    render::UseDrawingModel(s, mode);
     s.culling = culling;
     s.width = w;
     s.height = h;
@@ -329,7 +330,6 @@ TEST(PrepareFace, EachFlagPreparesItsAttributes) {
 }
 
 TEST(RegionOf, BandsWholeViewAndQuadrants) {
-  using render::RegionShape;
   EXPECT_EQ(RegionOf(RegionShape::Bands, 0, 80, 60), (RasterRegion{0, 30, 0, 80}));
   EXPECT_EQ(RegionOf(RegionShape::Bands, 1, 80, 60), (RasterRegion{30, 60, 0, 80}));
   EXPECT_EQ(RegionOf(RegionShape::WholeView, 0, 80, 60), (RasterRegion{0, 60, 0, 80}));

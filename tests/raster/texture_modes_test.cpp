@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "raster/texture_test_maps.h"
+#include "render/drawing_models.h"
 
 namespace varnel::raster {
 namespace {
@@ -43,7 +44,7 @@ struct SquareScene {
   }
   void Draw(int mode) {
     RasterScene s;
-    s.render_mode = mode;
+    render::UseDrawingModel(s, mode);
     s.width = s.height = kSize;
     s.faces = faces.data();
     s.face_count = static_cast<std::uint32_t>(faces.size());

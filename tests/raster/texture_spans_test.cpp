@@ -7,13 +7,15 @@
 
 #include <vector>
 
-#include "raster/span_filler_table.h"
+#include "pixel/span_filler_table.h"
 #include "raster/texture_test_maps.h"
 #include "raster/tiny_canvas.h"
 
 namespace varnel::raster {
 namespace {
 
+using pixel::SpanFiller;
+using pixel::SpanFillerOf;
 using test::Code;
 using test::Decode;
 using test::Index;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/system.h"
-#include "render/mode_traits.h"
+#include "app/frame_cycle.h"
+#include "app/options.h"
+#include "render/drawing_models.h"
 #include "render/motion_blur.h"
 #include "render/render_fixture.h"
 
@@ -18,6 +20,11 @@ namespace varnel::render {
 namespace {
 
 using app::Button;
+
+// One frame render as the frame cycle runs it, "Submit obj" reset after its bake.
+void Frame(app::System& s) {
+  if (FrameRender(app::FrameInputOf(s)).submitted) app::SetOption(s.panel, app::Submit::Idle);
+}
 
 constexpr std::uint32_t kFloatClearBits = 0x476A601Au;
 
@@ -46,7 +53,7 @@ TEST(FrameRender, ClearsByMode) {
     std::fill_n(v.s.arena.depth_buffer, 4 * n + 1, 0xAAAAAAAAu);
     std::fill_n(v.s.arena.aux_buffer, n, 0x55555555u);
     v.Mode(c.mode);
-    FrameRender(v.s);
+    Frame(v.s);
     const std::size_t cleared = n * c.depth_entries_per_pixel;
     for (std::size_t p = 0; p < n; ++p) EXPECT_EQ(v.s.arena.color_buffer[p], c.colour) << c.mode << " pixel " << p;
     for (std::size_t p = 0; p < cleared; ++p) ASSERT_EQ(v.s.arena.depth_buffer[p], c.depth) << c.mode << " entry " << p;
@@ -65,7 +72,7 @@ TEST(FrameRender, RecordModesClearTheirBandsToo) {
     std::fill_n(v.s.arena.color_buffer, n, 0x12345678u);
     std::fill_n(v.s.arena.depth_buffer, n, 0xAAAAAAAAu);
     v.Mode(mode);
-    FrameRender(v.s);
+    Frame(v.s);
     const std::uint32_t depth = mode == 10 ? kFloatClearBits : 1280000u;
     int drawn = 0;
     for (std::size_t p = 0; p < n; ++p) {
@@ -128,7 +135,7 @@ TEST(FrameRender, MotionBlurOnKeepsAndFadesThePicture) {
   for (std::size_t p = 0; p < v.Pixels(); ++p) v.s.arena.color_buffer[p] = static_cast<std::uint32_t>(p * 0x01020304u);
   std::vector<std::uint32_t> expected(v.s.arena.color_buffer, v.s.arena.color_buffer + v.Pixels());
   MotionBlurPass(expected.data(), v.W(), v.H());
-  FrameRender(v.s);
+  Frame(v.s);
   EXPECT_EQ(std::vector<std::uint32_t>(v.s.arena.color_buffer, v.s.arena.color_buffer + v.Pixels()), expected);
 }
 
@@ -165,7 +172,7 @@ TEST(FrameRender, NearestDepthPrepass) {
     TwoOverlappingFaces(v);
     std::fill_n(v.s.arena.layer_counts, v.Pixels(), std::uint8_t{7});
     v.Mode(mode);
-    FrameRender(v.s);
+    Frame(v.s);
     const float* aux = v.s.arena.aux_float();
     for (std::size_t p = 0; p < v.Pixels(); ++p) ASSERT_EQ(v.s.arena.layer_counts[p], 0) << mode;
     // (35, 25) is covered by both faces: the nearer depth -15 wins; (27, 17) only by face 0.
@@ -180,7 +187,7 @@ TEST(FrameRender, FourLayerPrepass) {
   test::TinyView v;
   TwoOverlappingFaces(v);
   v.Mode(19);
-  FrameRender(v.s);
+  Frame(v.s);
   const float* layers = v.s.arena.depth_float() + 4 * (25 * static_cast<std::size_t>(v.W()) + 35);
   EXPECT_NEAR(layers[0], -15.0f, 1e-3f);
   EXPECT_NEAR(layers[1], 15.0f, 1e-3f);
@@ -194,7 +201,7 @@ TEST(FrameRender, DepthPeelingAddresses) {
   test::TinyView v;
   TwoOverlappingFaces(v);
   v.Mode(20);
-  FrameRender(v.s);
+  Frame(v.s);
   const std::uint8_t* counts = v.s.arena.layer_counts;
   EXPECT_EQ(counts[25 * v.W() + 35], 2);
   EXPECT_EQ(counts[17 * v.W() + 27], 1);
@@ -214,7 +221,7 @@ TEST(FrameRender, DepthPeelingAddresses) {
   off.SetMesh({{5, 5, 0}, {6, 5, 0}, {5, 6, 0}}, {{{0, 1, 2}}});
   off.Mode(20);
   std::fill_n(off.s.arena.aux_buffer, off.Pixels(), 9u);
-  FrameRender(off.s);
+  Frame(off.s);
   for (std::size_t p = 0; p < off.Pixels(); ++p) ASSERT_EQ(off.s.arena.aux_buffer[p], 0u) << p;
 }
 
@@ -235,11 +242,11 @@ TEST(FrameRender, SubmitBakesTheNextObjectEdits) {
   v.s.edit.edit_handles[0].x += 5;  // handle 1: D = (10, 0, 0)
   v.s.panel.SetState(Button::SubmitObj, 1);
   v.Mode(1);
-  FrameRender(v.s);
+  Frame(v.s);
   const std::vector<Vec3> shown(v.s.mesh.screen_vertices.data(), v.s.mesh.screen_vertices.data() + 6);
   EXPECT_EQ(v.s.panel.State(Button::SubmitObj), 0);
   EXPECT_EQ(v.s.edit.edit_handles, kDefaultEditHandles);
-  FrameRender(v.s);
+  Frame(v.s);
   for (int i = 0; i < 6; ++i) {
     EXPECT_NEAR(v.s.mesh.screen_vertices[i].x, shown[i].x, 1e-3f) << i;
     EXPECT_NEAR(v.s.mesh.screen_vertices[i].y, shown[i].y, 1e-3f) << i;
@@ -257,7 +264,7 @@ TEST(FrameRender, BakeRequestBakesTheDraggedVertex) {
   v.s.edit.drag_now = {16, 7};
   v.s.edit.bake_request = true;
   v.Mode(1);
-  FrameRender(v.s);
+  Frame(v.s);
   EXPECT_NEAR(v.s.mesh.vertices[0].x, -0.5f + 6.0f / 30.0f, 1e-5f);
   EXPECT_NEAR(v.s.mesh.vertices[0].y, -0.5f - 3.0f / 30.0f, 1e-5f);
   EXPECT_NEAR(v.s.mesh.vertices[1].x, 0.5f, 1e-5f);
@@ -267,13 +274,16 @@ TEST(FrameRender, BakeRequestBakesTheDraggedVertex) {
   EXPECT_EQ(v.s.edit.drag_now, (Point16{0, 0}));
 }
 
-TEST(ModeTraits, DepthKindsAndTheRayCastEntry) {
-  for (int mode = 0; mode <= 21; ++mode) EXPECT_EQ(UsesFloatDepth(mode), mode == 9 || mode == 10 || mode >= 13) << mode;
-  EXPECT_TRUE(UsesFloatDepth(kRayCastMode));
-  EXPECT_EQ(&TraitsOf(kRayCastMode), &kModeTraits[22]);
-  EXPECT_EQ(TraitsOf(kRayCastMode).worker_count, 4);
-  EXPECT_EQ(RegionShapeOf(kRayCastMode), RegionShape::Quadrants);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(kFloatDepthClear), kFloatClearBits);
+TEST(DrawingModels, DepthKindsAndTheRayCastEntry) {
+  for (int mode = 0; mode <= 21; ++mode)
+    EXPECT_EQ(RowOf(mode).depth != DepthKind::Integer, mode == 9 || mode == 10 || mode >= 13) << mode;
+  EXPECT_EQ(RowOf(19).depth, DepthKind::FourFloatLayers);
+  EXPECT_NE(RowOf(kRayCastMode).depth, DepthKind::Integer);
+  EXPECT_EQ(&RowOf(kRayCastMode), &kDrawingModels[22]);
+  EXPECT_EQ(RowOf(kRayCastMode).model, DrawingModel::RayCastShadows);
+  EXPECT_EQ(RowOf(kRayCastMode).raster_workers, 4);
+  EXPECT_EQ(RowOf(kRayCastMode).region, raster::RegionShape::Quadrants);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(raster::kFloatDepthClear), kFloatClearBits);
 }
 
 }  // namespace

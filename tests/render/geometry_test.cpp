@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frame_cycle.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -61,12 +63,13 @@ void TwoObjects(test::TinyView& v) {
 }
 
 void RunGeometry(test::TinyView& v) {
+  const FrameInput frame = app::FrameInputOf(v.s);
   const ViewMatrices m = BuildViewMatrices(v.s.sin_cos, v.s.view);
-  const HandleEdits e = DeriveHandleEdits(v.s.sin_cos, v.s.edit);
-  TransformVertices(v.s, m.view_transform, e);
-  RotateNormals(v.s, m.view_rotation, e);
-  ApplyEditDrag(v.s);
-  CentreScreenVertices(v.s, e);
+  const GeometryScene g = GeometrySceneOf(frame, m, DeriveHandleEdits(v.s.sin_cos, v.s.edit));
+  TransformVertices(g);
+  RotateNormals(g);
+  ApplyEditDrag(frame);
+  CentreScreenVertices(frame, g);
 }
 
 // The normals rotated in parts (vertex normals, then face ranges split anywhere, also inside the
@@ -85,8 +88,8 @@ TEST(Geometry, NormalsRotatedInPartsEqualRotateNormals) {
   v.s.edit.edit_handles[3].x -= 9;      // R4 turns about y
   v.s.view.angle_x = 40;
   const ViewMatrices m = BuildViewMatrices(v.s.sin_cos, v.s.view);
-  const HandleEdits e = DeriveHandleEdits(v.s.sin_cos, v.s.edit);
-  RotateNormals(v.s, m.view_rotation, e);
+  const GeometryScene g = GeometrySceneOf(app::FrameInputOf(v.s), m, DeriveHandleEdits(v.s.sin_cos, v.s.edit));
+  RotateNormals(g);
   const std::vector<Vec3> vertex_whole(v.s.mesh.rotated_vertex_normals.data(),
                                        v.s.mesh.rotated_vertex_normals.data() + 9);
   const std::vector<Vec3> face_whole(v.s.mesh.rotated_face_normals.data(), v.s.mesh.rotated_face_normals.data() + 7);
@@ -95,10 +98,10 @@ TEST(Geometry, NormalsRotatedInPartsEqualRotateNormals) {
     std::fill_n(v.s.mesh.rotated_face_normals.data(), 7, Vec3{});
     // Either part first: 100 + s puts the upper range first.
     const std::uint32_t at = split % 100;
-    if (split >= 100) RotateFaceNormals(v.s, m.view_rotation, e, at, 100);
-    RotateVertexNormals(v.s, m.view_rotation, e);
-    RotateFaceNormals(v.s, m.view_rotation, e, 0, at);
-    if (split < 100) RotateFaceNormals(v.s, m.view_rotation, e, at, 100);
+    if (split >= 100) RotateFaceNormals(g, at, 100);
+    RotateVertexNormals(g);
+    RotateFaceNormals(g, 0, at);
+    if (split < 100) RotateFaceNormals(g, at, 100);
     for (std::uint32_t i = 0; i < 9; ++i)
       EXPECT_EQ(std::memcmp(&v.s.mesh.rotated_vertex_normals[i], &vertex_whole[i], sizeof(Vec3)), 0)
           << split << " " << i;
@@ -255,7 +258,7 @@ TEST(ProjectShadows, DarkensTheUnionOnce) {
       v.s.mesh.screen_vertices[i] = math::Transform({{30, 0, 0, 0, 30, 0, 0, 0, 30}}, v.s.mesh.vertices[i]);
     std::fill_n(v.s.arena.color_buffer, v.Pixels(), 0xAA808030u);
     std::memset(v.s.arena.shadow_mask, 0, v.Pixels());
-    ProjectShadows(v.s);
+    ProjectShadows(app::FrameInputOf(v.s));
     return std::vector<std::uint32_t>(v.s.arena.color_buffer, v.s.arena.color_buffer + v.Pixels());
   };
   const std::vector<std::uint32_t> one = shadow_of({{{0, 1, 2}}});

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/frame_cycle.h"
+#include "app/options.h"
 #include "app/system.h"
 #include "meshops/mesh_builders.h"
 #include "meshops/refresh.h"
@@ -44,12 +46,12 @@ struct GoldenScene {
     procedural::NormaliseLightTable(s.lights);
     procedural::BuildSphereLightMap(s.lights, s.images);
     procedural::BuildEnvironmentMap(s.lights, s.images);
-    procedural::BuildBumpMap(s.images, s.rng, s.panel.State(Button::Bumps));
+    procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Random);
     procedural::MakeStripeTexture(s.images);
     procedural::ComputeLightPositions(s.lights);
     for (const auto& [button, state] : c.states) s.panel.SetState(button, state);
     if (s.panel.State(Button::Texture) == 1) procedural::MakeXorTexture(s.images);
-    if (s.panel.State(Button::Bumps) == 1) procedural::BuildBumpMap(s.images, s.rng, 1);
+    if (s.panel.State(Button::Bumps) == 1) procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Texture);
     const test::Generated torus = test::Torus(10, 14);
     test::SetMesh(s.mesh, s.memory, torus.vertices, torus.faces);
     meshops::RebuildDerived(s.mesh, s.services, app::CurrentTextureMapping(s));
@@ -65,7 +67,7 @@ struct GoldenScene {
   }
 
   test::GoldenPicture Draw() {
-    FrameRender(v.s);
+    if (FrameRender(app::FrameInputOf(v.s)).submitted) app::SetOption(v.s.panel, app::Submit::Idle);
     const std::size_t n = v.Pixels();
     test::GoldenPicture picture{v.W(), v.H(), {v.s.arena.color_buffer, v.s.arena.color_buffer + n}, {}};
     const std::size_t layers = v.s.panel.State(Button::DrModel) == 19 ? 4 : 1;

@@ -39,7 +39,7 @@ struct TinyView {
     MeshStore& m = s.mesh;
     m.vertex_count = static_cast<std::uint32_t>(vertices.size());
     m.face_count = static_cast<std::uint32_t>(faces.size());
-    mesh::AllocateMeshArrays(m, s.memory, 1);
+    mesh::AllocateMeshArrays(m, s.memory, mesh::MeshAllocation::Replace);
     std::memcpy(m.vertices.data(), vertices.data(), vertices.size() * sizeof(Vec3));
     std::memcpy(m.faces.data(), faces.data(), faces.size() * sizeof(Face));
     for (std::uint32_t v = 0; v < m.vertex_count; ++v) m.vertex_normals[v] = n;

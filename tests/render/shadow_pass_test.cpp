@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frame_cycle.h"
+
 #include <cstring>
 #include <vector>
 
@@ -72,7 +74,7 @@ TEST(ShadowPass, QuartersEqualOnePassOverTheView) {
     std::vector<std::uint8_t> mask(n, 0);
     std::copy(image.begin(), image.end(), v.s.arena.color_buffer);
     std::memset(v.s.arena.shadow_mask, 0, n);
-    ProjectShadows(v.s);
+    ProjectShadows(app::FrameInputOf(v.s));
     PlainShadows(v, image, mask);
     EXPECT_EQ(std::vector<std::uint32_t>(v.s.arena.color_buffer, v.s.arena.color_buffer + n), image) << seed;
     EXPECT_EQ(std::vector<std::uint8_t>(v.s.arena.shadow_mask, v.s.arena.shadow_mask + n), mask) << seed;
@@ -101,7 +103,7 @@ TEST(ShadowPass, PaintedBackgroundEqualsTheStepsInTurn) {
   PlainShadows(v, image, mask);
   std::fill_n(v.s.arena.color_buffer, n, 0x12345678u);
   std::memset(v.s.arena.shadow_mask, 7, n);
-  PaintShadowedBackground(v.s);
+  PaintShadowedBackground(app::FrameInputOf(v.s));
   EXPECT_EQ(std::vector<std::uint32_t>(v.s.arena.color_buffer, v.s.arena.color_buffer + n), image);
   EXPECT_EQ(std::vector<std::uint8_t>(v.s.arena.shadow_mask, v.s.arena.shadow_mask + n), mask);
 }

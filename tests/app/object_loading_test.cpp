@@ -1,23 +1,25 @@
 // Reading object files: the start-up verdict and its exit, BuildCurrentObject from the kept
 // image, and the append-or-replace load with its all-or-nothing contract.
 
-#include "mesh/object_file.h"
+#include "app/object_loading.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "app/startup.h"
+#include "mesh/object_file.h"
 #include "app/system.h"
-#include "mesh/build_current_object.h"
 #include "mesh/chunk_fixture.h"
 #include "meshops/refresh.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
 
-namespace varnel::mesh {
+namespace varnel::app {
 namespace {
+
+using mesh::kChunkNamedObject;
 
 using test::Bytes;
 
@@ -273,5 +275,26 @@ TEST(LoadObjectFile, SuccessClearsTheMarksOfThePreviousObject) {
   EXPECT_EQ(s.panel.State(app::Button::MaCollEd), 0);
 }
 
+// The panel side of ClearMeshMarks: both buttons switched off, with or without marks, and no other.
+TEST(ClearMarks, ReleasesTheMarksAndSwitchesTheirButtonsOff) {
+  test::HeadlessSystem h;
+  System& s = *h.system;
+  for (bool marks : {true, false}) {  // without marks it only switches the two buttons off
+    if (marks) {
+      s.mesh.inside_vertex_marks = s.memory.Obtain<std::uint8_t>(40);
+      s.mesh.collided_edge_marks = s.memory.Obtain<std::uint8_t>(40);
+    }
+    s.panel.SetState(Button::MarkInVr, 1);
+    s.panel.SetState(Button::MaCollEd, 1);
+    s.panel.SetState(Button::ShowChunk, 1);
+    ClearMarks(s);
+    EXPECT_FALSE(s.mesh.inside_vertex_marks.held());
+    EXPECT_FALSE(s.mesh.collided_edge_marks.held());
+    EXPECT_EQ(s.panel.State(Button::MarkInVr), 0);
+    EXPECT_EQ(s.panel.State(Button::MaCollEd), 0);
+    EXPECT_EQ(s.panel.State(Button::ShowChunk), 1);
+  }
+}
+
 }  // namespace
-}  // namespace varnel::mesh
+}  // namespace varnel::app

@@ -1,7 +1,8 @@
 // The SpanFillerTable: the 14 span operations chosen per drawing model, in one table indexed by
-// SpanFiller. Spans follow one of three contracts: the texture spans of the textured modes, the
-// pre-pass spans walked by the PrepassWalker, and the per-pixel lighting spans. An entry whose
-// operation has not been built yet holds a null pointer; its users skip it.
+// SpanFiller. Spans follow one of three contracts: the texture spans of the textured models (built
+// in raster), the pre-pass spans walked by the PrepassWalker, and the per-pixel lighting spans. An
+// entry whose operation has not been built yet holds a null pointer; its users skip it. The
+// drawing models' rows (render/drawing_models.h) name their entries.
 #pragma once
 
 #include <array>
@@ -12,10 +13,15 @@
 #include "raster/texture_spans.h"
 
 namespace varnel::pixel {
-struct PixelSpanRow;  // the row of a per-pixel lighting span (modes 15..20)
-}
 
-namespace varnel::raster {
+struct PixelSpanRow;  // the row of a per-pixel lighting span (modes 15..20)
+
+using raster::PlainTextureSpan;
+using raster::BumpEnvironmentSpan;
+using raster::BumpTextureSpan;
+using raster::DoubleTextureSpan;
+using raster::PrepassSpan;
+using raster::TextureSpan;
 
 enum class SpanFiller : std::uint8_t {
   PlainTexture = 0,
@@ -37,8 +43,7 @@ inline constexpr std::size_t kSpanFillerCount = 14;
 
 enum class SpanContract : std::uint8_t { Texture, Prepass, Pixel };
 
-using TextureSpan = void (*)(const TextureSpanRow& row);
-using PixelSpan = void (*)(const pixel::PixelSpanRow& row);
+using PixelSpan = void (*)(const PixelSpanRow& row);
 
 struct SpanFillerEntry {
   const char* name;
@@ -53,15 +58,15 @@ inline constexpr std::array<SpanFillerEntry, kSpanFillerCount> kSpanFillerTable 
     {"bump-mapped environment span", SpanContract::Texture, BumpEnvironmentSpan},       // 1: mode 4
     {"bump and texture span", SpanContract::Texture, BumpTextureSpan},                  // 2: mode 8
     {"double texture span", SpanContract::Texture, DoubleTextureSpan},                  // 3: mode 7
-    {"FourLayerDepthSpan", SpanContract::Prepass, nullptr, pixel::FourLayerDepthSpan},  // 4: mode 19 pre-pass
+    {"FourLayerDepthSpan", SpanContract::Prepass, nullptr, FourLayerDepthSpan},  // 4: mode 19 pre-pass
     {"PeeledLayerSpan", SpanContract::Pixel},                                           // 5: mode 20
     {"WeightedLayerSpan", SpanContract::Pixel},                                         // 6: mode 19
     {"TexturedGlassSpan", SpanContract::Pixel},                                         // 7: mode 18
     {"GlassSpan", SpanContract::Pixel},                                                 // 8: mode 17
-    {"NearestDepthSpan", SpanContract::Prepass, nullptr, pixel::NearestDepthSpan},      // 9: pre-pass 15..18, 21, 100
-    {"CoverageCountSpan", SpanContract::Prepass, nullptr, pixel::CoverageCountSpan},    // 10: mode 20 pre-pass
+    {"NearestDepthSpan", SpanContract::Prepass, nullptr, NearestDepthSpan},      // 9: pre-pass 15..18, 21, 100
+    {"CoverageCountSpan", SpanContract::Prepass, nullptr, CoverageCountSpan},    // 10: mode 20 pre-pass
     {"TexturedPhongSpan", SpanContract::Pixel},                                         // 11: mode 16
-    {"ShadowDarkenSpan", SpanContract::Prepass, nullptr, pixel::ShadowDarkenSpan},      // 12: mode 0 shadow
+    {"ShadowDarkenSpan", SpanContract::Prepass, nullptr, ShadowDarkenSpan},      // 12: mode 0 shadow
     {"PhongSpan", SpanContract::Pixel},                                                 // 13: mode 15
 }};
 static_assert(kSpanFillerTable.size() == static_cast<std::size_t>(SpanFiller::Phong) + 1);
@@ -71,14 +76,14 @@ static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::BumpEnvironm
 static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::BumpTexture)].texture == BumpTextureSpan);
 static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::DoubleTexture)].texture == DoubleTextureSpan);
 static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::FourLayerDepth)].prepass ==
-              pixel::FourLayerDepthSpan);
-static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::NearestDepth)].prepass == pixel::NearestDepthSpan);
+              FourLayerDepthSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::NearestDepth)].prepass == NearestDepthSpan);
 static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::CoverageCount)].prepass ==
-              pixel::CoverageCountSpan);
-static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::ShadowDarken)].prepass == pixel::ShadowDarkenSpan);
+              CoverageCountSpan);
+static_assert(kSpanFillerTable[static_cast<std::size_t>(SpanFiller::ShadowDarken)].prepass == ShadowDarkenSpan);
 
 constexpr const SpanFillerEntry& SpanFillerOf(SpanFiller which) {
   return kSpanFillerTable[static_cast<std::size_t>(which)];
 }
 
-}  // namespace varnel::raster
+}  // namespace varnel::pixel

@@ -1,0 +1,17 @@
+// The X command: a texture file asked for, read and converted into the MainTexture.
+#pragma once
+
+namespace varnel::app {
+
+struct System;
+
+// Asks for a file (raw, bmp or all files, offering the last TextureFileName). A cancelled dialog
+// changes nothing. Otherwise the previous TextureFileImage is released and the file read into a
+// new one; a file that cannot be read shows "Not an RAW 512X512 file or read error." and leaves
+// the texture unchanged and no image held. A read file requests a repaint and is converted with
+// ConvertTextureImage (a picture it cannot use changes nothing, without a message). The light
+// maps and the bump map are not rebuilt. Raises MemoryFailure when the image's block cannot be
+// obtained. Main thread only.
+void LoadTextureFile(System& system);
+
+}  // namespace varnel::app

@@ -1,0 +1,2 @@
+// A folder without a layer.
+#pragma once
