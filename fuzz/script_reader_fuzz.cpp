@@ -38,6 +38,9 @@ inline std::string ScriptLineText(const app::ScriptLine& line) {
     case K::Cancel: return "cancel";
     case K::Stats: return "stats";
     case K::Quit: return "quit";
+    case K::Undo: return "undo";
+    case K::Redo: return "redo";
+    case K::Drop: return std::string("drop ") + (line.b ? "shift " : "") + line.text;
   }
   return {};
 }
@@ -82,6 +85,12 @@ inline bool ScriptReaderHolds(std::span<const std::uint8_t> bytes) {
       case K::Open:
       case K::Screenshot:
         if (line.text.empty() || line.text.find('\n') != std::string::npos) return false;
+        break;
+      case K::Drop:
+        if (line.text.empty() || line.text.find('\n') != std::string::npos || (line.b != 0 && line.b != 2)) return false;
+        // A path that itself starts with "shift " cannot be dropped without Shift: the syntax reads
+        // it as the prefix, so it has no written-back form to compare.
+        if (line.b == 0 && line.text.rfind("shift ", 0) == 0) continue;
         break;
       default:
         break;

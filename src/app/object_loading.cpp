@@ -77,9 +77,13 @@ void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& p
 std::pair<std::uint32_t, std::uint32_t> LoadObjectFile(System& system, bool append) {
   const std::optional<std::string> chosen = system.platform.AskOpenFile(kObjectFilters, system.files.object_file_name);
   if (!chosen) return {0, 0};
-  system.files.object_file_name = *chosen;
+  return LoadObjectFileFrom(system, *chosen, append);
+}
+
+std::pair<std::uint32_t, std::uint32_t> LoadObjectFileFrom(System& system, const std::string& path, bool append) {
+  system.files.object_file_name = path;
   try {
-    return Load(system, *chosen, append);
+    return Load(system, path, append);
   } catch (const MemoryFailure&) {
     return {0, 0};
   }

@@ -17,6 +17,19 @@ void Progress::Message(std::string_view text) {
   last_ = text;
 }
 
+void Progress::Notice(std::string_view text) {
+  notice_ = text;
+  Message(text);
+}
+
+void Progress::DrawNotice() {
+  // The drawing model's name takes 36 characters from x = 10; the notice follows one space on.
+  constexpr int kNoticeX = 10 + 8 * 37;
+  if (notice_.empty() || layout_.view_width <= kNoticeX) return;
+  const std::size_t fits = static_cast<std::size_t>(layout_.view_width - kNoticeX) / 8;
+  platform_.WriteText(kNoticeX, 10, std::string_view(notice_).substr(0, fits));
+}
+
 void Progress::Clear() {
   platform_.StretchBlit(View(display_.background_fill.data(), display_.fill_header), 0, 0, layout_.view_width,
                         kTopBandHeight);

@@ -135,9 +135,22 @@ ParsedLine ParseScriptLine(const std::string& raw, int number) {
   } else if (word == "size") {
     if (!two_ints(Kind::Size) || line.a <= 0 || line.b <= 0 || line.a > 32767 || line.b > 32767)
       return bad("expected a width and a height");
-  } else if (word == "cancel" || word == "stats" || word == "quit") {
+  } else if (word == "cancel" || word == "stats" || word == "quit" || word == "undo" || word == "redo") {
     if (!rest.empty()) return bad("unexpected arguments");
-    line.kind = word == "cancel" ? Kind::Cancel : word == "stats" ? Kind::Stats : Kind::Quit;
+    line.kind = word == "cancel" ? Kind::Cancel
+                : word == "stats" ? Kind::Stats
+                : word == "quit"  ? Kind::Quit
+                : word == "undo"  ? Kind::Undo
+                                  : Kind::Redo;
+  } else if (word == "drop") {
+    // "drop shift PATH" holds Shift; the rest of the line is the path.
+    line.kind = Kind::Drop;
+    line.text = rest;
+    if (rest.rfind("shift ", 0) == 0 && !Trim(rest.substr(6)).empty()) {
+      line.b = platform::kShiftHeld;
+      line.text = Trim(rest.substr(6));
+    }
+    if (line.text.empty()) return bad("expected a path");
   } else {
     return bad("unknown command");
   }
@@ -193,6 +206,22 @@ bool Script::Run(System& system, const ScriptLine& line) {
     case Kind::Quit: {
       platform::Message m{MessageKind::KeyDown};
       m.key = vk::kEscape;
+      platform.PostMessage(m);
+      return true;
+    }
+    case Kind::Undo:
+    case Kind::Redo: {
+      // The keys Ctrl+Z and Ctrl+Y.
+      platform::Message m{MessageKind::KeyDown};
+      m.key = vk::Letter(line.kind == Kind::Undo ? 'Z' : 'Y');
+      m.modifiers = platform::kCtrlHeld;
+      platform.PostMessage(m);
+      return true;
+    }
+    case Kind::Drop: {
+      platform::Message m{MessageKind::Drop};
+      m.path = line.text;
+      m.modifiers = static_cast<std::uint8_t>(line.b);
       platform.PostMessage(m);
       return true;
     }

@@ -25,6 +25,11 @@ constexpr std::array<platform::FileFilter, 3> kTextureFilters = {{
 void LoadTextureFile(System& system) {
   const std::optional<std::string> path = system.platform.AskOpenFile(kTextureFilters, system.files.texture_file_name);
   if (!path) return;
+  LoadTextureFileFrom(system, *path);
+}
+
+void LoadTextureFileFrom(System& system, const std::string& path_name) {
+  const std::optional<std::string> path = path_name;
   system.files.texture_file_name = *path;
   // The previous image goes before the next is read, so that a failed read leaves none held.
   system.files.texture_file_image = {};

@@ -89,52 +89,76 @@ std::size_t DefaultHistoryBudget() {
   return static_cast<std::size_t>(pages) / 4 * static_cast<std::size_t>(page_bytes);
 }
 
-bool MeshHistory::Record(std::string_view label, const MeshStore& mesh, Memory& memory) {
+bool MeshHistory::Begin(std::string_view label, const MeshStore& mesh, Memory& memory, const OwnerBytes& owner) {
+  pending_.reset();
   const std::size_t bytes = MeshStoreBytes(mesh);
-  // The new state makes every redo state unreachable.
-  for (const State& s : redo_) bytes_ -= s.bytes;
-  redo_.clear();
   if (bytes > budget_) {
     Clear();
     return false;
   }
-  MakeRoom(bytes);
   try {
-    undo_.push_back(State{std::string(label), CopyMeshStore(mesh, memory), bytes});
+    pending_ = State{std::string(label), CopyMeshStore(mesh, memory), bytes, owner};
   } catch (const MemoryFailure&) {
     // No room for the copy: the command must not fail for it, so the history gives way.
     Clear();
     return false;
   }
-  bytes_ += bytes;
   return true;
 }
 
-std::optional<std::string> MeshHistory::Exchange(std::deque<State>& from, std::deque<State>& to, MeshStore& mesh) {
+bool MeshHistory::Commit(const MeshStore& mesh) {
+  if (!pending_) return false;
+  State state = std::move(*pending_);
+  pending_.reset();
+  if (MeshStoresEqual(state.mesh, mesh)) return false;
+  Push(std::move(state));
+  return true;
+}
+
+bool MeshHistory::Record(std::string_view label, const MeshStore& mesh, Memory& memory) {
+  if (!Begin(label, mesh, memory)) return false;
+  State state = std::move(*pending_);
+  pending_.reset();
+  Push(std::move(state));
+  return true;
+}
+
+void MeshHistory::Push(State state) {
+  // A new state makes every redo state unreachable.
+  for (const State& s : redo_) bytes_ -= s.bytes;
+  redo_.clear();
+  MakeRoom(state.bytes);
+  bytes_ += state.bytes;
+  undo_.push_back(std::move(state));
+}
+
+std::optional<std::string> MeshHistory::Exchange(std::deque<State>& from, std::deque<State>& to, MeshStore& mesh,
+                                                 OwnerBytes& owner) {
   if (from.empty()) return std::nullopt;
   State state = std::move(from.back());
   from.pop_back();
   std::swap(state.mesh, mesh);
-  // The bytes move sides; the total changes by the difference of the two objects.
+  std::swap(state.owner, owner);
   state.bytes = MeshStoreBytes(state.mesh);
   std::string label = state.label;
   to.push_back(std::move(state));
   return label;
 }
 
-std::optional<std::string> MeshHistory::Undo(MeshStore& mesh) {
+std::optional<std::string> MeshHistory::Undo(MeshStore& mesh, OwnerBytes& owner) {
   if (undo_.empty()) return std::nullopt;
+  // The bytes move sides; the total changes by the difference of the two objects.
   const std::size_t restored = undo_.back().bytes;
-  std::optional<std::string> label = Exchange(undo_, redo_, mesh);
+  std::optional<std::string> label = Exchange(undo_, redo_, mesh, owner);
   bytes_ = bytes_ - restored + redo_.back().bytes;
   MakeRoom(0);
   return label;
 }
 
-std::optional<std::string> MeshHistory::Redo(MeshStore& mesh) {
+std::optional<std::string> MeshHistory::Redo(MeshStore& mesh, OwnerBytes& owner) {
   if (redo_.empty()) return std::nullopt;
   const std::size_t restored = redo_.back().bytes;
-  std::optional<std::string> label = Exchange(redo_, undo_, mesh);
+  std::optional<std::string> label = Exchange(redo_, undo_, mesh, owner);
   bytes_ = bytes_ - restored + undo_.back().bytes;
   MakeRoom(0);
   return label;
@@ -152,6 +176,7 @@ void MeshHistory::MakeRoom(std::size_t incoming) {
 }
 
 void MeshHistory::Clear() {
+  pending_.reset();
   undo_.clear();
   redo_.clear();
   bytes_ = 0;

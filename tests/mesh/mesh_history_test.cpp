@@ -157,6 +157,40 @@ TEST(MeshHistory, CopiesKeepEveryArrayAndItsSpareRoom) {
   EXPECT_FALSE(MeshStoresEqual(mesh, other));
 }
 
+// Begin and Commit around a command: a command that changed nothing (a failed load, a weld
+// with nothing to merge) leaves the history exactly as it was, redo side included; one that
+// changed the object keeps the copy and clears redo. The owner's bytes travel with the states.
+TEST(MeshHistory, CommitKeepsOnlyChangesAndTheOwnerBytesTravel) {
+  Memory memory;
+  MeshStore mesh = MakeStore(memory, 4, 2, 1.0f);
+  MeshHistory history(std::size_t{64} << 20);
+  OwnerBytes owner{1};
+  ASSERT_TRUE(history.Begin("cur object", mesh, memory, owner));
+  mesh = MakeStore(memory, 4, 4, 2.0f);
+  owner = OwnerBytes{2};
+  EXPECT_TRUE(history.Commit(mesh));
+  ASSERT_TRUE(history.Undo(mesh, owner));
+  EXPECT_EQ(owner, OwnerBytes{1});
+  ASSERT_EQ(history.redo_count(), 1u);
+  const std::size_t bytes = history.bytes();
+
+  ASSERT_TRUE(history.Begin("Rm red ver", mesh, memory, owner));  // a weld that merges nothing
+  EXPECT_FALSE(history.Commit(mesh));
+  EXPECT_EQ(history.undo_count(), 0u);
+  EXPECT_EQ(history.redo_count(), 1u);
+  EXPECT_EQ(history.bytes(), bytes);
+  EXPECT_FALSE(history.Commit(mesh));  // no Begin: nothing
+
+  EXPECT_EQ(history.Redo(mesh, owner), "cur object");
+  EXPECT_EQ(owner, OwnerBytes{2});
+  ASSERT_TRUE(history.Begin("Rm dead tr", mesh, memory, owner));
+  mesh.faces[0] = Face{{3, 3, 3}};
+  EXPECT_TRUE(history.Commit(mesh));
+  EXPECT_EQ(history.undo_count(), 2u);
+  EXPECT_EQ(history.redo_count(), 0u);
+  EXPECT_EQ(history.next_undo_label(), "Rm dead tr");
+}
+
 TEST(MeshHistory, DefaultBudgetIsAQuarterOfThePhysicalMemory) {
   const std::size_t budget = DefaultHistoryBudget();
   EXPECT_GE(budget, std::size_t{64} << 20);
