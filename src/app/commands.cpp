@@ -79,9 +79,9 @@ void SaveObj(System& s) {
   std::error_code error;
   const std::string directory = std::filesystem::current_path(error).string();
   if (failed.empty())
-    s.progress.Message("Saved " + written + " in " + directory);
+    s.progress.Notice("Saved " + written + " in " + directory);
   else
-    s.progress.Message("Not saved: " + failed + (written.empty() ? "" : "; saved " + written) + " in " + directory);
+    s.progress.Notice("Not saved: " + failed + (written.empty() ? "" : "; saved " + written) + " in " + directory);
 }
 
 void CurObject(System& s) { BuildCurrentObject(s); }

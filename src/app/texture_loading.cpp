@@ -28,13 +28,12 @@ void LoadTextureFile(System& system) {
   LoadTextureFileFrom(system, *path);
 }
 
-void LoadTextureFileFrom(System& system, const std::string& path_name) {
-  const std::optional<std::string> path = path_name;
-  system.files.texture_file_name = *path;
+void LoadTextureFileFrom(System& system, const std::string& path) {
+  system.files.texture_file_name = path;
   // The previous image goes before the next is read, so that a failed read leaves none held.
   system.files.texture_file_image = {};
   std::optional<platform::FileImage> image =
-      platform::ReadWholeFile(system.memory, *path, mesh::kTextureFileSpareBytes);
+      platform::ReadWholeFile(system.memory, path, mesh::kTextureFileSpareBytes);
   if (!image) {
     system.platform.ShowError(mesh::kTextureReadError);
     return;

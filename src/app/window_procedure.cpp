@@ -275,9 +275,9 @@ void TakeScreenshot(System& s) {
   std::error_code error;
   const std::string directory = std::filesystem::current_path(error).string();
   if (path)
-    s.progress.Message("Screenshot " + path->substr(2) + " in " + directory);
+    s.progress.Notice("Screenshot " + path->substr(2) + " in " + directory);
   else
-    s.progress.Message("Screenshot not written in " + directory);
+    s.progress.Notice("Screenshot not written in " + directory);
 }
 
 // A key pressed with Ctrl is a shortcut of its own, never also a panel hot key or a load key:

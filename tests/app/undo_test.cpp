@@ -16,6 +16,7 @@
 #include "app/statistics.h"
 #include "app/window_procedure.h"
 #include "support/asc_objects.h"
+#include "support/golden.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
 
@@ -239,6 +240,25 @@ TEST(Drop, EachKindOfFile) {
   w.Drop(test::WriteTempFile("drop_kinds/empty.3ds", ""));
   EXPECT_EQ(w.s.mesh.vertex_count, before);
   EXPECT_EQ(w.s.history.undo_count(), steps);
+}
+
+// The notice stays in the top band, right of the drawing model's name, frame after frame.
+TEST(Undo, TheNoticeStaysInTheTopBand) {
+  Workbench w("undo_notice");
+  w.Key(vk::Letter('Q'));
+  w.Undo();
+  RunFrame(w.s);
+  RunFrame(w.s);
+  const platform::ClientSurface& surface = w.h.platform.Surface();
+  test::GoldenPicture band;
+  band.width = w.s.layout.view_width;
+  band.height = kTopBandHeight;
+  for (int y = 0; y < band.height; ++y)
+    for (int x = 0; x < band.width; ++x) band.colour.push_back(surface.At(x, y));
+  EXPECT_EQ(test::CompareWithGolden("notice_undo_top_band",
+                                    "the top band after a weld and Ctrl+Z: the model's name, then \"Undo: Rm re\" cut to the view",
+                                    band),
+            "");
 }
 
 // Through the headless program: the script's undo, redo and drop lines.
