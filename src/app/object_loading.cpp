@@ -3,6 +3,7 @@
 #include "app/object_loading.h"
 
 #include <array>
+#include <cstdio>
 
 #include "app/commands.h"
 #include "app/options.h"
@@ -12,6 +13,7 @@
 #include "app/system.h"
 #include "mesh/mesh_arrays.h"
 #include "mesh/object_file.h"
+#include "platform/files.h"
 #include "meshops/refresh.h"
 #include "procedural/builtin_objects.h"
 
@@ -66,6 +68,9 @@ void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& p
   std::optional<platform::FileImage> image = platform::ReadWholeFile(system.memory, *chosen);
   const std::uint8_t kind = image ? mesh::ObjectKindOf(image->view()) : kObjectKindAsc;
   if (!image || !mesh::ScanObjectImage(image->view(), kind).usable()) {
+    // The box keeps its one text; standard error also names the file and the reason.
+    const std::string reason = image ? "it holds no 3DS or ASC object" : platform::ReadFailureReason(*chosen);
+    std::fprintf(stderr, "varnel: cannot read the object file %s: %s\n", chosen->c_str(), reason.c_str());
     system.platform.ShowError(mesh::kObjectReadError);
     ShutDown(system, kReadErrorExitCode);
   }

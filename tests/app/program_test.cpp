@@ -124,6 +124,23 @@ TEST(Program, HelpAndStartupReadError) {
   const test::ProgramRun missing = test::RunVarnel({"--headless", "/nonexistent/object.3ds"});
   EXPECT_NE(missing.exit_code, 0);
   EXPECT_NE(missing.err.find("Not an 3d object file or read error."), std::string::npos);
+  // Standard error also names the file and why it could not be used.
+  const std::string text = test::WriteTempFile("program_read_error/notes.asc", "just some words\n");
+  const std::string dir = test::MakeTempDirectory("program_read_error/folder.3ds");
+  const struct {
+    std::string path;
+    const char* reason;
+  } reasons[] = {
+      {"/nonexistent/object.3ds", "No such file or directory"},
+      {text, "it holds no 3DS or ASC object"},
+      {dir, "a directory"},
+  };
+  for (const auto& r : reasons) {
+    const test::ProgramRun run = test::RunVarnel({"--headless", r.path});
+    EXPECT_EQ(run.exit_code, 1) << r.path;
+    EXPECT_NE(run.err.find("varnel: Not an 3d object file or read error.\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot read the object file " + r.path + ": " + r.reason), std::string::npos) << run.err;
+  }
   // With no object named, the headless dialog has no answer: the start-up is cancelled.
   const test::ProgramRun cancelled = test::RunVarnel({"--headless"});
   EXPECT_EQ(cancelled.exit_code, 0);
