@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -79,8 +80,42 @@ void PanelCopyAndName(benchmark::State& state) {
   }
 }
 
+// The pieces where they run, right after a render: the fill before FrameRender, the copy after.
+void FillThenRender(benchmark::State& state) {
+  Program p;
+  for (auto _ : state) {
+    std::fill_n(p.system->arena.pick_buffer, p.Pixels(), app::kNothingPicked);
+    render::FrameRender(app::FrameInputOf(*p.system));
+  }
+}
+
+void RenderThenCopy(benchmark::State& state) {
+  Program p;
+  app::System& s = *p.system;
+  for (auto _ : state) {
+    render::FrameRender(app::FrameInputOf(s));
+    s.platform.StretchBlit(View(s.arena.color_buffer, s.display.view_header), 0, app::kTopBandHeight,
+                           s.layout.view_width, s.layout.view_height);
+  }
+}
+
+// The same gap between two renders as the copy makes, spent waiting: shows how much of the
+// copy's cost in place is the worker threads going to sleep and waking up again.
+void RenderThenWait(benchmark::State& state) {
+  Program p;
+  for (auto _ : state) {
+    render::FrameRender(app::FrameInputOf(*p.system));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  }
+}
+
 BENCHMARK(WholeRunFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FrameRenderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FillThenRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderThenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderThenWait)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PickBufferFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Statistics)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ViewCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
