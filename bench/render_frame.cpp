@@ -17,6 +17,11 @@
 // disturbed by a busy machine than the wall clock). Frame k turns the object by k 256ths of a
 // turn about y, as the peer does.
 //
+// BM_Overlay times each overlay over a "Flat Shading" frame: median_ms with it, frame_ms the same
+// frames without it, overlay_ms their difference and overlay_ratio that over frame_ms (cpu_ratio
+// the same from the process's processor time); --dump
+// writes the last frame with the overlay as PREFIX<100 + overlay>.png.
+//
 // BM_Band times one raster worker's band alone on the calling thread (the fillers without the
 // frame's other stages and threads), against the same band cleared only; its cpu_ms is that
 // thread's processor time.
@@ -24,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,18 +40,22 @@
 #include <vector>
 
 #include "app/frame_cycle.h"
+#include "app/options.h"
 #include "app/panel_font.h"
 #include "app/startup.h"
 #include "app/system.h"
 #include "math/vector_ops.h"
 #include "mesh/mesh_arrays.h"
+#include "meshops/edge_list.h"
 #include "meshops/refresh.h"
 #include "platform/client_surface.h"
 #include "platform/headless_platform.h"
 #include "procedural/lights.h"
 #include "raster/raster_worker.h"
+#include "render/edit_overlay.h"
 #include "render/frame_render.h"
 #include "render/drawing_models.h"
+#include "render/overlays.h"
 
 namespace {
 
@@ -155,6 +165,7 @@ struct Bench {
     }
     for (std::uint32_t v = 0; v < m.vertex_count; ++v) math::Normalise(m.vertex_normals[v]);
     meshops::ComputeTextureCoords(m, {});  // "p.xy" at the initial scale, for the textured modes
+    m.edge_count = meshops::BuildEdgeList(m, s.services);  // for the line models
   }
 
   // The frame cycle's fill before the render (the PickBuffer), as RunFrame makes it; the picture
@@ -298,6 +309,119 @@ void BM_Band(benchmark::State& state) {
   state.SetLabel("mode " + std::to_string(mode) + " band 0");
 }
 
+// The overlays, each over a "Flat Shading" frame: frames with the overlay's options on,
+// interleaved with the same frames with them off, so that each overlay's cost comes as the
+// difference of two medians from the same moments. The data the commands would make is set up
+// once: every third edge collided, every third vertex inside, a chunk per 1000 faces, a Bezier
+// net of 32 patches, the texture area's corners.
+enum class OverlayKind { FaceNormals, VertexNormals, BezierNet, CollidedEdges, ChunkMarkers, InsideVertices,
+                         TextureArea, EditVertices, EditFaces, EditEdges };
+constexpr const char* kOverlayNames[] = {"face normals", "vertex normals", "bezier net", "collided edges",
+                                         "chunk markers", "inside vertices", "texture area", "edit vert",
+                                         "edit face", "edit edge"};
+
+struct OverlayData {
+  explicit OverlayData(app::System& s) {
+    MeshStore& m = s.mesh;
+    m.collided_edge_marks = s.memory.Obtain<std::uint8_t>(m.edge_count / 8 + 32);
+    for (std::uint32_t i = 0; i < m.edge_count; i += 3)
+      m.collided_edge_marks[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+    m.inside_vertex_marks = s.memory.Obtain<std::uint8_t>(m.vertex_count / 8 + 1);
+    std::fill_n(m.inside_vertex_marks.data(), m.vertex_count / 8 + 1, std::uint8_t{0xFF});
+    for (std::uint32_t v = 0; v < m.vertex_count; v += 3)
+      m.inside_vertex_marks[v / 8] &= static_cast<std::uint8_t>(~(1u << (v % 8)));
+    m.chunk_ids = s.memory.ObtainElements<std::uint16_t>(m.face_count);
+    for (std::uint32_t f = 0; f < m.face_count; ++f) m.chunk_ids[f] = static_cast<std::uint16_t>(1 + f / 1000);
+    m.chunk_count = 1 + m.face_count / 1000;
+    // 32 patches sharing their edge points, on a 17 x 18 lattice over -0.9 .. 0.9.
+    for (std::size_t p = 0; p < patches.size(); ++p)
+      for (std::uint16_t i = 0; i < 16; ++i) patches[p][i] = static_cast<std::uint16_t>(p * 9 + (i / 4) * 3 + i % 4 % 3);
+    procedural::BezierPatches& bezier = s.bezier;
+    bezier.patch_table = patches;
+    bezier.control_point_count = procedural::kMaxControlPoints;
+    for (std::uint16_t i = 0; i < procedural::kMaxControlPoints; ++i)
+      bezier.control_points[i] = {-0.9f + 1.8f * static_cast<float>(i % 17) / 16,
+                                  -0.9f + 1.8f * static_cast<float>(i / 17) / 17, 0.1f * static_cast<float>(i % 5)};
+    s.view.texture_area_first = {7, 7};
+    s.view.texture_area_second = {static_cast<float>(s.layout.view_width - 7), static_cast<float>(s.layout.view_height - 7)};
+  }
+  std::array<procedural::PatchIndices, 32> patches{};
+};
+
+// The options of the overlay, on or back to the start-up states.
+void SetOverlay(app::ControlPanel& panel, OverlayKind kind, bool on) {
+  using app::Button;
+  switch (kind) {
+    case OverlayKind::FaceNormals:
+    case OverlayKind::VertexNormals:
+      app::SetOption(panel, !on ? render::NormalsOverlay::Off
+                                : kind == OverlayKind::FaceNormals ? render::NormalsOverlay::Faces
+                                                                   : render::NormalsOverlay::Vertices);
+      break;
+    case OverlayKind::BezierNet:
+      app::SetOption(panel, on ? app::BezierSet::Teapot : app::BezierSet::Off);
+      panel.SetOn(Button::BDerEdit, on);
+      break;
+    case OverlayKind::CollidedEdges: panel.SetOn(Button::MaCollEd, on); break;
+    case OverlayKind::ChunkMarkers: panel.SetOn(Button::ShowChunk, on); break;
+    case OverlayKind::InsideVertices: panel.SetOn(Button::MarkInVr, on); break;
+    case OverlayKind::TextureArea: panel.SetOn(Button::SetTArea, on); break;
+    case OverlayKind::EditVertices:
+      // With culling on in both frames: culling changes the frame under the markers too.
+      app::SetOption(panel, on ? EditMode::Vertices : EditMode::Off);
+      panel.SetOn(Button::Culling, true);
+      break;
+    case OverlayKind::EditFaces: app::SetOption(panel, on ? EditMode::Faces : EditMode::Off); break;
+    case OverlayKind::EditEdges: app::SetOption(panel, on ? EditMode::Edges : EditMode::Off); break;
+  }
+}
+
+// A "Flat Shading" frame with or without the overlay: the frame render, then the edit markers
+// when "edit mesh." is on, as the frame cycle draws them.
+void OverlayFrame(Bench& b, OverlayKind kind, bool on, int k) {
+  app::System& s = *b.system;
+  SetOverlay(s.panel, kind, on);
+  b.Frame(1, k);
+  if (app::Option<EditMode>(s.panel) != EditMode::Off) render::DrawEditMarkers(app::FrameInputOf(s));
+  benchmark::ClobberMemory();
+}
+
+void BM_Overlay(benchmark::State& state) {
+  const auto kind = static_cast<OverlayKind>(state.range(0));
+  Bench& b = TheBench();
+  app::System& s = *b.system;
+  static OverlayData data(s);
+  for (int k = 0; k < g_options.warmup; ++k) OverlayFrame(b, kind, k % 2 == 0, k);
+  std::vector<double> without_ms, with_ms, without_cpu, with_cpu;
+  int k = g_options.warmup;
+  for (auto _ : state) {
+    const double c0 = ProcessCpuMs();
+    const auto t0 = std::chrono::steady_clock::now();
+    OverlayFrame(b, kind, false, k);
+    const auto t1 = std::chrono::steady_clock::now();
+    const double c1 = ProcessCpuMs();
+    OverlayFrame(b, kind, true, k++);
+    const auto t2 = std::chrono::steady_clock::now();
+    const double c2 = ProcessCpuMs();
+    without_ms.push_back(Ms(t1 - t0));
+    with_ms.push_back(Ms(t2 - t1));
+    without_cpu.push_back(c1 - c0);
+    with_cpu.push_back(c2 - c1);
+  }
+  b.Dump(100 + static_cast<int>(kind));
+  SetOverlay(s.panel, kind, false);
+  s.panel.SetOn(app::Button::Culling, false);
+  const double with = Median(with_ms), without = Median(without_ms);
+  state.counters["median_ms"] = with;
+  state.counters["frame_ms"] = without;
+  state.counters["overlay_ms"] = with - without;
+  state.counters["overlay_ratio"] = (with - without) / without;
+  // The same from the processor time of all threads: steadier than the clock on a busy machine.
+  const double with_cpu_ms = Median(with_cpu), without_cpu_ms = Median(without_cpu);
+  state.counters["cpu_ratio"] = (with_cpu_ms - without_cpu_ms) / without_cpu_ms;
+  state.SetLabel(std::string(kOverlayNames[static_cast<int>(kind)]) + " over mode 1");
+}
+
 // Takes this program's own flags out of argv before the benchmark library sees the rest.
 void ParseOwnFlags(int& argc, char** argv) {
   int out = 1;
@@ -335,11 +459,16 @@ void ParseOwnFlags(int& argc, char** argv) {
 int main(int argc, char** argv) {
   ParseOwnFlags(argc, argv);
   // One iteration per frame; the drawing models with their fillers built: spot light and
-  // shadow, flat, Gouraud, the textured models 3..8, float-depth flat.
+  // shadow, flat, Gouraud, the textured models 3..8, float-depth flat, the line models 9 and
+  // 11..13.
   benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
       ->ArgName("mode")
-      ->DenseRange(0, 8)
-      ->Arg(10)
+      ->DenseRange(0, 13)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(g_options.frames);
+  benchmark::RegisterBenchmark("BM_Overlay", BM_Overlay)
+      ->ArgName("overlay")
+      ->DenseRange(0, static_cast<int>(OverlayKind::EditEdges))
       ->Unit(benchmark::kMillisecond)
       ->Iterations(g_options.frames);
   benchmark::RegisterBenchmark("BM_Band", BM_Band)

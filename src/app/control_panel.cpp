@@ -161,7 +161,7 @@ std::string_view ControlPanel::StateLabel(Button id) const {
 
 namespace {
 
-bool HasOnOffLabels(const ControlButton& b) {
+[[maybe_unused]] bool HasOnOffLabels(const ControlButton& b) {
   return b.state_count == 2 && b.state_labels.size() == 2 &&
          ((Trimmed(b.state_labels[0].data(), 4) == "on" && Trimmed(b.state_labels[1].data(), 4) == "off") ||
           (Trimmed(b.state_labels[0].data(), 4) == "off" && Trimmed(b.state_labels[1].data(), 4) == "on"));
@@ -178,7 +178,7 @@ static_assert(OnOffButtonsAsExpected(), "twelve buttons are switched on and off"
 }  // namespace
 
 bool ControlPanel::IsOn(Button id) const {
-  const ControlButton& b = (*this)[id];
+  [[maybe_unused]] const ControlButton& b = (*this)[id];
   assert(HasOnOffLabels(b) && "IsOn reads only buttons labelled on and off");
   return StateLabel(id) == "on";
 }

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
+#include "app/commands.h"
 #include "app/handle_canvas.h"
 #include "app/panel_view.h"
 #include "app/statistics.h"
 #include "app/system.h"
 #include "app/undo.h"
+#include "meshops/refresh.h"
 #include "render/drawing_models.h"
 #include "render/edit_overlay.h"
 #include "render/frame_render.h"
@@ -116,7 +118,15 @@ void RunFrame(System& system) {
     // A bake of the screen edits ("Submit obj", or the mesh edit's) changes the object: an undo step.
     const bool bakes = frame.options.submit || system.edit.bake_request;
     if (bakes) BeginObjectChange(system, frame.options.submit ? "Submit obj" : "edit mesh.");
-    if (render::FrameRender(frame).submitted) SetOption(system.panel, Submit::Idle);
+    const render::FrameResult result = render::FrameRender(frame);
+    if (result.submitted) SetOption(system.panel, Submit::Idle);
+    // The model took the screen positions: its normals and texture coordinates follow them (quietly,
+    // as a step of the frame), and the statistics are drawn for the object as it now is.
+    if (result.baked) {
+      NoProgress quiet;
+      Services services{system.memory, quiet, system.workers};
+      meshops::RefreshMovedVertices(system.mesh, services, CurrentTextureMapping(system));
+    }
     if (bakes) CommitObjectChange(system);
     DrawStatistics(system);
   }

@@ -1,26 +1,109 @@
-// Tessellation, crack removal, displacement and series duplication. Not built yet: each changes
-// nothing.
+// Tessellation, the inside-vertex face commands, crack removal, displacement and series
+// duplication: the options read from the panel and the view, the mesh steps, the marks cleared and
+// the statistics redrawn where the sequences say so.
 
 #include "app/tessellation_commands.h"
 
+#include "app/commands.h"
+#include "app/frame_cycle.h"
+#include "app/object_loading.h"
+#include "app/options.h"
+#include "app/panel_view.h"
+#include "app/statistics.h"
 #include "app/system.h"
+#include "math/vector_ops.h"
+#include "meshops/cleanup.h"
+#include "meshops/displace.h"
+#include "meshops/inside_vertex_faces.h"
+#include "meshops/make_series.h"
+#include "meshops/refresh.h"
+#include "meshops/remove_cracks.h"
+#include "meshops/tessellate.h"
+#include "render/geometry.h"
 
 namespace varnel::app {
+namespace {
 
-void DoDispl(System&) {}
-void DoTriang(System&) {}
+// The matrices the last frame made its ScreenVertices with: the angles have moved on since (the
+// frame's rotation step), so they are the stored rotation and the zoom, not the current angles.
+render::ViewMatrices LastFrameMatrices(const System& s) {
+  render::ViewMatrices m;
+  m.view_rotation = s.view.view_rotation;
+  m.view_transform = s.view.view_rotation;
+  math::ScaleMat3(m.view_transform, s.view.zoom_factor);
+  return m;
+}
+
+meshops::TessellateOptions SplitOptions(const System& s, meshops::SplitMode mode) {
+  meshops::TessellateOptions o;
+  o.mode = mode;
+  o.area_only = Option<TessellationTarget>(s.panel) == TessellationTarget::TargetArea;
+  o.area_first = s.view.texture_area_first;
+  o.area_second = s.view.texture_area_second;
+  o.positive_only = Option<FacingScope>(s.panel) == FacingScope::Positive;
+  o.view_transform = LastFrameMatrices(s).view_transform;
+  o.view_centre_x = s.layout.view_centre_x;
+  o.view_centre_y = s.layout.view_centre_y;
+  return o;
+}
+
+// ScreenVertices again from the refitted Vertices, as the frame's geometry and centring steps
+// make them with that view, so that the partial sequence leaves them in line with the object.
+void ProjectWithLastView(System& s) {
+  const render::FrameInput frame = FrameInputOf(s);
+  const render::GeometryScene geometry =
+      render::GeometrySceneOf(frame, LastFrameMatrices(s), render::DeriveHandleEdits(s.sin_cos, s.edit));
+  render::TransformVertices(geometry);
+  render::CentreScreenVertices(frame, geometry);
+}
+
+void RunSplit(System& s, meshops::SplitMode mode) {
+  meshops::RunSplitSequence(s.mesh, s.services, SplitOptions(s, mode), CurrentTextureMapping(s),
+                            [&s] { ProjectWithLastView(s); });
+}
+
+}  // namespace
+
+void DoDispl(System& s) {
+  const meshops::DisplaceOptions options{s.images.main_texture.data(), s.view.displacement_factor, s.view.colour_key,
+                                         Option<FacingScope>(s.panel) == FacingScope::Positive};
+  meshops::Displace(s.mesh, s.services, options);
+  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::KeepEdgeList);
+}
+
+void DoTriang(System& s) { RunSplit(s, meshops::SplitMode::Whole); }
 
 void TesTivIe(System& s) {
   // The split works where inside vertices meet collided edges: without both marks there is
   // nothing to refine.
   if (!s.mesh.inside_vertex_marks || !s.mesh.collided_edge_marks) return;
+  RunSplit(s, meshops::SplitMode::InsideVertex);
+  ClearMarks(s);
+  DrawStatistics(s);
+  DrawControlPanel(s, true);
 }
 
 void RmTivNie(System& s) {
   if (!s.panel.IsOn(Button::MaCollEd) || !s.panel.IsOn(Button::MarkInVr)) return;
+  meshops::RemoveInsideVertexFaces(s.mesh, s.services);
+  meshops::RemoveUnusedVertices(s.mesh, s.services, nullptr);
+  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
+  ClearMarks(s);
+  DrawStatistics(s);
 }
 
-void RmCracks(System&) {}
-void MakeSerie(System&) {}
+void RmCracks(System& s) {
+  ClearMarks(s);
+  meshops::RemoveCracks(s.mesh, s.services);
+  meshops::RebuildDerived(s.mesh, s.services, CurrentTextureMapping(s));
+  DrawStatistics(s);
+  DrawControlPanel(s, true);
+}
+
+void MakeSerie(System& s) {
+  meshops::MakeSeries(s.mesh, s.services, meshops::SeriesSpacing(static_cast<std::uint8_t>(ToleranceIndex(s.panel)),
+                                                                  s.view.zoom_factor));
+  meshops::RebuildDerived(s.mesh, s.services, CurrentTextureMapping(s));
+}
 
 }  // namespace varnel::app

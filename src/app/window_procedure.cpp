@@ -27,6 +27,9 @@
 #include "meshops/refresh.h"
 #include "meshops/chunks.h"
 #include "platform/screenshot.h"
+#include "procedural/bezier_patches.h"
+#include "procedural/handle_canvas.h"
+#include "render/overlays.h"
 
 namespace varnel::app {
 
@@ -107,22 +110,19 @@ void LeftButtonDown(System& s, Point16 cursor) {
     edit.selected_chunk = static_cast<std::int32_t>(picked);
     if (RunChunkTool(s, edit.selected_chunk)) return;  // the click was the edit, nothing else
   }
-  // 2. The Bezier control-point drag.
-  if (panel.IsOn(Button::BDerEdit) && Option<BezierSet>(panel) != BezierSet::Off && !edit.bezier_drag.active &&
-      picked != kNothingPicked) {
-    BezierDrag& drag = edit.bezier_drag;
-    drag.grabbed_index = static_cast<std::int32_t>(picked);
-    drag.start = drag.current = cursor;
-    drag.active = true;
+  // 2. The Bezier control-point drag, on a control point of the shown set only (another overlay's
+  // number in the PickBuffer is no control point).
+  if (panel.IsOn(Button::BDerEdit) && Option<BezierSet>(panel) != BezierSet::Off) {
+    const bool dragging = edit.bezier_drag.active;
+    procedural::StartControlPointDrag(s.bezier, edit.bezier_drag, picked, cursor);
+    // The whole drag, from its start to the button's release, is one undo step.
+    if (!dragging && edit.bezier_drag.active) BeginObjectChange(s, panel[Button::BDerEdit].Label());
   }
   // 3. The handle canvas: the top byte of a canvas pixel is its pick number.
   if (Option<HandleTarget>(panel) != HandleTarget::Off && x >= layout.view_width && x < layout.view_width + kPanelWidth &&
-      y >= kHandleCanvasTop && y < kPanelBitmapHeight) {
-    const std::uint32_t pixel =
-        s.display.panel_bitmap[static_cast<std::size_t>(y) * kPanelWidth + static_cast<std::size_t>(x - layout.view_width)];
-    const std::uint32_t number = pixel >> 24;
-    edit.grabbed_handle = number >= 1 && number <= kEditHandleCount ? static_cast<std::uint8_t>(number) : 0;
-  }
+      y >= kHandleCanvasTop && y < kPanelBitmapHeight)
+    edit.grabbed_handle =
+        HandleAt(s.display.panel_bitmap[static_cast<std::size_t>(y) * kPanelWidth + static_cast<std::size_t>(x - layout.view_width)]);
   const bool pipe_editor = Option<LongPipeMode>(panel) == LongPipeMode::Edit;
   // 4. The rotation drag.
   if (!pipe_editor && Option<RotaryAxis>(panel) == RotaryAxis::Custom) view.drag_origin = cursor;
@@ -154,12 +154,7 @@ void MoveGrabbedHandle(System& s, Point16 cursor) {
   // Canvas coordinates, not clamped: a handle dragged off the canvas keeps the outside position.
   const Point16 p{static_cast<std::int16_t>(cursor.x - s.layout.view_width),
                   static_cast<std::int16_t>(cursor.y - kHandleCanvasTop)};
-  Point16& handle = s.edit.edit_handles[s.edit.grabbed_handle - 1];
-  // Handles 2 and 3 sit at fixed columns of the canvas and move only vertically.
-  if (s.edit.grabbed_handle == 2 || s.edit.grabbed_handle == 3)
-    handle.y = p.y;
-  else
-    handle = p;
+  procedural::MoveEditHandle(s.edit.edit_handles, s.edit.grabbed_handle, p);
 }
 
 void MouseMove(System& s, Point16 cursor) {
@@ -212,9 +207,8 @@ void LeftButtonUp(System& s, Point16 cursor) {
 
   DrawControlPanel(s, true);
   if (edit.bezier_drag.active) {
-    StoreDraggedControlPoint(s);
-    edit.bezier_drag.active = false;
-    edit.bezier_drag.start = edit.bezier_drag.current = {};
+    StoreDraggedControlPoint(s);  // also ends the drag
+    CommitObjectChange(s);
   }
   edit.grabbed_handle = 0;
   if (!pipe_editor) view.drag_origin.x = 0;
@@ -327,13 +321,7 @@ void KeyDown(System& s, std::uint32_t key, std::uint8_t modifiers) {
 }  // namespace
 
 std::uint8_t HandleMapCorner(const RenderArena& arena, std::size_t p) {
-  auto bit = [&](std::size_t index) {
-    const std::size_t byte = index / 8;
-    return byte < arena.handle_map_bytes && ((arena.handle_map[byte] >> (index % 8)) & 1u) != 0;
-  };
-  if (bit(2 * p + 1)) return 1;  // the second corner
-  if (bit(2 * p + 2)) return 2;  // the first corner
-  return 0;
+  return render::HandleMapCorner(arena.handle_map, arena.handle_map_bytes, p);
 }
 
 void WindowProcedure(System& system, const platform::Message& message) {

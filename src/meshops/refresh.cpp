@@ -57,4 +57,15 @@ void RebuildDerived(MeshStore& mesh, Services& services, const TextureMapping& m
   SortFacesByChunk(mesh, services);
 }
 
+void RefreshMovedVertices(MeshStore& mesh, Services& services, const TextureMapping& mapping) {
+  for (std::uint32_t f = 0; f < mesh.face_count; ++f)
+    for (int k = 0; k < 3; ++k)
+      if (mesh.faces[f][k] >= mesh.vertex_count) return;
+  varnel::mesh::EnsureDerivedArrays(mesh, services.memory);
+  VertexFaceIncidence incidence = BuildVertexFaceIncidence(mesh, services);
+  ComputeFaceNormals(mesh, services);
+  ComputeVertexNormals(mesh, services, incidence);
+  ComputeTextureCoords(mesh, mapping);
+}
+
 }  // namespace varnel::meshops

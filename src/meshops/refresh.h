@@ -44,6 +44,12 @@ void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& m
 // then fit, normals, texture coordinates, EdgeList and SortFacesByChunk.
 void RebuildDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping);
 
+// The refresh after vertices moved in place with the faces kept (the bake of a screen edit):
+// face and vertex normals and texture coordinates for the new positions. Nothing is refitted,
+// relabelled or reordered, so the object stays as it was drawn. Does nothing while a face holds
+// an index outside the vertices (a deleted face not yet compacted).
+void RefreshMovedVertices(MeshStore& mesh, Services& services, const TextureMapping& mapping);
+
 struct FitResult {
   Vec3 centre;
   float scale = 1.0f;

@@ -9,6 +9,7 @@
 
 #include "meshops/cleanup.h"
 #include "meshops/chunks.h"
+#include "meshops/screen_area.h"
 
 namespace varnel::meshops {
 namespace {
@@ -19,9 +20,6 @@ constexpr std::uint8_t kDone = 1;    // merged away, outside the area, or never 
 struct WeldArea {
   PointF first, second;
 };
-
-// p lies between a and b: the lower bound included, the upper excluded, in either order.
-inline bool Between(float p, float a, float b) { return std::min(a, b) <= p && p < std::max(a, b); }
 
 // The coordinates compared, x and y, and z with XYZ.
 inline float Coordinate(const Vec3& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
@@ -180,7 +178,7 @@ void WeldVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes
   std::uint32_t open_count = 0;
   for (std::uint32_t v = 0; v < v_count; ++v) {
     const Vec3& p = positions[v];
-    bool open = !area || (Between(p.x, area->first.x, area->second.x) && Between(p.y, area->first.y, area->second.y));
+    bool open = !area || InsideArea(p.x, p.y, area->first, area->second);
     // A coordinate that is not finite is never within reach of anything, either way round.
     for (int a = 0; a < axis_count && open; ++a) open = std::isfinite(Coordinate(p, a));
     done[v] = open ? kOpen : kDone;

@@ -50,9 +50,8 @@ inline void DarkenRow(const raster::PrepassRow& row) {
                      s.x_end);
 }
 
-}  // namespace
-
-void NearestDepthSpan(const raster::PrepassRow& row) {
+// NearestDepthSpan, also inlined into the NearestDepthWalker's rows.
+inline void NearestDepthRow(const raster::PrepassRow& row) {
   ClippedSpan s;
   if (!Clip<true>(row, s)) return;
   float* depth = static_cast<float*>(row.target) + s.row_offset;
@@ -60,6 +59,10 @@ void NearestDepthSpan(const raster::PrepassRow& row) {
   for (int x = s.x_begin; x < s.x_end; ++x, z += s.dz)
     if (z < depth[x]) depth[x] = z;
 }
+
+}  // namespace
+
+void NearestDepthSpan(const raster::PrepassRow& row) { NearestDepthRow(row); }
 
 void CoverageCountSpan(const raster::PrepassRow& row) {
   ClippedSpan s;
@@ -107,6 +110,21 @@ void ShadowDarkenPixels(std::uint8_t* mask, std::uint32_t* image, int x_begin, i
     image[x] = mask[x] != 0 ? p : darker;
     mask[x] = 1;
   }
+}
+
+void NearestDepthWalker(const raster::PackedPoint (&points)[3], const float (&z)[3], float* depth,
+                        raster::PrepassExtent extent) {
+  raster::PrepassRow r;
+  r.extent = extent;
+  r.target = depth;
+  raster::WalkRows(points, z, 0, extent.height, [&](int y, int x_a, float z_a, int x_b, float z_b) {
+    r.x_a = x_a;
+    r.x_b = x_b;
+    r.y = y;
+    r.z_a = z_a;
+    r.z_b = z_b;
+    NearestDepthRow(r);
+  });
 }
 
 void ShadowDarkenWalker(const raster::PackedPoint (&points)[3], std::uint8_t* mask, std::uint32_t* image,

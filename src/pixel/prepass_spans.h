@@ -26,6 +26,12 @@ void ShadowDarkenSpan(const raster::PrepassRow& row);
 // each not yet marked in mask_row loses 0x44 from blue, green and red (saturating) and is marked.
 void ShadowDarkenPixels(std::uint8_t* mask_row, std::uint32_t* image_row, int x_begin, int x_end);
 
+// The PrepassWalker with NearestDepthSpan over the whole extent: the same depths as
+// PrepassWalker(points, z, NearestDepthSpan, depth, extent, ...), without a call through the
+// table per row. depth: the float buffer, rows of extent.width.
+void NearestDepthWalker(const raster::PackedPoint (&points)[3], const float (&z)[3], float* depth,
+                        raster::PrepassExtent extent);
+
 // The PrepassWalker with ShadowDarkenSpan, for the rows row_begin <= y < row_end of the extent:
 // the same pixels as PrepassWalkerRows with that span (whose depths play no part), without a
 // call through the table per row. target: the ShadowMask; image: the colour plane.

@@ -1,7 +1,8 @@
-// Worker threads: a persistent pool of six threads behind the fan-out and the thread pair.
+// Worker threads: a persistent pool behind the fan-out, the thread pair and the spread.
 
 #include "platform/workers.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <exception>
@@ -15,9 +16,11 @@ namespace varnel::platform {
 namespace {
 
 // Slots 0..3 run fan-out workers and unpinned pair workers; slots 4 and 5 run pinned pair
-// workers, so that a pin never sticks to a thread that later runs unpinned work.
-constexpr int kSlotCount = 6;
+// workers, so that a pin never sticks to a thread that later runs unpinned work; the slots from
+// 6 on run the spread's workers beyond the first four (started only when a spread needs them).
 constexpr int kFirstPinnedSlot = 4;
+constexpr int kFirstSpreadSlot = 6;
+constexpr int kSlotCount = kFirstSpreadSlot + static_cast<int>(kMaxSpreadWorkers) - kFanOutWorkers;
 
 // Set on the pool's own threads: a fan-out or pair started there runs inline instead of
 // waiting for threads that may be busy running the caller.
@@ -93,16 +96,15 @@ struct Workers::Pool {
   };
 
   // Runs every job at once and returns when all have finished; rethrows the first error.
-  template <std::size_t N>
-  void Run(const std::array<Job, N>& jobs) {
-    std::array<bool, N> threaded{};
-    int count = 0;
-    for (std::size_t i = 0; i < N; ++i) {
+  void Run(const Job* jobs, std::size_t count) {
+    std::array<bool, kSlotCount> threaded{};
+    int started = 0;
+    for (std::size_t i = 0; i < count; ++i) {
       threaded[i] = EnsureStarted(slots[static_cast<std::size_t>(jobs[i].slot)]);
-      count += threaded[i];
+      started += threaded[i];
     }
-    pending.store(count, std::memory_order_relaxed);
-    for (std::size_t i = 0; i < N; ++i) {
+    pending.store(started, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < count; ++i) {
       if (!threaded[i]) continue;
       Slot& s = slots[static_cast<std::size_t>(jobs[i].slot)];
       s.routine = jobs[i].routine;
@@ -114,7 +116,7 @@ struct Workers::Pool {
     }
     std::exception_ptr first_error;
     // Work whose thread could not be started runs here, while the others run.
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       if (threaded[i]) continue;
       try {
         (*jobs[i].routine)(jobs[i].parameter);
@@ -124,7 +126,7 @@ struct Workers::Pool {
     }
     for (int p = pending.load(std::memory_order_acquire); p != 0; p = pending.load(std::memory_order_acquire))
       pending.wait(p, std::memory_order_acquire);
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       Slot& s = slots[static_cast<std::size_t>(jobs[i].slot)];
       if (threaded[i] && s.error && !first_error) first_error = s.error;
       if (threaded[i]) s.error = nullptr;
@@ -146,7 +148,7 @@ void Workers::FanOut(const WorkerRoutine& routine, std::uint32_t mode_bits) {
   std::array<Pool::Job, kFanOutWorkers> jobs;
   for (int i = 0; i < kFanOutWorkers; ++i)
     jobs[static_cast<std::size_t>(i)] = {i, &routine, static_cast<std::uint32_t>(i) | mode_bits, kNotPinned};
-  pool_->Run(jobs);
+  pool_->Run(jobs.data(), jobs.size());
 }
 
 void Workers::Pair(const PairWorker& a, const PairWorker& b) {
@@ -162,7 +164,22 @@ void Workers::Pair(const PairWorker& a, const PairWorker& b) {
   };
   const std::array<Pool::Job, 2> jobs = {
       {{slot_for(a, 0), &a.routine, a.parameter, a.processor}, {slot_for(b, 1), &b.routine, b.parameter, b.processor}}};
-  pool_->Run(jobs);
+  pool_->Run(jobs.data(), jobs.size());
+}
+
+void Workers::Spread(const WorkerRoutine& routine, std::uint32_t count) {
+  count = std::clamp<std::uint32_t>(count, 1, kMaxSpreadWorkers);
+  if (tls_in_worker) {
+    for (std::uint32_t i = 0; i < count; ++i) routine(i);
+    return;
+  }
+  if (!pool_) pool_ = new Pool;
+  std::array<Pool::Job, kMaxSpreadWorkers> jobs;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const int slot = i < kFanOutWorkers ? static_cast<int>(i) : kFirstSpreadSlot + static_cast<int>(i) - kFanOutWorkers;
+    jobs[i] = {slot, &routine, i, kNotPinned};
+  }
+  pool_->Run(jobs.data(), count);
 }
 
 }  // namespace varnel::platform

@@ -1,9 +1,11 @@
-// Worker threads: the four-way fan-out and the thread pair. Each call returns only when all of
-// its work is done; workers write disjoint outputs and take no locks.
+// Worker threads: the four-way fan-out, the thread pair and the spread over every processor.
+// Each call returns only when all of its work is done; workers write disjoint outputs and take
+// no locks.
 //
 // The threads are a small persistent pool, started on first use: four unpinned threads serve
 // the fan-out and unpinned pair workers, two more serve pinned pair workers (so that pinning the
-// geometry pair never leaves a rasteriser thread tied to one processor).
+// geometry pair never leaves a rasteriser thread tied to one processor), and a spread wider than
+// four starts threads of its own beside the fan-out's.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,8 @@ using WorkerRoutine = std::function<void(std::uint32_t)>;
 
 inline constexpr int kNotPinned = -1;
 inline constexpr int kFanOutWorkers = 4;
+// The most workers one Spread runs.
+inline constexpr std::uint32_t kMaxSpreadWorkers = 16;
 
 // Where fan-out worker i's share of count elements begins (i = kFanOutWorkers: where the last
 // share ends); worker i takes FanOutShare(count, i) .. FanOutShare(count, i + 1) - 1.
@@ -48,6 +52,11 @@ class Workers {
   // The thread pair: runs a and b at the same time and returns when both have finished; same
   // rules as FanOut for nesting and exceptions.
   void Pair(const PairWorker& a, const PairWorker& b);
+  // The fan-out over `count` workers (1 .. kMaxSpreadWorkers; other counts are held to that
+  // range), with parameters 0 .. count - 1, for the passes that use every processor: the
+  // fan-out's four threads and more of their own. Same rules as FanOut for nesting and
+  // exceptions.
+  void Spread(const WorkerRoutine& routine, std::uint32_t count);
 
  private:
   struct Pool;

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "math/vec.h"
-#include "math/vec.h"
 
 namespace varnel {
 
 inline constexpr int kEditHandleCount = 9;
+using EditHandles = std::array<Point16, kEditHandleCount>;
 
 // What "edit mesh." drags: nothing, single vertices, faces or edges.
 enum class EditMode : std::uint8_t { Off, Vertices, Faces, Edges };
@@ -21,7 +21,7 @@ enum class HandleTarget : std::uint8_t { Off, NextObject, Chunk };
 
 // The EditHandles in canvas coordinates, index 0 = handle 1. Handles 2 and 3 move only
 // vertically (their x is fixed at the drawing position).
-inline constexpr std::array<Point16, kEditHandleCount> kDefaultEditHandles = {{
+inline constexpr EditHandles kDefaultEditHandles = {{
     {200, 200}, {5, 200}, {390, 200}, {390, 20}, {212, 200},
     {12, 200}, {188, 200}, {224, 200}, {376, 200},
 }};
@@ -41,7 +41,7 @@ struct EditState {
   bool bake_request = false;         // BakeRequest
   std::int32_t selected_chunk = -1;  // SelectedChunk
   std::uint8_t grabbed_handle = 0;   // GrabbedHandle: 0, or 1..9
-  std::array<Point16, kEditHandleCount> edit_handles = kDefaultEditHandles;
+  EditHandles edit_handles = kDefaultEditHandles;
   std::array<Vec3, 80> profile_curve{};  // ProfileCurve
   BezierDrag bezier_drag;
 };

@@ -189,19 +189,23 @@ TexturedLineEnd LineEndOf(const Vec3& p, std::int16_t u, std::int16_t v) {
   return {RoundSaturate16(p.x), RoundSaturate16(p.y), RoundSaturate16(p.z), u, v};
 }
 
-void DrawLines(const RasterScene& s) {
+// The edges' pixels on the rows row_begin .. row_end - 1, as the whole lines have them there: an
+// edge whose rows miss the band is let go before its ends are looked up.
+void DrawLines(const RasterScene& s, int row_begin, int row_end) {
   for (std::uint32_t e = 0; e < s.edge_count; ++e) {
     const std::uint32_t a = s.edge_list[e].lower, b = s.edge_list[e].higher;
     if (a >= s.vertex_count || b >= s.vertex_count) continue;
     const Vec3& pa = s.screen_vertices[a];
     const Vec3& pb = s.screen_vertices[b];
-    const int x0 = RoundSaturate16(pa.x), y0 = RoundSaturate16(pa.y);
-    const int x1 = RoundSaturate16(pb.x), y1 = RoundSaturate16(pb.y);
+    const int y0 = RoundSaturate16(pa.y), y1 = RoundSaturate16(pb.y);
+    if (std::max(y0, y1) < row_begin || std::min(y0, y1) >= row_end) continue;
+    const int x0 = RoundSaturate16(pa.x), x1 = RoundSaturate16(pb.x);
     switch (s.fill.line) {
       case LineFiller::Shaded:
         if (s.culling && !(s.rotated_vertex_normals[a].z < 0.0f)) break;
         if (!InsideView(x0, y0, s) || !InsideView(x1, y1, s)) break;
-        ShadedLine(x0, y0, LightMapColourF(s, a), x1, y1, LightMapColourF(s, b), s.color, s.width);
+        ShadedLineRows(x0, y0, LightMapColourF(s, a), x1, y1, LightMapColourF(s, b), s.color, s.width, row_begin,
+                       row_end);
         break;
       case LineFiller::EnvironmentTextured: {
         // Environment coordinates of the endpoints' normals, rounded (not truncated as in faces).
@@ -211,20 +215,22 @@ void DrawLines(const RasterScene& s) {
             LineEndOf(pa, RoundSaturate16(255.0f * na.x + 255.0f), RoundSaturate16(255.0f * na.y + 255.0f));
         const TexturedLineEnd eb =
             LineEndOf(pb, RoundSaturate16(255.0f * nb.x + 255.0f), RoundSaturate16(255.0f * nb.y + 255.0f));
-        TexturedLine(ea, eb, s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height,
-                          s.images->environment_map.data());
+        TexturedLineRows(ea, eb, s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height,
+                         s.images->environment_map.data(), row_begin, row_end);
         break;
       }
       case LineFiller::Textured: {
         const TexCoord16 ta = s.texture_coords ? s.texture_coords[a] : TexCoord16{};
         const TexCoord16 tb = s.texture_coords ? s.texture_coords[b] : TexCoord16{};
-        TexturedLine(LineEndOf(pa, ta.u, ta.v), LineEndOf(pb, tb.u, tb.v), s.color,
-                          static_cast<std::int32_t*>(s.depth), s.width, s.height, s.images->main_texture.data());
+        TexturedLineRows(LineEndOf(pa, ta.u, ta.v), LineEndOf(pb, tb.u, tb.v), s.color,
+                         static_cast<std::int32_t*>(s.depth), s.width, s.height, s.images->main_texture.data(),
+                         row_begin, row_end);
         break;
       }
       case LineFiller::Simple:
         if (!InsideView(x0, y0, s) || !InsideView(x1, y1, s)) break;
-        LineRunBounded(x0, y0, x1, y1, 0x0000FF00u, s.color, s.width, s.height);
+        if (InsideLineBox(x0, y0, x1, y1, s.width, s.height))
+          LineRunRows(x0, y0, x1, y1, 0x0000FF00u, s.color, s.width, row_begin, row_end);
         break;
       default:
         break;
@@ -301,6 +307,10 @@ RasterRegion RegionOf(RegionShape shape, int index, int width, int height) {
       const auto x_min = static_cast<std::int16_t>((i & 1) * half_w);
       return {y_min, static_cast<std::int16_t>(y_min + half_h), x_min, static_cast<std::int16_t>(x_min + half_w)};
     }
+    case RegionShape::RowQuarters: {
+      const int i = index & 3;
+      return {static_cast<std::int16_t>(i * height / 4), static_cast<std::int16_t>((i + 1) * height / 4), 0, w};
+    }
   }
   return {};
 }
@@ -314,8 +324,16 @@ void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
     if (path == RasterPath::Nodes) {
       DrawNodes(s);
     } else if (path == RasterPath::Edges && s.edge_list) {
-      DrawLines(s);
+      DrawLines(s, 0, s.height);
     }
+    return;
+  }
+  if (s.region_shape == RegionShape::RowQuarters) {
+    // The lines: the quarter's planes cleared as the scene asks, then its rows of every edge.
+    const RasterRegion region = RegionOf(s.region_shape, index, s.width, s.height);
+    const RowRange rows = ClipRows(region.y_min, region.y_max, s.height);
+    ClearRows(s, rows.begin, rows.end);
+    if (path == RasterPath::Edges && s.edge_list && s.screen_vertices) DrawLines(s, rows.begin, rows.end);
     return;
   }
   const RasterRegion region = RegionOf(s.region_shape, index, s.width, s.height);

@@ -12,6 +12,10 @@
 #include "raster/raster_types.h"
 #include "raster/texture_spans.h"
 
+namespace varnel::meshops {
+class FaceHierarchy;
+}
+
 namespace varnel::raster {
 
 // What the triangle models need of one vertex, made once per frame (PrepareVertexRecords) so
@@ -39,8 +43,9 @@ inline constexpr std::uint8_t kVertexNormals = 0x80;      // the three rotated v
 }  // namespace prepare
 
 // The raster worker's region shapes: bands of H/2 rows (worker 0 the upper, 1 the lower), the
-// whole view (worker 0 alone), or quadrants (0 top left, 1 top right, 2 bottom left, 3 bottom right).
-enum class RegionShape : std::uint8_t { Bands, WholeView, Quadrants };
+// whole view (worker 0 alone), quadrants (0 top left, 1 top right, 2 bottom left, 3 bottom right),
+// or four bands of rows (worker i rows i H / 4 .. (i + 1) H / 4 - 1, for the lines).
+enum class RegionShape : std::uint8_t { Bands, WholeView, Quadrants, RowQuarters };
 
 // How the raster worker draws a drawing model.
 enum class RasterPath : std::uint8_t {
@@ -95,6 +100,9 @@ struct RasterScene {
   const LightRecord* light0 = nullptr;  // light 0's LightRecord
   Vec3 light0_position;                 // LightPositions[0]
   const Lights* lights = nullptr;       // the PixelLightTable and LightPositions (the ray-cast frame)
+  // The ray-cast frame's shadow casters: a hierarchy over the faces on ScreenVertices, built for
+  // the frame (without one the shadow test scans every face).
+  const meshops::FaceHierarchy* shadow_casters = nullptr;
   const std::uint8_t* fur_layers = nullptr;
 
   std::uint32_t* color = nullptr;  // ColorBuffer
@@ -130,8 +138,8 @@ void PrepareVertexRecords(const RasterScene& scene, VertexRecord* records, std::
 // run alongside PrepareVertexRecords.
 void PrepareFaceRows(const RasterScene& scene, FaceRows* rows, std::uint32_t begin, std::uint32_t end);
 
-// The region of worker `index` for the shape: bands of H/2 rows, the whole view, or quadrants
-// (0 top left, 1 top right, 2 bottom left, 3 bottom right).
+// The region of worker `index` for the shape: bands of H/2 rows, the whole view, quadrants
+// (0 top left, 1 top right, 2 bottom left, 3 bottom right), or bands of H/4 rows.
 RasterRegion RegionOf(RegionShape shape, int index, int width, int height);
 
 // The attributes of one face as a model's prepare flags make them.
@@ -155,9 +163,10 @@ struct PreparedFace {
 PreparedFace PrepareFace(const RasterScene& scene, std::uint8_t flags, std::uint32_t f, RasterRegion region);
 
 // RasterWorker: the worker index is in the low two bits of parameter (the mode bits are 0).
-// Draws the scene's model into the worker's region by its fill. Models that draw the whole view
-// (lines and points) are drawn by worker 0 alone, so that no two workers ever share a pixel; a
-// model without a raster path draws nothing here. Safe to run on the workers of one frame at once.
+// Draws the scene's model into the worker's region by its fill. Models of the whole view (the
+// points) are drawn by worker 0 alone, and the lines by each worker on its own quarter of the
+// rows, so that no two workers ever share a pixel; a model without a raster path draws nothing
+// here. Safe to run on the workers of one frame at once.
 void RasterWorker(const RasterScene& scene, std::uint32_t parameter);
 
 }  // namespace varnel::raster

@@ -1,9 +1,97 @@
-// The mesh-edit overlay. Not built yet: it draws nothing.
+// The mesh-edit markers: placed element by element, then drawn band by band.
 
 #include "render/edit_overlay.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace varnel::render {
 
-void DrawEditMarkers(const FrameInput&) {}
+namespace {
+
+// The box of the vertex and face markers: 5 <= c < W - 4 (x) or H - 4 (y).
+inline bool InsideElementBox(int width, int height, ScreenPixel p) {
+  return p.x >= 5 && p.x < width - 4 && p.y >= 5 && p.y < height - 4;
+}
+
+// The box of the edge markers: 6 <= c <= W - 4 (x) or H - 4 (y).
+inline bool InsideEdgeBox(int width, int height, ScreenPixel p) {
+  return p.x >= 6 && p.x <= width - 4 && p.y >= 6 && p.y <= height - 4;
+}
+
+inline PlacedMarker Marker(ScreenPixel p, std::size_t index) {
+  return {static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y), kEditMarkerColour,
+          static_cast<std::uint32_t>(index)};
+}
+
+}  // namespace
+
+std::size_t EditMarkerCount(EditMode mode, const EditMarkerMesh& mesh) {
+  switch (mode) {
+    case EditMode::Vertices: return mesh.screen.size();
+    case EditMode::Faces: return mesh.faces.size();
+    case EditMode::Edges: return mesh.edge_list.size();
+    case EditMode::Off: break;
+  }
+  return 0;
+}
+
+void PlaceEditMarkers(int width, int height, EditMode mode, bool culling, const EditMarkerMesh& mesh,
+                      std::span<PlacedMarker> out, std::size_t begin, std::size_t end) {
+  const std::size_t vertex_count = mesh.screen.size();
+  for (std::size_t i = begin; i < end; ++i) {
+    out[i] = {};
+    switch (mode) {
+      case EditMode::Vertices: {
+        // Only the vertices turned toward the viewer: -0.0 counts as turned toward it.
+        if (culling && (i >= mesh.rotated_vertex_normals.size() || !std::signbit(mesh.rotated_vertex_normals[i].z)))
+          break;
+        const ScreenPixel p = RoundPixel(mesh.screen[i].x, mesh.screen[i].y);
+        if (InsideElementBox(width, height, p)) out[i] = Marker(p, i);
+        break;
+      }
+      case EditMode::Faces: {
+        const Face& face = mesh.faces[i];
+        if (!FaceWithin(face, vertex_count)) break;
+        const Vec3 &a = mesh.screen[face.v[0]], &b = mesh.screen[face.v[1]], &c = mesh.screen[face.v[2]];
+        const ScreenPixel p = RoundPixel((a.x + b.x + c.x) / 3.0f, (a.y + b.y + c.y) / 3.0f);
+        if (InsideElementBox(width, height, p)) out[i] = Marker(p, i);
+        break;
+      }
+      case EditMode::Edges: {
+        const Edge& edge = mesh.edge_list[i];
+        if (edge.lower >= vertex_count || edge.higher >= vertex_count) break;
+        const Vec3 &a = mesh.screen[edge.lower], &b = mesh.screen[edge.higher];
+        const ScreenPixel p = RoundPixel((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f);
+        if (InsideEdgeBox(width, height, p)) out[i] = Marker(p, i);
+        break;
+      }
+      case EditMode::Off:
+        break;
+    }
+  }
+}
+
+void DrawEditMarkers(const OverlayPlanes& planes, EditMode mode, bool culling, const EditMarkerMesh& mesh) {
+  std::vector<PlacedMarker> items(EditMarkerCount(mode, mesh));
+  PlaceEditMarkers(planes.width, planes.height, mode, culling, mesh, items, 0, items.size());
+  DrawPlacedMarkers(planes, items);
+}
+
+void DrawEditMarkers(const FrameInput& frame) {
+  const MeshStore& m = frame.mesh;
+  const EditMode mode = frame.options.edit_mode;
+  if (mode == EditMode::Off || !m.screen_vertices.holds(m.vertex_count)) return;
+  const EditMarkerMesh mesh{HeldSpan(m.screen_vertices, m.vertex_count), HeldSpan(m.rotated_vertex_normals, m.vertex_count),
+                            HeldSpan(m.faces, m.face_count), HeldSpan(m.edge_list, m.edge_count)};
+  const int w = frame.planes.width, h = frame.planes.height;
+  PlaceAndDrawInBands<PlacedMarker>(
+      frame, EditMarkerCount(mode, mesh),
+      [&](std::span<PlacedMarker> out, std::size_t b, std::size_t e) {
+        PlaceEditMarkers(w, h, mode, frame.options.culling, mesh, out, b, e);
+      },
+      [](const OverlayPlanes& band, std::span<const PlacedMarker> items) { DrawPlacedMarkers(band, items); });
+}
 
 }  // namespace varnel::render

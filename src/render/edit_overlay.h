@@ -1,12 +1,47 @@
-// The mesh-edit overlay of "edit mesh.": a marker at every vertex, face centroid or edge midpoint,
-// each with its element's number in the PickBuffer. Drawn by the frame cycle after the render.
+// The mesh-edit overlay of "edit mesh.": a yellow 6 x 6 marker at every vertex, face centre or
+// edge midpoint, with the element's index written into the PickBuffer under it, so that a left
+// press on a marker selects that element. Frame thread, after the 3D render.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
+#include "math/vec.h"
+#include "mesh/mesh_store.h"
+#include "procedural/edit_state.h"
 #include "render/frame_input.h"
+#include "render/overlays.h"
 
 namespace varnel::render {
 
-// DrawEditMarkers for frame.options.edit_mode (nothing when it is off). Frame thread.
+inline constexpr std::uint32_t kEditMarkerColour = 0x00FFFF00u;
+
+// What the markers are placed from: the centred screen positions, and per mode the rotated
+// vertex normals ("vert" with culling), the faces ("face") or the EdgeList ("edge").
+struct EditMarkerMesh {
+  std::span<const Vec3> screen;
+  std::span<const Vec3> rotated_vertex_normals;
+  std::span<const Face> faces;
+  std::span<const Edge> edge_list;
+};
+
+// DrawEditMarkers: in index order, so that the highest index wins where markers overlap, a 6 x 6
+// square (columns x - 3 .. x + 2, rows y - 3 .. y + 2 around the rounded position) in
+// kEditMarkerColour with the element's 0-based index in the PickBuffer:
+//   "vert": every vertex, with culling on only those whose rotated normal z has its sign bit
+//           set, when 5 <= x < W - 4 and 5 <= y < H - 4;
+//   "face": every face's centroid (p0 + p1 + p2) / 3, no culling, same box;
+//   "edge": every edge's midpoint (p0 + p1) / 2, when 6 <= x <= W - 4 and 6 <= y <= H - 4.
+// Elements holding an index outside the screen positions are skipped; "off" draws nothing.
+void DrawEditMarkers(const OverlayPlanes& planes, EditMode mode, bool culling, const EditMarkerMesh& mesh);
+// Its two steps: the number of elements the mode marks, and their placing, out[i] for the
+// elements begin .. end - 1 of a width x height view (drawn by DrawPlacedMarkers).
+std::size_t EditMarkerCount(EditMode mode, const EditMarkerMesh& mesh);
+void PlaceEditMarkers(int width, int height, EditMode mode, bool culling, const EditMarkerMesh& mesh,
+                      std::span<PlacedMarker> out, std::size_t begin, std::size_t end);
+
+// The frame's edit markers for frame.options.edit_mode ("culling" from the options), placed and
+// drawn on the fan-out workers. Called by the frame cycle after the render; frame thread.
 void DrawEditMarkers(const FrameInput& frame);
 
 }  // namespace varnel::render

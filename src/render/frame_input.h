@@ -85,6 +85,7 @@ struct FrameInput {
 // What the frame did that the shell must know.
 struct FrameResult {
   bool submitted = false;  // a "Submit obj" bake ran: the button goes back and the handles reset
+  bool baked = false;      // the screen positions became the model's: what derives from them is stale
 };
 
 }  // namespace varnel::render

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "math/vector_ops.h"
+#include "meshops/face_hierarchy.h"
 #include "pixel/span_filler_table.h"
 #include "raster/float_depth_walker.h"
 #include "render/drawing_models.h"
@@ -169,15 +170,25 @@ void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool 
     scene.face_rows = face_out;
   }
   if (bands) SetBandClears(frame, row, scene);
+  // The ray-cast frame's shadow test searches the faces through a hierarchy over the positions
+  // just centred, built here on the frame thread for the one frame.
+  meshops::FaceHierarchy casters;
+  if (row.model == DrawingModel::RayCastShadows) {
+    casters.Build(frame.mesh.screen_vertices.data(), frame.mesh.vertex_count, frame.mesh.faces.data(),
+                  frame.mesh.face_count, frame.memory, &frame.workers);
+    scene.shadow_casters = &casters;
+  }
   DispatchRasterWorkers(frame, row, scene);
 }
 
-// Returns whether the bake was the "Submit obj" one.
-bool BakeEdits(const FrameInput& frame, const Mat3& view_transform) {
+// The bake; result.submitted when it was the "Submit obj" one, result.baked when the model took
+// the screen positions.
+void BakeEdits(const FrameInput& frame, const Mat3& view_transform, FrameResult& result) {
   MeshStore& mesh = frame.mesh;
   Mat3 inverse;
   // A transform without an inverse (a zero zoom) cannot take the picture back: the model stays.
   if (math::InverseMat3(view_transform, inverse)) {
+    result.baked = mesh.vertex_count > 0;
     const float cx = static_cast<float>(frame.planes.width / 2);
     const float cy = static_cast<float>(frame.planes.height / 2);
     for (std::uint32_t v = 0; v < mesh.vertex_count; ++v) {
@@ -191,9 +202,9 @@ bool BakeEdits(const FrameInput& frame, const Mat3& view_transform) {
   edit.drag_start = {};
   edit.drag_now = {};
   edit.bake_request = false;
-  if (!frame.options.submit) return false;
+  if (!frame.options.submit) return;
   edit.edit_handles = kDefaultEditHandles;
-  return true;
+  result.submitted = true;
 }
 
 void DrawOverlays(const FrameInput& frame) {
@@ -259,6 +270,7 @@ void ClearFrame(const FrameInput& frame) {
   if (!bands) return;
   raster::RasterScene scene = RasterSceneOf(frame, frame.options.render_mode);
   scene.faces = nullptr;
+  scene.edge_list = nullptr;
   SetBandClears(frame, row, scene);
   DispatchRasterWorkers(frame, row, scene);
 }
@@ -322,7 +334,7 @@ FrameResult FrameRender(const FrameInput& frame) {
   if (options.normals != NormalsOverlay::Off) DrawNormals(frame, options.normals);
 
   // 11. Baking of the screen-space edits.
-  if (options.submit || frame.edit.bake_request) result.submitted = BakeEdits(frame, matrices.view_transform);
+  if (options.submit || frame.edit.bake_request) BakeEdits(frame, matrices.view_transform, result);
 
   // 12. Overlays.
   DrawOverlays(frame);

@@ -16,6 +16,7 @@ struct FrameScratch {
   Block<std::uint8_t> shadow_points;
   Block<std::uint8_t> chunk_marks;     // the chunk deformation's per-vertex marker
   Block<std::uint8_t> chunk_vertices;  // and its list of the chunk's vertices
+  Block<std::uint8_t> overlay_items;   // the overlays' placed segments and markers
 };
 
 // Room for count elements of T in the block (64-byte aligned, as every block is); the contents

@@ -112,6 +112,7 @@ void TransformControlPoints(procedural::BezierPatches& patches, const Mat3& view
     const Vec3 p = math::Transform(view_transform, patches.control_points[i]);
     patches.screen_control_points[i] = {p.x + centre_x, p.y + centre_y, p.z};
   }
+  patches.screen_transform = view_transform;
 }
 
 void TransformVertices(const GeometryScene& g) {

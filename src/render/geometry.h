@@ -77,7 +77,7 @@ void RotateNormals(const GeometryScene& scene);
 void RotateVertexNormals(const GeometryScene& scene);
 void RotateFaceNormals(const GeometryScene& scene, std::uint32_t begin, std::uint32_t end);
 // ScreenControlPoints = ControlPoints x ViewTransform + (centre_x, centre_y, 0), for the chosen
-// set's control points.
+// set's control points; the transform is kept beside them for the control-point drag.
 void TransformControlPoints(procedural::BezierPatches& patches, const Mat3& view_transform, float centre_x,
                             float centre_y);
 // Frame thread: the mesh-edit drag, DragNow - DragStart added to the x and y of the selected

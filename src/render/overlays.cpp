@@ -1,14 +1,414 @@
-// The view overlays. Not built yet: each draws nothing.
+// The view overlays: segments through the line drawers, markers as 6 x 6 squares with their
+// identifiers, the texture area through DrawFrame and the HandleMap.
 
 #include "render/overlays.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "raster/line_fillers.h"
+#include "raster/outline.h"
+
 namespace varnel::render {
 
-void DrawNormals(const FrameInput&, NormalsOverlay) {}
-void DrawBezierOverlay(const FrameInput&) {}
-void DrawCollidedEdges(const FrameInput&) {}
-void DrawChunkMarkers(const FrameInput&) {}
-void DrawInsideVertexMarks(const FrameInput&) {}
-void DrawTextureArea(const FrameInput&) {}
+namespace {
+
+inline std::size_t Index(const OverlayPlanes& planes, int x, int y) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(planes.width) + static_cast<std::size_t>(x);
+}
+
+// The rows of the band that lie in the view.
+struct Rows {
+  int begin, end;
+};
+inline Rows BandRows(const OverlayPlanes& planes) {
+  return {std::max(planes.row_begin, 0), std::min(planes.row_end, planes.height)};
+}
+// The rows y_first .. y_last of a square, held to the band.
+inline Rows SquareRows(const OverlayPlanes& planes, int y_first, int y_last) {
+  const Rows band = BandRows(planes);
+  return {std::max(y_first, band.begin), std::min(y_last + 1, band.end)};
+}
+
+// The band's rows of a segment; most segments miss a band, and are let go before the walk.
+inline void Segment(const OverlayPlanes& planes, ScreenPixel a, ScreenPixel b, std::uint32_t colour) {
+  const Rows band = BandRows(planes);
+  if (std::max(a.y, b.y) < band.begin || std::min(a.y, b.y) >= band.end) return;
+  raster::LineRunRows(a.x, a.y, b.x, b.y, colour, planes.color, planes.width, band.begin, band.end);
+}
+
+inline std::uint16_t RotateRight16(std::uint16_t v, int n) {
+  return static_cast<std::uint16_t>((v >> n) | (v << (16 - n)));
+}
+
+// The normals and collided edges test their ends against 4 < c <= W - 4 (x) and H - 4 (y).
+inline bool InsideNormalBox(int width, int height, ScreenPixel p) {
+  return p.x > 4 && p.x <= width - 4 && p.y > 4 && p.y <= height - 4;
+}
+
+// The control net tests its ends against 0 < c <= W - 1 (x) and H - 1 (y).
+inline bool InsideNetBox(const OverlayPlanes& planes, ScreenPixel p) {
+  return p.x > 0 && p.x <= planes.width - 1 && p.y > 0 && p.y <= planes.height - 1;
+}
+
+inline ScreenPixel Pixel(const Vec3& p) { return RoundPixel(p.x, p.y); }
+
+inline PlacedSegment Placed(ScreenPixel a, ScreenPixel b) {
+  return {static_cast<std::int16_t>(a.x), static_cast<std::int16_t>(a.y), static_cast<std::int16_t>(b.x),
+          static_cast<std::int16_t>(b.y)};
+}
+
+// A normal's segment: 30 pixels along its screen x and y from (x, y), rounded at both ends, kept
+// when both ends lie in the normals' box (and so in the bounded LineRun's).
+PlacedSegment PlaceNormal(int width, int height, float x, float y, const Vec3& n) {
+  const ScreenPixel a = RoundPixel(x, y);
+  const ScreenPixel b = RoundPixel(x + kNormalLength * n.x, y + kNormalLength * n.y);
+  if (!InsideNormalBox(width, height, a) || !InsideNormalBox(width, height, b) ||
+      !raster::InsideLineBox(a.x, a.y, b.x, b.y, width, height))
+    return {};
+  return Placed(a, b);
+}
+
+// The one-call forms: every element placed, then drawn, on the calling thread.
+template <class Item, class Place>
+std::vector<Item> PlaceAll(std::size_t count, Place&& place) {
+  std::vector<Item> items(count);
+  place(std::span<Item>(items), 0, count);
+  return items;
+}
+
+}  // namespace
+
+OverlayPlanes FanOutBand(const OverlayPlanes& planes, std::uint32_t index) {
+  OverlayPlanes band = planes;
+  const auto height = static_cast<std::uint32_t>(std::max(planes.height, 0));
+  band.row_begin = static_cast<int>(platform::FanOutShare(height, index));
+  band.row_end = static_cast<int>(platform::FanOutShare(height, index + 1));
+  return band;
+}
+
+void DrawInBands(platform::Workers& workers, const OverlayPlanes& planes,
+                 const std::function<void(const OverlayPlanes&)>& draw) {
+  workers.FanOut([&](std::uint32_t parameter) { draw(FanOutBand(planes, parameter & 3u)); }, 0);
+}
+
+void DrawPlacedSegments(const OverlayPlanes& planes, std::span<const PlacedSegment> segments, std::uint32_t colour) {
+  for (const PlacedSegment& s : segments)
+    if (s.x0 != kSkipped) Segment(planes, {s.x0, s.y0}, {s.x1, s.y1}, colour);
+}
+
+void DrawPlacedMarkers(const OverlayPlanes& planes, std::span<const PlacedMarker> markers) {
+  const Rows band = BandRows(planes);
+  for (const PlacedMarker& m : markers)
+    if (m.x != kSkipped && m.y + 3 > band.begin && m.y - 3 < band.end) DrawPickSquare(planes, m.x, m.y, m.colour, m.id);
+}
+
+void DrawMarker(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id) {
+  if (x > 5 && x <= planes.width - 4 && y > 5 && y <= planes.height - 4) DrawPickSquare(planes, x, y, colour, id);
+}
+
+void ClearPicks(const OverlayPlanes& planes) {
+  const Rows band = BandRows(planes);
+  if (band.begin >= band.end) return;
+  std::fill(planes.pick + Index(planes, 0, band.begin), planes.pick + Index(planes, 0, band.end), 0xFFFFFFFFu);
+}
+
+void PlaceFaceNormals(int width, int height, std::span<const Vec3> screen, std::span<const Face> faces,
+                      std::span<const Vec3> rotated_face_normals, std::span<PlacedSegment> out, std::size_t begin,
+                      std::size_t end) {
+  for (std::size_t f = begin; f < end; ++f) {
+    out[f] = {};
+    if (f >= rotated_face_normals.size() || !FaceWithin(faces[f], screen.size())) continue;
+    const Face& face = faces[f];
+    const Vec3 &p0 = screen[face.v[0]], &p1 = screen[face.v[1]], &p2 = screen[face.v[2]];
+    out[f] = PlaceNormal(width, height, (p0.x + p1.x + p2.x) * 0.33333334f, (p0.y + p1.y + p2.y) * 0.33333334f,
+                         rotated_face_normals[f]);
+  }
+}
+
+void PlaceVertexNormals(int width, int height, std::span<const Vec3> screen,
+                        std::span<const Vec3> rotated_vertex_normals, std::span<PlacedSegment> out, std::size_t begin,
+                        std::size_t end) {
+  for (std::size_t v = begin; v < end; ++v)
+    out[v] = v < rotated_vertex_normals.size() ? PlaceNormal(width, height, screen[v].x, screen[v].y, rotated_vertex_normals[v])
+                                               : PlacedSegment{};
+}
+
+void DrawFaceNormals(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Face> faces,
+                     std::span<const Vec3> rotated_face_normals) {
+  const auto items = PlaceAll<PlacedSegment>(faces.size(), [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
+    PlaceFaceNormals(planes.width, planes.height, screen, faces, rotated_face_normals, out, b, e);
+  });
+  DrawPlacedSegments(planes, items, kNormalColour);
+}
+
+void DrawVertexNormals(const OverlayPlanes& planes, std::span<const Vec3> screen,
+                       std::span<const Vec3> rotated_vertex_normals) {
+  const auto items = PlaceAll<PlacedSegment>(screen.size(), [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
+    PlaceVertexNormals(planes.width, planes.height, screen, rotated_vertex_normals, out, b, e);
+  });
+  DrawPlacedSegments(planes, items, kNormalColour);
+}
+
+void DrawBezierNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                   std::span<const Vec3> screen_control_points) {
+  auto segment = [&](std::uint16_t i, std::uint16_t j) {
+    if (i >= screen_control_points.size() || j >= screen_control_points.size()) return;
+    const ScreenPixel a = Pixel(screen_control_points[i]), b = Pixel(screen_control_points[j]);
+    if (!InsideNetBox(planes, a) || !InsideNetBox(planes, b)) return;
+    if (raster::InsideLineBox(a.x, a.y, b.x, b.y, planes.width, planes.height)) Segment(planes, a, b, kNetColour);
+  };
+  for (const procedural::PatchIndices& patch : patch_table) {
+    for (int row = 0; row < 4; ++row)
+      for (int k = 4 * row; k < 4 * row + 3; ++k) segment(patch[k], patch[k + 1]);
+    for (int k = 0; k < 12; ++k) segment(patch[k], patch[k + 4]);
+  }
+}
+
+void DrawControlPointMarkers(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                             std::span<const Vec3> screen_control_points) {
+  for (const procedural::PatchIndices& patch : patch_table)
+    for (const std::uint16_t i : patch) {
+      if (i >= screen_control_points.size()) continue;
+      const ScreenPixel p = Pixel(screen_control_points[i]);
+      DrawMarker(planes, p.x, p.y, kHandleColour, i);
+    }
+}
+
+void ApplyControlPointDrag(std::span<Vec3> screen_control_points, const BezierDrag& drag) {
+  if (!drag.active || drag.grabbed_index < 0 ||
+      static_cast<std::size_t>(drag.grabbed_index) >= screen_control_points.size())
+    return;
+  Vec3& p = screen_control_points[static_cast<std::size_t>(drag.grabbed_index)];
+  p.x += static_cast<float>(drag.current.x - drag.start.x);
+  p.y += static_cast<float>(drag.current.y - drag.start.y);
+}
+
+void DrawControlNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                    std::span<const Vec3> screen_control_points) {
+  ClearPicks(planes);
+  DrawBezierNet(planes, patch_table, screen_control_points);
+  DrawControlPointMarkers(planes, patch_table, screen_control_points);
+}
+
+void PlaceCollidedEdges(int width, int height, std::span<const Vec3> screen, std::span<const Edge> edge_list,
+                        std::span<const std::uint8_t> collided_edge_marks, std::span<PlacedSegment> out,
+                        std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end; ++i) {
+    out[i] = {};
+    if (!MarkSet(collided_edge_marks, i)) continue;
+    const Edge& e = edge_list[i];
+    if (e.lower >= screen.size() || e.higher >= screen.size()) continue;
+    const ScreenPixel a = Pixel(screen[e.lower]), b = Pixel(screen[e.higher]);
+    if (InsideNormalBox(width, height, a) && InsideNormalBox(width, height, b)) out[i] = Placed(a, b);
+  }
+}
+
+void DrawCollidedEdges(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Edge> edge_list,
+                       std::span<const std::uint8_t> collided_edge_marks) {
+  const auto items = PlaceAll<PlacedSegment>(edge_list.size(), [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
+    PlaceCollidedEdges(planes.width, planes.height, screen, edge_list, collided_edge_marks, out, b, e);
+  });
+  DrawPlacedSegments(planes, items, kNetColour);
+}
+
+std::uint32_t ChunkMarkerColour(Rng16& rng, std::uint16_t chunk) {
+  const std::uint16_t s = RotateRight16(chunk, 2);
+  rng.state = s;
+  const std::int32_t a = rng(s, RotateRight16(static_cast<std::uint16_t>(0u - s), 3));
+  const auto swapped = static_cast<std::uint16_t>((rng.state >> 8) | (rng.state << 8));
+  const std::int32_t b = rng(swapped, 255);
+  return ((static_cast<std::uint32_t>(a) & 0xFFFFu) << 8 | (static_cast<std::uint32_t>(b) & 0xFFu)) & 0xFFFFFFu;
+}
+
+void PlaceChunkMarkers(int width, int height, std::span<const Vec3> screen, std::span<const Face> faces,
+                       std::span<const std::uint16_t> chunk_ids, std::span<PlacedMarker> out, std::size_t begin,
+                       std::size_t end) {
+  // A colour depends on the chunk id alone. Faces of one chunk mostly follow each other: the
+  // colour is made again only when the chunk changes.
+  Rng16 rng;
+  bool have_colour = false;
+  std::uint16_t colour_chunk = 0;
+  std::uint32_t colour = 0;
+  for (std::size_t f = begin; f < end; ++f) {
+    out[f] = {};
+    if (f >= chunk_ids.size() || !FaceWithin(faces[f], screen.size())) continue;
+    const Face& face = faces[f];
+    const std::uint16_t c = chunk_ids[f];
+    if (!have_colour || c != colour_chunk) {
+      colour = ChunkMarkerColour(rng, c);
+      colour_chunk = c;
+      have_colour = true;
+    }
+    const Vec3 &p0 = screen[face.v[0]], &p1 = screen[face.v[1]], &p2 = screen[face.v[2]];
+    const ScreenPixel p = RoundPixel((p0.x + p1.x + p2.x) * 0.333333f, (p0.y + p1.y + p2.y) * 0.333333f);
+    // The Marker's box: 5 < x <= W - 4, 5 < y <= H - 4.
+    if (p.x > 5 && p.x <= width - 4 && p.y > 5 && p.y <= height - 4)
+      out[f] = {static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y), colour, c};
+  }
+}
+
+std::optional<std::uint16_t> ChunkMarkerEndState(std::span<const Vec3> screen, std::span<const Face> faces,
+                                                 std::span<const std::uint16_t> chunk_ids) {
+  for (std::size_t f = std::min(faces.size(), chunk_ids.size()); f-- > 0;)
+    if (FaceWithin(faces[f], screen.size())) {
+      Rng16 rng;
+      ChunkMarkerColour(rng, chunk_ids[f]);
+      return rng.state;
+    }
+  return std::nullopt;
+}
+
+std::optional<std::uint16_t> DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen,
+                                              std::span<const Face> faces, std::span<const std::uint16_t> chunk_ids) {
+  const auto items = PlaceAll<PlacedMarker>(faces.size(), [&](std::span<PlacedMarker> out, std::size_t b, std::size_t e) {
+    PlaceChunkMarkers(planes.width, planes.height, screen, faces, chunk_ids, out, b, e);
+  });
+  ClearPicks(planes);
+  DrawPlacedMarkers(planes, items);
+  return ChunkMarkerEndState(screen, faces, chunk_ids);
+}
+
+void DrawInsideVertexMarks(const OverlayPlanes& planes, std::span<const Vec3> screen,
+                           std::span<const std::uint8_t> inside_vertex_marks) {
+  const std::size_t count = std::min(screen.size(), inside_vertex_marks.size() * 8);
+  for (std::size_t v = 0; v < count; ++v) {
+    if (MarkSet(inside_vertex_marks, v)) continue;
+    const ScreenPixel p = Pixel(screen[v]);
+    if (!(p.x >= 4 && p.x < planes.width - 4 && p.y >= 4 && p.y < planes.height - 4)) continue;
+    const Rows rows = SquareRows(planes, p.y - 1, p.y + 1);
+    for (int y = rows.begin; y < rows.end; ++y) std::fill_n(planes.color + Index(planes, p.x - 1, y), 3, kInsideVertexColour);
+  }
+}
+
+void SetHandleMapBit(const OverlayPlanes& planes, std::size_t p, Corner corner) {
+  const std::size_t bit = HandleMapBit(p, corner);
+  if (bit / 8 < planes.handle_map_bytes)
+    planes.handle_map[bit / 8] = static_cast<std::uint8_t>(planes.handle_map[bit / 8] | (1u << (bit % 8)));
+}
+
+std::uint8_t HandleMapCorner(const std::uint8_t* handle_map, std::size_t handle_map_bytes, std::size_t p) {
+  auto set = [&](std::size_t bit) { return bit / 8 < handle_map_bytes && ((handle_map[bit / 8] >> (bit % 8)) & 1u) != 0; };
+  if (set(HandleMapBit(p, Corner::Second))) return 1;
+  if (set(HandleMapBit(p, Corner::First))) return 2;
+  return 0;
+}
+
+void DrawTextureArea(const OverlayPlanes& planes, PointF first, PointF second) {
+  std::fill_n(planes.handle_map, planes.handle_map_bytes, std::uint8_t{0});
+  const ScreenPixel a = RoundPixel(first.x, first.y), b = RoundPixel(second.x, second.y);
+  const int w = planes.width, h = planes.height;
+  // DrawFrame tests only the first corner, against 0 < c <= clip: the clip range is the last
+  // column and row, and the second corner (which a smaller view may have left outside) is
+  // tested here.
+  if (b.x >= 0 && b.x < w && b.y >= 0 && b.y < h) raster::DrawFrame(a.x, a.y, b.x, b.y, kNetColour, planes.color, w, w - 1, h - 1);
+  auto handle = [&](ScreenPixel c, Corner corner) {
+    if (!(c.x > 5 && c.x < w - 4 && c.y > 5 && c.y < h - 4)) return;
+    for (int y = c.y - 3; y <= c.y + 2; ++y)
+      for (int x = c.x - 3; x <= c.x + 2; ++x) {
+        const std::size_t p = Index(planes, x, y);
+        planes.color[p] = kHandleColour;
+        SetHandleMapBit(planes, p, corner);
+      }
+  };
+  handle(a, Corner::First);
+  handle(b, Corner::Second);
+}
+
+}  // namespace varnel::render
+
+namespace varnel::render {
+
+namespace {
+
+// A bit array with all the bytes it holds.
+std::span<const std::uint8_t> Marks(const Block<std::uint8_t>& marks) { return {marks.data(), marks.capacity()}; }
+
+}  // namespace
+
+OverlayPlanes OverlayPlanesOf(const ViewPlanes& planes) {
+  return {planes.color, planes.pick, planes.handle_map, planes.handle_map_bytes, planes.width, planes.height};
+}
+
+void DrawNormals(const FrameInput& frame, NormalsOverlay kind) {
+  const MeshStore& m = frame.mesh;
+  const int w = frame.planes.width, h = frame.planes.height;
+  const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
+  auto draw = [](const OverlayPlanes& band, std::span<const PlacedSegment> items) {
+    DrawPlacedSegments(band, items, kNormalColour);
+  };
+  if (kind == NormalsOverlay::Faces) {
+    const std::span<const Face> faces = HeldSpan(m.faces, m.face_count);
+    const std::span<const Vec3> normals = HeldSpan(m.rotated_face_normals, m.face_count);
+    PlaceAndDrawInBands<PlacedSegment>(
+        frame, faces.size(),
+        [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
+          PlaceFaceNormals(w, h, screen, faces, normals, out, b, e);
+        },
+        draw);
+  } else if (kind == NormalsOverlay::Vertices) {
+    const std::span<const Vec3> normals = HeldSpan(m.rotated_vertex_normals, m.vertex_count);
+    PlaceAndDrawInBands<PlacedSegment>(
+        frame, screen.size(),
+        [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
+          PlaceVertexNormals(w, h, screen, normals, out, b, e);
+        },
+        draw);
+  }
+}
+
+void DrawBezierOverlay(const FrameInput& frame) {
+  procedural::BezierPatches& bezier = frame.bezier;
+  const std::span<Vec3> points(bezier.screen_control_points.data(),
+                               std::min<std::size_t>(bezier.control_point_count, bezier.screen_control_points.size()));
+  ApplyControlPointDrag(points, frame.edit.bezier_drag);
+  DrawInBands(frame.workers, OverlayPlanesOf(frame.planes),
+              [&](const OverlayPlanes& band) { DrawControlNet(band, bezier.patch_table, points); });
+}
+
+void DrawCollidedEdges(const FrameInput& frame) {
+  const MeshStore& m = frame.mesh;
+  if (!m.collided_edge_marks) return;
+  const int w = frame.planes.width, h = frame.planes.height;
+  const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
+  const std::span<const Edge> edges = HeldSpan(m.edge_list, m.edge_count);
+  PlaceAndDrawInBands<PlacedSegment>(
+      frame, edges.size(),
+      [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
+        PlaceCollidedEdges(w, h, screen, edges, Marks(m.collided_edge_marks), out, b, e);
+      },
+      [](const OverlayPlanes& band, std::span<const PlacedSegment> items) { DrawPlacedSegments(band, items, kNetColour); });
+}
+
+void DrawChunkMarkers(const FrameInput& frame) {
+  const MeshStore& m = frame.mesh;
+  if (m.chunk_count == 0 || !m.chunk_ids.holds(m.face_count)) return;
+  const int w = frame.planes.width, h = frame.planes.height;
+  const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
+  const std::span<const Face> faces = HeldSpan(m.faces, m.face_count);
+  const std::span<const std::uint16_t> ids = HeldSpan(m.chunk_ids, m.face_count);
+  PlaceAndDrawInBands<PlacedMarker>(
+      frame, faces.size(),
+      [&](std::span<PlacedMarker> out, std::size_t b, std::size_t e) { PlaceChunkMarkers(w, h, screen, faces, ids, out, b, e); },
+      [](const OverlayPlanes& band, std::span<const PlacedMarker> items) {
+        ClearPicks(band);
+        DrawPlacedMarkers(band, items);
+      });
+  if (const std::optional<std::uint16_t> state = ChunkMarkerEndState(screen, faces, ids)) frame.rng.state = *state;
+}
+
+void DrawInsideVertexMarks(const FrameInput& frame) {
+  const MeshStore& m = frame.mesh;
+  if (!m.inside_vertex_marks) return;
+  const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
+  DrawInBands(frame.workers, OverlayPlanesOf(frame.planes), [&](const OverlayPlanes& band) {
+    DrawInsideVertexMarks(band, screen, Marks(m.inside_vertex_marks));
+  });
+}
+
+void DrawTextureArea(const FrameInput& frame) {
+  DrawTextureArea(OverlayPlanesOf(frame.planes), frame.view.texture_area_first, frame.view.texture_area_second);
+}
 
 }  // namespace varnel::render

@@ -1,23 +1,248 @@
-// The view overlays, drawn over the picture on the frame thread after the workers: normals, the
-// Bezier control net and its pickable markers, collided edges, chunk markers with their pick
-// identifiers, inside-vertex marks, and the texture-area outline with its draggable corners (in
-// the HandleMap). Each reads the frame's mesh and view state and writes the ColorBuffer (and the
-// PickBuffer or HandleMap where it says).
+// The view overlays drawn over the rendered picture: face and vertex normals, the Bezier control
+// net and its control-point markers, collided edges, chunk markers, inside-vertex marks and the
+// texture-area outline with its two corner handles. Markers that can be clicked also write their
+// identifier into the PickBuffer, the texture-area handles their corner's bit into the HandleMap.
+// They run after the raster pass, on centred screen positions; anything that would leave its box
+// is skipped whole.
+//
+// The drawing routines take their planes and arrays as parameters. Each writes only the rows of
+// its planes' band, and draws in them what the whole view would hold there, so that the fan-out
+// workers draw one band each (DrawInBands) with the same picture as one call over the whole view.
+// The frame's overlays (the FrameInput forms at the end) draw that way.
 #pragma once
 
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "math/rng16.h"
+#include "math/vec.h"
+#include "mesh/mesh_store.h"
+#include "platform/workers.h"
+#include "raster/raster_types.h"
+#include "procedural/bezier_patches.h"
+#include "procedural/edit_state.h"
 #include "render/frame_input.h"
 
 namespace varnel::render {
 
-// Face or vertex normals, 30 pixels long.
+// Overlay colours (32-bit pixels, blue in the lowest byte).
+inline constexpr std::uint32_t kNormalColour = 0x0000FFFFu;
+inline constexpr std::uint32_t kNetColour = 0x0000FF00u;  // control net, collided edges, texture area
+inline constexpr std::uint32_t kHandleColour = 0x00FFFF00u;  // control points, texture-area handles
+inline constexpr std::uint32_t kInsideVertexColour = 0x000FFFFFu;
+inline constexpr int kNormalLength = 30;  // pixels
+
+// The planes of a W x H view the overlays write: the picture, the PickBuffer (W x H identifiers,
+// all ones for none) and the HandleMap (2 bits per pixel, W x H / 4 bytes); the band of rows
+// row_begin .. row_end - 1 (held to the view) is all a routine writes.
+struct OverlayPlanes {
+  std::uint32_t* color = nullptr;
+  std::uint32_t* pick = nullptr;
+  std::uint8_t* handle_map = nullptr;
+  std::size_t handle_map_bytes = 0;
+  int width = 0;
+  int height = 0;
+  int row_begin = 0;
+  int row_end = INT_MAX;
+};
+
+// The same planes with band `index` of the fan-out's rows: FanOutShare(H, index) ..
+// FanOutShare(H, index + 1) - 1.
+OverlayPlanes FanOutBand(const OverlayPlanes& planes, std::uint32_t index);
+// Runs draw once per fan-out band on the four workers, each with its band's planes, and returns
+// when all have drawn. The draw must write only its band (every routine here does) and read
+// nothing another band writes.
+void DrawInBands(platform::Workers& workers, const OverlayPlanes& planes,
+                 const std::function<void(const OverlayPlanes&)>& draw);
+
+// The overlays of many elements (normals, collided edges, chunk and mesh-edit markers) draw in
+// two steps, so that no worker redoes another's work: every element is first placed (by a range
+// of elements per worker: its rounded ends or marker position once it has passed its box, or
+// skipped), then the placed items are drawn band by band, in element order.
+inline constexpr std::int16_t kSkipped = INT16_MIN;
+struct PlacedSegment {
+  std::int16_t x0 = kSkipped, y0 = 0, x1 = 0, y1 = 0;
+};
+struct PlacedMarker {
+  std::int16_t x = kSkipped, y = 0;
+  std::uint32_t colour = 0, id = 0;
+};
+// The band's rows of the placed segments (LineRun) in one colour, or of the placed markers (6 x 6
+// squares with their identifiers), in order; skipped items draw nothing.
+void DrawPlacedSegments(const OverlayPlanes& planes, std::span<const PlacedSegment> segments, std::uint32_t colour);
+void DrawPlacedMarkers(const OverlayPlanes& planes, std::span<const PlacedMarker> markers);
+
+// Screen positions rounded to the nearest pixel (ties to even), saturated to 16 bits.
+struct ScreenPixel {
+  int x = 0, y = 0;
+};
+inline ScreenPixel RoundPixel(float x, float y) { return {raster::RoundSaturate16(x), raster::RoundSaturate16(y)}; }
+
+// A 6 x 6 square of colour around (x, y): columns x - 3 .. x + 2, rows y - 3 .. y + 2 (those of
+// the band), with id written into the PickBuffer at the same pixels. The caller keeps the square
+// inside the view. Inline: every marker of the mesh-edit overlay is one.
+inline void DrawPickSquare(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id) {
+  const int first = std::max({y - 3, planes.row_begin, 0}), end = std::min({y + 3, planes.row_end, planes.height});
+  // Six pixels a row as one store of four and one of two, in each plane.
+  const __m128i c = _mm_set1_epi32(static_cast<int>(colour)), i = _mm_set1_epi32(static_cast<int>(id));
+  for (int row = first; row < end; ++row) {
+    const std::size_t p = static_cast<std::size_t>(row) * static_cast<std::size_t>(planes.width) +
+                          static_cast<std::size_t>(x - 3);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(planes.color + p), c);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(planes.color + p + 4), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(planes.pick + p), i);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(planes.pick + p + 4), i);
+  }
+}
+// The pickable Marker: that square, drawn only when 5 < x <= W - 4 and 5 < y <= H - 4.
+void DrawMarker(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id);
+
+// The PickBuffer filled with all ones (nothing picked), before an overlay writes identifiers.
+void ClearPicks(const OverlayPlanes& planes);
+
+// Face normals ("Draw norm." "tri."): from each face's centroid (p0 + p1 + p2) x 0.33333334 to
+// centroid + 30 n, n its rotated face normal; vertex normals ("vert"): from each vertex p to
+// p + 30 n. Each segment, rounded, is drawn with the bounded LineRun in kNormalColour only when
+// its four coordinates lie in 4 < c <= W - 4 (x) or H - 4 (y). Faces holding an index outside the
+// screen vertices are skipped.
+void DrawFaceNormals(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Face> faces,
+                     std::span<const Vec3> rotated_face_normals);
+void DrawVertexNormals(const OverlayPlanes& planes, std::span<const Vec3> screen,
+                       std::span<const Vec3> rotated_vertex_normals);
+// Their placing step: out[i] for the faces (vertices) begin .. end - 1, for a width x height view.
+void PlaceFaceNormals(int width, int height, std::span<const Vec3> screen, std::span<const Face> faces,
+                      std::span<const Vec3> rotated_face_normals, std::span<PlacedSegment> out, std::size_t begin,
+                      std::size_t end);
+void PlaceVertexNormals(int width, int height, std::span<const Vec3> screen,
+                        std::span<const Vec3> rotated_vertex_normals, std::span<PlacedSegment> out, std::size_t begin,
+                        std::size_t end);
+
+// The control-point drag of this frame: while it is active, its delta (current minus start)
+// added to the grabbed point's screen position (an index past the points moves nothing). Frame
+// thread, before the net is drawn.
+void ApplyControlPointDrag(std::span<Vec3> screen_control_points, const BezierDrag& drag);
+// DrawBezierNet: for every patch (a 4 x 4 net), the 12 row segments k - k + 1 within each row and
+// the 12 column segments k - k + 4, in kNetColour with the bounded LineRun, each only when both
+// rounded ends lie in 0 < x <= W - 1 and 0 < y <= H - 1. DrawControlPointMarkers: for every patch
+// and each of its 16 indices in order, a pickable Marker in kHandleColour with the control
+// point's index as identifier (a shared point once per patch that uses it). Indices outside the
+// screen control points are skipped.
+void DrawBezierNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                   std::span<const Vec3> screen_control_points);
+void DrawControlPointMarkers(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                             std::span<const Vec3> screen_control_points);
+// The PickBuffer cleared, then DrawBezierNet and DrawControlPointMarkers.
+void DrawControlNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
+                    std::span<const Vec3> screen_control_points);
+
+// Whether a face's three indices lie below vertex_count (a deleted face's do not).
+inline bool FaceWithin(const Face& face, std::size_t vertex_count) {
+  return face.v[0] < vertex_count && face.v[1] < vertex_count && face.v[2] < vertex_count;
+}
+
+// Whether bit i of a bit array (bit i mod 8 of byte i / 8) is set; bits past its end are clear.
+inline bool MarkSet(std::span<const std::uint8_t> marks, std::size_t i) {
+  return i / 8 < marks.size() && ((marks[i / 8] >> (i % 8)) & 1u) != 0;
+}
+
+// Collided edges: every EdgeList entry i whose mark is set, between its rounded ends with the
+// unbounded LineRun in kNetColour, when all four coordinates lie in 4 < c <= W - 4 (x) or H - 4 (y).
+void DrawCollidedEdges(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Edge> edge_list,
+                       std::span<const std::uint8_t> collided_edge_marks);
+// Its placing step, for the edges begin .. end - 1.
+void PlaceCollidedEdges(int width, int height, std::span<const Vec3> screen, std::span<const Edge> edge_list,
+                        std::span<const std::uint8_t> collided_edge_marks, std::span<PlacedSegment> out,
+                        std::size_t begin, std::size_t end);
+
+// The colour of chunk c's markers, from the generator: its state set to c rotated right by 2;
+// a = rng(lo = that state, hi = (65536 - state) rotated right by 3); b = rng(lo = the new state
+// with its bytes exchanged, hi = 255); colour = (a mod 65536) x 256 + b mod 256, modulo 2^24.
+// The generator is left as the second draw leaves it.
+std::uint32_t ChunkMarkerColour(Rng16& rng, std::uint16_t chunk);
+// Chunk markers: the PickBuffer cleared, then for every face a pickable Marker at its centroid
+// (p0 + p1 + p2) x 0.333333 in its chunk's colour with the chunk id as identifier. chunk_ids
+// holds one id per face; faces holding an index outside the screen vertices are skipped. The
+// colours come from generators of the routine's own; the result is the state the system's
+// generator is to be left in, the one the last face's colour leaves (none without faces).
+std::optional<std::uint16_t> DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen,
+                                              std::span<const Face> faces, std::span<const std::uint16_t> chunk_ids);
+// Its placing step, for the faces begin .. end - 1 (the PickBuffer is cleared by the drawing).
+void PlaceChunkMarkers(int width, int height, std::span<const Vec3> screen, std::span<const Face> faces,
+                       std::span<const std::uint16_t> chunk_ids, std::span<PlacedMarker> out, std::size_t begin,
+                       std::size_t end);
+// The generator state the chunk markers leave: the last face's colour's, none without faces.
+std::optional<std::uint16_t> ChunkMarkerEndState(std::span<const Vec3> screen, std::span<const Face> faces,
+                                                 std::span<const std::uint16_t> chunk_ids);
+
+// Inside-vertex marks: every vertex whose mark is clear (not seen from outside) and whose rounded
+// screen position lies in 4 <= x < W - 4 and 4 <= y < H - 4 gets the 3 x 3 pixels around that
+// position in kInsideVertexColour. Vertices past the marks' end are not marked.
+void DrawInsideVertexMarks(const OverlayPlanes& planes, std::span<const Vec3> screen,
+                           std::span<const std::uint8_t> inside_vertex_marks);
+
+// The HandleMap bits of pixel p = y W + x: the first texture-area corner's is bit 2 (p mod 4) + 2
+// of byte p / 4 (bit 0 of the next byte when p mod 4 = 3), the second corner's bit 2 (p mod 4) + 1.
+enum class Corner : std::uint8_t { First, Second };
+inline std::size_t HandleMapBit(std::size_t p, Corner corner) { return 2 * p + (corner == Corner::First ? 2 : 1); }
+// Sets that bit; a bit past the map's end is not written.
+void SetHandleMapBit(const OverlayPlanes& planes, std::size_t p, Corner corner);
+// The corner grabbed at pixel p: 1 when the second corner's bit is set, else 2 when the first's
+// is, else 0 (the CornerGrab numbering). Bits past the map's end are clear.
+std::uint8_t HandleMapCorner(const std::uint8_t* handle_map, std::size_t handle_map_bytes, std::size_t p);
+
+// The texture area (the whole view: it ignores the band, and is quick): the HandleMap cleared;
+// the outline of the rectangle between the rounded corners in kNetColour (DrawFrame with the view as clip range; skipped when the second corner
+// lies outside the view, which DrawFrame does not test); then the first corner's handle and the
+// second's, each a 6 x 6 square in kHandleColour drawn only when 5 < x < W - 4 and 5 < y < H - 4,
+// every pixel setting its corner's HandleMap bit.
+void DrawTextureArea(const OverlayPlanes& planes, PointF first, PointF second);
+
+// The frame's overlays, on the frame's planes and mesh, each drawn by the fan-out workers in
+// bands except the texture area; FrameRender calls them as its options say, after the raster
+// pass (the normals before the bake, the others after it). Frame thread.
+//
+// The planes of the frame as the overlays see them.
+OverlayPlanes OverlayPlanesOf(const ViewPlanes& planes);
+// An array of the mesh as a span of count elements; empty where it is missing or too small.
+template <class T>
+std::span<const T> HeldSpan(const Block<T>& block, std::size_t count) {
+  return block.holds(count) ? std::span<const T>(block.data(), count) : std::span<const T>();
+}
+// The two steps on the frame's workers: count items obtained in the frame's scratch (on the
+// frame thread), place(items, begin, end) on the four workers for a range of elements each, then
+// draw(band planes, items) once per band.
+template <class Item, class Place, class Draw>
+void PlaceAndDrawInBands(const FrameInput& frame, std::size_t count, Place&& place, Draw&& draw) {
+  const std::span<Item> items(ScratchFor<Item>(frame.scratch.overlay_items, frame.memory, count), count);
+  const auto n = static_cast<std::uint32_t>(count);
+  frame.workers.FanOut(
+      [&](std::uint32_t parameter) {
+        const std::uint32_t i = parameter & 3u;
+        place(items, platform::FanOutShare(n, i), platform::FanOutShare(n, i + 1));
+      },
+      0);
+  DrawInBands(frame.workers, OverlayPlanesOf(frame.planes), [&](const OverlayPlanes& band) {
+    draw(band, std::span<const Item>(items));
+  });
+}
+// Face or vertex normals, 30 pixels long (nothing for Off).
 void DrawNormals(const FrameInput& frame, NormalsOverlay kind);
-// The control net and the control-point markers of the chosen Bezier set.
+// The drag applied to the chosen Bezier set's ScreenControlPoints, then its control net and the
+// control-point markers.
 void DrawBezierOverlay(const FrameInput& frame);
-// The EdgeList entries marked in CollidedEdgeMarks.
+// The EdgeList entries marked in CollidedEdgeMarks, when the marks exist.
 void DrawCollidedEdges(const FrameInput& frame);
-// A marker at every face centroid in its chunk's colour, with the chunk id as pick identifier.
+// A marker at every face centroid in its chunk's colour with the chunk id as pick identifier,
+// when there are chunks and ChunkIds; the generator is left as the last colour leaves it.
 void DrawChunkMarkers(const FrameInput& frame);
-// The vertices InsideVertexMarks does not mark as seen from outside.
+// The vertices InsideVertexMarks does not mark as seen from outside, when the marks exist.
 void DrawInsideVertexMarks(const FrameInput& frame);
 // The TextureArea outline and its two corner handles, whose pixels mark the HandleMap.
 void DrawTextureArea(const FrameInput& frame);

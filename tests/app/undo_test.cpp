@@ -116,6 +116,14 @@ struct ChangeCase {
 TEST(Undo, EveryKindOfChangeIsUndoneAndRedoneExactly) {
   const ChangeCase cases[] = {
       {"Rm red ver", [](Workbench& w) { w.Key(vk::Letter('Q')); }},
+      {"cur object", [](Workbench& w) { w.Press(Button::CurObject); }},
+      {"bezier sr.", [](Workbench& w) { w.Press(Button::BezierSr); }},
+      {"do triang.", [](Workbench& w) { w.Press(Button::DoTriang); }},
+      {"make serie", [](Workbench& w) { w.Press(Button::MakeSerie); }},
+      {"Long pipe", [](Workbench& w) {
+         w.Press(Button::LongPipe);  // "edit": the editor, the object unchanged
+         w.Press(Button::LongPipe);  // "calc": the swept tube
+       }},
       {"replace object", [](Workbench& w) {
          w.h.platform.QueueFileAnswer(test::WriteTempFile("undo_kinds/triangle.asc", test::kTriangleAsc));
          w.Key(vk::Letter('N'));
@@ -200,7 +208,6 @@ TEST(Undo, ANewChangeClearsRedoAndAFailedLoadLeavesTheHistory) {
   w.Key(vk::Letter('Q'));
   w.Key(vk::kPause);
   w.Press(Button::RmDeadTr);
-  w.Press(Button::CurObject);  // the heart is not built yet: the object stays, no step
   EXPECT_EQ(w.s.history.undo_count(), 1u);
   EXPECT_EQ(w.s.history.redo_count(), 1u);
   // A change clears redo.
@@ -240,6 +247,41 @@ TEST(Drop, EachKindOfFile) {
   w.Drop(test::WriteTempFile("drop_kinds/empty.3ds", ""));
   EXPECT_EQ(w.s.mesh.vertex_count, before);
   EXPECT_EQ(w.s.history.undo_count(), steps);
+}
+
+// A drag of a tea-set control point, from the press to the release, is one undo step.
+TEST(Undo, AControlPointDragIsOneStep) {
+  Workbench w("undo_control_point");
+  w.Press(Button::BezierSr);  // the teapot
+  w.s.panel.SetOn(Button::BDerEdit, true);
+  const std::string teapot = w.Seen();
+  const std::size_t steps = w.s.history.undo_count();
+  const auto plant = [&w](int x, int y, std::uint32_t id) {
+    w.s.arena.pick_buffer[static_cast<std::size_t>(y - kTopBandHeight) * w.s.layout.view_width + static_cast<std::size_t>(x)] = id;
+  };
+  platform::Message m{MessageKind::LeftDown};
+  m.x = 150;
+  m.y = 200;
+  plant(m.x, m.y, 7);
+  WindowProcedure(w.s, m);
+  ASSERT_TRUE(w.s.edit.bezier_drag.active);
+  m.kind = MessageKind::MouseMove;
+  for (int step = 1; step <= 3; ++step) {
+    m.x = static_cast<std::int16_t>(150 + 10 * step);
+    WindowProcedure(w.s, m);
+  }
+  m.kind = MessageKind::LeftDown;  // a second press while dragging keeps the drag and its step
+  plant(m.x, m.y, 9);
+  WindowProcedure(w.s, m);
+  m.kind = MessageKind::LeftUp;
+  w.Send(m);
+  // The drag's step, and the release's mesh-edit bake after it when that moved a vertex.
+  ASSERT_GE(w.s.history.undo_count(), steps + 1);
+  ASSERT_LE(w.s.history.undo_count(), steps + 2);
+  EXPECT_NE(w.Seen(), teapot);
+  while (w.s.history.undo_count() > steps) w.Undo();
+  EXPECT_EQ(w.s.progress.notice(), "Undo: b.der.edit");
+  EXPECT_EQ(w.Seen(), teapot);
 }
 
 // The notice stays in the top band, right of the drawing model's name, frame after frame.

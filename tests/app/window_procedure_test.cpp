@@ -5,14 +5,17 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/frame_cycle.h"
+#include "app/object_commands.h"
 #include "app/startup.h"
 #include "app/texture_pan.h"
 #include "app/window_procedure.h"
 #include "meshops/mesh_builders.h"
 #include "math/vector_ops.h"
 #include "meshops/refresh.h"
+#include "procedural/bezier_patches.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
@@ -275,7 +278,13 @@ TEST(WindowProcedure, MirrorTakesBackTheRotationOfTheLastFrame) {
 TEST(WindowProcedure, BezierControlPointDrag) {
   Window w;
   System& s = w.s;
-  s.panel.SetState(Button::BezierSr, 1);
+  math::FillSinCosTable(s.sin_cos);
+  procedural::ConvertPatchIndexTables(s.bezier);
+  s.panel.SetState(Button::BezierSr, 1);  // the teapot, as its command builds it
+  BezierSr(s);
+  RunFrame(s);  // the ScreenControlPoints the drag starts from
+  const Vec3 point_before = s.bezier.control_points[7];
+  const std::vector<Vec3> mesh_before(s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count);
   w.Pick(60, 60, 7);
   w.Send(MessageKind::LeftDown, 60, 60);  // "b.der.edit" is "off": no drag
   EXPECT_FALSE(s.edit.bezier_drag.active);
@@ -296,10 +305,21 @@ TEST(WindowProcedure, BezierControlPointDrag) {
   EXPECT_FALSE(drag.busy);  // the rebuild has finished by the end of the message
   w.Send(MessageKind::MouseMove, 75, 66);
   EXPECT_EQ(drag.current, (Point16{75, 66}));
+  // The moves rebuilt the teapot with the point held by the mouse; the release stores it.
+  EXPECT_NE(std::vector<Vec3>(s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count), mesh_before);
+  EXPECT_EQ(s.bezier.control_points[7], point_before);
   w.Send(MessageKind::LeftUp, 75, 66);
   EXPECT_FALSE(drag.active);
   EXPECT_EQ(drag.start, (Point16{0, 0}));
   EXPECT_EQ(drag.current, (Point16{0, 0}));
+  EXPECT_NE(s.bezier.control_points[7], point_before);
+
+  // A PickBuffer number that is no control point of the teapot (306 of them) starts nothing.
+  w.Pick(90, 90, 306);
+  w.Send(MessageKind::LeftDown, 90, 90);
+  EXPECT_FALSE(drag.active);
+  w.Send(MessageKind::MouseMove, 95, 95);
+  w.Send(MessageKind::LeftUp, 95, 95);
 }
 
 TEST(WindowProcedure, ChunkToolTakesTheWholeClick) {
@@ -309,6 +329,8 @@ TEST(WindowProcedure, ChunkToolTakesTheWholeClick) {
   s.panel.SetState(Button::Rotary, 3);
   s.panel.SetState(Button::BDerEdit, 0);
   s.panel.SetState(Button::BezierSr, 1);
+  procedural::ConvertPatchIndexTables(s.bezier);
+  procedural::SelectPatchSet(s.bezier, 1);
   s.panel.SetState(Button::EditMesh, 1);
   w.Pick(60, 60, 2);
   w.Send(MessageKind::LeftDown, 60, 60);

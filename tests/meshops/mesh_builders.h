@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "mesh/mesh_arrays.h"
@@ -67,6 +68,70 @@ inline Generated RandomSoup(std::uint32_t seed, std::uint32_t vertex_count, std:
   }
   std::uniform_int_distribution<std::uint32_t> pick(0, vertex_count - 1);
   for (std::uint32_t f = 0; f < face_count; ++f) g.faces.push_back({{pick(rng), pick(rng), pick(rng)}});
+  return g;
+}
+
+}  // namespace varnel::test
+
+namespace varnel::test {
+
+// Two rows x columns tori through each other, the second with y and z swapped (standing in the
+// xz plane) and moved 1.5 along x: a closed object whose surface intersects itself along two
+// loops, with faces and vertices of each torus inside the other. Every face's normal
+// (B - A) x (C - B) points outwards: Torus's faces point into the tube, so the first torus takes
+// the other corner order, and the swap mirrors the second, which turns its faces out already.
+inline Generated LinkedTori(std::uint32_t rows, std::uint32_t columns) {
+  Generated a = Torus(rows, columns);
+  for (Face& f : a.faces) std::swap(f[1], f[2]);
+  const Generated b = Torus(rows, columns);
+  const auto base = static_cast<std::uint32_t>(a.vertices.size());
+  for (const Vec3& p : b.vertices) a.vertices.push_back({p.x + 1.5f, p.z, p.y});
+  for (const Face& f : b.faces) a.faces.push_back({{f[0] + base, f[1] + base, f[2] + base}});
+  return a;
+}
+
+}  // namespace varnel::test
+
+namespace varnel::test {
+
+// Appends an axis-aligned cube of half-size `half` around `centre`: 8 corners (corner i has +x
+// when bit 0 is set, +y for bit 1, +z for bit 2) and 12 faces whose normals (B - A) x (C - B)
+// point outwards.
+inline void AppendCube(Generated& g, float half, Vec3 centre = {}) {
+  const auto base = static_cast<std::uint32_t>(g.vertices.size());
+  for (std::uint32_t i = 0; i < 8; ++i)
+    g.vertices.push_back({centre.x + ((i & 1) ? half : -half), centre.y + ((i & 2) ? half : -half),
+                          centre.z + ((i & 4) ? half : -half)});
+  // Each side's corners counter-clockwise seen from outside.
+  const std::uint32_t quads[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
+                                     {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+  for (const auto& q : quads) {
+    g.faces.push_back({{base + q[0], base + q[1], base + q[2]}});
+    g.faces.push_back({{base + q[0], base + q[2], base + q[3]}});
+  }
+}
+
+// A closed sphere of radius 1 with rows x columns quads (the poles closed by fans), normals
+// pointing outwards.
+inline Generated Sphere(std::uint32_t rows, std::uint32_t columns) {
+  Generated g;
+  g.vertices.push_back({0, 0, -1});  // south pole
+  for (std::uint32_t r = 1; r < rows; ++r)
+    for (std::uint32_t c = 0; c < columns; ++c) {
+      const float lat = 3.14159265f * (static_cast<float>(r) / rows - 0.5f);
+      const float lon = 6.2831853f * static_cast<float>(c) / columns;
+      g.vertices.push_back({std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)});
+    }
+  const auto north = static_cast<std::uint32_t>(g.vertices.size());
+  g.vertices.push_back({0, 0, 1});
+  auto ring = [columns](std::uint32_t r, std::uint32_t c) { return 1 + (r - 1) * columns + c % columns; };
+  for (std::uint32_t c = 0; c < columns; ++c) g.faces.push_back({{0, ring(1, c + 1), ring(1, c)}});
+  for (std::uint32_t r = 1; r + 1 < rows; ++r)
+    for (std::uint32_t c = 0; c < columns; ++c) {
+      g.faces.push_back({{ring(r, c), ring(r, c + 1), ring(r + 1, c + 1)}});
+      g.faces.push_back({{ring(r, c), ring(r + 1, c + 1), ring(r + 1, c)}});
+    }
+  for (std::uint32_t c = 0; c < columns; ++c) g.faces.push_back({{north, ring(rows - 1, c), ring(rows - 1, c + 1)}});
   return g;
 }
 

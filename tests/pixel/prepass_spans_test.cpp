@@ -85,5 +85,33 @@ TEST(ShadowDarkenSpan, DarkensOncePerPixelSaturating) {
   EXPECT_GT(darkened, 12);
 }
 
+// The walker with the span inlined keeps exactly the depths of the PrepassWalker with
+// NearestDepthSpan: triangles partly outside the extent, slivers, flat rows, ends in either
+// order, drawn over one another.
+TEST(NearestDepthWalker, SameDepthsAsThePrepassWalkerWithNearestDepthSpan) {
+  constexpr int kW = 37, kH = 23;
+  const PrepassExtent extent{kH, kW};
+  std::vector<float> walked(kW * kH, kClear), reference(kW * kH, kClear);
+  std::uint32_t seed = 12345;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  for (int i = 0; i < 300; ++i) {
+    const PackedPoint points[3] = {P(next(-20, 60), next(-15, 40)), P(next(-20, 60), next(-15, 40)),
+                                   P(next(-20, 60), next(-15, 40))};
+    const float z[3] = {static_cast<float>(next(0, 900)) * 0.37f, static_cast<float>(next(0, 900)) * 0.37f,
+                        static_cast<float>(next(0, 900)) * 0.37f};
+    NearestDepthWalker(points, z, walked.data(), extent);
+    raster::PrepassWalker(points, z, NearestDepthSpan, reference.data(), extent, nullptr);
+  }
+  int covered = 0;
+  for (int p = 0; p < kW * kH; ++p) {
+    ASSERT_EQ(walked[p], reference[p]) << p;
+    covered += reference[p] != kClear;
+  }
+  EXPECT_GT(covered, kW * kH / 2);
+}
+
 }  // namespace
 }  // namespace varnel::pixel

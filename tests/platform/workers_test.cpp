@@ -8,6 +8,8 @@
 #include <array>
 #include <atomic>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace varnel::platform {
 namespace {
@@ -76,6 +78,41 @@ TEST(Workers, NestedCallsRunInlineAndErrorsReachTheCaller) {
   std::atomic<int> again{0};
   workers.FanOut([&](std::uint32_t) { ++again; }, 0);
   EXPECT_EQ(again.load(), 4);
+}
+
+}  // namespace
+}  // namespace varnel::platform
+
+namespace varnel::platform {
+namespace {
+
+// Every parameter 0 .. count - 1 runs exactly once, at once: each worker waits until all have
+// started, which only returns when they run on threads of their own.
+TEST(Workers, SpreadRunsEachWorkerOnceAtOnce) {
+  Workers workers;
+  for (std::uint32_t count : {1u, 4u, 7u, kMaxSpreadWorkers}) {
+    std::vector<std::atomic<int>> runs(count);
+    std::atomic<std::uint32_t> started{0};
+    workers.Spread(
+        [&](std::uint32_t p) {
+          ++runs[p];
+          ++started;
+          while (started.load() < count) std::this_thread::yield();
+        },
+        count);
+    for (std::uint32_t p = 0; p < count; ++p) EXPECT_EQ(runs[p].load(), 1) << count << " " << p;
+  }
+  // Counts outside the range are held to it.
+  std::atomic<int> runs{0};
+  workers.Spread([&](std::uint32_t) { ++runs; }, 0);
+  EXPECT_EQ(runs.load(), 1);
+  runs = 0;
+  workers.Spread([&](std::uint32_t) { ++runs; }, 1000);
+  EXPECT_EQ(runs.load(), static_cast<int>(kMaxSpreadWorkers));
+  // The fan-out still works after a wide spread.
+  runs = 0;
+  workers.FanOut([&](std::uint32_t) { ++runs; }, 0);
+  EXPECT_EQ(runs.load(), 4);
 }
 
 }  // namespace

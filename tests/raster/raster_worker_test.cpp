@@ -8,9 +8,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/workers.h"
+#include "raster/line_fillers.h"
 #include "render/drawing_models.h"
 
 namespace varnel::raster {
@@ -337,6 +339,81 @@ TEST(RegionOf, BandsWholeViewAndQuadrants) {
   EXPECT_EQ(RegionOf(RegionShape::Quadrants, 1, 80, 60), (RasterRegion{0, 30, 40, 80}));
   EXPECT_EQ(RegionOf(RegionShape::Quadrants, 2, 80, 60), (RasterRegion{30, 60, 0, 40}));
   EXPECT_EQ(RegionOf(RegionShape::Quadrants, 3, 80, 60), (RasterRegion{30, 60, 40, 80}));
+  EXPECT_EQ(RegionOf(RegionShape::RowQuarters, 0, 80, 62), (RasterRegion{0, 15, 0, 80}));
+  EXPECT_EQ(RegionOf(RegionShape::RowQuarters, 1, 80, 62), (RasterRegion{15, 31, 0, 80}));
+  EXPECT_EQ(RegionOf(RegionShape::RowQuarters, 3, 80, 62), (RasterRegion{46, 62, 0, 80}));
+}
+
+// The line models draw on four workers, a quarter of the rows each: the same picture (and
+// depths) as the line fillers drawing every edge whole, and the same threaded as inline.
+TEST(RasterWorker, LineModelsInQuartersDrawTheWholeLines) {
+  Scene scene(40, 30);
+  // A fan of edges from (20, 15) to points around it, crossing every quarter boundary.
+  const std::uint32_t centre = scene.AddVertex({20, 15, 3}, {0.3f, -0.2f, -0.9f});
+  std::vector<Edge> edges;
+  for (int k = 0; k < 12; ++k) {
+    const float angle = 0.5236f * static_cast<float>(k);
+    const std::uint32_t v = scene.AddVertex({20 + 17 * std::cos(angle), 15 + 13 * std::sin(angle), 40.0f - k},
+                                            {std::cos(angle) * 0.6f, std::sin(angle) * 0.6f, -0.5f});
+    edges.push_back({centre, v});
+  }
+  std::vector<TexCoord16> texture(scene.screen.size());
+  for (std::size_t i = 0; i < texture.size(); ++i)
+    texture[i] = {static_cast<std::int16_t>(37 * i), static_cast<std::int16_t>(500 - 41 * i)};
+  for (std::size_t i = 0; i < 512 * 512; ++i) {
+    scene.images->sphere_light_map[i] = static_cast<std::uint32_t>(i * 2654435761u) >> 8;
+    scene.images->environment_map[i] = static_cast<std::uint32_t>(i * 40503u) & 0xFFFFFFu;
+    scene.images->main_texture[i] = static_cast<std::uint32_t>(i * 69069u) >> 8;
+  }
+  platform::Workers workers;
+  for (int mode : {9, 11, 12, 13}) {
+    RasterScene s = scene.Get(mode);
+    ASSERT_EQ(s.region_shape, RegionShape::RowQuarters) << mode;
+    s.edge_list = edges.data();
+    s.edge_count = static_cast<std::uint32_t>(edges.size());
+    s.texture_coords = texture.data();
+    mode == 11 || mode == 12 ? scene.Clear() : scene.ClearFloat();
+    for (std::uint32_t i = 0; i < 4; ++i) RasterWorker(s, i);
+    const std::vector<std::uint32_t> inline_colour = scene.color;
+    const std::vector<std::int32_t> inline_depth = scene.depth;
+    EXPECT_GT(scene.Drawn(), 100) << mode;
+    mode == 11 || mode == 12 ? scene.Clear() : scene.ClearFloat();
+    workers.FanOut([&](std::uint32_t parameter) { RasterWorker(s, parameter); }, 0);
+    EXPECT_EQ(scene.color, inline_colour) << mode;
+    EXPECT_EQ(scene.depth, inline_depth) << mode;
+    // Each edge whole, by the fillers on their own.
+    std::vector<std::uint32_t> colour(scene.color.size(), 0u);
+    std::vector<std::int32_t> depth(scene.depth.size(), 1280000);
+    for (const Edge& e : edges) {
+      const Vec3 &a = scene.screen[e.lower], &b = scene.screen[e.higher];
+      const int x0 = RoundSaturate16(a.x), y0 = RoundSaturate16(a.y), x1 = RoundSaturate16(b.x), y1 = RoundSaturate16(b.y);
+      auto end = [](const Vec3& p, std::int16_t u, std::int16_t v) {
+        return TexturedLineEnd{RoundSaturate16(p.x), RoundSaturate16(p.y), RoundSaturate16(p.z), u, v};
+      };
+      auto env = [](const Vec3& n) {
+        return std::pair{RoundSaturate16(255.0f * n.x + 255.0f), RoundSaturate16(255.0f * n.y + 255.0f)};
+      };
+      auto texel = [&](std::uint32_t v) {
+        const std::uint32_t t = scene.images->sphere_light_map[LightMapIndex(scene.normals[v])];
+        return Vec4{static_cast<float>(t & 0xFF), static_cast<float>((t >> 8) & 0xFF), static_cast<float>((t >> 16) & 0xFF), 1};
+      };
+      if (mode == 9) ShadedLine(x0, y0, texel(e.lower), x1, y1, texel(e.higher), colour.data(), 40);
+      if (mode == 11) {
+        const auto [ua, va] = env(scene.normals[e.lower]);
+        const auto [ub, vb] = env(scene.normals[e.higher]);
+        TexturedLine(end(a, ua, va), end(b, ub, vb), colour.data(), depth.data(), 40, 30,
+                     scene.images->environment_map.data());
+      }
+      if (mode == 12)
+        TexturedLine(end(a, texture[e.lower].u, texture[e.lower].v), end(b, texture[e.higher].u, texture[e.higher].v),
+                     colour.data(), depth.data(), 40, 30, scene.images->main_texture.data());
+      if (mode == 13) LineRunBounded(x0, y0, x1, y1, 0x0000FF00u, colour.data(), 40, 30);
+    }
+    EXPECT_EQ(scene.color, colour) << mode;
+    if (mode == 11 || mode == 12) {
+      EXPECT_EQ(scene.depth, depth) << mode;
+    }
+  }
 }
 
 }  // namespace

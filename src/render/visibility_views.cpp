@@ -1,0 +1,337 @@
+// The visibility views: the inside faces and the front crop on the visibility raster, the
+// inside vertices and the orientation repair on the probe raster.
+
+#include "render/visibility_views.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <utility>
+
+#include "math/vector_ops.h"
+#include "pixel/prepass_spans.h"
+#include "platform/workers.h"
+#include "raster/visibility_raster.h"
+
+namespace varnel::render {
+
+namespace {
+
+// ---- Shared ------------------------------------------------------------------------------
+
+// The views without repeats (a view seen twice adds nothing to a union of flags), in the order
+// of their angle keys. Returns their number.
+std::size_t Distinct(Memory& memory, const ViewAngles* views, std::size_t count, Block<ViewAngles>& out) {
+  Block<std::uint32_t> keys = memory.ObtainElements<std::uint32_t>(count);
+  for (std::size_t i = 0; i < count; ++i)
+    keys[i] = std::uint32_t{views[i].a} << 16 | std::uint32_t{views[i].b} << 8 | views[i].c;
+  std::sort(keys.data(), keys.data() + count);
+  const std::size_t distinct = static_cast<std::size_t>(std::unique(keys.data(), keys.data() + count) - keys.data());
+  out = memory.ObtainElements<ViewAngles>(distinct);
+  for (std::size_t i = 0; i < distinct; ++i)
+    out[i] = {static_cast<AngleIndex>(keys[i] >> 16), static_cast<AngleIndex>(keys[i] >> 8),
+              static_cast<AngleIndex>(keys[i])};
+  return distinct;
+}
+
+// A worker's rasters cost about as much to set up as a few views: a few views go to few workers.
+constexpr std::size_t kViewsPerWorker = 8;
+
+std::uint32_t WorkersFor(std::uint32_t asked, std::size_t views) {
+  const std::size_t most = std::min<std::size_t>(platform::kMaxSpreadWorkers, views / kViewsPerWorker);
+  return std::clamp<std::uint32_t>(asked, 1, static_cast<std::uint32_t>(std::max<std::size_t>(most, 1)));
+}
+
+// Runs view(worker, index) for every view index, handed out one at a time to `workers`
+// workers (each worker's state is its own; which views a worker gets does not matter).
+template <class View>
+void RunViews(Services& services, std::uint32_t workers, std::size_t count, View&& view) {
+  std::atomic<std::size_t> next{0};
+  services.workers.Spread(
+      [&](std::uint32_t worker) {
+        for (std::size_t i = next.fetch_add(1, std::memory_order_relaxed); i < count;
+             i = next.fetch_add(1, std::memory_order_relaxed))
+          view(worker, i);
+      },
+      workers);
+}
+
+// ---- Inside faces and the front crop -------------------------------------------------------
+
+// The visibility passes of the views on `positions`; keeps the visible faces when there are any.
+// Returns whether faces were removed.
+bool KeepVisibleFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
+                      const Vec3* positions, const ViewAngles* all_views, std::size_t view_count) {
+  services.progress.Message("Remove inside faces ..");
+  const std::uint32_t f_count = mesh.face_count, v_count = mesh.vertex_count;
+  if (f_count == 0 || v_count == 0 || positions == nullptr) {
+    services.progress.Clear();
+    return false;
+  }
+  Block<ViewAngles> views;
+  const std::size_t distinct = Distinct(services.memory, all_views, view_count, views);
+  const std::uint32_t workers = WorkersFor(worker_count, distinct);
+  // Obtained here: workers never obtain memory.
+  std::array<raster::VisibilityRaster, platform::kMaxSpreadWorkers> rasters;
+  for (std::uint32_t w = 0; w < workers; ++w)
+    rasters[w] = raster::ObtainVisibilityRaster(services.memory, v_count, f_count);
+  const Face* faces = mesh.faces.data();
+  RunViews(services, workers, distinct, [&](std::uint32_t w, std::size_t i) {
+    const ViewAngles& v = views[i];
+    raster::RenderVisibilityView(rasters[w], math::EulerMatrix(table, v.a, v.b, v.c), positions, faces);
+  });
+  std::uint8_t* visible = rasters[0].visible.data();
+  for (std::uint32_t w = 1; w < workers; ++w)
+    for (std::uint32_t f = 0; f < f_count; ++f) visible[f] |= rasters[w].visible[f];
+  std::uint32_t kept = 0;
+  for (std::uint32_t f = 0; f < f_count; ++f) kept += visible[f];
+  const bool removed = kept != 0 && kept != f_count;
+  if (removed) {
+    std::uint32_t to = 0;
+    for (std::uint32_t f = 0; f < f_count; ++f)
+      if (visible[f]) mesh.faces[to++] = mesh.faces[f];
+    mesh.face_count = kept;
+  }
+  services.progress.Clear();
+  return removed;
+}
+
+// ---- The probe raster ------------------------------------------------------------------------
+
+constexpr int kProbeSize = 1000;
+constexpr float kProbeScale = 490.0f;
+constexpr float kProbeCentre = 500.0f;
+constexpr float kProbeClear = 6000.1f;
+// The entries cleared before a render (beyond the 1000 rows the renders reach).
+constexpr std::size_t kProbeCleared = 1040400;
+// Reads are taken modulo 2^20 and reach two rows and two columns past that.
+constexpr std::uint32_t kProbeIndexMask = (1u << 20) - 1;
+constexpr std::size_t kProbeEntries = (std::size_t{1} << 20) + 2 * kProbeSize + 3;
+constexpr float kVertexSlack = 0.0001f;
+constexpr float kCentreSlack = 1.3f;
+constexpr float kThird = 0.333332986f;  // slightly below one third
+
+// A vertex on the probe raster: row and column rounded (ties to even), the depth kept.
+struct ProbeVertex {
+  std::int32_t row = 0, column = 0;
+  float z = 0;
+  raster::PackedPoint point;
+};
+
+inline std::int32_t RoundToInt(float v) { return _mm_cvtss_si32(_mm_set_ss(v)); }
+
+struct ProbeRaster {
+  Block<float> depth;  // kProbeEntries; entries from kProbeCleared on are never written
+  Block<Vec3> turned;  // the transformed copy of the vertices
+  Block<ProbeVertex> mapped;
+  raster::TouchedBox touched;  // what the renders since the last clear can have written
+
+  void Obtain(Memory& memory, std::uint32_t vertex_count) {
+    depth = memory.ObtainElements<float>(kProbeEntries);
+    turned = memory.ObtainElements<Vec3>(vertex_count);
+    mapped = memory.ObtainElements<ProbeVertex>(vertex_count);
+    std::fill_n(depth.data(), kProbeCleared, kProbeClear);
+  }
+
+  // The probe mapping: R scaled by 490 applied to every vertex, then 500 added to each coordinate.
+  void Map(const Mat3& rotation, const Vec3* positions, std::uint32_t vertex_count) {
+    Mat3 m = rotation;
+    math::ScaleMat3(m, kProbeScale);
+    math::TransformArray(m, positions, turned.data(), vertex_count);
+    for (std::uint32_t i = 0; i < vertex_count; ++i) {
+      const Vec3& p = turned[i];
+      const float x = p.x + kProbeCentre, y = p.y + kProbeCentre;
+      mapped[i] = {RoundToInt(y), RoundToInt(x), p.z + kProbeCentre, raster::PackPoint(x, y)};
+    }
+  }
+
+  // The faces for which draw(f) is true, in face order, each covered entry keeping the nearest
+  // depth; the depth buffer must be clear.
+  template <class Chosen>
+  void Render(const Face* faces, std::uint32_t face_count, std::uint32_t vertex_count, Chosen&& chosen) {
+    constexpr raster::PrepassExtent kExtent{kProbeSize, kProbeSize};
+    for (std::uint32_t f = 0; f < face_count; ++f) {
+      const Face& face = faces[f];
+      if (face[0] >= vertex_count || face[1] >= vertex_count || face[2] >= vertex_count || !chosen(f)) continue;
+      const ProbeVertex& a = mapped[face[0]];
+      const ProbeVertex& b = mapped[face[1]];
+      const ProbeVertex& c = mapped[face[2]];
+      const raster::PackedPoint points[3] = {a.point, b.point, c.point};
+      const float z[3] = {a.z, b.z, c.z};
+      pixel::NearestDepthWalker(points, z, depth.data(), kExtent);
+      touched.Add(a.point);
+      touched.Add(b.point);
+      touched.Add(c.point);
+    }
+  }
+
+  // Back to the cleared state: only the pixels the renders could touch were written.
+  void Clear() {
+    const raster::TouchedBox::Clipped box = touched.Clip(kProbeSize);
+    for (int y = box.row_begin; y < box.row_end; ++y)
+      std::fill(depth.data() + static_cast<std::size_t>(y) * kProbeSize + box.column_begin,
+                depth.data() + static_cast<std::size_t>(y) * kProbeSize + box.column_end, kProbeClear);
+    touched = {};
+  }
+
+  // The vertex test: one of the nine entries at rows y - 1 .. y + 1 and columns x - 1 .. x + 1
+  // (the upper left entry's index taken modulo 2^20) within the slack of the vertex depth.
+  bool VertexSeen(const ProbeVertex& v) const {
+    const std::uint32_t corner =
+        (static_cast<std::uint32_t>(v.row - 1) * kProbeSize + static_cast<std::uint32_t>(v.column - 1)) &
+        kProbeIndexMask;
+    const float* d = depth.data() + corner;
+    for (int dy = 0; dy < 3; ++dy, d += kProbeSize)
+      for (int dx = 0; dx < 3; ++dx)
+        if (d[dx] - kVertexSlack < v.z && v.z <= d[dx] + kVertexSlack) return true;
+    return false;
+  }
+
+  // The face test: the depth at the face's centre pixel within 1.3 of its centre depth.
+  bool CentreVisible(const Face& face) const {
+    const ProbeVertex& a = mapped[face[0]];
+    const ProbeVertex& b = mapped[face[1]];
+    const ProbeVertex& c = mapped[face[2]];
+    // A third by the multiplier 0x55555555 (rounded down, and one less for exact multiples of 3).
+    auto third = [](std::int32_t p, std::int32_t q, std::int32_t r) {
+      const std::uint32_t sum =
+          static_cast<std::uint32_t>(p) + static_cast<std::uint32_t>(q) + static_cast<std::uint32_t>(r);
+      return static_cast<std::uint32_t>((std::uint64_t{sum} * 0x55555555u) >> 32);
+    };
+    const std::uint32_t row = third(a.row, b.row, c.row), column = third(a.column, b.column, c.column);
+    const float zc = (a.z + b.z + c.z) * kThird;
+    const float d = depth[(row * kProbeSize + column) & kProbeIndexMask];
+    return zc - kCentreSlack < d && d <= zc + kCentreSlack;
+  }
+};
+
+// The probe views of worker i of n: a = i k .. (i + 1) k inclusive in steps of 24, k = floor(256 / n).
+template <class Each>
+void ForEachProbeView(std::uint32_t n, Each&& each) {
+  const std::uint32_t k = 256 / n;
+  for (std::uint32_t i = 0; i < n; ++i)
+    for (std::uint32_t a = i * k; a <= (i + 1) * k; a += 24)
+      for (std::uint32_t b = 0; b <= 240; b += 24)
+        for (std::uint32_t c = 0; c <= 240; c += 24)
+          each(ViewAngles{static_cast<AngleIndex>(a), static_cast<AngleIndex>(b), static_cast<AngleIndex>(c)});
+}
+
+std::uint32_t ProbeWorkers(std::uint32_t processor_count) { return std::clamp<std::uint32_t>(processor_count, 1, 15); }
+
+}  // namespace
+
+void RemoveInsideFacesViews(ViewAngles (&views)[972]) {
+  std::size_t i = 0;
+  for (std::uint32_t w = 0; w < 4; ++w)
+    for (std::uint32_t a = 64 * w; a <= 64 * w + 64; a += 32)
+      for (std::uint32_t b = 0; b <= 256; b += 32)
+        for (std::uint32_t c = 0; c <= 256; c += 32)
+          views[i++] = {static_cast<AngleIndex>(a), static_cast<AngleIndex>(b), static_cast<AngleIndex>(c)};
+}
+
+void CropFrontViews(ViewAngles (&views)[27]) {
+  constexpr int kSteps[3] = {-17, -1, 15};
+  std::size_t i = 0;
+  for (int a : kSteps)
+    for (int b : kSteps)
+      for (int c : kSteps)
+        views[i++] = {static_cast<AngleIndex>(a & 255), static_cast<AngleIndex>(b & 255),
+                      static_cast<AngleIndex>(c & 255)};
+}
+
+bool RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count) {
+  ViewAngles views[972];
+  RemoveInsideFacesViews(views);
+  return KeepVisibleFaces(mesh, services, table, worker_count, mesh.vertices.data(), views, 972);
+}
+
+bool CropFront(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count) {
+  ViewAngles views[27];
+  CropFrontViews(views);
+  const Vec3* source = mesh.screen_vertices.holds(mesh.vertex_count) ? mesh.screen_vertices.data() : nullptr;
+  return KeepVisibleFaces(mesh, services, table, worker_count, source, views, 27);
+}
+
+std::uint32_t MarkInsideVerticesViewCount(std::uint32_t processor_count) {
+  std::uint32_t count = 0;
+  ForEachProbeView(ProbeWorkers(processor_count), [&](const ViewAngles&) { ++count; });
+  return count;
+}
+
+void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t processor_count) {
+  services.progress.Message("Mark inside vertices ..");
+  const std::uint32_t n = ProbeWorkers(processor_count);
+  const std::uint32_t v_count = mesh.vertex_count, f_count = mesh.face_count;
+  Block<ViewAngles> listed = services.memory.ObtainElements<ViewAngles>(MarkInsideVerticesViewCount(n));
+  std::size_t listed_count = 0;
+  ForEachProbeView(n, [&](const ViewAngles& v) { listed[listed_count++] = v; });
+  Block<ViewAngles> views;
+  const std::size_t distinct = Distinct(services.memory, listed.data(), listed_count, views);
+  const std::uint32_t workers = WorkersFor(n, distinct);
+
+  std::array<ProbeRaster, platform::kMaxSpreadWorkers> rasters;
+  std::array<Block<std::uint8_t>, platform::kMaxSpreadWorkers> seen;  // one byte per vertex and worker
+  for (std::uint32_t w = 0; w < workers; ++w) {
+    rasters[w].Obtain(services.memory, v_count);
+    seen[w] = services.memory.ObtainElements<std::uint8_t>(v_count);
+  }
+  const Vec3* positions = mesh.vertices.data();
+  const Face* faces = mesh.faces.data();
+  RunViews(services, workers, distinct, [&](std::uint32_t w, std::size_t i) {
+    ProbeRaster& r = rasters[w];
+    std::uint8_t* s = seen[w].data();
+    const ViewAngles& v = views[i];
+    r.Map(math::EulerMatrix(table, v.a, v.b, v.c), positions, v_count);
+    r.Render(faces, f_count, v_count, [](std::uint32_t) { return true; });
+    for (std::uint32_t k = 0; k < v_count; ++k)
+      if (!s[k] && r.VertexSeen(r.mapped[k])) s[k] = 1;
+    r.Clear();
+  });
+
+  Block<std::uint8_t> marks = services.memory.ObtainElements<std::uint8_t>((v_count + 7) / 8 + 32);
+  std::uint32_t seen_count = 0;
+  for (std::uint32_t k = 0; k < v_count; ++k) {
+    bool any = false;
+    for (std::uint32_t w = 0; w < workers && !any; ++w) any = seen[w][k] != 0;
+    if (!any) continue;
+    marks[k / 8] = static_cast<std::uint8_t>(marks[k / 8] | 1u << (k % 8));
+    ++seen_count;
+  }
+  mesh.inside_vertex_marks = std::move(marks);
+  mesh.inside_vertex_count = v_count - seen_count;
+  services.progress.Clear();
+}
+
+std::uint32_t FixOrientation(MeshStore& mesh, Services& services, const SinCosTable& table, ViewAngles view) {
+  const std::uint32_t v_count = mesh.vertex_count, f_count = mesh.face_count;
+  if (f_count == 0 || !mesh.face_normals.holds(f_count)) return 0;
+  const Mat3 rotation = math::EulerMatrix(table, view.a, view.b, view.c);
+  Block<Vec3> turned_normals = services.memory.ObtainElements<Vec3>(f_count);
+  math::TransformArray(rotation, mesh.face_normals.data(), turned_normals.data(), f_count);
+  ProbeRaster r;
+  r.Obtain(services.memory, v_count);
+  r.Map(rotation, mesh.vertices.data(), v_count);
+  Block<std::uint8_t> was_visible = services.memory.ObtainElements<std::uint8_t>(f_count);
+  Face* faces = mesh.faces.data();
+  auto valid = [&](const Face& face) { return face[0] < v_count && face[1] < v_count && face[2] < v_count; };
+
+  // Pass 0: every face.
+  r.Render(faces, f_count, v_count, [](std::uint32_t) { return true; });
+  for (std::uint32_t f = 0; f < f_count; ++f) was_visible[f] = valid(faces[f]) && r.CentreVisible(faces[f]);
+  r.Clear();
+  // Pass 1: only the faces turned towards the viewer. A face seen before that is not seen now
+  // was the visible surface while pointing away.
+  r.Render(faces, f_count, v_count, [&](std::uint32_t f) { return std::signbit(turned_normals[f].z); });
+  std::uint32_t turned = 0;
+  for (std::uint32_t f = 0; f < f_count; ++f) {
+    if (!was_visible[f] || r.CentreVisible(faces[f])) continue;
+    std::swap(faces[f][0], faces[f][1]);
+    ++turned;
+  }
+  return turned;
+}
+
+}  // namespace varnel::render

@@ -1,0 +1,57 @@
+// The commands that learn about the object by rendering it off screen from many directions:
+// the inside faces ("Rm ins fac"), the front crop ("Crop front"), the inside vertices
+// ("Mark in vr") and the orientation repair ("fix norm V"). Each is called on the command
+// thread; the views of one command are spread over the workers, each with rasters of its own,
+// and the results combined afterwards, so the result does not depend on how many workers ran.
+#pragma once
+
+#include <cstdint>
+
+#include "math/vec.h"
+#include "mesh/mesh_store.h"
+#include "platform/services.h"
+
+namespace varnel::render {
+
+// One view's rotation: EulerMatrix(a, b, c).
+struct ViewAngles {
+  AngleIndex a = 0, b = 0, c = 0;
+  friend bool operator==(const ViewAngles&, const ViewAngles&) = default;
+};
+
+// RemoveInsideFaces ("Remove inside faces .."): the visibility pass of the views a = 64w, 64w + 32,
+// 64w + 64 (w = 0 .. 3), b = 0, 32, .., 256 and c = 0, 32, .., 256 (modulo 256), on Vertices.
+// A face that was the nearest surface at some pixel of some view is visible; when at least one
+// face is, only the visible faces stay, in their order, and F becomes their number; otherwise
+// the faces stay as they were. The views (972, of which 512 differ) are spread over
+// worker_count workers (held to 1 .. platform::kMaxSpreadWorkers). Returns whether faces were
+// removed. Leaves the derived data stale.
+bool RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count);
+
+// CropFront ("Remove inside faces .."): the same on ScreenVertices (which the command has fitted
+// into the unit cube) from the 27 views with a, b and c each in -17, -1, 15: only what is seen
+// from about the current view stays. Without ScreenVertices for every vertex nothing changes.
+bool CropFront(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count);
+
+// The views of each command, in the order of their loops (a outermost), repeats included.
+void RemoveInsideFacesViews(ViewAngles (&views)[972]);
+void CropFrontViews(ViewAngles (&views)[27]);
+
+// MarkInsideVertices ("Mark inside vertices .."): with n = processor_count held to 1 .. 15, the
+// probe renders of the views a = i floor(256 / n) .. (i + 1) floor(256 / n) inclusive in steps
+// of 24 (i = 0 .. n - 1), b = 0, 24, .., 240 and c = 0, 24, .., 240, on n workers. After each
+// view a vertex is seen when one of the nine depth entries around its pixel is within 0.0001 of
+// its depth. Replaces InsideVertexMarks (bit v set: seen) and InsideVertexCount (V minus the
+// seen vertices).
+void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t processor_count);
+// The probe views for n processors, in loop order.
+std::uint32_t MarkInsideVerticesViewCount(std::uint32_t processor_count);
+
+// FixOrientation: renders the object from the view EulerMatrix(a, b, c) twice, once with every
+// face and once with only the faces whose turned FaceNormal has a negative z, and turns round
+// ((a, b, c) becoming (b, a, c)) every face whose centre is the visible surface in the first
+// render and not in the second. Needs FaceNormals for every face (without them nothing changes);
+// returns the number of faces turned round and leaves the normals stale.
+std::uint32_t FixOrientation(MeshStore& mesh, Services& services, const SinCosTable& table, ViewAngles view);
+
+}  // namespace varnel::render

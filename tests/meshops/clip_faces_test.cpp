@@ -1,0 +1,74 @@
+// ClipFaces: the corners' screen positions against the area, its bounds, and the passes that
+// change nothing.
+
+#include "meshops/clip_faces.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "meshops/mesh_builders.h"
+#include "support/mesh_services.h"
+
+namespace varnel::meshops {
+namespace {
+
+// Vertex i sits on the screen at the given x, y; the object-space positions do not matter.
+void SetScreen(test::MeshServices& t, const std::vector<PointF>& screen, const std::vector<Face>& faces) {
+  test::SetMesh(t.mesh, t.memory, std::vector<Vec3>(screen.size()), faces);
+  for (std::size_t i = 0; i < screen.size(); ++i) t.mesh.screen_vertices[i] = {screen[i].x, screen[i].y, 3.0f};
+}
+
+// The area of the start-up TextureArea of a 100 x 80 view: (7, 7) to (93, 73).
+constexpr PointF kFirst{7, 7}, kSecond{93, 73};
+
+TEST(ClipFaces, KeepsFacesWithEveryCornerInsideTheArea) {
+  struct Case {
+    const char* name;
+    PointF corner;  // the third corner of face 1; faces 0 and 2 lie well inside
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"inside", {50, 40}, true},
+      {"on the lower x bound", {7, 40}, true},
+      {"on the lower y bound", {50, 7}, true},
+      {"just below the lower x bound", {6.99f, 40}, false},
+      {"on the upper x bound", {93, 40}, false},
+      {"just below the upper x bound", {92.99f, 40}, true},
+      {"on the upper y bound", {50, 73}, false},
+      {"far outside", {-500, 900}, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool swapped : {false, true}) {
+      test::MeshServices t;
+      SetScreen(t, {{20, 20}, {30, 20}, {20, 30}, {40, 40}, {45, 40}, c.corner},
+                {{{0, 1, 2}}, {{3, 4, 5}}, {{2, 1, 0}}});
+      // Corners in either order give the same area.
+      const bool changed = swapped ? ClipFaces(t.mesh, kSecond, kFirst) : ClipFaces(t.mesh, kFirst, kSecond);
+      EXPECT_EQ(changed, !c.kept) << c.name;
+      const std::vector<Face> expected = c.kept ? std::vector<Face>{{{0, 1, 2}}, {{3, 4, 5}}, {{2, 1, 0}}}
+                                                : std::vector<Face>{{{0, 1, 2}}, {{2, 1, 0}}};
+      EXPECT_EQ(test::FacesOf(t.mesh), expected) << c.name;
+    }
+  }
+}
+
+TEST(ClipFaces, AnAreaMissingTheObjectOrMissingScreenPositionsChangeNothing) {
+  test::MeshServices t;
+  SetScreen(t, {{200, 200}, {210, 200}, {200, 210}}, {{{0, 1, 2}}, {{0, 2, 1}}});
+  EXPECT_FALSE(ClipFaces(t.mesh, kFirst, kSecond));
+  EXPECT_EQ(t.mesh.face_count, 2u);
+  t.mesh.screen_vertices.reset();
+  EXPECT_FALSE(ClipFaces(t.mesh, {0, 0}, {1000, 1000}));
+  EXPECT_EQ(t.mesh.face_count, 2u);
+}
+
+TEST(ClipFaces, AFaceNamingAMissingVertexDoesNotStay) {
+  test::MeshServices t;
+  SetScreen(t, {{20, 20}, {30, 20}, {20, 30}}, {{{0, 1, 2}}, {{kDeletedFace, 1, 2}}});
+  EXPECT_TRUE(ClipFaces(t.mesh, kFirst, kSecond));
+  EXPECT_EQ(test::FacesOf(t.mesh), (std::vector<Face>{{{0, 1, 2}}}));
+}
+
+}  // namespace
+}  // namespace varnel::meshops

@@ -1,0 +1,307 @@
+// Tessellate and the mesh steps of the splitting commands.
+
+#include "meshops/tessellate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "math/vector_ops.h"
+#include "meshops/command_fixture.h"
+#include "meshops/refresh.h"
+
+namespace varnel::meshops {
+namespace {
+
+using test::CommandFixture;
+
+void ExpectNear(const Vec3& got, const Vec3& want, float tolerance, const std::string& what) {
+  EXPECT_NEAR(got.x, want.x, tolerance) << what;
+  EXPECT_NEAR(got.y, want.y, tolerance) << what;
+  EXPECT_NEAR(got.z, want.z, tolerance) << what;
+}
+
+// A turned and zoomed view like a frame's, centred in a 640 x 480 view.
+Mat3 SomeView() { return test::TurnedView(20, 40, 7, 200.0f); }
+
+TessellateOptions WholeIn(const Mat3& view, std::int32_t cx, std::int32_t cy) {
+  TessellateOptions o;
+  o.view_transform = view;
+  o.view_centre_x = cx;
+  o.view_centre_y = cy;
+  return o;
+}
+
+//   2
+//   | `.        The midpoints: 3 of 0-1, 4 of 0-2, 5 of 1-2 (the EdgeList order).
+//   4   5
+//   |     `.
+//   0---3---1
+TEST(Tessellate, SingleTriangleGivesFourFacesOnTheMidpoints) {
+  CommandFixture t;
+  const std::vector<Vec3> corners = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+  t.Set(corners, {{{0, 1, 2}}});
+  const Mat3 view = SomeView();
+  t.Project(view, 320, 240);
+
+  const TessellateResult r = Tessellate(t.mesh, t.services, WholeIn(view, 320, 240));
+  EXPECT_TRUE(r.replaced);
+  EXPECT_EQ(r.split_count, 1u);
+  EXPECT_EQ(t.mesh.vertex_count, 6u);
+  EXPECT_EQ(test::FacesOf(t.mesh), (std::vector<Face>{{{0, 3, 4}}, {{3, 5, 4}}, {{3, 1, 5}}, {{5, 2, 4}}}));
+  // Back in object space through the inverse of the view the screen positions were made with.
+  const std::vector<Vec3> expected = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  for (std::size_t v = 0; v < expected.size(); ++v)
+    ExpectNear(t.mesh.vertices[v], expected[v], 1e-4f, "vertex " + std::to_string(v));
+}
+
+TEST(Tessellate, ChoosesFacesByAreaSideAndMarks) {
+  // Two triangles side by side in screen space (identity view): A = (0, 1, 2) on the left, B =
+  // (1, 3, 2) on the right.
+  //   2--------3
+  //   | A /  B/
+  //   |  /   /
+  //   | /   /
+  //   0----1
+  const std::vector<Vec3> corners = {{10, 10, 0}, {30, 10, 0}, {10, 30, 0}, {40, 30, 0}};
+  struct Case {
+    const char* name;
+    TessellateOptions options;
+    float normal_z_a, normal_z_b;   // RotatedFaceNormals z of A and B
+    bool marks;                     // both mark sets exist
+    std::uint8_t inside;            // InsideVertexMarks byte: a clear bit marks an inside vertex
+    std::uint8_t collided;          // CollidedEdgeMarks byte
+    std::uint32_t expected_splits;
+    bool expected_a_split;
+  };
+  TessellateOptions area = WholeIn(test::Identity(), 0, 0);
+  area.area_only = true;
+  area.area_first = {31, 31};  // corners in either order; A's corners lie in 9 .. 31, B's 3 does not ...
+  area.area_second = {9, 9};
+  TessellateOptions area_edge = area;
+  area_edge.area_first = {30, 31};  // ... but the upper bound is left out: x = 30 is outside
+  TessellateOptions side = WholeIn(test::Identity(), 0, 0);
+  side.positive_only = true;
+  TessellateOptions inside = WholeIn(test::Identity(), 0, 0);
+  inside.mode = SplitMode::InsideVertex;
+  // The edges are (0,1) (0,2) (1,2) (1,3) (2,3): bit 2 is the shared diagonal, bit 0 A's bottom.
+  const std::vector<Case> cases = {
+      {"whole", WholeIn(test::Identity(), 0, 0), 1, 1, false, 0, 0, 2, true},
+      {"area holds A only", area, 1, 1, false, 0, 0, 1, true},
+      {"area's upper bound excluded", area_edge, 1, 1, false, 0, 0, 0, false},
+      {"side: A faces the viewer", side, -1, 1, false, 0, 0, 1, true},
+      {"side: -0 has its sign bit set", side, 1, -0.0f, false, 0, 0, 1, false},
+      {"side: +0 does not", side, 0.0f, 1, false, 0, 0, 0, false},
+      {"inside: no marks", inside, 1, 1, false, 0, 0, 0, false},
+      {"inside: vertex 0 inside, A's bottom collided", inside, 1, 1, true, 0xFE, 0x01, 1, true},
+      {"inside: vertex 3 inside, diagonal collided", inside, 1, 1, true, 0xF7, 0x04, 1, false},
+      {"inside: no collided edge", inside, 1, 1, true, 0x00, 0x00, 0, false},
+      {"inside: no inside vertex", inside, 1, 1, true, 0xFF, 0x1F, 0, false},
+  };
+  for (const Case& c : cases) {
+    CommandFixture t;
+    t.Set(corners, {{{0, 1, 2}}, {{1, 3, 2}}});
+    t.Project(test::Identity(), 0, 0);
+    t.mesh.rotated_face_normals[0] = {0, 0, c.normal_z_a};
+    t.mesh.rotated_face_normals[1] = {0, 0, c.normal_z_b};
+    if (c.marks) {
+      t.mesh.inside_vertex_marks = t.memory.Obtain<std::uint8_t>(1);
+      t.mesh.inside_vertex_marks[0] = c.inside;
+      t.mesh.collided_edge_marks = t.memory.Obtain<std::uint8_t>(t.mesh.edge_count / 8 + 32);
+      t.mesh.collided_edge_marks[0] = c.collided;
+    }
+    const TessellateResult r = Tessellate(t.mesh, t.services, c.options);
+    EXPECT_EQ(r.split_count, c.expected_splits) << c.name;
+    EXPECT_EQ(t.mesh.face_count, 2 + 3 * c.expected_splits) << c.name;
+    if (!r.replaced) continue;  // inside-vertex mode without marks changes nothing at all
+    EXPECT_EQ(t.mesh.vertex_count, 4u + 5u) << c.name;  // every midpoint is added, used or not
+    const Face a = t.mesh.faces[0];
+    EXPECT_EQ(a != (Face{{0, 1, 2}}), c.expected_a_split) << c.name;
+  }
+}
+
+TEST(Tessellate, ChangesNothingWithoutWhatItReads) {
+  struct Case {
+    const char* name;
+    void (*spoil)(CommandFixture&, TessellateOptions&);
+  };
+  const std::vector<Case> cases = {
+      {"no ScreenVertices", [](CommandFixture& t, TessellateOptions&) { t.mesh.screen_vertices.reset(); }},
+      {"an EdgeList of another object", [](CommandFixture& t, TessellateOptions&) { t.mesh.edge_list[2].higher = 7; }},
+      {"an EdgeList out of order", [](CommandFixture& t, TessellateOptions&) { std::swap(t.mesh.edge_list[0], t.mesh.edge_list[1]); }},
+      {"a view without an inverse", [](CommandFixture&, TessellateOptions& o) { o.view_transform = Mat3{}; }},
+      {"positive side without turned normals",
+       [](CommandFixture& t, TessellateOptions& o) {
+         o.positive_only = true;
+         t.mesh.rotated_face_normals.reset();
+       }},
+  };
+  for (const Case& c : cases) {
+    CommandFixture t;
+    t.Set({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {{{0, 1, 2}}});
+    t.Project(test::Identity(), 0, 0);
+    TessellateOptions o = WholeIn(test::Identity(), 0, 0);
+    c.spoil(t, o);
+    EXPECT_FALSE(Tessellate(t.mesh, t.services, o).replaced) << c.name;
+    EXPECT_EQ(t.mesh.vertex_count, 3u) << c.name;
+    EXPECT_EQ(test::FacesOf(t.mesh), (std::vector<Face>{{{0, 1, 2}}})) << c.name;
+  }
+}
+
+TEST(Tessellate, MemoryFailureLeavesTheObjectAsItWas) {
+  const test::Generated cube = test::Cube();
+  for (std::int64_t successes = 0;; ++successes) {
+    CommandFixture t;
+    t.Set(cube.vertices, cube.faces);
+    t.Project(test::Identity(), 0, 0);
+    t.memory.FailAfter(successes);
+    try {
+      Tessellate(t.mesh, t.services, WholeIn(test::Identity(), 0, 0));
+    } catch (const MemoryFailure&) {
+      EXPECT_EQ(test::VerticesOf(t.mesh), cube.vertices) << successes;
+      EXPECT_EQ(test::FacesOf(t.mesh), cube.faces) << successes;
+      continue;
+    }
+    EXPECT_EQ(t.mesh.face_count, 48u);
+    EXPECT_GE(successes, 2);  // the vertex and the face array
+    break;
+  }
+}
+
+// The commands' sequences, with the frame's projection played by the fixture.
+struct SequenceRun {
+  CommandFixture t;
+  Mat3 view = SomeView();
+  TextureMapping mapping;
+  TessellateResult Run(TessellateOptions o) {
+    o.view_transform = view;
+    o.view_centre_x = 320;
+    o.view_centre_y = 240;
+    t.Project(view, 320, 240);
+    TurnNormals();
+    return RunSplitSequence(t.mesh, t.services, o, mapping, [this] { t.Project(view, 320, 240); });
+  }
+  // RotatedFaceNormals as a frame leaves them; a face seen exactly edge-on gets +0.
+  void TurnNormals() {
+    Mat3 rotation = view;
+    math::ScaleMat3(rotation, 1.0f / 200.0f);
+    for (std::uint32_t f = 0; f < t.mesh.face_count; ++f) {
+      Vec3 n = math::Transform(rotation, t.mesh.face_normals[f]);
+      if (std::fabs(n.z) < 1e-6f) n.z = 0.0f;
+      t.mesh.rotated_face_normals[f] = n;
+    }
+  }
+};
+
+TEST(RunSplitSequence, ClosedObjectSplitTwiceHasSixteenTimesTheFaces) {
+  SequenceRun s;
+  const test::Generated torus = test::Torus(6, 4);  // 48 faces, closed
+  s.t.Set(torus.vertices, torus.faces);
+  RefreshDerived(s.t.mesh, s.t.services, s.mapping, RefreshMode::Full);
+  for (int pass = 1; pass <= 2; ++pass) {
+    const std::uint32_t v = s.t.mesh.vertex_count, f = s.t.mesh.face_count, u = s.t.mesh.edge_count;
+    EXPECT_EQ(s.Run({}).split_count, f);
+    EXPECT_EQ(s.t.mesh.face_count, 4 * f) << pass;
+    EXPECT_EQ(s.t.mesh.vertex_count, v + u) << pass;       // every edge gave a used midpoint
+    EXPECT_EQ(s.t.mesh.edge_count, 2 * u + 3 * f) << pass;  // halves, and three inside each face
+    const test::EdgeUse use = test::CountEdgeUse(s.t.mesh);
+    EXPECT_EQ(use.open, 0) << pass;
+    EXPECT_EQ(use.bad, 0) << pass;
+  }
+  EXPECT_EQ(s.t.mesh.face_count, 16u * 48u);
+}
+
+TEST(RunSplitSequence, AreaSplitMendsTheFaceAcrossTheSharedEdge) {
+  // A (0, 1, 2) lies inside the area, B (1, 3, 2) reaches out of it at 3: A splits into four, and
+  // B, which borders it along 1-2, splits in two at that edge's midpoint.
+  //   2--------3
+  //   | A /  B/
+  //   |  /   /
+  //   | /   /
+  //   0----1
+  SequenceRun s;
+  s.view = test::Identity();
+  s.t.Set({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {3, 2, 0}}, {{{0, 1, 2}}, {{1, 3, 2}}});
+  TessellateOptions o;
+  o.area_only = true;
+  o.area_first = {319.5f, 239.5f};  // screen positions: the view centre is (320, 240)
+  o.area_second = {322.5f, 242.5f};
+  EXPECT_EQ(s.Run(o).split_count, 1u);
+  EXPECT_EQ(s.t.mesh.face_count, 6u);
+  EXPECT_EQ(s.t.mesh.vertex_count, 7u);  // the two unused midpoints of B's other edges are gone
+  const test::EdgeUse use = test::CountEdgeUse(s.t.mesh);
+  EXPECT_EQ(use.bad, 0);
+  EXPECT_EQ(use.open, 6);  // A's two outer edges in halves, B's two outer edges whole: no T-junction
+  for (std::uint32_t f = 0; f < s.t.mesh.face_count; ++f) EXPECT_GT(test::SignedArea(s.t.mesh, f), 0) << f;
+}
+
+TEST(RunSplitSequence, FacingSideSplitOfACubeStaysClosed) {
+  // Seen head on, only the front face (two triangles) faces the viewer; the four side faces each
+  // have one triangle along the front square's edges, split in two by the crack repair.
+  SequenceRun s;
+  s.view = test::Identity();
+  math::ScaleMat3(s.view, 200.0f);
+  const test::Generated cube = test::Cube();
+  s.t.Set(cube.vertices, cube.faces);
+  RefreshDerived(s.t.mesh, s.t.services, s.mapping, RefreshMode::Full);
+  TessellateOptions o;
+  o.positive_only = true;
+  EXPECT_EQ(s.Run(o).split_count, 2u);
+  EXPECT_EQ(s.t.mesh.face_count, 12u - 2u + 8u + 4u);
+  EXPECT_EQ(s.t.mesh.vertex_count, 8u + 5u);  // four edge midpoints and the diagonal's
+  const test::EdgeUse use = test::CountEdgeUse(s.t.mesh);
+  EXPECT_EQ(use.open, 0);
+  EXPECT_EQ(use.bad, 0);
+}
+
+TEST(RunSplitSequence, InsideVertexModeWithoutCollidedEdgesChangesNothing) {
+  SequenceRun s;
+  const test::Generated cube = test::Cube();
+  s.t.Set(cube.vertices, cube.faces);
+  RefreshDerived(s.t.mesh, s.t.services, s.mapping, RefreshMode::Full);
+  const std::vector<Face> before = test::CanonicalFaces(s.t.mesh);
+  const std::vector<Vec3> positions = test::VerticesOf(s.t.mesh);
+  s.t.mesh.inside_vertex_marks = s.t.memory.Obtain<std::uint8_t>(1);  // every vertex inside
+  s.t.mesh.collided_edge_marks = s.t.memory.Obtain<std::uint8_t>(s.t.mesh.edge_count / 8 + 32);
+  TessellateOptions o;
+  o.mode = SplitMode::InsideVertex;
+  EXPECT_EQ(s.Run(o).split_count, 0u);
+  EXPECT_EQ(s.t.mesh.vertex_count, 8u);
+  EXPECT_EQ(test::CanonicalFaces(s.t.mesh), before);
+  for (std::uint32_t v = 0; v < 8; ++v) ExpectNear(s.t.mesh.vertices[v], positions[v], 1e-5f, "vertex");
+}
+
+TEST(RunSplitSequence, InsideVertexModeRefinesOnlyWhereBothMarksMeet) {
+  // Vertex 0 of the cube inside, and one of its edges collided: the faces at 0 with that edge
+  // split, the crack repair closes the seams, and the object stays closed.
+  SequenceRun s;
+  const test::Generated cube = test::Cube();
+  s.t.Set(cube.vertices, cube.faces);
+  RefreshDerived(s.t.mesh, s.t.services, s.mapping, RefreshMode::Full);
+  const std::uint32_t v0 = 0;
+  s.t.mesh.inside_vertex_marks = s.t.memory.Obtain<std::uint8_t>(1);
+  s.t.mesh.inside_vertex_marks[0] = static_cast<std::uint8_t>(0xFF & ~(1u << v0));
+  s.t.mesh.collided_edge_marks = s.t.memory.Obtain<std::uint8_t>(s.t.mesh.edge_count / 8 + 32);
+  std::uint32_t e = 0;
+  while (s.t.mesh.edge_list[e].lower != v0) ++e;
+  s.t.mesh.collided_edge_marks[e / 8] = static_cast<std::uint8_t>(1u << (e % 8));
+  const Edge marked = s.t.mesh.edge_list[e];
+  std::uint32_t expected = 0;  // the faces that have the marked edge (all have vertex 0)
+  for (std::uint32_t f = 0; f < 12; ++f) {
+    const Face& face = s.t.mesh.faces[f];
+    int hits = 0;
+    for (int k = 0; k < 3; ++k) hits += face[k] == marked.lower || face[k] == marked.higher;
+    expected += hits == 2;
+  }
+  TessellateOptions o;
+  o.mode = SplitMode::InsideVertex;
+  EXPECT_EQ(s.Run(o).split_count, expected);
+  EXPECT_GT(s.t.mesh.face_count, 12u);
+  const test::EdgeUse use = test::CountEdgeUse(s.t.mesh);
+  EXPECT_EQ(use.bad, 0);
+  EXPECT_EQ(use.open, 0);
+}
+
+}  // namespace
+}  // namespace varnel::meshops
