@@ -146,6 +146,8 @@ std::optional<std::string> MeshHistory::Exchange(std::deque<State>& from, std::d
 }
 
 std::optional<std::string> MeshHistory::Undo(MeshStore& mesh, OwnerBytes& owner) {
+  // An undo in the middle of a change (a key while a drag runs) ends that change unrecorded.
+  pending_.reset();
   if (undo_.empty()) return std::nullopt;
   // The bytes move sides; the total changes by the difference of the two objects.
   const std::size_t restored = undo_.back().bytes;
@@ -156,6 +158,7 @@ std::optional<std::string> MeshHistory::Undo(MeshStore& mesh, OwnerBytes& owner)
 }
 
 std::optional<std::string> MeshHistory::Redo(MeshStore& mesh, OwnerBytes& owner) {
+  pending_.reset();
   if (redo_.empty()) return std::nullopt;
   const std::size_t restored = redo_.back().bytes;
   std::optional<std::string> label = Exchange(redo_, undo_, mesh, owner);

@@ -54,7 +54,7 @@ class MeshHistory {
   // budget or its memory cannot be obtained: the command is then to run all the same.
   bool Record(std::string_view label, const MeshStore& mesh, Memory& memory);
   // Undo: the newest recorded state becomes the object, and the object as it was goes to the
-  // redo side under the same label. Returns that label, or nothing when there is nothing to undo
+  // redo side under the same label; a copy taken by Begin and not yet committed is dropped. Returns that label, or nothing when there is nothing to undo
   // (the object is then unchanged).
   // The owner's bytes are exchanged the same way.
   std::optional<std::string> Undo(MeshStore& mesh, OwnerBytes& owner);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/frame_cycle.h"
 #include "app/options.h"
 #include "app/startup.h"
@@ -301,6 +302,21 @@ TEST(Undo, TheNoticeStaysInTheTopBand) {
                                     "the top band after a weld and Ctrl+Z: the model's name, then \"Undo: Rm re\" cut to the view",
                                     band),
             "");
+}
+
+// The table marks every command that changes the object, and none that only changes a view,
+// an option or a file. "Submit obj" only asks for the bake: the frame that bakes records it.
+TEST(Undo, TheCommandTableMarksTheCommandsThatChangeTheObject) {
+  const Button changes[] = {Button::DoDispl,  Button::DoTriang,  Button::CurObject, Button::BezierSr, Button::RmUnuVer,
+                            Button::LongPipe, Button::LpSegsCn,  Button::LpQuality, Button::RmRedVer, Button::RmInsFac,
+                            Button::SrchChunk, Button::SmInsEdg, Button::ClipFaces, Button::CropFront, Button::TesTivIe,
+                            Button::RmTivNie, Button::RmDeadTr,  Button::RmCracks,  Button::FixNormV, Button::MakeSerie,
+                            Button::SortChunk};
+  for (const Button b : changes) EXPECT_TRUE(ChangesObject(static_cast<std::uint16_t>(b))) << static_cast<int>(b);
+  const Button views[] = {Button::ZoomIn,  Button::ZoomOut, Button::TexMapp, Button::RanLight, Button::DrModel,
+                          Button::SaveObj, Button::RandShd, Button::TexPlus, Button::TexMinus, Button::ZeroNext,
+                          Button::MotBlur, Button::SubmitObj};
+  for (const Button b : views) EXPECT_FALSE(ChangesObject(static_cast<std::uint16_t>(b))) << static_cast<int>(b);
 }
 
 // Through the headless program: the script's undo, redo and drop lines.
