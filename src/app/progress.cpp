@@ -19,13 +19,26 @@ void Progress::Message(std::string_view text) {
 
 void Progress::Notice(std::string_view text) {
   notice_ = text;
-  Message(text);
+  notice_frames_left_ = kNoticeFrames;
+  ++shown_;
+  last_ = text;
+  // At once, over a clean band (a long operation's strip may still be there); the next frame
+  // writes the drawing model's name beside it again.
+  Clear();
+  DrawNotice();
 }
 
 void Progress::DrawNotice() {
   // The drawing model's name takes 36 characters from x = 10; the notice follows one space on.
   constexpr int kNoticeX = 10 + 8 * 37;
   if (notice_.empty() || layout_.view_width <= kNoticeX) return;
+  if (notice_frames_left_ == 0) {
+    platform_.StretchBlit(View(display_.background_fill.data(), display_.fill_header), kNoticeX, 0,
+                          layout_.view_width - kNoticeX, kTopBandHeight);
+    notice_.clear();
+    return;
+  }
+  --notice_frames_left_;
   const std::size_t fits = static_cast<std::size_t>(layout_.view_width - kNoticeX) / 8;
   platform_.WriteText(kNoticeX, 10, std::string_view(notice_).substr(0, fits));
 }

@@ -25,12 +25,15 @@ class Progress final : public ProgressSink {
   void Message(std::string_view text) override;
   // ClearProgress: paints the top band (0, 0, VW, 30) with the BackgroundFill.
   void Clear() override;
-  // A message that stays: shown at once as Message does, then kept in the top band beside the
-  // drawing model's name by every frame (DrawNotice) until the next notice.
+  // A message that stays: shown at once in the top band, right of the drawing model's name, and
+  // kept there by the next kNoticeFrames frames (DrawNotice), or until the next notice.
   void Notice(std::string_view text);
   const std::string& notice() const { return notice_; }
-  // The notice at its place right of the drawing model's name, cut to the view's width.
+  // The notice at its place right of the drawing model's name, cut to the view's width; when its
+  // frames are over, its place is cleared once and the notice dropped.
   void DrawNotice();
+  // Some seconds at the idle speed.
+  static constexpr int kNoticeFrames = 60;
   // How many messages were shown, and the last one (for tests and batch diagnostics).
   std::size_t shown() const { return shown_; }
   const std::string& last() const { return last_; }
@@ -42,6 +45,7 @@ class Progress final : public ProgressSink {
   std::size_t shown_ = 0;
   std::string last_;
   std::string notice_;
+  int notice_frames_left_ = 0;
 };
 
 }  // namespace varnel::app

@@ -298,10 +298,18 @@ TEST(Undo, TheNoticeStaysInTheTopBand) {
   band.height = kTopBandHeight;
   for (int y = 0; y < band.height; ++y)
     for (int x = 0; x < band.width; ++x) band.colour.push_back(surface.At(x, y));
+  const std::uint32_t ink_or_paper = surface.At(10 + 8 * 37 + 1, 12);
+  EXPECT_TRUE(ink_or_paper == 0x00FFFFFFu || ink_or_paper == 0u);
   EXPECT_EQ(test::CompareWithGolden("notice_undo_top_band",
                                     "the top band after a weld and Ctrl+Z: the model's name, then \"Undo: Rm re\" cut to the view",
                                     band),
             "");
+  // Its frames over, the notice goes and its place shows the band's background again.
+  for (int f = 0; f < Progress::kNoticeFrames; ++f) RunFrame(w.s);
+  EXPECT_TRUE(w.s.progress.notice().empty());
+  const std::uint32_t background = surface.At(5, 5);
+  for (int x = 10 + 8 * 37; x < w.s.layout.view_width; ++x)
+    for (int y = 0; y < kTopBandHeight; ++y) ASSERT_EQ(surface.At(x, y), background) << x << "," << y;
 }
 
 // The table marks every command that changes the object, and none that only changes a view,
