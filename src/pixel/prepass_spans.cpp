@@ -5,7 +5,8 @@
 #include <emmintrin.h>
 
 #include <algorithm>
-#include <utility>
+
+#include "raster/span_clip.h"
 
 namespace varnel::pixel {
 
@@ -23,21 +24,17 @@ template <bool kWithDepth>
 bool Clip(const raster::PrepassRow& row, ClippedSpan& out) {
   const int width = row.extent.width, height = row.extent.height;
   if (row.y < 0 || row.y >= height) return false;
-  int x_a = row.x_a, x_b = row.x_b;
   float z_a = row.z_a, z_b = row.z_b;
-  if (x_a == x_b) return false;
-  if (x_a > x_b) {
-    std::swap(x_a, x_b);
-    std::swap(z_a, z_b);
-  }
-  if (x_a >= width || x_b <= 0) return false;
+  raster::SpanColumns columns;
+  if (!raster::OrderAndClip(row.x_a, z_a, row.x_b, z_b, width, columns)) return false;
   if constexpr (kWithDepth) {
-    out.dz = (z_b - z_a) / static_cast<float>(x_b - x_a);
-    if (x_a < 0) z_a -= static_cast<float>(x_a) * out.dz;
+    out.dz = (z_b - z_a) / static_cast<float>(columns.Length());
+    // Only a real clip moves the start: 0 x dz would turn an infinite step into a NaN depth.
+    if (const int k = columns.Skip(); k != 0) z_a += static_cast<float>(k) * out.dz;
     out.z = z_a;
   }
-  out.x_begin = x_a < 0 ? 0 : x_a;
-  out.x_end = x_b > width ? width : x_b;
+  out.x_begin = columns.Begin();
+  out.x_end = columns.End();
   out.row_offset = static_cast<std::size_t>(row.y) * static_cast<std::size_t>(width);
   return true;
 }
@@ -129,19 +126,21 @@ void NearestDepthWalker(const raster::PackedPoint (&points)[3], const float (&z)
 
 void ShadowDarkenWalker(const raster::PackedPoint (&points)[3], std::uint8_t* mask, std::uint32_t* image,
                         raster::PrepassExtent extent, int row_begin, int row_end) {
-  const float no_depth[3] = {0, 0, 0};
+  using Policy = raster::walk::FloatEdgeXPolicy;
+  const Policy::Vertex no_depth[3] = {};
   raster::PrepassRow r;
   r.extent = extent;
   r.target = mask;
   r.image = image;
-  // The span's row inlined into the walk instead of a call through the table per row.
-  raster::WalkRows(points, no_depth, std::max(row_begin, 0), std::min<int>(row_end, extent.height),
-                   [&](int y, int x_a, float, int x_b, float) {
-                     r.x_a = x_a;
-                     r.x_b = x_b;
-                     r.y = y;
-                     DarkenRow(r);
-                   });
+  // The span's row inlined into the walk instead of a call through the table per row; the walk
+  // carries x alone, as the darkening uses no depth.
+  raster::WalkTriangle<Policy>(points, no_depth, {std::max(row_begin, 0), std::min<int>(row_end, extent.height)},
+                               [&](int y, int x_a, int x_b) {
+                                 r.x_a = x_a;
+                                 r.x_b = x_b;
+                                 r.y = y;
+                                 DarkenRow(r);
+                               });
 }
 
 }  // namespace varnel::pixel

@@ -10,6 +10,8 @@
 #include "math/vector_ops.h"
 #include "meshops/segment_hits_triangle.h"
 #include "raster/float_depth_walker.h"
+#include "raster/span_clip.h"
+#include "raster/triangle_walk.h"
 
 namespace varnel::pixel {
 
@@ -31,7 +33,7 @@ struct RayEdge {
   }
 };
 
-RayEdge EdgeOf(raster::PackedPoint a, float za, const Vec3& na, raster::PackedPoint b, float zb, const Vec3& nb) {
+RayEdge RayEdgeOf(raster::PackedPoint a, float za, const Vec3& na, raster::PackedPoint b, float zb, const Vec3& nb) {
   RayEdge e;
   e.x_start = a.x * 1024;
   e.z_start = za;
@@ -41,12 +43,41 @@ RayEdge EdgeOf(raster::PackedPoint a, float za, const Vec3& na, raster::PackedPo
   // The x step of the pre-pass's walk (rounded), so that this walk covers exactly the pixels
   // whose nearest depth the pre-pass recorded: with a truncated step a pixel on a steep edge
   // could be the pre-pass's and no face's here, and stay background inside the object.
-  e.x_step = raster::walk::EdgeOf(a, za, b, zb).x_step;
+  e.x_step = raster::walk::EdgeXOf(a, b).x_step;
   const float r = 1.0f / static_cast<float>(dy);
   e.z_step = (zb - za) * r;
   e.n_step = {(nb.x - na.x) * r, (nb.y - na.y) * r, (nb.z - na.z) * r};
   return e;
 }
+
+// A side's depth and normal, the span end of the walk.
+struct RayAttributes {
+  float z = 0;
+  Vec3 n;
+};
+
+// The walk's attribute policy: x in 22.10, depth and normal as floats, each at row k of its edge
+// the start plus k steps (RayEdge).
+struct RayVertex {
+  float z = 0;
+  Vec3 n;
+};
+struct RayEnd {
+  int x = 0;
+  RayAttributes attributes;
+};
+struct RayPolicy {
+  using Vertex = RayVertex;
+  using Edge = RayEdge;
+  using Side = raster::walk::RowOf<RayEdge>;
+  using End = RayEnd;
+  static Edge EdgeOf(raster::PackedPoint a, const Vertex& va, raster::PackedPoint b, const Vertex& vb) {
+    return RayEdgeOf(a, va.z, va.n, b, vb.z, vb.n);
+  }
+  static Side Start(const Edge& e, raster::PackedPoint, const Vertex&, std::int32_t k) { return {e, k}; }
+  static void Step(Side& s, const Edge&) { ++s.k; }
+  static End EndOf(const Side& s) { return {s.edge.XAt(s.k) >> 10, {s.edge.ZAt(s.k), s.edge.NAt(s.k)}}; }
+};
 
 inline __m128 Lanes(const Vec4& v) { return _mm_setr_ps(v.x, v.y, v.z, v.w); }
 
@@ -80,18 +111,17 @@ std::uint32_t ShadePixel(const ShadowRayTarget& t, std::uint32_t face_index, flo
 
 // ShadowRaySpan: one row of the walk, ends in either order.
 void ShadowRaySpan(const ShadowRayTarget& t, std::uint32_t face_index, raster::RasterRegion region, int y, int x_a,
-                   float z_a, Vec3 n_a, int x_b, float z_b, Vec3 n_b) {
-  if (y < region.y_min || y >= region.y_max || x_a == x_b) return;
-  if (x_a > x_b) {
-    std::swap(x_a, x_b);
-    std::swap(z_a, z_b);
-    std::swap(n_a, n_b);
-  }
-  if (x_a >= region.x_max || x_b <= region.x_min) return;
-  const float r = 1.0f / static_cast<float>(x_b - x_a);
-  const float dz = (z_b - z_a) * r;
-  const Vec3 dn{(n_b.x - n_a.x) * r, (n_b.y - n_a.y) * r, (n_b.z - n_a.z) * r};
-  const int begin = std::max<int>(x_a, region.x_min), end = std::min<int>(x_b, region.x_max);
+                   RayAttributes a, int x_b, RayAttributes b) {
+  if (y < region.y_min || y >= region.y_max) return;
+  raster::RegionColumns columns;
+  if (!raster::OrderAndClipToRegion(x_a, a, x_b, b, region.x_min, region.x_max, columns)) return;
+  x_a = columns.x_a;
+  const float z_a = a.z;
+  const Vec3 n_a = a.n;
+  const float r = 1.0f / static_cast<float>(columns.Length());
+  const float dz = (b.z - a.z) * r;
+  const Vec3 dn{(b.n.x - a.n.x) * r, (b.n.y - a.n.y) * r, (b.n.z - a.n.z) * r};
+  const int begin = columns.Begin(), end = columns.End();
   const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width);
   for (int x = begin; x < end; ++x) {
     // The pixel's attributes from the span's start: the same wherever the region cuts the span.
@@ -126,26 +156,18 @@ bool LightBlocked(const ShadowCasters& c, const Vec3& light, const Vec3& directi
 void ShadowRayWalker(const raster::PackedPoint (&points)[3], const float (&z)[3], const Vec3 (&normals)[3],
                      std::uint32_t face_index, raster::RasterRegion region, const ShadowRayTarget& target) {
   const raster::VertexOrder order = raster::SortByY(points);
-  const int i0 = order.index[0], i1 = order.index[1], i2 = order.index[2];
-  const raster::PackedPoint p0 = points[i0], p1 = points[i1], p2 = points[i2];
+  const raster::PackedPoint p0 = points[order.index[0]], p1 = points[order.index[1]], p2 = points[order.index[2]];
   // The face's pixels lie in rows p0.y .. p2.y - 1 and, since a rounded step strays less than
   // a pixel per 2048 rows past an edge's ends, within a pixel and that of columns min x .. max
   // x - 1: a face outside the region by more is skipped whole.
   const int stray = 1 + (p2.y - p0.y) / 2048;
   const int x_lo = std::min({p0.x, p1.x, p2.x}) - stray, x_hi = std::max({p0.x, p1.x, p2.x}) + stray;
   if (p2.y <= region.y_min || p0.y >= region.y_max || x_hi <= region.x_min || x_lo >= region.x_max) return;
-  const RayEdge long_edge = EdgeOf(p0, z[i0], normals[i0], p2, z[i2], normals[i2]);
-  const RayEdge upper = EdgeOf(p0, z[i0], normals[i0], p1, z[i1], normals[i1]);
-  const RayEdge lower = EdgeOf(p1, z[i1], normals[i1], p2, z[i2], normals[i2]);
-  const int top = std::max<int>(p0.y, region.y_min), bottom = std::min<int>(p2.y, region.y_max);
-  for (int y = top; y < bottom; ++y) {
-    const std::int32_t k = y - p0.y;
-    const bool upper_half = y < p1.y;
-    const RayEdge& b = upper_half ? upper : lower;
-    const std::int32_t kb = upper_half ? k : y - p1.y;
-    ShadowRaySpan(target, face_index, region, y, long_edge.XAt(k) >> 10, long_edge.ZAt(k), long_edge.NAt(k),
-                  b.XAt(kb) >> 10, b.ZAt(kb), b.NAt(kb));
-  }
+  const RayVertex vertices[3] = {{z[0], normals[0]}, {z[1], normals[1]}, {z[2], normals[2]}};
+  raster::WalkTriangle<RayPolicy>(points, vertices, {region.y_min, region.y_max},
+                                  [&](int y, const RayEnd& a, const RayEnd& b) {
+                                    ShadowRaySpan(target, face_index, region, y, a.x, a.attributes, b.x, b.attributes);
+                                  });
 }
 
 void DrawShadowRayFace(const raster::RasterScene& scene, const raster::PreparedFace& face) {

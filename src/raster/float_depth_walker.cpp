@@ -1,38 +1,32 @@
-// The float-depth walker's flat span and the PrepassWalker, over the walk of float_depth_walk.h.
+// The float-depth walker's flat span and the PrepassWalker, over the triangle walk with the
+// float-depth policy of float_depth_walk.h.
 
 #include "raster/float_depth_walker.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
-#include <cmath>
-#include <utility>
+
+#include "raster/span_clip.h"
 
 namespace varnel::raster {
 
 namespace {
 
+using walk::FloatDepthPolicy;
+using walk::FloatEnd;
+
 // The built-in span (FloatFlatSpan), inlined into the walk.
-inline void FlatSpanStep(const FloatCanvas& canvas, int y, int x_a, float z_a, int x_b, float z_b,
-                         std::uint32_t colour) {
-  if (x_a == x_b) return;
-  if (x_a > x_b) {
-    std::swap(x_a, x_b);
-    std::swap(z_a, z_b);
-  }
-  const int width = canvas.width;
-  if (x_a >= width || x_b <= 0) return;
-  const float dz = (z_b - z_a) * (1.0f / static_cast<float>(x_b - x_a));
-  if (x_a < 0) {
-    z_a += static_cast<float>(-x_a) * dz;
-    x_a = 0;
-  }
-  if (x_b > width) x_b = width;
-  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+inline void FlatSpanStep(const FloatCanvas& canvas, int y, FloatEnd a, FloatEnd b, std::uint32_t colour) {
+  SpanColumns columns;
+  if (!OrderAndClip(a.x, a.z, b.x, b.z, canvas.width, columns)) return;
+  const float dz = (b.z - a.z) * (1.0f / static_cast<float>(columns.Length()));
+  // Only a real clip moves the start: 0 x dz would turn an infinite step into a NaN depth.
+  if (const int k = columns.Skip(); k != 0) a.z += static_cast<float>(k) * dz;
+  const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width);
   std::uint32_t* color_row = canvas.color + row;
   float* depth_row = canvas.depth + row;
-  float depth = z_a;
-  for (int x = x_a; x < x_b; ++x, depth += dz) {
+  float depth = a.z;
+  const int x_end = columns.End();
+  for (int x = columns.Begin(); x < x_end; ++x, depth += dz) {
     if (depth < depth_row[x]) {
       depth_row[x] = depth;
       color_row[x] = colour;
@@ -43,14 +37,13 @@ inline void FlatSpanStep(const FloatCanvas& canvas, int y, int x_a, float z_a, i
 }  // namespace
 
 void FloatFlatSpan(const FloatCanvas& canvas, int y, int x_a, float z_a, int x_b, float z_b, std::uint32_t colour) {
-  FlatSpanStep(canvas, y, x_a, z_a, x_b, z_b, colour);
+  FlatSpanStep(canvas, y, {x_a, z_a}, {x_b, z_b}, colour);
 }
 
 void FloatFlatFiller(const PackedPoint (&points)[3], const float (&z)[3], std::uint32_t colour, int y_min, int y_max,
                      const FloatCanvas& canvas) {
-  const RowRange rows = ClipRows(y_min, y_max, canvas.height);
-  WalkRows(points, z, rows.begin, rows.end,
-       [&](int y, int x_a, float z_a, int x_b, float z_b) { FlatSpanStep(canvas, y, x_a, z_a, x_b, z_b, colour); });
+  WalkTriangle<FloatDepthPolicy>(points, z, ClipRows(y_min, y_max, canvas.height),
+                                 [&](int y, FloatEnd a, FloatEnd b) { FlatSpanStep(canvas, y, a, b, colour); });
 }
 
 void PrepassWalker(const PackedPoint (&points)[3], const float (&z)[3], PrepassSpan span, void* target,
@@ -65,15 +58,15 @@ void PrepassWalkerRows(const PackedPoint (&points)[3], const float (&z)[3], Prep
   r.extent = extent;
   r.target = target;
   r.image = image;
-  WalkRows(points, z, std::max(row_begin, 0), std::min<int>(row_end, extent.height),
-       [&](int y, int x_a, float z_a, int x_b, float z_b) {
-         r.x_a = x_a;
-         r.x_b = x_b;
-         r.y = y;
-         r.z_a = z_a;
-         r.z_b = z_b;
-         span(r);
-       });
+  WalkTriangle<FloatDepthPolicy>(points, z, {std::max(row_begin, 0), std::min<int>(row_end, extent.height)},
+                                 [&](int y, FloatEnd a, FloatEnd b) {
+                                   r.x_a = a.x;
+                                   r.x_b = b.x;
+                                   r.y = y;
+                                   r.z_a = a.z;
+                                   r.z_b = b.z;
+                                   span(r);
+                                 });
 }
 
 }  // namespace varnel::raster

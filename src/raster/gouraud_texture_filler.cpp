@@ -1,9 +1,10 @@
 // The Gouraud texture filler.
 //
-// Edge x is 24.8 (x x 256); the six lanes start at value x 256 and keep their 8 fraction bits
-// down to the pixel, where the colour lanes and the texture coordinates drop them (>> 8) and the
-// depth keeps them, the unit of the DepthBuffer. Steps are the exact quotients rounded to
-// nearest, per row (difference x 256 / dy) and per pixel (difference / length): the 15-bit
+// Edge x is 24.8 (x x 256) and steps as the Gouraud filler's edges do, so that a face covers the
+// same pixels in modes 2 and 6. The six lanes start at value x 256 and keep their 8 fraction
+// bits down to the pixel, where the colour lanes and the texture coordinates drop them (>> 8) and
+// the depth keeps them, the unit of the DepthBuffer. Lane steps are the exact quotients rounded
+// to nearest, per row (difference x 256 / dy) and per pixel (difference / length): the 15-bit
 // reciprocal trunc(32768 / n) loses up to 2% on long spans and edges, which moves texels by up to
 // seven on a face filling the view, where the texture must stay within one texel.
 
@@ -11,10 +12,9 @@
 
 #include <emmintrin.h>
 
-#include <algorithm>
-#include <utility>
-
+#include "raster/span_clip.h"
 #include "raster/texture_spans.h"
+#include "raster/triangle_walk.h"
 
 namespace varnel::raster {
 
@@ -26,42 +26,48 @@ struct Lanes {
   std::int32_t blue = 0, green = 0, red = 0, z = 0, tu = 0, tv = 0;
 };
 
-Lanes LanesOf(PackedPoint p, const GouraudTextureVertex& v) {
-  constexpr std::int32_t one = 1 << fixed::kFraction8;
-  return {p.x * one, v.blue * one, v.green * one, v.red * one, v.depth * one, v.tu * one, v.tv * one};
-}
+struct GouraudTexturePolicy {
+  using Vertex = GouraudTextureVertex;
+  using Edge = Lanes;
+  using Side = Lanes;
+  using End = GouraudTextureSpanEnd;
 
-// Per-row steps from a to b (b.y >= a.y): difference x 256 / dy, rounded to nearest; dy = 0
-// gives zero steps, never used. Differences of 16-bit values times 256 stay below 2^25.
-Lanes StepsOf(PackedPoint pa, const GouraudTextureVertex& a, PackedPoint pb, const GouraudTextureVertex& b) {
-  const std::int32_t dy = pb.y - pa.y;
-  if (dy == 0) return {};
-  auto step = [dy](std::int32_t d) { return DivRoundNearest(d * (1 << fixed::kFraction8), dy); };
-  return {step(pb.x - pa.x),       step(b.blue - a.blue), step(b.green - a.green), step(b.red - a.red),
-          step(b.depth - a.depth), step(b.tu - a.tu),     step(b.tv - a.tv)};
-}
-
-// The side k rows below its start; k is below the edge's dy, so each value stays within the
-// edge's own range.
-Lanes After(const Lanes& s, const Lanes& d, std::int64_t k) {
-  auto at = [k](std::int32_t value, std::int32_t step) { return static_cast<std::int32_t>(value + k * step); };
-  return {at(s.x, d.x), at(s.blue, d.blue), at(s.green, d.green), at(s.red, d.red),
-          at(s.z, d.z), at(s.tu, d.tu),     at(s.tv, d.tv)};
-}
-
-inline void Step(Lanes& e, const Lanes& d) {
-  e.x += d.x;
-  e.blue += d.blue;
-  e.green += d.green;
-  e.red += d.red;
-  e.z += d.z;
-  e.tu += d.tu;
-  e.tv += d.tv;
-}
-
-inline GouraudTextureSpanEnd EndOf(const Lanes& e) {
-  return {e.x >> fixed::kEdge24_8, e.blue, e.green, e.red, e.z, e.tu, e.tv};
-}
+  // Edge x steps as the Gouraud filler's, trunc(32768 / dy) x dx >> 7; the six lanes by
+  // difference x 256 / dy rounded to nearest. dy = 0 gives zero steps, never used. Differences
+  // of 16-bit values times 256 stay below 2^25.
+  static Edge EdgeOf(PackedPoint pa, const Vertex& a, PackedPoint pb, const Vertex& b) {
+    const std::int32_t dy = pb.y - pa.y;
+    if (dy == 0) return {};
+    auto step = [dy](std::int32_t d) { return DivRoundNearest(d * (1 << fixed::kFraction8), dy); };
+    return {edge::Step15(edge::Reciprocal15(dy), pb.x - pa.x),
+            step(b.blue - a.blue),
+            step(b.green - a.green),
+            step(b.red - a.red),
+            step(b.depth - a.depth),
+            step(b.tu - a.tu),
+            step(b.tv - a.tv)};
+  }
+  // The side k rows below vertex p; k is below the edge's dy, so each value stays within the
+  // edge's own range.
+  static Side Start(const Edge& d, PackedPoint p, const Vertex& v, std::int64_t k) {
+    constexpr std::int32_t one = 1 << fixed::kFraction8;
+    auto at = [k](std::int32_t value, std::int32_t step) {
+      return static_cast<std::int32_t>(value * one + k * step);
+    };
+    return {at(p.x, d.x),     at(v.blue, d.blue), at(v.green, d.green), at(v.red, d.red),
+            at(v.depth, d.z), at(v.tu, d.tu),     at(v.tv, d.tv)};
+  }
+  static void Step(Side& e, const Edge& d) {
+    e.x += d.x;
+    e.blue += d.blue;
+    e.green += d.green;
+    e.red += d.red;
+    e.z += d.z;
+    e.tu += d.tu;
+    e.tv += d.tv;
+  }
+  static End EndOf(const Side& e) { return {e.x >> fixed::kEdge24_8, e.blue, e.green, e.red, e.z, e.tu, e.tv}; }
+};
 
 // The per-pixel step of a lane: (b - a) / length rounded to nearest.
 inline std::int32_t PixelStep(std::int32_t a, std::int32_t b, std::int32_t length) {
@@ -70,34 +76,31 @@ inline std::int32_t PixelStep(std::int32_t a, std::int32_t b, std::int32_t lengt
 
 inline void SpanStep(const IntCanvas& canvas, int y, const std::uint32_t* texture, GouraudTextureSpanEnd a,
                      GouraudTextureSpanEnd b) {
-  if (a.x == b.x) return;
-  if (a.x > b.x) std::swap(a, b);
-  const int width = canvas.width;
-  if (a.x >= width || b.x <= 0) return;
-  const std::int32_t length = b.x - a.x;
+  SpanColumns columns;
+  if (!OrderAndClip(a.x, a, b.x, b, canvas.width, columns)) return;
+  const std::int32_t length = columns.Length();
   const std::int32_t d_blue = PixelStep(a.blue, b.blue, length), d_green = PixelStep(a.green, b.green, length),
                      d_red = PixelStep(a.red, b.red, length), dz = PixelStep(a.z, b.z, length),
                      d_tu = PixelStep(a.tu, b.tu, length), d_tv = PixelStep(a.tv, b.tv, length);
-  if (a.x <= 0) {
+  if (columns.Skip() != 0) {
     // k steps stay within the lane's difference, as k is below the span's length.
-    const std::int64_t k = -a.x;
+    const std::int64_t k = columns.Skip();
     a.blue = static_cast<std::int32_t>(a.blue + k * d_blue);
     a.green = static_cast<std::int32_t>(a.green + k * d_green);
     a.red = static_cast<std::int32_t>(a.red + k * d_red);
     a.z = static_cast<std::int32_t>(a.z + k * dz);
     a.tu = static_cast<std::int32_t>(a.tu + k * d_tu);
     a.tv = static_cast<std::int32_t>(a.tv + k * d_tv);
-    a.x = 0;
   }
-  const int x_end = std::min(b.x, width);
-  const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+  const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width);
   std::uint32_t* color_row = canvas.color + offset;
   std::int32_t* depth_row = canvas.depth + offset;
   const __m128i zero = _mm_setzero_si128();
   const __m128i colour_step = _mm_setr_epi32(d_blue, d_green, d_red, 0);
   __m128i colour = _mm_setr_epi32(a.blue, a.green, a.red, 0);
   std::int32_t z = a.z, tu = a.tu, tv = a.tv;
-  for (int x = a.x; x < x_end; ++x) {
+  const int x_end = columns.End();
+  for (int x = columns.Begin(); x < x_end; ++x) {
     if (z < depth_row[x]) {
       depth_row[x] = z;
       // >> 8, then the two saturating packs clamp each lane to 0..255 (the 16-bit pack cannot
@@ -128,38 +131,10 @@ void GouraudTextureSpan(const IntCanvas& canvas, int y, const std::uint32_t* tex
 
 void GouraudTextureFiller(const PackedPoint (&points)[3], const GouraudTextureVertex (&vertices)[3], int y_min,
                           int y_max, const std::uint32_t* texture, const IntCanvas& canvas) {
-  const VertexOrder order = SortByY(points);
-  const PackedPoint p0 = points[order.index[0]], p1 = points[order.index[1]], p2 = points[order.index[2]];
-  const GouraudTextureVertex& v0 = vertices[order.index[0]];
-  const GouraudTextureVertex& v1 = vertices[order.index[1]];
-  const GouraudTextureVertex& v2 = vertices[order.index[2]];
-  const RowRange rows = ClipRows(y_min, y_max, canvas.height);
-  const int top = std::max<int>(p0.y, rows.begin);
-  const int bottom = std::min<int>(p2.y, rows.end);
-  if (top >= bottom) return;
-
-  const Lanes long_step = StepsOf(p0, v0, p2, v2);
-  Lanes a = After(LanesOf(p0, v0), long_step, top - p0.y);
-  int y = top;
-  const int middle = std::min<int>(p1.y, bottom);
-  if (y < middle) {
-    const Lanes step = StepsOf(p0, v0, p1, v1);
-    Lanes b = After(LanesOf(p0, v0), step, y - p0.y);
-    for (; y < middle; ++y) {
-      SpanStep(canvas, y, texture, EndOf(a), EndOf(b));
-      Step(a, long_step);
-      Step(b, step);
-    }
-  }
-  if (y < bottom) {
-    const Lanes step = StepsOf(p1, v1, p2, v2);
-    Lanes b = After(LanesOf(p1, v1), step, y - p1.y);
-    for (; y < bottom; ++y) {
-      SpanStep(canvas, y, texture, EndOf(a), EndOf(b));
-      Step(a, long_step);
-      Step(b, step);
-    }
-  }
+  WalkTriangle<GouraudTexturePolicy>(points, vertices, ClipRows(y_min, y_max, canvas.height),
+                                     [&](int y, const GouraudTextureSpanEnd& a, const GouraudTextureSpanEnd& b) {
+                                       SpanStep(canvas, y, texture, a, b);
+                                     });
 }
 
 }  // namespace varnel::raster

@@ -16,9 +16,9 @@ struct GouraudTextureVertex {
 };
 
 // Draws the triangle into the rows y_min <= y < y_max (limited to the canvas) and the columns
-// 0 <= x < width. The vertices are sorted by y as the Gouraud filler sorts them; x in 24.8 and six
-// lanes (blue, green, red, depth, t.u, t.v), each x 256, walk the edges with per-row steps
-// round(difference x 256 / dy), side A on the long edge. A pixel whose depth is strictly smaller than
+// 0 <= x < width. The walk is the Gouraud filler's: x in 24.8 stepped per row by
+// trunc(32768 / dy) x dx >> 7, side A on the long edge; six lanes (blue, green, red, depth, t.u,
+// t.v), each x 256, step by round(difference x 256 / dy). A pixel whose depth is strictly smaller than
 // the stored one takes depth and, byte k of blue, green, red, (T_k c_k) / 256 rounded down, with T
 // the texel (row t.v, column t.u, index modulo 262144) and c_k the lane's integer part clamped to
 // 0..255; the top byte is 0. texture holds kTexels texels. Safe to run on several threads with

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
 #include "raster/raster_types.h"
+#include "raster/span_clip.h"
 #include "raster/texture_spans.h"
 
 namespace varnel::raster::span_kernel {
@@ -77,14 +77,9 @@ inline std::int32_t Advance(std::int32_t value, std::int64_t k, std::int32_t ste
 template <class Kernel>
 inline void DrawSpan(const TextureTarget& target, int y, int x_a, TextureAttributes a, int x_b, TextureAttributes b) {
   if (y < target.y_min || y >= target.y_max || y < 0 || y >= target.canvas.height) return;
-  if (x_a == x_b) return;
-  if (x_a > x_b) {
-    std::swap(x_a, x_b);
-    std::swap(a, b);
-  }
-  const int width = target.canvas.width;
-  if (x_a >= width || x_b <= 0) return;
-  const std::int32_t length = x_b - x_a;
+  SpanColumns columns;
+  if (!OrderAndClip(x_a, a, x_b, b, target.canvas.width, columns)) return;
+  const std::int32_t length = columns.Length();
   const std::int32_t du = StepOver<Kernel::kRoundTexture>(b.tu - a.tu, length);
   const std::int32_t dv = StepOver<Kernel::kRoundTexture>(b.tv - a.tv, length);
   const std::int32_t dz = StepOver<Kernel::kRoundDepth>(b.z - a.z, length);
@@ -93,22 +88,21 @@ inline void DrawSpan(const TextureTarget& target, int y, int x_a, TextureAttribu
     deu = StepOver<Kernel::kRoundTexture>(b.eu - a.eu, length);
     dev = StepOver<Kernel::kRoundTexture>(b.ev - a.ev, length);
   }
-  if (x_a <= 0) {
-    const std::int64_t k = -x_a;
+  if (columns.Skip() != 0) {
+    const std::int64_t k = columns.Skip();
     a.tu = Advance(a.tu, k, du);
     a.tv = Advance(a.tv, k, dv);
     a.eu = Advance(a.eu, k, deu);
     a.ev = Advance(a.ev, k, dev);
     a.z = Advance(a.z, k, dz);
-    x_a = 0;
   }
-  if (x_b > width) x_b = width;
-  const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+  const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(target.canvas.width);
   std::uint32_t* color_row = target.canvas.color + offset;
   std::int32_t* depth_row = target.canvas.depth + offset;
   const TextureMaps maps = target.maps;
   std::int32_t tu = a.tu, tv = a.tv, eu = a.eu, ev = a.ev, z = a.z;
-  for (int x = x_a; x < x_b; ++x) {
+  const int x_end = columns.End();
+  for (int x = columns.Begin(); x < x_end; ++x) {
     if (z < depth_row[x]) {
       depth_row[x] = z;
       color_row[x] = Kernel::Pixel(maps, tu, tv, eu, ev);

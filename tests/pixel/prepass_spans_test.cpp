@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "raster/float_depth_walker.h"
@@ -111,6 +112,47 @@ TEST(NearestDepthWalker, SameDepthsAsThePrepassWalkerWithNearestDepthSpan) {
     covered += reference[p] != kClear;
   }
   EXPECT_GT(covered, kW * kH / 2);
+}
+
+// The ShadowDarkenWalker walks x alone; it must darken exactly the pixels the PrepassWalkerRows
+// darkens with ShadowDarkenSpan, on triangles over and past a 23 x 17 view (vertices saturated
+// now and then) in row ranges cut anywhere, five triangles overlapping on one mask and picture
+// before both are cleared again.
+TEST(ShadowDarkenWalker, DarkensAsThePrepassWalkerWithTheSpan) {
+  const int w = 23, h = 17;
+  const PrepassExtent extent{static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(w)};
+  std::vector<std::uint32_t> walked(w * h), spanned(w * h);
+  std::vector<std::uint8_t> walked_mask(w * h), spanned_mask(w * h);
+  std::uint32_t state = 97;
+  auto next = [&state](int lo, int hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + static_cast<int>((state >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  auto coordinate = [&](int size) -> int {
+    if (next(0, 15) == 0) return next(0, 1) ? 32767 : -32768;
+    return next(-size / 2, size + size / 2);
+  };
+  const float z[3] = {1, 2, 3};
+  int darkened = 0;
+  for (int t = 0; t < 300; ++t) {
+    if (t % 5 == 0) {
+      for (int p = 0; p < w * h; ++p) walked[p] = spanned[p] = 0x10305070u + static_cast<std::uint32_t>(p) * 0x030507u;
+      std::fill(walked_mask.begin(), walked_mask.end(), 0);
+      std::fill(spanned_mask.begin(), spanned_mask.end(), 0);
+    }
+    const PackedPoint points[3] = {P(coordinate(w), coordinate(h)), P(coordinate(w), coordinate(h)),
+                                   P(coordinate(w), coordinate(h))};
+    const int row_begin = next(-2, h), row_end = next(row_begin, h + 2);
+    ShadowDarkenWalker(points, walked_mask.data(), walked.data(), extent, row_begin, row_end);
+    raster::PrepassWalkerRows(points, z, ShadowDarkenSpan, spanned_mask.data(), extent, spanned.data(), row_begin,
+                              row_end);
+    ASSERT_EQ(walked_mask, spanned_mask) << "triangle " << t;
+    ASSERT_EQ(walked, spanned) << "triangle " << t;
+    if (t % 5 == 4)
+      for (std::uint8_t m : walked_mask) darkened += m;
+  }
+  // About a quarter of the view is darkened per group of five: the comparisons saw many pixels.
+  EXPECT_GT(darkened, 60 * w * h / 10);
 }
 
 }  // namespace

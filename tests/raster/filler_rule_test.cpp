@@ -12,8 +12,10 @@
 #include "raster/flat_filler.h"
 #include "raster/float_depth_walker.h"
 #include "raster/gouraud_filler.h"
+#include "raster/gouraud_texture_filler.h"
 #include "raster/guarded_planes.h"
 #include "raster/plain_fillers.h"
+#include "raster/texture_test_maps.h"
 #include "raster/tiny_canvas.h"
 
 namespace varnel::raster {
@@ -169,6 +171,47 @@ TEST(FillerRule, FloatFlatFillerMatchesThePlainRule) {
         FloatFlatFiller(p, z, colour, y_min, y_max, fast);
         test::plain::FloatFlatFiller(p, z, colour, y_min, y_max, plain);
       });
+}
+
+// The Gouraud texture filler walks its edges as the Gouraud filler does, so on random
+// triangles (clipped, cut into bands, saturated) both cover exactly the same pixels. Each
+// triangle is drawn on cleared planes, at depths that pass everywhere.
+TEST(FillerRule, GouraudTextureCoversTheGouraudPixels) {
+  const test::TestMaps maps;
+  for (const Size& s : kSizes) {
+    Random r(2468u + static_cast<std::uint32_t>(s.w));
+    test::IntTinyCanvas gouraud(s.w, s.h), textured(s.w, s.h);
+    int covered = 0;
+    for (int t = 0; t < kTriangles; ++t) {
+      PackedPoint p[3];
+      RandomTriangle(r, s, p);
+      GouraudLanes lanes[3];
+      GouraudTextureVertex vertices[3];
+      for (int k = 0; k < 3; ++k) {
+        auto lane = [&] { return static_cast<std::int16_t>(r.In(0, 255)); };
+        const auto z = static_cast<std::int16_t>(r.In(-8, 8));
+        lanes[k] = {lane(), lane(), lane(), z};
+        vertices[k] = {lanes[k].blue, lanes[k].green, lanes[k].red, z, static_cast<std::int16_t>(r.In(-600, 600)),
+                       static_cast<std::int16_t>(r.In(-600, 600))};
+      }
+      int y_min, y_max;
+      RandomRows(r, s, y_min, y_max);
+      for (auto* c : {&gouraud, &textured}) std::fill(c->Depths(), c->Depths() + s.w * s.h, 1280000);
+      GouraudFiller(p, lanes, y_min, y_max, gouraud.Canvas());
+      GouraudTextureFiller(p, vertices, y_min, y_max, maps.texture.data(), textured.Canvas());
+      for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+          const bool in_gouraud = gouraud.D(x, y) != 1280000;
+          ASSERT_EQ(textured.D(x, y) != 1280000, in_gouraud) << "width " << s.w << " triangle " << t << " at " << x
+                                                              << "," << y;
+          covered += in_gouraud;
+        }
+    }
+    EXPECT_TRUE(gouraud.GuardsIntact());
+    EXPECT_TRUE(textured.GuardsIntact());
+    // Some 4 to 12 per cent of the triangles' pixel slots are covered: thousands of pixels compared.
+    EXPECT_GT(covered, kTriangles * s.w * s.h / 40) << s.w;
+  }
 }
 
 // No filler touches a word past its planes: planes that end at a no-access page, spans that end
