@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "app/layout.h"
+
 namespace varnel::app {
 
 namespace {
@@ -25,7 +27,8 @@ const char* UsageText() {
          "  --seed N       seed the random generator with N (0..65535) instead of the time stamp\n"
          "  --script FILE  feed the main loop from FILE after start-up\n"
          "  OBJECT_FILE    a .3ds or .asc object read at start-up instead of asking with a dialog\n"
-         "  --help         show this text\n";
+         "  --help         show this text\n"
+         "  --version      show the version\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -41,6 +44,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     };
     if (a == "--help" || a == "-h") {
       line.help = true;
+    } else if (a == "--version") {
+      line.version = true;
     } else if (a == "--headless") {
       line.headless = true;
     } else if (a == "--size") {
@@ -51,6 +56,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       auto h = x == std::string::npos ? std::nullopt : ParseNumber(v->substr(x + 1));
       if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) {
         error = "bad --size '" + *v + "' (expected WxH, for example 1920x1080)";
+        return std::nullopt;
+      }
+      if (*w < kSmallestLayoutWidth || *h < kSmallestLayoutHeight) {
+        error = "--size " + *v + " is too small for the layout: the smallest size that works is " +
+                std::to_string(kSmallestLayoutWidth) + "x" + std::to_string(kSmallestLayoutHeight);
         return std::nullopt;
       }
       line.size = std::make_pair(static_cast<int>(*w), static_cast<int>(*h));

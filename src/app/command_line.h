@@ -11,6 +11,7 @@ namespace varnel::app {
 struct CommandLine {
   bool headless = false;
   bool help = false;
+  bool version = false;
   std::optional<std::pair<int, int>> size;  // the screen size start-up measures
   std::optional<std::uint16_t> seed;
   std::optional<std::string> script;

@@ -6,6 +6,8 @@
 #include "app/options.h"
 
 #include <array>
+#include <filesystem>
+#include <string>
 #include <utility>
 
 #include "app/panel_view.h"
@@ -15,6 +17,7 @@
 #include "app/tessellation_commands.h"
 #include "app/statistics.h"
 #include "app/system.h"
+#include "app/undo.h"
 #include "math/vector_ops.h"
 #include "mesh/mesh_arrays.h"
 #include "mesh/object_writers.h"
@@ -61,10 +64,24 @@ void Texture(System& s) {
   procedural::ComputeLightPositions(s.lights);
 }
 
+// The progress strip says which files were written and where, and which could not be.
 void SaveObj(System& s) {
-  mesh::WriteAscObject(s.mesh, s.memory);
-  mesh::Write3dsObject(s.mesh, s.memory);
-  mesh::WriteChunkFile(s.mesh);
+  const std::pair<const char*, mesh::WriteResult> results[] = {
+      {mesh::kAscObjectFileName, mesh::WriteAscObject(s.mesh, s.memory)},
+      {mesh::k3dsObjectFileName, mesh::Write3dsObject(s.mesh, s.memory)},
+      {mesh::kChunkFileName, mesh::WriteChunkFile(s.mesh)},
+  };
+  std::string written, failed;
+  for (const auto& [name, result] : results) {
+    std::string& list = result == mesh::WriteResult::Written ? written : failed;
+    if (result != mesh::WriteResult::NothingToWrite) list += (list.empty() ? "" : ", ") + std::string(name);
+  }
+  std::error_code error;
+  const std::string directory = std::filesystem::current_path(error).string();
+  if (failed.empty())
+    s.progress.Notice("Saved " + written + " in " + directory);
+  else
+    s.progress.Notice("Not saved: " + failed + (written.empty() ? "" : "; saved " + written) + " in " + directory);
 }
 
 void CurObject(System& s) { BuildCurrentObject(s); }
@@ -152,9 +169,14 @@ void ZeroNext(System& s) { s.edit.edit_handles = kDefaultEditHandles; }
 
 using Command = void (*)(System&);
 
+// A command marked kChangesObject gets an undo step: the object before it is kept when the
+// command changed it. A new command that changes the object needs only the mark.
+inline constexpr bool kChangesObject = true;
+
 struct CommandEntry {
   Button button;
   Command run;  // nullptr: an option-only button
+  bool changes_object = false;
 };
 
 // One entry per button in id order.
@@ -171,49 +193,49 @@ constexpr std::array<CommandEntry, kButtonCount> kCommandTable = {{
     {Button::SaveObj, SaveObj},
     {Button::RunStop, nullptr},
     {Button::Culling, nullptr},
-    {Button::DoDispl, DoDispl},
-    {Button::DoTriang, DoTriang},
-    {Button::CurObject, CurObject},
+    {Button::DoDispl, DoDispl, kChangesObject},
+    {Button::DoTriang, DoTriang, kChangesObject},
+    {Button::CurObject, CurObject, kChangesObject},
     {Button::RandShd, RandShd},
     {Button::EditMesh, nullptr},
     {Button::SetTArea, nullptr},
     {Button::SetTCol, SetTCol},
     {Button::DspFactor, DspFactor},
-    {Button::BezierSr, BezierSr},
+    {Button::BezierSr, BezierSr, kChangesObject},
     {Button::SetApTol, nullptr},
     {Button::BDerEdit, nullptr},
     {Button::TdWhPos, nullptr},
     {Button::Speed, nullptr},
-    {Button::RmUnuVer, RmUnuVer},
-    {Button::LongPipe, LongPipe},
-    {Button::LpSegsCn, LpSegsCn},
+    {Button::RmUnuVer, RmUnuVer, kChangesObject},
+    {Button::LongPipe, LongPipe, kChangesObject},
+    {Button::LpSegsCn, LpSegsCn, kChangesObject},
     {Button::LpBezBsp, nullptr},
-    {Button::LpQuality, LpQuality},
+    {Button::LpQuality, LpQuality, kChangesObject},
     {Button::NextMEdit, NextMEdit},
-    {Button::RmRedVer, RmRedVer},
+    {Button::RmRedVer, RmRedVer, kChangesObject},
     {Button::DrawNorm, nullptr},
     {Button::ZRduCare, nullptr},
-    {Button::RmInsFac, RmInsFac},
+    {Button::RmInsFac, RmInsFac, kChangesObject},
     {Button::MaCollEd, MaCollEd},
-    {Button::SrchChunk, SrchChunk},
-    {Button::SmInsEdg, SmInsEdg},
-    {Button::ClipFaces, ClipFaces},
+    {Button::SrchChunk, SrchChunk, kChangesObject},
+    {Button::SmInsEdg, SmInsEdg, kChangesObject},
+    {Button::ClipFaces, ClipFaces, kChangesObject},
     {Button::InvertChn, nullptr},
-    {Button::CropFront, CropFront},
+    {Button::CropFront, CropFront, kChangesObject},
     {Button::DelChunk, nullptr},
     {Button::RayShdows, RayShdows},
-    {Button::TesTivIe, TesTivIe},
+    {Button::TesTivIe, TesTivIe, kChangesObject},
     {Button::MarkInVr, MarkInVr},
-    {Button::RmTivNie, RmTivNie},
-    {Button::RmDeadTr, RmDeadTr},
-    {Button::RmCracks, RmCracks},
+    {Button::RmTivNie, RmTivNie, kChangesObject},
+    {Button::RmDeadTr, RmDeadTr, kChangesObject},
+    {Button::RmCracks, RmCracks, kChangesObject},
     {Button::TesWhTar, nullptr},
     {Button::ShowChunk, nullptr},
     {Button::TexPlus, TexPlus},
     {Button::TexMinus, TexMinus},
-    {Button::FixNormV, FixNormV},
-    {Button::MakeSerie, MakeSerie},
-    {Button::SortChunk, SortChunk},
+    {Button::FixNormV, FixNormV, kChangesObject},
+    {Button::MakeSerie, MakeSerie, kChangesObject},
+    {Button::SortChunk, SortChunk, kChangesObject},
     {Button::SubmitObj, SubmitObj},
     {Button::ZeroNext, ZeroNext},
     {Button::MirrorCh, nullptr},
@@ -238,8 +260,15 @@ bool HasCommand(std::uint16_t id) {
 
 void RunPendingCommand(System& system) {
   const std::uint16_t id = system.panel.pending_command;
-  if (HasCommand(id)) kCommandTable[id - 1].run(system);
+  if (HasCommand(id)) {
+    const CommandEntry& entry = kCommandTable[id - 1];
+    if (entry.changes_object) BeginObjectChange(system, system.panel[entry.button].Label());
+    entry.run(system);
+    if (entry.changes_object) CommitObjectChange(system);
+  }
   system.panel.pending_command = 0;
 }
+
+bool ChangesObject(std::uint16_t id) { return HasCommand(id) && kCommandTable[id - 1].changes_object; }
 
 }  // namespace varnel::app

@@ -15,6 +15,10 @@ struct System;
 // a MemoryFailure raised by a command passes through to the fatal exit.
 void RunPendingCommand(System& system);
 
+// Whether the command of the button with this id is marked as changing the object (it then gets
+// an undo step).
+bool ChangesObject(std::uint16_t id);
+
 // Whether the button with this id has a command (false for option-only buttons and for ids
 // outside 1..58).
 bool HasCommand(std::uint16_t id);

@@ -10,6 +10,7 @@
 #include "app/panel_view.h"
 #include "app/statistics.h"
 #include "app/system.h"
+#include "app/undo.h"
 #include "meshops/refresh.h"
 #include "render/drawing_models.h"
 #include "render/edit_overlay.h"
@@ -114,6 +115,9 @@ void RunFrame(System& system) {
     if (!frame.options.motion_blur) std::fill_n(system.arena.color_buffer, n, 0u);
     render::DrawPipeEditor(frame, system.pipe, Option<PipeCurve>(system.panel) == PipeCurve::BSpline);
   } else {
+    // A bake of the screen edits ("Submit obj", or the mesh edit's) changes the object: an undo step.
+    const bool bakes = frame.options.submit || system.edit.bake_request;
+    if (bakes) BeginObjectChange(system, frame.options.submit ? "Submit obj" : "edit mesh.");
     const render::FrameResult result = render::FrameRender(frame);
     if (result.submitted) SetOption(system.panel, Submit::Idle);
     // The model took the screen positions: its normals and texture coordinates follow them (quietly,
@@ -123,6 +127,7 @@ void RunFrame(System& system) {
       Services services{system.memory, quiet, system.workers};
       meshops::RefreshMovedVertices(system.mesh, services, CurrentTextureMapping(system));
     }
+    if (bakes) CommitObjectChange(system);
     DrawStatistics(system);
   }
   if (frame.options.edit_mode != EditMode::Off) render::DrawEditMarkers(frame);
@@ -132,6 +137,7 @@ void RunFrame(System& system) {
                               system.layout.view_width, system.layout.view_height);
   ShowPanel(system);
   system.platform.WriteText(10, 10, DrawingModelName(RenderMode(system)));
+  system.progress.DrawNotice();
 }
 
 void RepaintWindow(System& system) {

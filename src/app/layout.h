@@ -31,6 +31,10 @@ inline constexpr int kPanelBitmapHeight = 990;
 inline constexpr int kPanelButtonRows = 450;
 inline constexpr int kHandleCanvasTop = 590;
 inline constexpr int kTopBandHeight = 30;
+// The smallest window the layout is made for: a client below it is laid out as this size (the
+// panel, 400 wide, beside a view of at least 40 x 368). A smaller --size cannot be laid out.
+inline constexpr int kSmallestLayoutWidth = 440;
+inline constexpr int kSmallestLayoutHeight = 440;
 
 // The layout rule for a window of W x H: W and H rounded down to multiples of 4,
 // VW = (W - 400) and VH = (H - 70) rounded down to multiples of 4, the centre and the drag limit.

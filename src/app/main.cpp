@@ -13,6 +13,12 @@
 #include "platform/headless_platform.h"
 #include "platform/sdl_platform.h"
 
+namespace {
+
+constexpr char kNoWindowText[] = "varnel: cannot open a window (%s); use --headless for runs without a display\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace varnel;
   std::string error;
@@ -24,6 +30,10 @@ int main(int argc, char** argv) {
   }
   if (line->help) {
     std::fputs(app::UsageText(), stdout);
+    return 0;
+  }
+  if (line->version) {
+    std::puts("varnel " VARNEL_VERSION);
     return 0;
   }
   std::optional<app::Script> script;
@@ -44,9 +54,8 @@ int main(int argc, char** argv) {
     try {
       const auto size = line->size.value_or(std::make_pair(0, 0));
       backend = std::make_unique<platform::SdlPlatform>(app::kPanelFont, platform::ScreenSize{size.first, size.second});
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "varnel: cannot open a window (%s); use --headless for runs without a display\n",
-                   e.what());
+    } catch (const platform::NoWindow& e) {
+      std::fprintf(stderr, kNoWindowText, e.what());
       return 1;
     }
   }
@@ -65,6 +74,9 @@ int main(int argc, char** argv) {
     code = app::RunMainLoop(*system, feed);
   } catch (const MemoryFailure&) {
     app::FatalMemoryError(*system);
+  } catch (const platform::NoWindow& e) {
+    std::fprintf(stderr, kNoWindowText, e.what());
+    code = 1;
   }
   app::ShutDown(*system, code);
 }

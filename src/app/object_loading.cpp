@@ -3,6 +3,7 @@
 #include "app/object_loading.h"
 
 #include <array>
+#include <cstdio>
 
 #include "app/commands.h"
 #include "app/options.h"
@@ -12,6 +13,7 @@
 #include "app/system.h"
 #include "mesh/mesh_arrays.h"
 #include "mesh/object_file.h"
+#include "platform/files.h"
 #include "meshops/refresh.h"
 #include "procedural/builtin_objects.h"
 
@@ -66,6 +68,9 @@ void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& p
   std::optional<platform::FileImage> image = platform::ReadWholeFile(system.memory, *chosen);
   const std::uint8_t kind = image ? mesh::ObjectKindOf(image->view()) : kObjectKindAsc;
   if (!image || !mesh::ScanObjectImage(image->view(), kind).usable()) {
+    // The box keeps its one text; standard error also names the file and the reason.
+    const std::string reason = image ? "it holds no 3DS or ASC object" : platform::ReadFailureReason(*chosen);
+    std::fprintf(stderr, "varnel: cannot read the object file %s: %s\n", chosen->c_str(), reason.c_str());
     system.platform.ShowError(mesh::kObjectReadError);
     ShutDown(system, kReadErrorExitCode);
   }
@@ -77,9 +82,13 @@ void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& p
 std::pair<std::uint32_t, std::uint32_t> LoadObjectFile(System& system, bool append) {
   const std::optional<std::string> chosen = system.platform.AskOpenFile(kObjectFilters, system.files.object_file_name);
   if (!chosen) return {0, 0};
-  system.files.object_file_name = *chosen;
+  return LoadObjectFileFrom(system, *chosen, append);
+}
+
+std::pair<std::uint32_t, std::uint32_t> LoadObjectFileFrom(System& system, const std::string& path, bool append) {
+  system.files.object_file_name = path;
   try {
-    return Load(system, *chosen, append);
+    return Load(system, path, append);
   } catch (const MemoryFailure&) {
     return {0, 0};
   }

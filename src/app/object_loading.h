@@ -29,6 +29,8 @@ void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& p
 // the caller's refresh to make), and the analysis marks are cleared, since they describe the
 // previous object. The caller sets the NextObject and runs chunk detection and the refresh.
 std::pair<std::uint32_t, std::uint32_t> LoadObjectFile(System& system, bool append);
+// The same load of a file named without the dialog (a file dropped on the window).
+std::pair<std::uint32_t, std::uint32_t> LoadObjectFileFrom(System& system, const std::string& path, bool append);
 
 // Clears the marks and the NextObject, redraws the statistics and the panel, then builds the
 // heart, the tetrahedron or the object of the ObjectFileImage ("cur object") and refreshes what

@@ -8,11 +8,39 @@ namespace varnel::app {
 
 void Progress::Message(std::string_view text) {
   display_.progress_strip.fill(0);
-  DrawPanelText(text, 5, 5, display_.progress_strip.data(), kProgressWidth);
+  // The panel text is not clipped: a longer line (a long path) would run on past the strip's
+  // rows and out of the bitmap, so it is cut to the characters that fit.
+  DrawPanelText(text.substr(0, kProgressTextLength), 5, 5, display_.progress_strip.data(), kProgressWidth);
   platform_.StretchBlit(View(display_.progress_strip.data(), display_.progress_header), 5, 5, kProgressWidth,
                         kProgressHeight);
   ++shown_;
   last_ = text;
+}
+
+void Progress::Notice(std::string_view text) {
+  notice_ = text;
+  notice_frames_left_ = kNoticeFrames;
+  ++shown_;
+  last_ = text;
+  // At once, over a clean band (a long operation's strip may still be there); the next frame
+  // writes the drawing model's name beside it again.
+  Clear();
+  DrawNotice();
+}
+
+void Progress::DrawNotice() {
+  // The drawing model's name takes 36 characters from x = 10; the notice follows one space on.
+  constexpr int kNoticeX = 10 + 8 * 37;
+  if (notice_.empty() || layout_.view_width <= kNoticeX) return;
+  if (notice_frames_left_ == 0) {
+    platform_.StretchBlit(View(display_.background_fill.data(), display_.fill_header), kNoticeX, 0,
+                          layout_.view_width - kNoticeX, kTopBandHeight);
+    notice_.clear();
+    return;
+  }
+  --notice_frames_left_;
+  const std::size_t fits = static_cast<std::size_t>(layout_.view_width - kNoticeX) / 8;
+  platform_.WriteText(kNoticeX, 10, std::string_view(notice_).substr(0, fits));
 }
 
 void Progress::Clear() {

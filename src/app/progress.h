@@ -11,6 +11,9 @@
 
 namespace varnel::app {
 
+// The characters of a message that fit the strip from x = 5; the rest is not shown.
+inline constexpr std::size_t kProgressTextLength = (kProgressWidth - 5) / 8;
+
 // The panel's progress strip as the system's ProgressSink.
 class Progress final : public ProgressSink {
  public:
@@ -22,6 +25,15 @@ class Progress final : public ProgressSink {
   void Message(std::string_view text) override;
   // ClearProgress: paints the top band (0, 0, VW, 30) with the BackgroundFill.
   void Clear() override;
+  // A message that stays: shown at once in the top band, right of the drawing model's name, and
+  // kept there by the next kNoticeFrames frames (DrawNotice), or until the next notice.
+  void Notice(std::string_view text);
+  const std::string& notice() const { return notice_; }
+  // The notice at its place right of the drawing model's name, cut to the view's width; when its
+  // frames are over, its place is cleared once and the notice dropped.
+  void DrawNotice();
+  // Some seconds at the idle speed.
+  static constexpr int kNoticeFrames = 60;
   // How many messages were shown, and the last one (for tests and batch diagnostics).
   std::size_t shown() const { return shown_; }
   const std::string& last() const { return last_; }
@@ -32,6 +44,8 @@ class Progress final : public ProgressSink {
   const Layout& layout_;
   std::size_t shown_ = 0;
   std::string last_;
+  std::string notice_;
+  int notice_frames_left_ = 0;
 };
 
 }  // namespace varnel::app

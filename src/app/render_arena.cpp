@@ -25,31 +25,38 @@ std::size_t RenderArenaBytes(std::size_t n) {
 void ReserveRenderArena(RenderArena& arena, Memory& memory, std::size_t n) {
   // Planes after the first start at odd offsets (N / 4 + N + 32768 ...); the 32-bit planes are
   // kept 4-byte aligned by rounding the byte planes' sizes up, which only adds spare room.
+  // Sanitizer builds put a guard line after every plane and start the planes on the sanitizer's
+  // 8-byte grain; the guards, the rounding and the spare room are poisoned, so that a write past
+  // one plane is reported instead of landing in the next.
   const PlaneSizes s = SizesFor(n);
-  auto round4 = [](std::size_t v) { return (v + 3) / 4 * 4; };
-  const std::size_t total = round4(s.handle_map) + round4(s.layer_counts) + s.color + s.aux + s.depth +
-                            s.spare + s.pick + s.shadow;
+  constexpr std::size_t grain = kPoisonsMemory ? 8 : 4;
+  constexpr std::size_t guard = kPoisonsMemory ? 64 : 0;
+  auto room = [](std::size_t bytes) { return (bytes + grain - 1) / grain * grain + guard; };
+  const std::size_t total = room(s.handle_map) + room(s.layer_counts) + room(s.color) + room(s.aux) +
+                            room(s.depth + s.spare) + room(s.pick) + room(s.shadow);
   Block<std::uint8_t> block = memory.Obtain<std::uint8_t>(total);
   std::uint8_t* p = block.data();
-  arena.handle_map = p;
+  // Places a plane of `bytes` at p and moves p past it and the room that follows it.
+  auto place = [&](std::size_t bytes, std::size_t spare = 0) {
+    std::uint8_t* plane = p;
+    const std::size_t taken = room(bytes + spare);
+    PoisonBytes(plane + bytes, taken - bytes);
+    p += taken;
+    return plane;
+  };
+  arena.handle_map = place(s.handle_map);
   arena.handle_map_bytes = s.handle_map;
-  p += round4(s.handle_map);
-  arena.layer_counts = p;
+  arena.layer_counts = place(s.layer_counts);
   arena.layer_counts_bytes = s.layer_counts;
-  p += round4(s.layer_counts);
-  arena.color_buffer = reinterpret_cast<std::uint32_t*>(p);
+  arena.color_buffer = reinterpret_cast<std::uint32_t*>(place(s.color));
   arena.color_buffer_bytes = s.color;
-  p += s.color;
-  arena.aux_buffer = reinterpret_cast<std::uint32_t*>(p);
+  arena.aux_buffer = reinterpret_cast<std::uint32_t*>(place(s.aux));
   arena.aux_buffer_bytes = s.aux;
-  p += s.aux;
-  arena.depth_buffer = reinterpret_cast<std::uint32_t*>(p);
+  arena.depth_buffer = reinterpret_cast<std::uint32_t*>(place(s.depth, s.spare));
   arena.depth_buffer_bytes = s.depth;
-  p += s.depth + s.spare;
-  arena.pick_buffer = reinterpret_cast<std::uint32_t*>(p);
+  arena.pick_buffer = reinterpret_cast<std::uint32_t*>(place(s.pick));
   arena.pick_buffer_bytes = s.pick;
-  p += s.pick;
-  arena.shadow_mask = p;
+  arena.shadow_mask = place(s.shadow);
   arena.shadow_mask_bytes = s.shadow;
   arena.block = std::move(block);
   arena.pixels = n;

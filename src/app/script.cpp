@@ -3,6 +3,7 @@
 #include "app/script.h"
 
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -99,10 +100,24 @@ ParsedLine ParseScriptLine(const std::string& raw, int number) {
     }
   }
   if (word == "key") {
-    auto code = fields.size() == 1 ? KeyCodeFromName(fields[0]) : std::nullopt;
+    // CTRL+ and SHIFT+ prefixes, in any order, hold those keys with the key.
+    std::string name = fields.size() == 1 ? fields[0] : std::string();
+    std::int32_t modifiers = 0;
+    for (bool more = true; more;) {
+      more = false;
+      for (const auto& [prefix, bit] : {std::pair{"CTRL+", platform::kCtrlHeld}, std::pair{"SHIFT+", platform::kShiftHeld}}) {
+        if (name.rfind(prefix, 0) == 0) {
+          modifiers |= bit;
+          name.erase(0, std::strlen(prefix));
+          more = true;
+        }
+      }
+    }
+    auto code = KeyCodeFromName(name);
     if (!code) return bad("unknown key name");
     line.kind = Kind::Key;
     line.a = static_cast<std::int32_t>(*code);
+    line.b = modifiers;
   } else if (word == "press" || word == "state") {
     auto label = Quoted(rest);
     if (!label) return bad("expected a button label in double quotes");
@@ -120,9 +135,22 @@ ParsedLine ParseScriptLine(const std::string& raw, int number) {
   } else if (word == "size") {
     if (!two_ints(Kind::Size) || line.a <= 0 || line.b <= 0 || line.a > 32767 || line.b > 32767)
       return bad("expected a width and a height");
-  } else if (word == "cancel" || word == "stats" || word == "quit") {
+  } else if (word == "cancel" || word == "stats" || word == "quit" || word == "undo" || word == "redo") {
     if (!rest.empty()) return bad("unexpected arguments");
-    line.kind = word == "cancel" ? Kind::Cancel : word == "stats" ? Kind::Stats : Kind::Quit;
+    line.kind = word == "cancel" ? Kind::Cancel
+                : word == "stats" ? Kind::Stats
+                : word == "quit"  ? Kind::Quit
+                : word == "undo"  ? Kind::Undo
+                                  : Kind::Redo;
+  } else if (word == "drop") {
+    // "drop shift PATH" holds Shift; the rest of the line is the path.
+    line.kind = Kind::Drop;
+    line.text = rest;
+    if (rest.rfind("shift ", 0) == 0 && !Trim(rest.substr(6)).empty()) {
+      line.b = platform::kShiftHeld;
+      line.text = Trim(rest.substr(6));
+    }
+    if (line.text.empty()) return bad("expected a path");
   } else {
     return bad("unknown command");
   }
@@ -171,12 +199,29 @@ bool Script::Run(System& system, const ScriptLine& line) {
     case Kind::Key: {
       platform::Message m{MessageKind::KeyDown};
       m.key = static_cast<std::uint32_t>(line.a);
+      m.modifiers = static_cast<std::uint8_t>(line.b);
       platform.PostMessage(m);
       return true;
     }
     case Kind::Quit: {
       platform::Message m{MessageKind::KeyDown};
       m.key = vk::kEscape;
+      platform.PostMessage(m);
+      return true;
+    }
+    case Kind::Undo:
+    case Kind::Redo: {
+      // The keys Ctrl+Z and Ctrl+Y.
+      platform::Message m{MessageKind::KeyDown};
+      m.key = vk::Letter(line.kind == Kind::Undo ? 'Z' : 'Y');
+      m.modifiers = platform::kCtrlHeld;
+      platform.PostMessage(m);
+      return true;
+    }
+    case Kind::Drop: {
+      platform::Message m{MessageKind::Drop};
+      m.path = line.text;
+      m.modifiers = static_cast<std::uint8_t>(line.b);
       platform.PostMessage(m);
       return true;
     }

@@ -14,12 +14,12 @@ struct System;
 struct ScriptLine {
   enum class Kind : std::uint8_t {
     Key, Press, Click, RightClick, Down, Move, Up, RightDown, RightUp, Frames, Open, Cancel, Size,
-    Screenshot, Stats, State, Quit,
+    Screenshot, Stats, State, Quit, Undo, Redo, Drop,
   };
   int number = 0;  // line number in the file, from 1
   Kind kind = Kind::Quit;
-  std::int32_t a = 0, b = 0;  // key code, coordinates, sizes or a frame count
-  std::string text;           // a label or a path
+  std::int32_t a = 0, b = 0;  // key code and modifiers, coordinates, sizes or a frame count
+  std::string text;           // a label or a path (for Drop, b holds the modifier keys)
 };
 
 // A parsed script line, or an error text naming what is wrong.

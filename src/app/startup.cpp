@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/options.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/frame_cycle.h"
@@ -46,7 +47,10 @@ void StartUp(System& system, const StartOptions& options) {
   const platform::ScreenSize screen = platform.Screen();
   system.layout.screen_width = screen.width;
   system.layout.screen_height = screen.height;
-  ApplyLayout(system, static_cast<std::uint32_t>(screen.width), static_cast<std::uint32_t>(screen.height));
+  // A screen smaller than the layout's smallest window gets that window (the desktop lets it
+  // reach past the screen's edge) instead of sizes that wrap below zero.
+  ApplyLayout(system, static_cast<std::uint32_t>(std::max(screen.width, kSmallestLayoutWidth)),
+              static_cast<std::uint32_t>(std::max(screen.height, kSmallestLayoutHeight)));
 
   ReserveRenderArena(system.arena, system.memory,
                      static_cast<std::size_t>(system.layout.view_width) * system.layout.view_height);
@@ -58,6 +62,7 @@ void StartUp(System& system, const StartOptions& options) {
   const platform::ScreenSize client = platform.CreateMainWindow(kWindowTitle, system.layout.window_width,
                                                                 system.layout.window_height);
   RelayoutView(system, client.width, client.height);
+  platform.SetMinimumClientSize(kSmallestLayoutWidth, kSmallestLayoutHeight - kTopBandHeight);
 
   procedural::ConvertPatchIndexTables(system.bezier);
   procedural::MakePipeRing(system.pipe, PipeSegmentsState(system.panel));
@@ -83,8 +88,8 @@ void RelayoutView(System& system, std::int32_t client_width, std::int32_t client
   // The message carries the width in its low and the height in its high 16 bits.
   std::uint32_t w = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(client_width)));
   std::uint32_t h = static_cast<std::uint16_t>(client_height) + 30u;
-  if (w < 440) w = 440;
-  if (h < 440) h = 440;
+  if (w < kSmallestLayoutWidth) w = kSmallestLayoutWidth;
+  if (h < kSmallestLayoutHeight) h = kSmallestLayoutHeight;
   ApplyLayout(system, w, h);
   // Every plane must hold the current view: a larger view than at start-up gets new planes.
   const std::size_t n = static_cast<std::size_t>(system.layout.view_width) * system.layout.view_height;

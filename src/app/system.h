@@ -13,6 +13,7 @@
 #include "math/rng16.h"
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
+#include "mesh/mesh_history.h"
 #include "mesh/object_files.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
@@ -45,6 +46,7 @@ struct System {
   Rng16 rng;
   SinCosTable sin_cos{};
   MeshStore mesh;
+  mesh::MeshHistory history{mesh::DefaultHistoryBudget()};  // undo and redo of the object
   ObjectFiles files;
   TextureImages images;
   Lights lights;

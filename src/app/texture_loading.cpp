@@ -25,11 +25,15 @@ constexpr std::array<platform::FileFilter, 3> kTextureFilters = {{
 void LoadTextureFile(System& system) {
   const std::optional<std::string> path = system.platform.AskOpenFile(kTextureFilters, system.files.texture_file_name);
   if (!path) return;
-  system.files.texture_file_name = *path;
+  LoadTextureFileFrom(system, *path);
+}
+
+void LoadTextureFileFrom(System& system, const std::string& path) {
+  system.files.texture_file_name = path;
   // The previous image goes before the next is read, so that a failed read leaves none held.
   system.files.texture_file_image = {};
   std::optional<platform::FileImage> image =
-      platform::ReadWholeFile(system.memory, *path, mesh::kTextureFileSpareBytes);
+      platform::ReadWholeFile(system.memory, path, mesh::kTextureFileSpareBytes);
   if (!image) {
     system.platform.ShowError(mesh::kTextureReadError);
     return;

@@ -1,6 +1,8 @@
 // The X command: a texture file asked for, read and converted into the MainTexture.
 #pragma once
 
+#include <string>
+
 namespace varnel::app {
 
 struct System;
@@ -13,5 +15,7 @@ struct System;
 // maps and the bump map are not rebuilt. Raises MemoryFailure when the image's block cannot be
 // obtained. Main thread only.
 void LoadTextureFile(System& system);
+// The same read and conversion of a file named without the dialog (a file dropped on the window).
+void LoadTextureFileFrom(System& system, const std::string& path);
 
 }  // namespace varnel::app

@@ -4,6 +4,11 @@
 #include "app/options.h"
 
 #include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/frame_cycle.h"
@@ -16,10 +21,12 @@
 #include "app/statistics.h"
 #include "app/system.h"
 #include "app/texture_pan.h"
+#include "app/undo.h"
 #include "mesh/mesh_arrays.h"
 #include "meshops/cleanup.h"
 #include "meshops/refresh.h"
 #include "meshops/chunks.h"
+#include "platform/screenshot.h"
 #include "procedural/bezier_patches.h"
 #include "procedural/handle_canvas.h"
 #include "render/overlays.h"
@@ -55,22 +62,37 @@ std::uint32_t PickAt(const System& s, Point16 cursor) {
   return s.arena.pick_buffer[static_cast<std::size_t>(y) * s.layout.view_width + static_cast<std::size_t>(x)];
 }
 
-// A click edit of one chunk, when one of the chunk tools is on; true when one ran.
-bool RunChunkTool(System& s, std::int32_t chunk) {
-  const ControlPanel& panel = s.panel;
-  if (panel.IsOn(Button::MirrorCh)) {
+// The chunk tool a click runs, if one is on: mirror, delete, invert, in that order.
+std::optional<Button> ChunkTool(const ControlPanel& panel) {
+  if (panel.IsOn(Button::MirrorCh)) return Button::MirrorCh;
+  if (Option<ChunkDelete>(panel) == ChunkDelete::Delete) return Button::DelChunk;
+  if (panel.IsOn(Button::InvertChn)) return Button::InvertChn;
+  return std::nullopt;
+}
+
+// The edit of one chunk tool, and the refresh.
+void EditChunk(System& s, Button tool, std::int32_t chunk) {
+  if (tool == Button::MirrorCh) {
     meshops::MirrorChunk(s.mesh, s.services, chunk, s.view.view_rotation, s.layout.view_centre_x,
                           s.layout.view_centre_y);
-  } else if (Option<ChunkDelete>(panel) == ChunkDelete::Delete) {
+  } else if (tool == Button::DelChunk) {
     meshops::DeleteChunk(s.mesh, chunk);
-  } else if (panel.IsOn(Button::InvertChn)) {
-    meshops::InvertChunk(s.mesh, chunk);
   } else {
-    return false;
+    meshops::InvertChunk(s.mesh, chunk);
   }
   meshops::CompactFaces(s.mesh, s.services);
   meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
   meshops::RebuildDerived(s.mesh, s.services, CurrentTextureMapping(s));
+}
+
+// A click edit of one chunk, when one of the chunk tools is on; true when one ran. Each edit is an
+// undo step under its tool's label.
+bool RunChunkTool(System& s, std::int32_t chunk) {
+  const std::optional<Button> tool = ChunkTool(s.panel);
+  if (!tool) return false;
+  BeginObjectChange(s, s.panel[*tool].Label());
+  EditChunk(s, *tool, chunk);
+  CommitObjectChange(s);
   return true;
 }
 
@@ -90,8 +112,12 @@ void LeftButtonDown(System& s, Point16 cursor) {
   }
   // 2. The Bezier control-point drag, on a control point of the shown set only (another overlay's
   // number in the PickBuffer is no control point).
-  if (panel.IsOn(Button::BDerEdit) && Option<BezierSet>(panel) != BezierSet::Off)
+  if (panel.IsOn(Button::BDerEdit) && Option<BezierSet>(panel) != BezierSet::Off) {
+    const bool dragging = edit.bezier_drag.active;
     procedural::StartControlPointDrag(s.bezier, edit.bezier_drag, picked, cursor);
+    // The whole drag, from its start to the button's release, is one undo step.
+    if (!dragging && edit.bezier_drag.active) BeginObjectChange(s, panel[Button::BDerEdit].Label());
+  }
   // 3. The handle canvas: the top byte of a canvas pixel is its pick number.
   if (Option<HandleTarget>(panel) != HandleTarget::Off && x >= layout.view_width && x < layout.view_width + kPanelWidth &&
       y >= kHandleCanvasTop && y < kPanelBitmapHeight)
@@ -180,7 +206,10 @@ void LeftButtonUp(System& s, Point16 cursor) {
   const bool pipe_editor = Option<LongPipeMode>(panel) == LongPipeMode::Edit;
 
   DrawControlPanel(s, true);
-  if (edit.bezier_drag.active) StoreDraggedControlPoint(s);  // also ends the drag
+  if (edit.bezier_drag.active) {
+    StoreDraggedControlPoint(s);  // also ends the drag
+    CommitObjectChange(s);
+  }
   edit.grabbed_handle = 0;
   if (!pipe_editor) view.drag_origin.x = 0;
   view.corner_grab = 0;
@@ -210,10 +239,9 @@ void RightButtonUp(System& s) {
   if (Option<LongPipeMode>(s.panel) == LongPipeMode::Edit) s.view.drag_origin.x = 0;
 }
 
-// The keys M (append) and N (replace): a new object from a file, then its chunks and refresh.
-// Nothing changes when no object was loaded (a cancelled dialog or a file that cannot be used).
-void LoadObject(System& s, bool append) {
-  const auto [vertices, faces] = LoadObjectFile(s, append);
+// The load itself and the refresh of what derives from the new object.
+void LoadAndRefresh(System& s, bool append, const std::optional<std::string>& path) {
+  const auto [vertices, faces] = path ? LoadObjectFileFrom(s, *path, append) : LoadObjectFile(s, append);
   if (vertices == 0 && faces == 0) return;
   ClearMarks(s);
   s.mesh.next_object_vertex_count = append ? vertices : 0;
@@ -226,8 +254,60 @@ void LoadObject(System& s, bool append) {
   DrawControlPanel(s, true);
 }
 
-void KeyDown(System& s, std::uint32_t key) {
+// The keys M (append) and N (replace), and files dropped on the window: a new object from a
+// file (asked for with the dialog unless named), then its chunks and refresh; an undo step.
+// Nothing changes when no object was loaded (a cancelled dialog or a file that cannot be used).
+void LoadObject(System& s, bool append, const std::optional<std::string>& path = std::nullopt) {
+  BeginObjectChange(s, append ? "append object" : "replace object");
+  LoadAndRefresh(s, append, path);
+  CommitObjectChange(s);
+}
+
+// Ctrl+S: the client area as it is shown, into the working directory, and where it went.
+void TakeScreenshot(System& s) {
+  const std::optional<std::string> path = platform::WriteScreenshot(s.platform.Surface(), ".", std::time(nullptr));
+  std::error_code error;
+  const std::string directory = std::filesystem::current_path(error).string();
+  if (path)
+    s.progress.Notice("Screenshot " + path->substr(2) + " in " + directory);
+  else
+    s.progress.Notice("Screenshot not written in " + directory);
+}
+
+// A key pressed with Ctrl is a shortcut of its own, never also a panel hot key or a load key:
+// Ctrl+S the screenshot, Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y redo.
+void CtrlKeyDown(System& s, std::uint32_t key, std::uint8_t modifiers) {
+  if (key == vk::Letter('S')) {
+    TakeScreenshot(s);
+  } else if (key == vk::Letter('Z') && !(modifiers & platform::kShiftHeld)) {
+    UndoObjectChange(s);
+  } else if (key == vk::Letter('Z') || key == vk::Letter('Y')) {
+    RedoObjectChange(s);
+  }
+}
+
+// A file dropped on the window: an object replaces the current one as N does (with Shift held,
+// it is appended as M does), a texture loads as X does; anything else changes nothing and the
+// progress strip says why.
+void DropFile(System& s, const std::string& path, std::uint8_t modifiers) {
+  std::string suffix = std::filesystem::path(path).extension().string();
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (suffix == ".3ds" || suffix == ".asc") {
+    LoadObject(s, (modifiers & platform::kShiftHeld) != 0, path);
+  } else if (suffix == ".raw" || suffix == ".bmp") {
+    LoadTextureFileFrom(s, path);
+  } else {
+    s.progress.Notice("Not an object (.3ds, .asc) or texture (.raw, .bmp): " +
+                      std::filesystem::path(path).filename().string());
+  }
+}
+
+void KeyDown(System& s, std::uint32_t key, std::uint8_t modifiers) {
   if (key == vk::kUp) return;
+  if (modifiers & platform::kCtrlHeld) {
+    CtrlKeyDown(s, key, modifiers);
+    return;
+  }
   PressHotKey(s, key);
   switch (key) {
     case vk::Letter('M'): LoadObject(s, true); break;
@@ -255,7 +335,8 @@ void WindowProcedure(System& system, const platform::Message& message) {
     case MessageKind::LeftUp: LeftButtonUp(system, Cursor(message)); break;
     case MessageKind::RightDown: RightButtonDown(system, Cursor(message)); break;
     case MessageKind::RightUp: RightButtonUp(system); break;
-    case MessageKind::KeyDown: KeyDown(system, message.key); break;
+    case MessageKind::KeyDown: KeyDown(system, message.key, message.modifiers); break;
+    case MessageKind::Drop: DropFile(system, message.path, message.modifiers); break;
     case MessageKind::Quit: break;
   }
   RunPendingCommand(system);

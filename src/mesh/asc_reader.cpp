@@ -118,7 +118,9 @@ ObjectScan Walk(std::span<const std::uint8_t> image, const Destinations& out) {
         cur = last + 2;
       }
       if (!complete) break;
-      position = cur;
+      // The next entry's search starts right after the third index: two bytes on would step
+      // into a "Face" that follows a bare index and a single line-feed.
+      position = last;
       if (index[0] >= v || index[1] >= v || index[2] >= v) continue;
       if (out.writes) {
         if (f >= out.faces.size()) break;

@@ -31,8 +31,19 @@ struct FieldReader {
   bool failed() const { return cursor.failed(); }
 };
 
-constexpr std::size_t kWindowsPaletteStart = 54;
+constexpr std::size_t kFileHeaderBytes = 14;
+constexpr std::size_t kWindowsInfoBytes = 40;
+constexpr std::size_t kWindowsPaletteStart = kFileHeaderBytes + kWindowsInfoBytes;  // 54
 constexpr std::size_t kCorePaletteStart = 26;
+
+// The palette follows the info header, whose own size (the 32 bits at 14) says where it ends:
+// 54 for the 40-byte header, 122 and 138 for the 108- and 124-byte ones. A size below the
+// 40-byte header's or reaching past the image is not believed; the palette then starts at 54.
+std::size_t WindowsPaletteStart(std::uint32_t info_bytes, std::size_t image_bytes) {
+  if (info_bytes < kWindowsInfoBytes || info_bytes > image_bytes || image_bytes - info_bytes < kFileHeaderBytes)
+    return kWindowsPaletteStart;
+  return kFileHeaderBytes + info_bytes;
+}
 
 // The fixed pixel data offset: the palette start plus a full palette for 4 and 8 bits
 // (118 and 1078 for Windows headers, 74 and 794 for core headers).
@@ -72,7 +83,7 @@ std::optional<BmpLayout> ReadBmpLayout(std::span<const std::uint8_t> image) {
     layout.width = fields.U16(18);
     layout.height = fields.U16(22);
     layout.bits_per_pixel = fields.U8(28);
-    layout.palette_start = kWindowsPaletteStart;
+    layout.palette_start = WindowsPaletteStart(fields.U32(14), image.size());
     layout.palette_entry_bytes = 4;
   }
   const std::uint32_t header_data_offset = fields.U32(10);

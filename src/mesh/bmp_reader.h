@@ -13,9 +13,9 @@
 namespace varnel::mesh {
 
 // Where a BMP's pixels lie, from its header. A Windows header (byte 24 is 0) gives the width at
-// 18, the height at 22 (16 bits each), the bits per pixel at 28 and 4-byte palette entries from
-// 54; a core header (byte 24 is not 0) the width at 18, the height at 20, the bits at 24 and
-// 3-byte entries from 26.
+// 18, the height at 22 (16 bits each), the bits per pixel at 28 and 4-byte palette entries right
+// after the info header (from 14 + its size at 14: 54, 122 or 138); a core header (byte 24 is
+// not 0) the width at 18, the height at 20, the bits at 24 and 3-byte entries from 26.
 struct BmpLayout {
   std::uint32_t width = 0;
   std::uint32_t height = 0;

@@ -1,5 +1,5 @@
 // The "save obj." writers: the object as last drawn (ScreenVertices) with its Faces and ChunkIds,
-// written into the working directory. Results of file creation and writes are not examined.
+// written into the working directory.
 
 #include "mesh/object_writers.h"
 
@@ -23,23 +23,26 @@ std::span<const Face> WrittenFaces(const MeshStore& mesh) {
   return {mesh.faces.data(), std::min<std::size_t>(mesh.face_count, mesh.faces.capacity())};
 }
 
+WriteResult Written(bool written) { return written ? WriteResult::Written : WriteResult::Failed; }
+
 }  // namespace
 
-void WriteAscObject(const MeshStore& mesh, Memory& memory) {
+WriteResult WriteAscObject(const MeshStore& mesh, Memory& memory) {
   const platform::FileImage text = AscObjectText(ScreenPoints(mesh), WrittenFaces(mesh), memory);
-  platform::WriteWholeFile(kAscObjectFileName, text.view());
+  return Written(platform::WriteWholeFile(kAscObjectFileName, text.view()));
 }
 
-void Write3dsObject(const MeshStore& mesh, Memory& memory) {
+WriteResult Write3dsObject(const MeshStore& mesh, Memory& memory) {
   const platform::FileImage image = Object3dsImage(ScreenPoints(mesh), WrittenFaces(mesh), memory);
-  if (image.size != 0) platform::WriteWholeFile(k3dsObjectFileName, image.view());
+  if (image.size == 0) return WriteResult::NothingToWrite;
+  return Written(platform::WriteWholeFile(k3dsObjectFileName, image.view()));
 }
 
-void WriteChunkFile(const MeshStore& mesh) {
-  if (!mesh.chunk_ids.held()) return;
+WriteResult WriteChunkFile(const MeshStore& mesh) {
+  if (!mesh.chunk_ids.held()) return WriteResult::NothingToWrite;
   const std::size_t count = std::min<std::size_t>(mesh.face_count, mesh.chunk_ids.capacity());
-  platform::WriteWholeFile(kChunkFileName, {reinterpret_cast<const std::uint8_t*>(mesh.chunk_ids.data()),
-                                            count * sizeof(std::uint16_t)});
+  return Written(platform::WriteWholeFile(kChunkFileName, {reinterpret_cast<const std::uint8_t*>(mesh.chunk_ids.data()),
+                                                           count * sizeof(std::uint16_t)}));
 }
 
 }  // namespace varnel::mesh

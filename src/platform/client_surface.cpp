@@ -25,6 +25,9 @@ void ClientSurface::StretchBlit(const ImageView& picture, int x, int y, int widt
   if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return;
   const int x_begin = std::max(x, 0), x_end = std::min(x + width, width_);
   const int y_begin = std::max(y, 0), y_end = std::min(y + height, height_);
+  // A rectangle wholly off the surface (a panel right of a client shrunk below the layout's
+  // width) copies nothing rather than a negative length.
+  if (x_begin >= x_end || y_begin >= y_end) return;
   for (int dy = y_begin; dy < y_end; ++dy) {
     const int sy = static_cast<int>(static_cast<long long>(dy - y) * picture.height / height);
     const std::uint32_t* src = picture.pixels + static_cast<std::size_t>(sy) * picture.row_length;

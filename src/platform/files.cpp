@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace varnel::platform {
 
@@ -56,6 +57,17 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
     done += static_cast<std::size_t>(n);
   }
   return ::close(fd) == 0;
+}
+
+std::string ReadFailureReason(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct stat info {};
+  const bool stated = ::fstat(fd, &info) == 0;
+  ::close(fd);
+  if (stated && S_ISDIR(info.st_mode)) return "a directory";
+  if (stated && !S_ISREG(info.st_mode)) return "not a regular file";
+  return "a read error";
 }
 
 }  // namespace varnel::platform

@@ -25,4 +25,9 @@ std::optional<FileImage> ReadWholeFile(Memory& memory, const std::string& path,
 // Creates or overwrites the file with the bytes; false when that fails.
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Why ReadWholeFile cannot read the path, for messages: the system's reason for a file that
+// cannot be opened ("No such file or directory", "Permission denied"), "a directory" or "not a
+// regular file", or "a read error" when it opens but cannot be read whole.
+std::string ReadFailureReason(const std::string& path);
+
 }  // namespace varnel::platform

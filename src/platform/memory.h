@@ -17,6 +17,27 @@ struct MemoryFailure : std::runtime_error {
   MemoryFailure() : std::runtime_error("Memory fail.") {}
 };
 
+// Manual poisoning for AddressSanitizer builds: bytes inside an obtained block that nothing may
+// touch (the slack rounding adds, the gaps between planes), so that an overrun into them is
+// reported like one past the block. In other builds both calls do nothing and
+// kPoisonsMemory is false.
+#if defined(__SANITIZE_ADDRESS__)
+#define VARNEL_POISONS_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VARNEL_POISONS_MEMORY 1
+#endif
+#endif
+#ifdef VARNEL_POISONS_MEMORY
+inline constexpr bool kPoisonsMemory = true;
+#else
+inline constexpr bool kPoisonsMemory = false;
+#endif
+void PoisonBytes(const void* begin, std::size_t bytes);
+void UnpoisonBytes(const void* begin, std::size_t bytes);
+// True when the byte is poisoned (always false in other builds), for tests.
+bool IsPoisoned(const void* byte);
+
 namespace detail {
 struct FreeBlock {
   void operator()(void* p) const noexcept;
@@ -56,7 +77,8 @@ class Block {
 class Memory {
  public:
   // A zero-filled block of at least `bytes` bytes (64-byte aligned; a request of 0 gives a
-  // minimal block). Raises MemoryFailure when the block cannot be obtained.
+  // minimal block). Raises MemoryFailure when the block cannot be obtained. The bytes past
+  // `bytes` up to the next 64-byte line are poisoned in sanitizer builds.
   void* Obtain(std::size_t bytes);
 
   template <class T>

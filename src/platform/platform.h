@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,10 +24,15 @@ enum class MessageKind : std::uint8_t {
   RightDown,
   RightUp,
   MouseMove,
-  KeyDown,      // key: a Windows virtual-key code
+  KeyDown,      // key: a Windows virtual-key code; modifiers: the Ctrl and Shift keys held
+  Drop,         // path: a file dropped on the window; modifiers: the keys held while dropping
   Destroy,      // the window is being closed
   Quit,         // code: the exit code posted with the quit request
 };
+
+// The modifier keys held with a key press or a drop, as bits.
+inline constexpr std::uint8_t kCtrlHeld = 1;
+inline constexpr std::uint8_t kShiftHeld = 2;
 
 struct Message {
   MessageKind kind = MessageKind::Paint;
@@ -34,6 +40,8 @@ struct Message {
   std::int32_t y = 0;
   std::uint32_t key = 0;
   int code = 0;
+  std::uint8_t modifiers = 0;  // kCtrlHeld | kShiftHeld
+  std::string path{};          // Drop only
 };
 
 // One filter of an open-file request: a description and a pattern such as "*.3ds". Backends
@@ -41,6 +49,11 @@ struct Message {
 struct FileFilter {
   std::string_view description;
   std::string_view pattern;
+};
+
+// Raised by a desktop backend that cannot open its window (no display, no window system).
+struct NoWindow : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 struct ScreenSize {
@@ -58,6 +71,12 @@ class Platform {
   // client size it really got (the caller handles it as the size message of window creation).
   virtual ScreenSize CreateMainWindow(std::string_view title, int width, int height) = 0;
   virtual void DestroyMainWindow() = 0;
+  // The window cannot be made smaller than a client area of width x height (the desktop's
+  // resizing stops there; a size message may still report less, and drawing then clips).
+  virtual void SetMinimumClientSize(int width, int height) {
+    (void)width;
+    (void)height;
+  }
 
   // Copies (stretching if the sizes differ) a top-down 32-bit picture, blue in the lowest byte,
   // to the client rectangle at (x, y) of size width x height, and shows it at once.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <x86intrin.h>
 
@@ -58,9 +59,32 @@ std::uint32_t VirtualKeyFromSdl(std::int32_t key) {
   }
 }
 
+std::uint8_t ModifiersFromSdl(std::uint16_t mod) {
+  return static_cast<std::uint8_t>(((mod & KMOD_CTRL) ? kCtrlHeld : 0) | ((mod & KMOD_SHIFT) ? kShiftHeld : 0));
+}
+
 SdlPlatform::SdlPlatform(const Glyphs& font, ScreenSize screen_override)
     : screen_override_(screen_override), surface_(font) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+  // SIGINT and SIGTERM keep their default action, ending the process at once: SDL's own handlers
+  // only queue a quit event, which nothing reads while a message box, the file dialog or a long
+  // command runs.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The picture is drawn on the processor; the window system's shared-memory images show it for
+  // a copy, where an OpenGL texture costs a GL context (some 30 threads and twice the processor
+  // time of an idle window under a software GL). SDL_FRAMEBUFFER_ACCELERATION in the environment
+  // still chooses otherwise.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Without a display SDL falls back to its offscreen driver, which opens "windows" nobody sees:
+  // a run that would draw for no one until killed. A driver asked for by name is taken as asked.
+  const bool driver_named = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driver_named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    throw NoWindow("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoWindow(SDL_GetError());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver_named && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_Quit();
+    throw NoWindow("no display: SDL found no window system to open a window on");
+  }
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -81,7 +105,7 @@ ScreenSize SdlPlatform::Screen() {
 ScreenSize SdlPlatform::CreateMainWindow(std::string_view title, int width, int height) {
   const std::string name(title);
   window_ = SDL_CreateWindow(name.c_str(), 0, 0, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-  if (!window_) throw std::runtime_error(SDL_GetError());
+  if (!window_) throw NoWindow(SDL_GetError());
   // A window manager adds its frame around the client area; shrink the client so that the whole
   // window stays on the screen, as the layout assumes.
   int top = 0, left = 0, bottom = 0, right = 0;
@@ -98,6 +122,10 @@ ScreenSize SdlPlatform::CreateMainWindow(std::string_view title, int width, int 
 void SdlPlatform::DestroyMainWindow() {
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+}
+
+void SdlPlatform::SetMinimumClientSize(int width, int height) {
+  if (window_) SDL_SetWindowMinimumSize(window_, width, height);
 }
 
 void SdlPlatform::Show(int x, int y, int width, int height) {
@@ -161,7 +189,19 @@ void SdlPlatform::Translate(const SDL_Event& e) {
       if (vk != 0) {
         Message m{MessageKind::KeyDown};
         m.key = vk;
+        m.modifiers = ModifiersFromSdl(e.key.keysym.mod);
         queue_.push_back(m);
+      }
+      break;
+    }
+    case SDL_DROPFILE: {
+      // SDL hands over the path in a block of its own; the message keeps a copy.
+      if (e.drop.file) {
+        Message m{MessageKind::Drop};
+        m.path = e.drop.file;
+        m.modifiers = ModifiersFromSdl(SDL_GetModState());
+        SDL_free(e.drop.file);
+        queue_.push_back(std::move(m));
       }
       break;
     }

@@ -14,7 +14,8 @@ namespace varnel::platform {
 
 class SdlPlatform final : public Platform {
  public:
-  // Initialises SDL's video; raises std::runtime_error with SDL's reason when there is no display.
+  // Initialises SDL's video; raises NoWindow with the reason when there is no display (no
+  // DISPLAY or WAYLAND_DISPLAY, or SDL finds only its offscreen driver).
   // screen_override, when non-zero, replaces the measured screen size.
   SdlPlatform(const Glyphs& font, ScreenSize screen_override);
   ~SdlPlatform() override;
@@ -22,6 +23,7 @@ class SdlPlatform final : public Platform {
   ScreenSize Screen() override;
   ScreenSize CreateMainWindow(std::string_view title, int width, int height) override;
   void DestroyMainWindow() override;
+  void SetMinimumClientSize(int width, int height) override;
   void StretchBlit(const ImageView& picture, int x, int y, int width, int height) override;
   void WriteText(int x, int y, std::string_view text) override;
   const ClientSurface& Surface() const override { return surface_; }
@@ -45,6 +47,8 @@ class SdlPlatform final : public Platform {
 
 // Translates an SDL key code into a Windows virtual-key code; 0 for keys without one.
 std::uint32_t VirtualKeyFromSdl(std::int32_t sdl_keycode);
+// The Ctrl and Shift bits of SDL's modifier state (either key of each pair).
+std::uint8_t ModifiersFromSdl(std::uint16_t sdl_mod);
 
 // Runs zenity, then kdialog, as a child process with an argument vector (never a shell) and
 // returns the chosen path. Sets dialog_missing when neither program could be started.

@@ -82,6 +82,10 @@ TEST(Program, BadCommandLinesAndScriptsFailNamingTheCulprit) {
   const Case cases[] = {
       {"unknown option", {"--headless", "--frobnicate"}, nullptr, "--frobnicate"},
       {"bad size", {"--headless", "--size", "12by8"}, nullptr, "12by8"},
+      // Below the layout's smallest window: the smallest size that works, not "Memory fail.".
+      {"size 64 wide", {"--headless", "--size", "64x600"}, nullptr, "smallest size that works is 440x440"},
+      {"size a pixel short", {"--headless", "--size", "439x440"}, nullptr, "smallest size that works is 440x440"},
+      {"size 10 x 10", {"--headless", "--size", "10x10"}, nullptr, "smallest size that works is 440x440"},
       {"seed out of range", {"--headless", "--seed", "70000"}, nullptr, "70000"},
       {"option without value", {"--headless", "OBJECT", "--seed"}, nullptr, "--seed"},
       {"two object files", {"--headless", "a.asc", "b.asc"}, nullptr, "b.asc"},
@@ -113,9 +117,30 @@ TEST(Program, HelpAndStartupReadError) {
   const test::ProgramRun help = test::RunVarnel({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  EXPECT_NE(help.out.find("--version"), std::string::npos);
+  const test::ProgramRun version = test::RunVarnel({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "varnel " VARNEL_VERSION "\n");
   const test::ProgramRun missing = test::RunVarnel({"--headless", "/nonexistent/object.3ds"});
   EXPECT_NE(missing.exit_code, 0);
   EXPECT_NE(missing.err.find("Not an 3d object file or read error."), std::string::npos);
+  // Standard error also names the file and why it could not be used.
+  const std::string text = test::WriteTempFile("program_read_error/notes.asc", "just some words\n");
+  const std::string dir = test::MakeTempDirectory("program_read_error/folder.3ds");
+  const struct {
+    std::string path;
+    const char* reason;
+  } reasons[] = {
+      {"/nonexistent/object.3ds", "No such file or directory"},
+      {text, "it holds no 3DS or ASC object"},
+      {dir, "a directory"},
+  };
+  for (const auto& r : reasons) {
+    const test::ProgramRun run = test::RunVarnel({"--headless", r.path});
+    EXPECT_EQ(run.exit_code, 1) << r.path;
+    EXPECT_NE(run.err.find("varnel: Not an 3d object file or read error.\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot read the object file " + r.path + ": " + r.reason), std::string::npos) << run.err;
+  }
   // With no object named, the headless dialog has no answer: the start-up is cancelled.
   const test::ProgramRun cancelled = test::RunVarnel({"--headless"});
   EXPECT_EQ(cancelled.exit_code, 0);
@@ -134,6 +159,10 @@ TEST(ScriptParser, LinesAndKeyNames) {
       {"key TAB", true, K::Key, 0x09, 0},      {"key 0x1E", true, K::Key, 0x1E, 0},
       {"key Q", true, K::Key, 'Q', 0},         {"key ADD", true, K::Key, 0x6B, 0},
       {"key F0", false, K::Key, 0, 0},         {"key 0x100", false, K::Key, 0, 0},
+      {"key CTRL+Z", true, K::Key, 'Z', 1},    {"key SHIFT+CTRL+Z", true, K::Key, 'Z', 3},
+      {"key CTRL+SHIFT+0x1E", true, K::Key, 0x1E, 3}, {"key SHIFT+F1", true, K::Key, 0x70, 2},
+      {"key CTRL+", false, K::Key, 0, 0},      {"key CTRL+F13", false, K::Key, 0, 0},
+      {"key ctrl+Z", false, K::Key, 0, 0},     {"key CTRL+ Z", false, K::Key, 0, 0},
       {"click 300 -5", true, K::Click, 300, -5}, {"rclick 1 2", true, K::RightClick, 1, 2},
       {"down 300 300", true, K::Down, 300, 300}, {"move 310 290", true, K::Move, 310, 290},
       {"rup 4 4", true, K::RightUp, 4, 4},     {"click 300", false, K::Click, 0, 0},
@@ -169,6 +198,39 @@ TEST(CommandLine, OptionsAndObjectFile) {
   EXPECT_EQ(line->seed, std::uint16_t{0});
   EXPECT_EQ(line->script, "s");
   EXPECT_EQ(line->object_file, "obj.3ds");
+}
+
+}  // namespace
+}  // namespace varnel::app
+
+namespace varnel::app {
+namespace {
+
+// The smallest --size works, and a client shrunk far below it (a size message of 10 x 10 once
+// made the panel blit copy a negative length and corrupt the heap) keeps drawing, clipped, and
+// comes back whole when it grows again.
+TEST(Program, SmallestSizeAndClientsBelowIt) {
+  const std::string dir = test::MakeTempDirectory("program_small");
+  const std::string object = test::WriteTempFile("program_small/triangle.asc", test::kTriangleAsc);
+  const std::string smallest = test::WriteTempFile("program_small/smallest.txt", "frames 2\nscreenshot " + dir + "/smallest.png\n");
+  const test::ProgramRun at_smallest = test::RunVarnel({"--headless", "--size", "440x440", "--seed", "1", "--script", smallest, object});
+  ASSERT_EQ(at_smallest.exit_code, 0) << at_smallest.err;
+  EXPECT_EQ(test::ReadPng(dir + "/smallest.png").width, 440);
+
+  const std::string script = test::WriteTempFile(
+      "program_small/shrink.txt", "frames 1\nsize 10 10\nframes 2\nscreenshot " + dir + "/tiny.png\n"
+                                  "size 1 1\nframes 1\nsize 500 10\nframes 1\nsize 10 900\nclick 5 5\nkey SPACE\nframes 1\n"
+                                  "size 800 600\nframes 2\nscreenshot " + dir + "/again.png\nstats\n");
+  const test::ProgramRun run = test::RunVarnel({"--headless", "--size", "800x600", "--seed", "1", "--script", script, object});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const test::Picture tiny = test::ReadPng(dir + "/tiny.png");
+  EXPECT_EQ(tiny.width, 10);
+  EXPECT_EQ(tiny.height, 10);
+  const test::Picture again = test::ReadPng(dir + "/again.png");
+  ASSERT_EQ(again.width, 800);
+  ASSERT_EQ(again.height, 600);
+  EXPECT_EQ(again.At(400 + 2, 2), 0x0000FF00u);  // the panel, 400 wide, right of a 400-wide view
+  EXPECT_NE(run.out.find("Faces: 1"), std::string::npos) << run.out;
 }
 
 }  // namespace

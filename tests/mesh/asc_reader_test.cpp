@@ -112,6 +112,36 @@ TEST(ReadAsc, FaceEntryGivesItsThreeIndices) {
   EXPECT_EQ(r.faces, (std::vector<Face>{Face{{10, 11, 12}}, Face{{7, 8, 9}}}));
 }
 
+// Face lines in every layout an exporter or an editor gives them: CRLF or LF line ends, with or
+// without the edge flags after C, with or without trailing spaces. Every face is kept; a face
+// line that ends right after its C index and one line-feed once lost every other face, the
+// search for the next "Face" starting one byte into it.
+TEST(ReadAsc, EveryFaceLineLayoutKeepsEveryFace) {
+  const std::vector<Face> expected = {Face{{0, 1, 2}}, Face{{3, 2, 1}}, Face{{10, 11, 12}}, Face{{12, 0, 9}}};
+  for (const char* end : {"\r\n", "\n"}) {
+    for (const char* flags : {"", " AB:1 BC:1 CA:1"}) {
+      for (const char* trailing : {"", "  "}) {
+        std::string text = std::string("Tri-mesh, Vertices: 13 Faces: 4") + end + "Vertex list:" + end;
+        for (int i = 0; i < 13; ++i) text += "Vertex " + std::to_string(i) + ": X:0 Y:0 Z:0" + end;
+        text += std::string("Face list:") + end;
+        for (std::size_t j = 0; j < expected.size(); ++j) {
+          const Face& f = expected[j];
+          text += "Face " + std::to_string(j) + ": A:" + std::to_string(f[0]) + " B:" + std::to_string(f[1]) +
+                  " C:" + std::to_string(f[2]) + flags + trailing + end;
+        }
+        const Read r = CountAndRead(text);
+        const std::string name = std::string(end[0] == '\r' ? "CRLF" : "LF") + (*flags ? ", flags" : ", no flags") +
+                                 (*trailing ? ", trailing spaces" : "");
+        EXPECT_EQ(r.scan.counts, (ObjectCounts{13, 4})) << name;
+        EXPECT_EQ(r.faces, expected) << name;
+        // The same lines as the last thing in the file, without a final line end.
+        const Read cut = CountAndRead(text.substr(0, text.size() - std::strlen(end) - std::strlen(trailing)));
+        EXPECT_EQ(cut.faces, expected) << name << ", no final line end";
+      }
+    }
+  }
+}
+
 TEST(ReadAsc, AllOnesWordsFollowTheLastVertexAndTheLastFace) {
   const std::string triangle = Triangle();
   const std::string no_face_list = triangle.substr(0, triangle.find("Face list"));

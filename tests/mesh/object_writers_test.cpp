@@ -58,9 +58,9 @@ TEST_F(SaveObj, WritesAllThreeFilesThatReadBackWhole) {
   MeshStore m = DrawnCube(memory);
   m.chunk_ids = memory.ObtainElements<std::uint16_t>(12);
   for (std::uint16_t j = 0; j < 12; ++j) m.chunk_ids[j] = static_cast<std::uint16_t>(1 + j / 6);
-  WriteAscObject(m, memory);
-  Write3dsObject(m, memory);
-  WriteChunkFile(m);
+  EXPECT_EQ(WriteAscObject(m, memory), WriteResult::Written);
+  EXPECT_EQ(Write3dsObject(m, memory), WriteResult::Written);
+  EXPECT_EQ(WriteChunkFile(m), WriteResult::Written);
   EXPECT_EQ(m.vertex_count, 8u);
   EXPECT_EQ(m.face_count, 12u);
 
@@ -83,11 +83,24 @@ TEST_F(SaveObj, WritesAllThreeFilesThatReadBackWhole) {
 TEST_F(SaveObj, WithoutChunkIdsAnExistingChunkFileKeepsItsContents) {
   Memory memory;
   const MeshStore m = DrawnCube(memory);
-  WriteChunkFile(m);
+  EXPECT_EQ(WriteChunkFile(m), WriteResult::NothingToWrite);
   EXPECT_FALSE(Exists(kChunkFileName));
   { std::ofstream(dir_ + "/" + kChunkFileName, std::ios::binary) << "old"; }
-  WriteChunkFile(m);
+  EXPECT_EQ(WriteChunkFile(m), WriteResult::NothingToWrite);
   EXPECT_EQ(Contents(kChunkFileName), (test::Bytes{'o', 'l', 'd'}));
+}
+
+// A file that cannot be created (a directory of its name here; as root no permission stops a
+// write) is reported, not taken as written.
+TEST_F(SaveObj, AFileThatCannotBeWrittenIsReported) {
+  Memory memory;
+  MeshStore m = DrawnCube(memory);
+  m.chunk_ids = memory.ObtainElements<std::uint16_t>(12);
+  for (const char* name : {kAscObjectFileName, k3dsObjectFileName, kChunkFileName})
+    std::filesystem::create_directory(dir_ + "/" + name);
+  EXPECT_EQ(WriteAscObject(m, memory), WriteResult::Failed);
+  EXPECT_EQ(Write3dsObject(m, memory), WriteResult::Failed);
+  EXPECT_EQ(WriteChunkFile(m), WriteResult::Failed);
 }
 
 TEST_F(SaveObj, MissingMemoryForTheTextRaisesMemoryFailureAndWritesNothing) {

@@ -204,6 +204,47 @@ TEST(ConvertTextureImage, PixelDataFromTheHeadersDataOffset) {
   EXPECT_TRUE(Convert(MakeBmp(core_short))->main_texture == ExpectedTexture(core_short, 3)->main_texture);
 }
 
+// Palettes follow the info header whatever its size: 40, 56, 108 and 124 bytes, full and short
+// palettes, 4 and 8 bits. The palette of a 108- or 124-byte header was once read at 54, inside the
+// header's colour masks (0xAB bytes here), so every texel came out wrong.
+TEST(ConvertTextureImage, PaletteAfterTheInfoHeaderOfEverySize) {
+  const auto index8 = [](int c, int r) { return static_cast<std::uint32_t>((c * 37 + r * 11) & 0xFF); };
+  const auto index4 = [](int c, int r) { return static_cast<std::uint32_t>((c + 5 * r) & 0xF); };
+  const auto index2 = [](int c, int r) { return static_cast<std::uint32_t>((c + r) & 1); };
+  struct Case {
+    int bits;
+    int info_bytes;
+    int palette_entries;  // -1: the full 16 or 256
+    std::function<std::uint32_t(int, int)> pixel;
+  };
+  const Case cases[] = {
+      {8, 40, -1, index8},  {8, 56, -1, index8},  {8, 108, -1, index8}, {8, 124, -1, index8},
+      {4, 40, -1, index4},  {4, 56, -1, index4},  {4, 108, -1, index4}, {4, 124, -1, index4},
+      {8, 108, 2, index2},  {8, 124, 2, index2},  {4, 108, 2, index2},  {4, 124, 2, index2},
+  };
+  for (const Case& c : cases) {
+    BmpFixture f{c.bits, 7, 3, false, c.pixel};
+    f.extra_header_bytes = c.info_bytes - 40;
+    f.palette_entries = c.palette_entries;
+    const std::string name = std::to_string(c.bits) + " bits, " + std::to_string(c.info_bytes) + "-byte header, " +
+                             std::to_string(c.palette_entries) + " entries";
+    const Bytes image = MakeBmp(f);
+    ASSERT_EQ(ReadBmpLayout(image)->palette_start, 14u + c.info_bytes) << name;
+    const int entries = c.palette_entries >= 0 ? c.palette_entries : 1 << c.bits;
+    EXPECT_TRUE(Convert(image)->main_texture == ExpectedTexture(f, entries)->main_texture) << name;
+  }
+  // A header size that cannot be (below 40, or past the image) is not believed: the palette
+  // starts at 54, as for the 40-byte header.
+  BmpFixture plain{8, 7, 3, false, index8};
+  for (const std::uint32_t lie : {0u, 39u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    Bytes image = MakeBmp(plain);
+    Put32(image, 14, lie);
+    ASSERT_TRUE(ReadBmpLayout(image).has_value()) << lie;
+    EXPECT_EQ(ReadBmpLayout(image)->palette_start, 54u) << lie;
+    EXPECT_TRUE(Convert(image)->main_texture == ExpectedTexture(plain, 256)->main_texture) << lie;
+  }
+}
+
 TEST(ConvertTextureImage, RawNeedsAllOf512By512ThreeBytePixels) {
   Bytes raw(786433);
   for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>(i * 31 + (i >> 9));

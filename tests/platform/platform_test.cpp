@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -69,6 +71,15 @@ TEST(ClientSurface, BlitsClipAndStretch) {
   surface.StretchBlit({fill, 2, 2, 2}, -5, -5, 100, 100);  // the background fill over everything
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(surface.At(x, y), 9u);
+  // Rectangles wholly off the surface copy nothing, in every direction (right of it, below it,
+  // left and above it, and empty ones).
+  const std::uint32_t other[4] = {5, 5, 5, 5};
+  for (const auto [x, y, w, h] : {std::array{8, 0, 400, 4}, std::array{500, 0, 2, 2}, std::array{0, 4, 2, 2},
+                                  std::array{-2, 0, 2, 2}, std::array{0, -9, 2, 9}, std::array{1, 1, 0, 2}}) {
+    surface.StretchBlit({other, 2, 2, 2}, x, y, w, h);
+    for (int py = 0; py < 4; ++py)
+      for (int px = 0; px < 8; ++px) ASSERT_EQ(surface.At(px, py), 9u) << x << "," << y << " " << w << "x" << h;
+  }
   surface.Resize(10, 2);  // resizing keeps what still fits
   EXPECT_EQ(surface.At(7, 1), 9u);
   EXPECT_EQ(surface.At(9, 1), 0u);
