@@ -86,13 +86,31 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   return run;
 }
 
+namespace {
+
+// The rows of an 8-bit RGB image into the picture. Out of line, so that the frame holding
+// libpng's setjmp keeps no inlined container code whose locals a longjmp could leave stale.
+[[gnu::noinline]] void ReadRgbRows(png_structp png, Picture& picture, int width, int height) {
+  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+  picture.pixels.resize(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    png_read_row(png, row.data(), nullptr);
+    for (int x = 0; x < width; ++x)
+      picture.pixels[static_cast<std::size_t>(y) * width + x] =
+          (std::uint32_t{row[3 * x]} << 16) | (std::uint32_t{row[3 * x + 1]} << 8) | row[3 * x + 2];
+  }
+  picture.width = width;
+  picture.height = height;
+}
+
+}  // namespace
+
 Picture ReadPng(const std::string& path) {
   Picture picture;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return picture;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::vector<png_byte> row;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
@@ -102,23 +120,10 @@ Picture ReadPng(const std::string& path) {
   png_read_info(png, info);
   const int width = static_cast<int>(png_get_image_width(png, info));
   const int height = static_cast<int>(png_get_image_height(png, info));
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB || png_get_bit_depth(png, info) != 8) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return Picture{};
-  }
-  row.resize(static_cast<std::size_t>(width) * 3);
-  picture.pixels.resize(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    png_read_row(png, row.data(), nullptr);
-    for (int x = 0; x < width; ++x)
-      picture.pixels[static_cast<std::size_t>(y) * width + x] =
-          (std::uint32_t{row[3 * x]} << 16) | (std::uint32_t{row[3 * x + 1]} << 8) | row[3 * x + 2];
-  }
+  if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8)
+    ReadRgbRows(png, picture, width, height);
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(file);
-  picture.width = width;
-  picture.height = height;
   return picture;
 }
 
