@@ -108,10 +108,11 @@ void AdvanceObjectAngles(System& system) {
 
 void RunFrame(System& system) {
   const std::size_t n = static_cast<std::size_t>(system.layout.view_width) * system.layout.view_height;
-  std::fill_n(system.arena.pick_buffer, n, kNothingPicked);
   const render::FrameInput frame = FrameInputOf(system);
   if (Option<LongPipeMode>(system.panel) == LongPipeMode::Edit) {
-    // The frame render clears the picture itself; the editor view starts from a cleared one.
+    // The frame render clears the picture and the PickBuffer itself, with its other planes; the
+    // editor view starts from cleared ones.
+    std::fill_n(system.arena.pick_buffer, n, kNothingPicked);
     if (!frame.options.motion_blur) std::fill_n(system.arena.color_buffer, n, 0u);
     render::DrawPipeEditor(frame, system.pipe, Option<PipeCurve>(system.panel) == PipeCurve::BSpline);
   } else {
@@ -133,8 +134,8 @@ void RunFrame(System& system) {
   if (frame.options.edit_mode != EditMode::Off) render::DrawEditMarkers(frame);
   AdvanceObjectAngles(system);
 
-  system.platform.StretchBlit(View(system.arena.color_buffer, system.display.view_header), 0, kTopBandHeight,
-                              system.layout.view_width, system.layout.view_height);
+  system.platform.BlitOnWorkers(View(system.arena.color_buffer, system.display.view_header), 0, kTopBandHeight,
+                                system.workers);
   ShowPanel(system);
   system.platform.WriteText(10, 10, DrawingModelName(RenderMode(system)));
   system.progress.DrawNotice();

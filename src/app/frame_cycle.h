@@ -22,8 +22,9 @@ render::FrameOptions FrameOptionsOf(const System& system);
 // The frame input of the current state: the options and the parts the frame works on.
 render::FrameInput FrameInputOf(System& system);
 
-// RunFrame: clears the PickBuffer (and the picture with motion blur off), renders the object or
-// the long-pipe editor, the mesh-edit overlay, advances the angles and presents view and panel.
+// RunFrame: renders the object (the render clears the picture and the PickBuffer with its other
+// planes) or the long-pipe editor (after clearing both), the mesh-edit overlay, advances the
+// angles and presents view and panel.
 void RunFrame(System& system);
 // The paint message: background, the last picture, the handle canvas, statistics and panel.
 void RepaintWindow(System& system);

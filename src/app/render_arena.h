@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "platform/memory.h"
+#include "raster/raster_types.h"
 
 namespace varnel::app {
 
 // A PickBuffer pixel where nothing was drawn.
-inline constexpr std::uint32_t kNothingPicked = 0xFFFFFFFFu;
+using raster::kNothingPicked;
 
 struct RenderArena {
   Block<std::uint8_t> block;

@@ -41,6 +41,20 @@ void ClientSurface::StretchBlit(const ImageView& picture, int x, int y, int widt
   }
 }
 
+void ClientSurface::CopyOnWorkers(const ImageView& picture, int x, int y, Workers& workers) {
+  if (picture.width <= 0 || picture.height <= 0) return;
+  const auto rows = static_cast<std::uint32_t>(picture.height);
+  workers.FanOut(
+      [&](std::uint32_t i) {
+        const int begin = static_cast<int>(FanOutShare(rows, i)), end = static_cast<int>(FanOutShare(rows, i + 1));
+        if (begin >= end) return;
+        const ImageView part{picture.pixels + static_cast<std::size_t>(begin) * picture.row_length, picture.width,
+                             end - begin, picture.row_length};
+        StretchBlit(part, x, y + begin, picture.width, end - begin);
+      },
+      0);
+}
+
 void ClientSurface::WriteText(int x, int y, std::string_view text) {
   constexpr std::uint32_t kInk = 0x00000000, kPaper = 0x00FFFFFF;
   for (unsigned char c : text) {

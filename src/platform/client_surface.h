@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/workers.h"
+
 namespace varnel::platform {
 
 // A read-only view of a top-down 32-bit picture with rows row_length pixels apart.
@@ -34,6 +36,10 @@ class ClientSurface {
 
   // Nearest-neighbour stretch of the picture onto the rectangle, clipped to the surface.
   void StretchBlit(const ImageView& picture, int x, int y, int width, int height);
+  // The picture 1:1 at (x, y), its rows copied by the four fan-out workers (a quarter each,
+  // disjoint rows of the surface), clipped to the surface: a picture whose lines the workers have
+  // just written is copied where they are rather than pulled over to one thread.
+  void CopyOnWorkers(const ImageView& picture, int x, int y, Workers& workers);
   // 8 x 16 glyphs, black on white, clipped to the surface.
   void WriteText(int x, int y, std::string_view text);
 

@@ -32,6 +32,9 @@ class HeadlessPlatform final : public Platform {
   void StretchBlit(const ImageView& picture, int x, int y, int width, int height) override {
     surface_.StretchBlit(picture, x, y, width, height);
   }
+  void BlitOnWorkers(const ImageView& picture, int x, int y, Workers& workers) override {
+    surface_.CopyOnWorkers(picture, x, y, workers);
+  }
   void WriteText(int x, int y, std::string_view text) override { surface_.WriteText(x, y, text); }
   const ClientSurface& Surface() const override { return surface_; }
   bool PeekMessage() override { return !queue_.empty(); }

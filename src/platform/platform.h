@@ -81,6 +81,13 @@ class Platform {
   // Copies (stretching if the sizes differ) a top-down 32-bit picture, blue in the lowest byte,
   // to the client rectangle at (x, y) of size width x height, and shows it at once.
   virtual void StretchBlit(const ImageView& picture, int x, int y, int width, int height) = 0;
+  // The same for a picture of its own size (no stretch), copied by the workers a quarter of its
+  // rows each, then shown at once: the frame's view, whose lines the render's workers have just
+  // written. The same pixels as StretchBlit(picture, x, y, picture.width, picture.height).
+  virtual void BlitOnWorkers(const ImageView& picture, int x, int y, Workers& workers) {
+    (void)workers;
+    StretchBlit(picture, x, y, picture.width, picture.height);
+  }
   // Writes a short text at (x, y) of the client area, dark on light like a default window text.
   virtual void WriteText(int x, int y, std::string_view text) = 0;
   // The client area as it is now shown (for screenshots).

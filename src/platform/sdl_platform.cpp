@@ -150,6 +150,11 @@ void SdlPlatform::StretchBlit(const ImageView& picture, int x, int y, int width,
   Show(x, y, width, height);
 }
 
+void SdlPlatform::BlitOnWorkers(const ImageView& picture, int x, int y, Workers& workers) {
+  surface_.CopyOnWorkers(picture, x, y, workers);
+  Show(x, y, picture.width, picture.height);
+}
+
 void SdlPlatform::WriteText(int x, int y, std::string_view text) {
   surface_.WriteText(x, y, text);
   Show(x, y, static_cast<int>(text.size()) * 8, 16);

@@ -25,6 +25,7 @@ class SdlPlatform final : public Platform {
   void DestroyMainWindow() override;
   void SetMinimumClientSize(int width, int height) override;
   void StretchBlit(const ImageView& picture, int x, int y, int width, int height) override;
+  void BlitOnWorkers(const ImageView& picture, int x, int y, Workers& workers) override;
   void WriteText(int x, int y, std::string_view text) override;
   const ClientSurface& Surface() const override { return surface_; }
   bool PeekMessage() override;

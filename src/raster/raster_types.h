@@ -45,6 +45,9 @@ inline constexpr std::int32_t kIntDepthClear = 1280000;
 inline constexpr float kFloatDepthClear = 60000.1f;
 static_assert(kIntDepthClear == 0x138800);
 
+// A PickBuffer entry where nothing pickable was drawn.
+inline constexpr std::uint32_t kNothingPicked = 0xFFFFFFFFu;
+
 // Half-open row range a filler draws: region rows already limited to the canvas.
 struct RowRange {
   int begin = 0, end = 0;

@@ -85,6 +85,7 @@ void ClearRows(const RasterScene& s, int row_begin, int row_end) {
   const std::size_t first = static_cast<std::size_t>(row_begin) * static_cast<std::size_t>(s.width);
   const std::size_t count = static_cast<std::size_t>(row_end - row_begin) * static_cast<std::size_t>(s.width);
   if (s.clear_colour) std::fill_n(s.color + first, count, s.colour_clear);
+  if (s.clear_pick) std::fill_n(s.pick + first, count, kNothingPicked);
   if (s.clear_depth) {
     if (s.float_depth)
       std::fill_n(static_cast<float*>(s.depth) + first, count, kFloatDepthClear);

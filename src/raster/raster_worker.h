@@ -119,6 +119,8 @@ struct RasterScene {
   // clears run on the workers, in parallel.
   bool clear_depth = false;
   bool clear_colour = false;
+  std::uint32_t* pick = nullptr;  // PickBuffer, cleared to kNothingPicked with clear_pick
+  bool clear_pick = false;
   std::uint32_t colour_clear = 0;
 };
 

@@ -38,12 +38,14 @@ bool PlanesUsable(const ViewPlanes& planes) {
 }
 
 // The fills of steps 1 and 2 for the rows begin .. end - 1: the picture (unless motion blur keeps
-// it), the depth plane, and the AuxBuffer and LayerCounts of the models with a pre-pass.
+// it), the PickBuffer, the depth plane, and the AuxBuffer and LayerCounts of the models with a
+// pre-pass.
 void FillRows(const FrameInput& frame, const DrawingModelRow& row, int begin, int end) {
   const ViewPlanes& planes = frame.planes;
   const std::size_t first = static_cast<std::size_t>(begin) * static_cast<std::size_t>(planes.width);
   const std::size_t count = static_cast<std::size_t>(end - begin) * static_cast<std::size_t>(planes.width);
   if (!frame.options.motion_blur) std::fill_n(planes.color + first, count, row.picture_clear);
+  if (planes.pick) std::fill_n(planes.pick + first, count, raster::kNothingPicked);
   switch (row.depth) {
     case DepthKind::Integer: std::fill_n(planes.depth_int() + first, count, raster::kIntDepthClear); break;
     case DepthKind::Float: std::fill_n(planes.depth_float() + first, count, raster::kFloatDepthClear); break;
@@ -183,6 +185,8 @@ void SetBandClears(const FrameInput& frame, const DrawingModelRow& row, raster::
   scene.clear_depth = true;
   scene.clear_colour = row.fill.record != raster::RecordFiller::SpotLight && !frame.options.motion_blur;
   scene.colour_clear = row.picture_clear;
+  scene.pick = frame.planes.pick;
+  scene.clear_pick = scene.pick != nullptr;
 }
 
 void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool bands) {

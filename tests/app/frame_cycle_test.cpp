@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_cycle.h"
+#include "app/options.h"
 #include "app/startup.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
@@ -72,6 +73,38 @@ TEST(RunFrame, PresentsViewPanelAndNameAndClearsThePickBuffer) {
   for (int y = 10; y < 26; ++y)
     for (int x = 10; x < 10 + 36 * 8; ++x) ink += surface.At(x, y) == 0;
   EXPECT_GT(ink, 50);
+}
+
+// The PickBuffer is cleared every frame whoever clears the other planes: the raster bands, the
+// pre-pass bands, the frame itself, or the frame cycle before the long-pipe editor.
+TEST(RunFrame, ClearsTheWholePickBufferWhoeverOwnsTheClears) {
+  test::HeadlessSystem h(1024, 768);
+  System& s = *h.system;
+  StartUp(s, {std::uint16_t{1}, test::WriteTempFile("frame_cycle/pick.asc", test::kTriangleAsc)});
+  const std::size_t n = std::size_t{s.layout.view_width} * s.layout.view_height;
+  struct Case {
+    const char* name;
+    int model;
+    bool pipe_editor;
+  };
+  const Case cases[] = {{"flat, raster bands", 1, false},  {"texture, raster bands", 5, false},
+                        {"shaded line", 9, false},         {"nodes, the frame", 14, false},
+                        {"Phong, pre-pass bands", 15, false}, {"fur", 21, false},
+                        {"the long-pipe editor", 1, true}};
+  for (const Case& c : cases) {
+    s.panel.SetState(Button::DrModel, static_cast<std::uint8_t>(c.model));
+    SetOption(s.panel, c.pipe_editor ? LongPipeMode::Edit : LongPipeMode::Off);
+    // Values no frame writes (the editor's handles write their numbers, nothing else draws picks).
+    for (std::size_t p = 0; p < n; ++p) s.arena.pick_buffer[p] = 0x80000000u | static_cast<std::uint32_t>(p);
+    RunFrame(s);
+    std::size_t stale = 0, cleared = 0;
+    for (std::size_t p = 0; p < n; ++p) {
+      stale += s.arena.pick_buffer[p] == (0x80000000u | static_cast<std::uint32_t>(p));
+      cleared += s.arena.pick_buffer[p] == kNothingPicked;
+    }
+    EXPECT_EQ(stale, 0u) << c.name;
+    EXPECT_GT(cleared, n - 1000) << c.name;
+  }
 }
 
 TEST(Startup, OrderOfEffects) {
