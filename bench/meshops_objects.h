@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "../tests/meshops/mesh_builders.h"
 #include "app/panel_font.h"
 #include "app/system.h"
-#include "../tests/meshops/mesh_builders.h"
 #include "platform/headless_platform.h"
 
 namespace varnel::bench {

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "meshops/chunks.h"
 #include "meshops/cleanup.h"
 #include "meshops_objects.h"
-#include "meshops/chunks.h"
 
 namespace {
 

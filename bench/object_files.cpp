@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "../tools/sample_objects.h"
 #include "mesh/asc_reader.h"
 #include "mesh/asc_writer.h"
 #include "mesh/reader_3ds.h"
 #include "mesh/writer_3ds.h"
-#include "../tools/sample_objects.h"
 
 namespace {
 

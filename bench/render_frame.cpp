@@ -52,9 +52,9 @@
 #include "platform/headless_platform.h"
 #include "procedural/lights.h"
 #include "raster/raster_worker.h"
+#include "render/drawing_models.h"
 #include "render/edit_overlay.h"
 #include "render/frame_render.h"
-#include "render/drawing_models.h"
 #include "render/overlays.h"
 
 namespace {

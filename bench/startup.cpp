@@ -12,10 +12,10 @@
 #include <string>
 
 #include "app/frame_cycle.h"
+#include "app/object_loading.h"
 #include "app/panel_font.h"
 #include "app/startup.h"
 #include "app/system.h"
-#include "app/object_loading.h"
 #include "platform/headless_platform.h"
 
 namespace {

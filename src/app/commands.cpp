@@ -2,28 +2,27 @@
 
 #include "app/commands.h"
 
-#include "app/object_loading.h"
-#include "app/options.h"
-
 #include <array>
 #include <filesystem>
 #include <string>
 #include <utility>
 
-#include "app/panel_view.h"
 #include "app/handle_canvas.h"
 #include "app/object_commands.h"
+#include "app/object_loading.h"
+#include "app/options.h"
+#include "app/panel_view.h"
 #include "app/spatial_commands.h"
-#include "app/tessellation_commands.h"
 #include "app/statistics.h"
 #include "app/system.h"
+#include "app/tessellation_commands.h"
 #include "app/undo.h"
 #include "math/vector_ops.h"
 #include "mesh/mesh_arrays.h"
 #include "mesh/object_writers.h"
+#include "meshops/chunks.h"
 #include "meshops/cleanup.h"
 #include "procedural/lights.h"
-#include "meshops/chunks.h"
 
 namespace varnel::app {
 

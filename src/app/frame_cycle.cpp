@@ -1,12 +1,12 @@
 // The frame cycle and the repaint.
 
 #include "app/frame_cycle.h"
-#include "app/options.h"
 
 #include <algorithm>
 
 #include "app/commands.h"
 #include "app/handle_canvas.h"
+#include "app/options.h"
 #include "app/panel_view.h"
 #include "app/statistics.h"
 #include "app/system.h"

@@ -13,8 +13,8 @@
 #include "app/system.h"
 #include "mesh/mesh_arrays.h"
 #include "mesh/object_file.h"
-#include "platform/files.h"
 #include "meshops/refresh.h"
+#include "platform/files.h"
 #include "procedural/builtin_objects.h"
 
 namespace varnel::app {

@@ -12,8 +12,8 @@
 #include "app/startup.h"
 #include "app/statistics.h"
 #include "app/system.h"
-#include "platform/key_codes.h"
 #include "platform/client_surface.h"
+#include "platform/key_codes.h"
 
 namespace varnel::app {
 

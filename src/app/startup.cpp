@@ -1,13 +1,13 @@
 // Start-up, resize, the main loop and shut-down.
 
 #include "app/startup.h"
-#include "app/options.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "app/frame_cycle.h"
 #include "app/object_loading.h"
+#include "app/options.h"
 #include "app/panel_view.h"
 #include "app/script.h"
 #include "app/system.h"

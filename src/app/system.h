@@ -9,14 +9,15 @@
 #include "app/layout.h"
 #include "app/progress.h"
 #include "app/render_arena.h"
-#include "platform/services.h"
 #include "math/rng16.h"
 #include "math/vec.h"
-#include "mesh/mesh_store.h"
 #include "mesh/mesh_history.h"
+#include "mesh/mesh_store.h"
 #include "mesh/object_files.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
+#include "platform/services.h"
+#include "platform/workers.h"
 #include "procedural/bezier_patches.h"
 #include "procedural/edit_state.h"
 #include "procedural/images.h"
@@ -24,7 +25,6 @@
 #include "render/drawing_models.h"
 #include "render/frame_scratch.h"
 #include "render/view_state.h"
-#include "platform/workers.h"
 
 namespace varnel::app {
 

@@ -1,7 +1,6 @@
 // The window procedure: every message in the order of its handler.
 
 #include "app/window_procedure.h"
-#include "app/options.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,20 +11,21 @@
 #include <utility>
 
 #include "app/frame_cycle.h"
-#include "app/object_loading.h"
-#include "app/texture_loading.h"
-#include "app/panel_view.h"
 #include "app/handle_canvas.h"
 #include "app/object_commands.h"
+#include "app/object_loading.h"
+#include "app/options.h"
+#include "app/panel_view.h"
 #include "app/startup.h"
 #include "app/statistics.h"
 #include "app/system.h"
+#include "app/texture_loading.h"
 #include "app/texture_pan.h"
 #include "app/undo.h"
 #include "mesh/mesh_arrays.h"
+#include "meshops/chunks.h"
 #include "meshops/cleanup.h"
 #include "meshops/refresh.h"
-#include "meshops/chunks.h"
 #include "platform/screenshot.h"
 #include "procedural/bezier_patches.h"
 #include "procedural/handle_canvas.h"

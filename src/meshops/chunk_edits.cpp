@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "math/vector_ops.h"
-#include "meshops/pair_sort.h"
 #include "meshops/chunks.h"
+#include "meshops/pair_sort.h"
 
 namespace varnel::meshops {
 namespace {

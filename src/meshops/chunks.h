@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "platform/services.h"
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
 #include "meshops/pair_sort.h"
+#include "platform/services.h"
 
 namespace varnel::meshops {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/services.h"
-#include "mesh/mesh_store.h"
 #include "math/vec.h"
+#include "mesh/mesh_store.h"
+#include "platform/services.h"
 
 namespace varnel::meshops {
 

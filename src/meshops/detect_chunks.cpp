@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "meshops/cleanup.h"
 #include "meshops/chunks.h"
+#include "meshops/cleanup.h"
 
 namespace varnel::meshops {
 

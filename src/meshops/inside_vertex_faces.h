@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/services.h"
 #include "mesh/mesh_store.h"
+#include "platform/services.h"
 
 namespace varnel::meshops {
 

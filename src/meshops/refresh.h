@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/services.h"
 #include "mesh/mesh_store.h"
 #include "meshops/chunks.h"
+#include "platform/services.h"
 
 namespace varnel::meshops {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "meshops/chunks.h"
 #include "meshops/cleanup.h"
 #include "meshops/pair_sort.h"
-#include "meshops/chunks.h"
 
 namespace varnel::meshops {
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/services.h"
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
 #include "meshops/refresh.h"
+#include "platform/services.h"
 
 namespace varnel::meshops {
 

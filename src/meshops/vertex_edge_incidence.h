@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/services.h"
 #include "mesh/mesh_store.h"
 #include "meshops/pair_sort.h"
+#include "platform/services.h"
 
 namespace varnel::meshops {
 

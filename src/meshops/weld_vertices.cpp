@@ -7,8 +7,8 @@
 #include <cmath>
 #include <utility>
 
-#include "meshops/cleanup.h"
 #include "meshops/chunks.h"
+#include "meshops/cleanup.h"
 #include "meshops/screen_area.h"
 
 namespace varnel::meshops {

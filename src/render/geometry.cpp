@@ -8,9 +8,9 @@
 
 #include "math/vector_ops.h"
 #include "pixel/prepass_spans.h"
-#include "raster/float_depth_walker.h"
 #include "pixel/span_filler_table.h"
 #include "platform/workers.h"
+#include "raster/float_depth_walker.h"
 
 namespace varnel::render {
 

@@ -25,9 +25,9 @@
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
 #include "platform/workers.h"
-#include "raster/raster_types.h"
 #include "procedural/bezier_patches.h"
 #include "procedural/edit_state.h"
+#include "raster/raster_types.h"
 #include "render/frame_input.h"
 
 namespace varnel::render {

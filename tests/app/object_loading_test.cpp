@@ -8,9 +8,9 @@
 #include <random>
 
 #include "app/startup.h"
-#include "mesh/object_file.h"
 #include "app/system.h"
 #include "mesh/chunk_fixture.h"
+#include "mesh/object_file.h"
 #include "meshops/refresh.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"

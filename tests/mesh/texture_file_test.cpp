@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/system.h"
+#include "app/texture_loading.h"
 #include "mesh/bmp_reader.h"
 #include "mesh/file_bytes.h"
 #include "mesh/texture_file.h"
-#include "app/texture_loading.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
 

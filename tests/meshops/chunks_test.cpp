@@ -7,10 +7,10 @@
 #include <numeric>
 #include <vector>
 
-#include "app/statistics.h"
-#include "meshops/mesh_builders.h"
 #include "app/commands.h"
+#include "app/statistics.h"
 #include "meshops/cleanup.h"
+#include "meshops/mesh_builders.h"
 #include "meshops/refresh.h"
 #include "support/mesh_services.h"
 #include "support/system_fixture.h"

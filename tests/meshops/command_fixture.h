@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "../support/mesh_services.h"
 #include "math/vector_ops.h"
 #include "mesh/mesh_store.h"
-#include "meshops/edge_list.h"
 #include "mesh_builders.h"
-#include "../support/mesh_services.h"
+#include "meshops/edge_list.h"
 
 namespace varnel::test {
 

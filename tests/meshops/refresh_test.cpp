@@ -9,8 +9,8 @@
 #include <limits>
 #include <vector>
 
-#include "meshops/mesh_builders.h"
 #include "app/commands.h"
+#include "meshops/mesh_builders.h"
 #include "support/mesh_services.h"
 #include "support/system_fixture.h"
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/commands.h"
 #include "meshops/cleanup.h"
 #include "meshops/mesh_builders.h"
-#include "app/commands.h"
 #include "support/mesh_services.h"
 #include "support/system_fixture.h"
 

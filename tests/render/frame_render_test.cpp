@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/system.h"
 #include "app/frame_cycle.h"
 #include "app/options.h"
+#include "app/system.h"
 #include "render/drawing_models.h"
 #include "render/motion_blur.h"
 #include "render/render_fixture.h"
