@@ -51,7 +51,7 @@ TEST(Workers, PairRunsBothAndPinsToTheRequestedProcessor) {
   EXPECT_EQ(cpu_a, FirstAllowedProcessor());
   EXPECT_EQ(ran_b, 7);
   // A processor the process does not have: the pin has no effect and both still complete.
-  int done = 0;
+  std::atomic<int> done{0};  // both workers count: a plain int would race
   workers.Pair({[&](std::uint32_t) { ++done; }, 0, 100000}, {[&](std::uint32_t) { ++done; }, 0, 100001});
   EXPECT_EQ(done, 2);
   // The pinned workers do not serve the fan-out: fan-out threads are never pinned by a pair.
