@@ -57,10 +57,15 @@ std::optional<std::uint32_t> KeyCodeFromName(const std::string& name) { return v
 
 ParsedLine ParseScriptLine(const std::string& raw, int number) {
   std::string text = raw;
-  if (const auto hash = text.find('#'); hash != std::string::npos) {
-    // A '#' inside a quoted label ("t&d wh|pos" has none, but keep quotes intact) is not a comment.
-    const auto quote = text.find('"');
-    if (quote == std::string::npos || hash < quote) text = text.substr(0, hash);
+  // The comment starts at the first '#' outside a quoted label, so that a label keeps what it
+  // holds and a comment may follow it.
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    if (text[i] == '#' && !quoted) {
+      text.resize(i);
+      break;
+    }
   }
   text = Trim(text);
   ParsedLine result;

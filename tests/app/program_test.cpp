@@ -185,6 +185,13 @@ TEST(ScriptParser, LinesAndKeyNames) {
   const ParsedLine press = ParseScriptLine("press \"t&d wh|pos\"", 1);
   ASSERT_TRUE(press.line);
   EXPECT_EQ(press.line->text, "t&d wh|pos");
+  // A comment after a quoted label; a '#' inside the quotes belongs to the label.
+  const ParsedLine commented = ParseScriptLine("press \"Rm cracks\"  # split the long edges", 1);
+  ASSERT_TRUE(commented.line) << commented.error;
+  EXPECT_EQ(commented.line->text, "Rm cracks");
+  const ParsedLine hash = ParseScriptLine("press \"a#b\" # c", 1);
+  ASSERT_TRUE(hash.line) << hash.error;
+  EXPECT_EQ(hash.line->text, "a#b");
   EXPECT_FALSE(ParseScriptLine("# only a comment", 1).line);
   EXPECT_TRUE(ParseScriptLine("", 1).error.empty());
 }
