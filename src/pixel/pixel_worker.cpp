@@ -42,6 +42,11 @@ PixelTarget TargetOf(const PixelScene& s, const PixelSpanEntry& entry, raster::R
   return t;
 }
 
+// The face's corners as PackedPoints (x and y rounded to nearest).
+inline void PackFace(const PixelScene& s, const Face& face, raster::PackedPoint (&points)[3]) {
+  for (int k = 0; k < 3; ++k) points[k] = raster::PackPoint(s.screen_vertices[face.v[k]]);
+}
+
 }  // namespace
 
 void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
@@ -57,9 +62,8 @@ void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
     for (std::uint32_t f = 0; f < s.face_count; ++f) {
       const Face& face = s.faces[f];
       if (!FaceHeld(s, face)) continue;
-      const raster::PackedPoint points[3] = {raster::PackPoint(s.screen_vertices[face.v[0]]),
-                                             raster::PackPoint(s.screen_vertices[face.v[1]]),
-                                             raster::PackPoint(s.screen_vertices[face.v[2]])};
+      raster::PackedPoint points[3];
+      PackFace(s, face, points);
       if (!FaceMayReach(points, quarter)) continue;
       const float z[3] = {s.screen_vertices[face.v[0]].z, s.screen_vertices[face.v[1]].z,
                           s.screen_vertices[face.v[2]].z};
@@ -71,9 +75,8 @@ void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
   for (std::uint32_t f = 0; f < s.face_count; ++f) {
     const Face& face = s.faces[f];
     if (!FaceHeld(s, face)) continue;
-    const raster::PackedPoint points[3] = {raster::PackPoint(s.screen_vertices[face.v[0]]),
-                                           raster::PackPoint(s.screen_vertices[face.v[1]]),
-                                           raster::PackPoint(s.screen_vertices[face.v[2]])};
+    raster::PackedPoint points[3];
+    PackFace(s, face, points);
     // Most faces lie in another quarter: they cost only this test, before their attributes load.
     if (!FaceMayReach(points, quarter)) continue;
     PixelEnd ends[3];

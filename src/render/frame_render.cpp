@@ -139,11 +139,11 @@ void RunPrepass(const FrameInput& frame, const DrawingModelRow& row, bool walk) 
       0);
 }
 
-pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::FragmentStore& fragments) {
+// What the raster and the per-pixel scenes both take from the frame: the view's size, the faces,
+// the centred screen positions, the rotated vertex normals, the images and the lights.
+template <class Scene>
+void ShareFrame(const FrameInput& frame, Scene& s) {
   const MeshStore& mesh = frame.mesh;
-  pixel::PixelScene s;
-  s.render_mode = render_mode;
-  s.sse41 = platform::HasSse42();
   s.width = frame.planes.width;
   s.height = frame.planes.height;
   s.faces = mesh.faces.data();
@@ -151,9 +151,17 @@ pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::
   s.screen_vertices = mesh.screen_vertices.data();
   s.vertex_count = mesh.vertex_count;
   s.rotated_vertex_normals = mesh.rotated_vertex_normals.data();
-  if (mesh.float_texture_coords.holds(mesh.vertex_count)) s.float_texture_coords = mesh.float_texture_coords.data();
   s.images = &frame.images;
   s.lights = &frame.lights;
+}
+
+pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::FragmentStore& fragments) {
+  const MeshStore& mesh = frame.mesh;
+  pixel::PixelScene s;
+  s.render_mode = render_mode;
+  s.sse41 = platform::HasSse42();
+  ShareFrame(frame, s);
+  if (mesh.float_texture_coords.holds(mesh.vertex_count)) s.float_texture_coords = mesh.float_texture_coords.data();
   s.color = frame.planes.color;
   s.depth = frame.planes.depth_float();
   s.aux = frame.planes.aux;
@@ -269,23 +277,15 @@ raster::RasterScene RasterSceneOf(const FrameInput& frame, int render_mode) {
   raster::RasterScene s;
   UseDrawingModel(s, render_mode);
   s.culling = frame.options.culling;
-  s.width = frame.planes.width;
-  s.height = frame.planes.height;
-  s.faces = mesh.faces.data();
-  s.face_count = mesh.face_count;
-  s.screen_vertices = mesh.screen_vertices.data();
-  s.vertex_count = mesh.vertex_count;
-  s.rotated_vertex_normals = mesh.rotated_vertex_normals.data();
+  ShareFrame(frame, s);
   s.rotated_face_normals = mesh.rotated_face_normals.data();
   if (mesh.edge_list.holds(mesh.edge_count)) {
     s.edge_list = mesh.edge_list.data();
     s.edge_count = mesh.edge_count;
   }
   if (mesh.texture_coords.capacity() >= mesh.vertex_count) s.texture_coords = mesh.texture_coords.data();
-  s.images = &frame.images;
   s.light0 = &frame.lights.records[0];
   s.light0_position = frame.lights.positions[0];
-  s.lights = &frame.lights;
   s.fur_layers = frame.fur_layers.data();
   s.color = frame.planes.color;
   s.depth = frame.planes.depth;
