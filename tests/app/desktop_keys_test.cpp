@@ -13,6 +13,7 @@
 #include "app/frame_cycle.h"
 #include "app/startup.h"
 #include "app/window_procedure.h"
+#include "support/messages.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
@@ -34,10 +35,7 @@ struct InDirectory {
 };
 
 void Key(System& s, std::uint32_t key, std::uint8_t modifiers) {
-  platform::Message m{MessageKind::KeyDown};
-  m.key = key;
-  m.modifiers = modifiers;
-  WindowProcedure(s, m);
+  WindowProcedure(s, test::KeyMessage(key, modifiers));
 }
 
 std::vector<std::string> Pngs(const std::string& dir) {

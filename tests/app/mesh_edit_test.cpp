@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/startup.h"
 #include "app/window_procedure.h"
+#include "support/messages.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
@@ -42,10 +43,7 @@ struct Editor {
   }
   Vec3 Screen(std::uint32_t v) const { return s.mesh.screen_vertices[v]; }
   void Send(MessageKind kind, Point16 at) {
-    platform::Message m{kind};
-    m.x = at.x;
-    m.y = at.y;
-    WindowProcedure(s, m);
+    WindowProcedure(s, test::MouseMessage(kind, at.x, at.y));
   }
   std::vector<Vec3> Vertices() const { return {s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count}; }
 

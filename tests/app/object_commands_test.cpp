@@ -19,6 +19,7 @@
 #include "app/window_procedure.h"
 #include "math/vector_ops.h"
 #include "raster/raster_types.h"
+#include "support/messages.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
 
@@ -45,10 +46,7 @@ struct Session {
     RunMainLoop(s, &script);
   }
   void Send(MessageKind kind, int x, int y) {
-    platform::Message m{kind};
-    m.x = x;
-    m.y = y;
-    WindowProcedure(s, m);
+    WindowProcedure(s, test::MouseMessage(kind, x, y));
   }
   std::vector<Vec3> Vertices() const { return {s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count}; }
   // The client position of a view point.

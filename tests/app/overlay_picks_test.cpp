@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "app/window_procedure.h"
 #include "platform/key_codes.h"
+#include "support/messages.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
@@ -28,15 +29,10 @@ struct Started {
     SetOption(s.panel, Turning::Stopped);
   }
   void Send(MessageKind kind, int x, int y) {
-    platform::Message m{kind};
-    m.x = x;
-    m.y = y;
-    WindowProcedure(s, m);
+    WindowProcedure(s, test::MouseMessage(kind, x, y));
   }
   void Key(std::uint32_t key) {
-    platform::Message m{MessageKind::KeyDown};
-    m.key = key;
-    WindowProcedure(s, m);
+    WindowProcedure(s, test::KeyMessage(key));
   }
   test::HeadlessSystem h{1024, 768};
   System& s;

@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "app/statistics.h"
 #include "app/window_procedure.h"
+#include "support/messages.h"
 #include "support/asc_objects.h"
 #include "support/golden.h"
 #include "support/run_program.h"
@@ -61,10 +62,7 @@ struct Workbench {
     RunFrame(s);
   }
   void Key(std::uint32_t key, std::uint8_t modifiers = 0) {
-    platform::Message m{MessageKind::KeyDown};
-    m.key = key;
-    m.modifiers = modifiers;
-    Send(m);
+    Send(test::KeyMessage(key, modifiers));
   }
   void Click(int x, int y) {
     platform::Message down{MessageKind::LeftDown};

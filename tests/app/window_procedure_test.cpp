@@ -16,6 +16,7 @@
 #include "meshops/mesh_builders.h"
 #include "meshops/refresh.h"
 #include "procedural/bezier_patches.h"
+#include "support/messages.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
@@ -41,15 +42,10 @@ struct Window {
     s.arena.pick_buffer[static_cast<std::size_t>(y - 30) * s.layout.view_width + static_cast<std::size_t>(x)] = id;
   }
   void Send(MessageKind kind, int x = 0, int y = 0) {
-    platform::Message m{kind};
-    m.x = x;
-    m.y = y;
-    WindowProcedure(s, m);
+    WindowProcedure(s, test::MouseMessage(kind, x, y));
   }
   void Key(std::uint32_t key) {
-    platform::Message m{MessageKind::KeyDown};
-    m.key = key;
-    WindowProcedure(s, m);
+    WindowProcedure(s, test::KeyMessage(key));
   }
   test::HeadlessSystem h{800, 600};
   System& s;
