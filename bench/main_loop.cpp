@@ -3,6 +3,8 @@
 // their own: the PickBuffer fill, the statistics, the view's and the panel's copies to the client
 // surface and the drawing model's name. RunFrame minus FrameRender is the loop's cost.
 //   build/release/bench/main_loop --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// LoopCostInterleaved gives the loop's cost from the two alternated in the same run:
+//   build/release/bench/main_loop --benchmark_filter=LoopCost --benchmark_repetitions=7
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frame_cycle.h"
 #include "app/options.h"
@@ -80,6 +83,39 @@ void PanelCopyAndName(benchmark::State& state) {
   }
 }
 
+// RunFrame and FrameRender alone, alternated in runs of 25 frames so that both meet the same
+// moments of a busy machine, and each run follows its own kind (a render alone does not pay for
+// the cache the loop's copies took): loop_ms is the median RunFrame, render_ms the median
+// FrameRender, loop_cost_ms their difference (the loop's own work) and loop_cost_ratio that over
+// render_ms. The first frame of each run is not counted.
+void LoopCostInterleaved(benchmark::State& state) {
+  Program p;
+  std::vector<double> loop, render;
+  using Clock = std::chrono::steady_clock;
+  constexpr int kRun = 25;
+  for (auto _ : state) {
+    for (int k = 0; k < kRun; ++k) {
+      const auto t0 = Clock::now();
+      app::RunFrame(*p.system);
+      if (k) loop.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    for (int k = 0; k < kRun; ++k) {
+      const auto t0 = Clock::now();
+      render::FrameRender(app::FrameInputOf(*p.system));
+      if (k) render.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+  }
+  auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  const double l = median(loop), r = median(render);
+  state.counters["loop_ms"] = l;
+  state.counters["render_ms"] = r;
+  state.counters["loop_cost_ms"] = l - r;
+  state.counters["loop_cost_ratio"] = (l - r) / r;
+}
+
 // The pieces where they run, right after a render: the fill before FrameRender, the copy after.
 void FillThenRender(benchmark::State& state) {
   Program p;
@@ -111,6 +147,7 @@ void RenderThenWait(benchmark::State& state) {
   }
 }
 
+BENCHMARK(LoopCostInterleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(16);
 BENCHMARK(WholeRunFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FrameRenderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FillThenRender)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,9 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "app/layout.h"
+#include "app/statistics.h"
 #include "platform/client_surface.h"
+#include "procedural/edit_state.h"
 
 namespace varnel::app {
 
@@ -30,6 +34,14 @@ struct Display {
   BitmapHeader panel_header;                // 400 x -min(990, VH)
   BitmapHeader progress_header{kProgressWidth, -kProgressHeight};
   BitmapHeader fill_header{2, -2};
+
+  // The frame copies the PanelBitmap to the window only when the window may show something else:
+  // whatever writes the bitmap, or paints over the panel's part of the window, clears panel_shown.
+  bool panel_shown = false;
+  // What the statistics area and the handle canvas were last drawn for: the frame redraws them
+  // only when the object's figures or the handles have changed since.
+  std::vector<StatisticsText> statistics_drawn;
+  std::optional<EditHandles> handles_drawn;
 };
 
 // The top-down picture a header describes.

@@ -75,6 +75,7 @@ render::FrameInput FrameInputOf(System& system) {
   planes.shadow_mask = arena.shadow_mask;
   planes.handle_map = arena.handle_map;
   planes.handle_map_bytes = arena.handle_map_bytes;
+  planes.pick_clear = arena.pick_clear_width != planes.width || arena.pick_clear_height != planes.height;
   return {FrameOptionsOf(system),
           system.mesh,
           system.view,
@@ -109,6 +110,7 @@ void AdvanceObjectAngles(System& system) {
 void RunFrame(System& system) {
   const std::size_t n = static_cast<std::size_t>(system.layout.view_width) * system.layout.view_height;
   const render::FrameInput frame = FrameInputOf(system);
+  bool picks_clear = false;
   if (Option<LongPipeMode>(system.panel) == LongPipeMode::Edit) {
     // The frame render clears the picture and the PickBuffer itself, with its other planes; the
     // editor view starts from cleared ones.
@@ -121,6 +123,7 @@ void RunFrame(System& system) {
     if (bakes) BeginObjectChange(system, frame.options.submit ? "Submit obj" : "edit mesh.");
     const render::FrameResult result = render::FrameRender(frame);
     if (result.submitted) SetOption(system.panel, Submit::Idle);
+    picks_clear = result.picks_clear;
     // The model took the screen positions: its normals and texture coordinates follow them (quietly,
     // as a step of the frame), and the statistics are drawn for the object as it now is.
     if (result.baked) {
@@ -131,12 +134,18 @@ void RunFrame(System& system) {
     if (bakes) CommitObjectChange(system);
     DrawStatistics(system);
   }
-  if (frame.options.edit_mode != EditMode::Off) render::DrawEditMarkers(frame);
+  if (frame.options.edit_mode != EditMode::Off) {
+    render::DrawEditMarkers(frame);
+    picks_clear = false;
+  }
+  // A frame that left no identifier in the PickBuffer spares the next one its fill.
+  system.arena.pick_clear_width = picks_clear ? frame.planes.width : 0;
+  system.arena.pick_clear_height = picks_clear ? frame.planes.height : 0;
   AdvanceObjectAngles(system);
 
   system.platform.BlitOnWorkers(View(system.arena.color_buffer, system.display.view_header), 0, kTopBandHeight,
                                 system.workers);
-  ShowPanel(system);
+  if (!system.display.panel_shown) ShowPanel(system);
   system.platform.WriteText(10, 10, DrawingModelName(RenderMode(system)));
   system.progress.DrawNotice();
 }

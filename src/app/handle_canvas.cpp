@@ -50,6 +50,8 @@ void DrawHandleCanvas(System& system) {
   const std::span<std::uint32_t> bitmap(system.display.panel_bitmap);
   system.edit.profile_curve = PaintHandleCanvas(
       bitmap.subspan(static_cast<std::size_t>(kHandleCanvasTop) * kPanelWidth), system.edit.edit_handles);
+  system.display.handles_drawn = system.edit.edit_handles;
+  system.display.panel_shown = false;
 }
 
 std::uint8_t HandleAt(std::uint32_t canvas_pixel) {

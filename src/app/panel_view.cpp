@@ -18,6 +18,7 @@ constexpr std::uint32_t kOutlineColour = 0x0000FF00;
 void ShowPanel(System& system) {
   system.platform.StretchBlit(View(system.display.panel_bitmap.data(), system.display.panel_header),
                               system.layout.view_width, 0, kPanelWidth, PanelRowsShown(system.layout));
+  system.display.panel_shown = true;
 }
 
 void DrawControlPanel(System& system, bool full) {

@@ -13,6 +13,7 @@ void Progress::Message(std::string_view text) {
   DrawPanelText(text.substr(0, kProgressTextLength), 5, 5, display_.progress_strip.data(), kProgressWidth);
   platform_.StretchBlit(View(display_.progress_strip.data(), display_.progress_header), 5, 5, kProgressWidth,
                         kProgressHeight);
+  display_.panel_shown = false;  // in a narrow window the strip reaches over the panel
   ++shown_;
   last_ = text;
 }

@@ -60,6 +60,7 @@ void ReserveRenderArena(RenderArena& arena, Memory& memory, std::size_t n) {
   arena.shadow_mask_bytes = s.shadow;
   arena.block = std::move(block);
   arena.pixels = n;
+  arena.pick_clear_width = arena.pick_clear_height = 0;  // zero-filled: not yet "nothing picked"
 }
 
 }  // namespace varnel::app

@@ -26,6 +26,10 @@ struct RenderArena {
   std::uint32_t* pick_buffer = nullptr;   // 8N + 262144: identifiers, all ones for none
   std::uint8_t* shadow_mask = nullptr;    // 2N + 65536: pixels already darkened by the shadow
 
+  // The view size for which the PickBuffer is known to hold no identifier (nothing has drawn into
+  // it since the frame that cleared it), or 0 x 0: the next frame clears it.
+  int pick_clear_width = 0, pick_clear_height = 0;
+
   std::size_t handle_map_bytes = 0, layer_counts_bytes = 0, color_buffer_bytes = 0,
               aux_buffer_bytes = 0, depth_buffer_bytes = 0, pick_buffer_bytes = 0,
               shadow_mask_bytes = 0;

@@ -97,6 +97,7 @@ void RelayoutView(System& system, std::int32_t client_width, std::int32_t client
   FillHeaders(system);
   system.platform.StretchBlit(View(system.display.background_fill.data(), system.display.fill_header), 0, 0,
                               system.layout.window_width, system.layout.window_height);
+  system.display.panel_shown = false;
 }
 
 int RunMainLoop(System& system, Script* script) {

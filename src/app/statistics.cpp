@@ -46,9 +46,13 @@ std::vector<StatisticsText> StatisticsBlock(const System& system) {
 }
 
 void DrawStatistics(System& system) {
-  std::uint32_t* area = system.display.panel_bitmap.data() + kStatisticsTop * kPanelWidth;
+  Display& display = system.display;
+  std::vector<StatisticsText> block = StatisticsBlock(system);
+  if (block == display.statistics_drawn && display.handles_drawn == system.edit.edit_handles) return;
+  std::uint32_t* area = display.panel_bitmap.data() + kStatisticsTop * kPanelWidth;
   std::fill_n(area, kPanelWidth * kStatisticsRows, 0u);
-  for (const StatisticsText& t : StatisticsBlock(system)) DrawPanelText(t.text, t.x, t.y, area, kPanelWidth);
+  for (const StatisticsText& t : block) DrawPanelText(t.text, t.x, t.y, area, kPanelWidth);
+  display.statistics_drawn = std::move(block);
   DrawHandleCanvas(system);
 }
 

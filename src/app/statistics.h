@@ -14,12 +14,14 @@ struct StatisticsText {
   int x = 0;
   int y = 0;
   std::string text;
+  friend bool operator==(const StatisticsText&, const StatisticsText&) = default;
 };
 
 // The label and number pairs shown for the current object, label first: the edges, faces and
 // vertices always; the collided edges, chunks, inside vertices and selected chunk when they exist.
 std::vector<StatisticsText> StatisticsBlock(const System& system);
-// Clears the statistics area, draws the block and redraws the handle canvas. Does not blit.
+// Clears the statistics area, draws the block and redraws the handle canvas, unless the PanelBitmap
+// already shows this block and these handles. Does not blit.
 void DrawStatistics(System& system);
 // "Memory fail.", half a second, the window closed, the process ended.
 [[noreturn]] void FatalMemoryError(System& system);

@@ -55,6 +55,9 @@ struct ViewPlanes {
   std::uint8_t* shadow_mask = nullptr;  // ShadowMask
   std::uint8_t* handle_map = nullptr;   // HandleMap
   std::size_t handle_map_bytes = 0;
+  // The PickBuffer may hold identifiers of an earlier frame: the frame clears it. The shell knows
+  // when nothing has drawn into it since its last clear, and spares the frame that fill.
+  bool pick_clear = true;
 
   std::size_t Size() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
   std::int32_t* depth_int() const { return reinterpret_cast<std::int32_t*>(depth); }
@@ -86,6 +89,7 @@ struct FrameInput {
 struct FrameResult {
   bool submitted = false;  // a "Submit obj" bake ran: the button goes back and the handles reset
   bool baked = false;      // the screen positions became the model's: what derives from them is stale
+  bool picks_clear = false;  // the PickBuffer holds no identifier: cleared (or found so) and none drawn
 };
 
 }  // namespace varnel::render

@@ -45,7 +45,7 @@ void FillRows(const FrameInput& frame, const DrawingModelRow& row, int begin, in
   const std::size_t first = static_cast<std::size_t>(begin) * static_cast<std::size_t>(planes.width);
   const std::size_t count = static_cast<std::size_t>(end - begin) * static_cast<std::size_t>(planes.width);
   if (!frame.options.motion_blur) std::fill_n(planes.color + first, count, row.picture_clear);
-  if (planes.pick) std::fill_n(planes.pick + first, count, raster::kNothingPicked);
+  if (planes.pick && planes.pick_clear) std::fill_n(planes.pick + first, count, raster::kNothingPicked);
   switch (row.depth) {
     case DepthKind::Integer: std::fill_n(planes.depth_int() + first, count, raster::kIntDepthClear); break;
     case DepthKind::Float: std::fill_n(planes.depth_float() + first, count, raster::kFloatDepthClear); break;
@@ -194,7 +194,7 @@ void SetBandClears(const FrameInput& frame, const DrawingModelRow& row, raster::
   scene.clear_colour = row.fill.record != raster::RecordFiller::SpotLight && !frame.options.motion_blur;
   scene.colour_clear = row.picture_clear;
   scene.pick = frame.planes.pick;
-  scene.clear_pick = scene.pick != nullptr;
+  scene.clear_pick = scene.pick != nullptr && frame.planes.pick_clear;
 }
 
 void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool bands) {
@@ -249,6 +249,10 @@ void BakeEdits(const FrameInput& frame, const Mat3& view_transform, FrameResult&
   edit.edit_handles = kDefaultEditHandles;
   result.submitted = true;
 }
+
+// The overlays that draw identifiers into the PickBuffer: the control-point and chunk markers (the
+// others draw colour only, or the HandleMap).
+bool DrawsPicks(const FrameOptions& o) { return o.bezier_overlay || o.chunk_markers; }
 
 void DrawOverlays(const FrameInput& frame) {
   const FrameOptions& o = frame.options;
@@ -318,6 +322,7 @@ FrameResult FrameRender(const FrameInput& frame) {
   if (!PlanesUsable(planes)) return result;
   const DrawingModelRow& row = RowOf(options.render_mode);
   const std::size_t n = planes.Size();
+  result.picks_clear = planes.pick != nullptr && !DrawsPicks(options);
 
   MeshStore& mesh = frame.mesh;
   const bool drawable = MeshDrawable(mesh);

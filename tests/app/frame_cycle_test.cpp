@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/frame_cycle.h"
 #include "app/options.h"
 #include "app/startup.h"
@@ -75,8 +77,9 @@ TEST(RunFrame, PresentsViewPanelAndNameAndClearsThePickBuffer) {
   EXPECT_GT(ink, 50);
 }
 
-// The PickBuffer is cleared every frame whoever clears the other planes: the raster bands, the
-// pre-pass bands, the frame itself, or the frame cycle before the long-pipe editor.
+// The PickBuffer is cleared whoever clears the other planes (the raster bands, the pre-pass bands,
+// the frame itself, or the frame cycle before the long-pipe editor) when something may have drawn
+// into it since its last clear.
 TEST(RunFrame, ClearsTheWholePickBufferWhoeverOwnsTheClears) {
   test::HeadlessSystem h(1024, 768);
   System& s = *h.system;
@@ -96,6 +99,7 @@ TEST(RunFrame, ClearsTheWholePickBufferWhoeverOwnsTheClears) {
     SetOption(s.panel, c.pipe_editor ? LongPipeMode::Edit : LongPipeMode::Off);
     // Values no frame writes (the editor's handles write their numbers, nothing else draws picks).
     for (std::size_t p = 0; p < n; ++p) s.arena.pick_buffer[p] = 0x80000000u | static_cast<std::uint32_t>(p);
+    s.arena.pick_clear_width = 0;  // as a frame that drew identifiers leaves it
     RunFrame(s);
     std::size_t stale = 0, cleared = 0;
     for (std::size_t p = 0; p < n; ++p) {
@@ -104,6 +108,79 @@ TEST(RunFrame, ClearsTheWholePickBufferWhoeverOwnsTheClears) {
     }
     EXPECT_EQ(stale, 0u) << c.name;
     EXPECT_GT(cleared, n - 1000) << c.name;
+  }
+}
+
+// Identifiers drawn by the edit markers or an overlay are gone after the next frame without them;
+// a frame after one that drew none spares the fill; a new view size clears again.
+TEST(RunFrame, ClearsThePickBufferAfterFramesThatDrewIdentifiers) {
+  test::HeadlessSystem h(1024, 768);
+  System& s = *h.system;
+  StartUp(s, {std::uint16_t{1}, test::WriteTempFile("frame_cycle/picks.asc", test::kUnitSquareAsc)});
+  s.panel.SetState(Button::DrModel, 1);
+  SetOption(s.panel, Turning::Stopped);
+  s.view.zoom_factor *= 0.8f;  // the square's corners inside the view
+  s.view.angle_x = 40;         // and its face normal not end-on
+  auto identifiers = [&] {
+    const std::size_t n = std::size_t{s.layout.view_width} * s.layout.view_height;
+    return static_cast<std::size_t>(n - std::count(s.arena.pick_buffer, s.arena.pick_buffer + n, kNothingPicked));
+  };
+  struct Case {
+    const char* name;
+    void (*set)(ControlPanel&, bool);
+  };
+  const Case cases[] = {
+      {"edit mesh. vert", [](ControlPanel& p, bool on) { SetOption(p, on ? EditMode::Vertices : EditMode::Off); }},
+      {"show chunk", [](ControlPanel& p, bool on) { p.SetOn(Button::ShowChunk, on); }},
+  };
+  for (const Case& c : cases) {
+    c.set(s.panel, true);
+    RunFrame(s);
+    EXPECT_GT(identifiers(), 0u) << c.name;
+    c.set(s.panel, false);
+    RunFrame(s);
+    EXPECT_EQ(identifiers(), 0u) << c.name;
+  }
+  const std::size_t n = std::size_t{s.layout.view_width} * s.layout.view_height;
+  s.arena.pick_buffer[n / 2] = 7;  // nothing draws this: left by the spared fill
+  RunFrame(s);
+  EXPECT_EQ(s.arena.pick_buffer[n / 2], 7u);
+  RelayoutView(s, 900, 700);
+  RunFrame(s);
+  EXPECT_EQ(identifiers(), 0u);
+}
+
+// The frame copies the panel only when the window may show something else; after each of these
+// the window's panel is the PanelBitmap again (but for the model name's rows, which a narrow
+// window's name reaches over), statistics and handle canvas included.
+TEST(RunFrame, ShowsThePanelAgainAfterWhateverChangedIt) {
+  struct Case {
+    const char* name;
+    int width;
+    void (*change)(System&);
+  };
+  const Case cases[] = {
+      {"relayout", 1024, [](System& s) { RelayoutView(s, 1024, 570); }},  // the same size, repainted
+      {"progress strip over a narrow window's panel", 440, [](System& s) { s.progress.Message("Rm red ver"); }},
+      {"statistics", 1024, [](System& s) { s.mesh.edge_count += 1; }},
+      {"handles", 1024, [](System& s) { s.edit.edit_handles[0].x += 20; }},
+  };
+  for (const Case& c : cases) {
+    test::HeadlessSystem h(c.width, 600);
+    System& s = *h.system;
+    StartUp(s, {std::uint16_t{1}, test::WriteTempFile("frame_cycle/panel.asc", test::kUnitSquareAsc)});
+    RunFrame(s);
+    RunFrame(s);
+    c.change(s);
+    RunFrame(s);
+    const platform::ClientSurface& surface = s.platform.Surface();
+    std::size_t differ = 0;
+    for (int y = 0; y < PanelRowsShown(s.layout); ++y) {
+      if (y >= 10 && y < 26) continue;
+      for (int x = 0; x < kPanelWidth && s.layout.view_width + x < surface.width(); ++x)
+        differ += surface.At(s.layout.view_width + x, y) != s.display.panel_bitmap[static_cast<std::size_t>(y) * kPanelWidth + x];
+    }
+    EXPECT_EQ(differ, 0u) << c.name;
   }
 }
 
