@@ -1,5 +1,5 @@
-// Worker pool benchmark: how long a fan-out and an unpinned pair of empty routines take to start
-// and finish, right after the previous one (as a frame's stages follow one another) and after the
+// Worker pool benchmark: how long a fan-out, an unpinned pair and a spread over every processor
+// (at most 16) of empty routines take to start and finish, right after the previous one (as a frame's stages follow one another) and after the
 // workers have been idle for a few milliseconds (the baseline: workers asleep).
 //
 //   platform_workers [--idle-us N] [benchmark flags]
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cpu.h"
 #include "platform/workers.h"
 
 namespace {
@@ -33,10 +34,11 @@ void Idle(int microseconds) {
   }
 }
 
-// range(0): 0 fan-out, 1 pair; range(1): idle microseconds before each call (0 or --idle-us).
+// range(0): 0 fan-out, 1 pair, 2 spread; range(1): idle microseconds before each call (0 or --idle-us).
 void BM_Dispatch(benchmark::State& state) {
   static platform::Workers workers;
-  const bool pair = state.range(0) == 1;
+  const bool pair = state.range(0) == 1, spread = state.range(0) == 2;
+  const auto spread_count = std::min<std::uint32_t>(platform::ProcessorCount(), platform::kMaxSpreadWorkers);
   const int idle = state.range(1) != 0 ? g_idle_us : 0;
   const platform::WorkerRoutine nothing = [](std::uint32_t) {};
   std::vector<double> us;
@@ -47,13 +49,16 @@ void BM_Dispatch(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     if (pair)
       workers.Pair({nothing, 0, platform::kNotPinned}, {nothing, 1, platform::kNotPinned});
+    else if (spread)
+      workers.Spread(nothing, spread_count);
     else
       workers.FanOut(nothing, 0);
     us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["median_us"] = Median(us);
   state.counters["min_us"] = *std::min_element(us.begin(), us.end());
-  state.SetLabel(std::string(pair ? "pair" : "fan-out") + (idle ? " after idling" : " back to back"));
+  const std::string kind = pair ? "pair" : spread ? "spread of " + std::to_string(spread_count) : "fan-out";
+  state.SetLabel(kind + (idle ? " after idling" : " back to back"));
 }
 
 }  // namespace
@@ -73,6 +78,8 @@ int main(int argc, char** argv) {
       ->Args({0, 0})
       ->Args({1, 1})
       ->Args({1, 0})
+      ->Args({2, 1})
+      ->Args({2, 0})
       ->Iterations(400);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

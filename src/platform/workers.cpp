@@ -21,6 +21,8 @@ namespace {
 constexpr int kFirstPinnedSlot = 4;
 constexpr int kFirstSpreadSlot = 6;
 constexpr int kSlotCount = kFirstSpreadSlot + static_cast<int>(kMaxSpreadWorkers) - kFanOutWorkers;
+// The job of a spread that the calling thread runs itself.
+constexpr int kCaller = -1;
 
 // Set on the pool's own threads: a fan-out or pair started there runs inline instead of
 // waiting for threads that may be busy running the caller.
@@ -89,7 +91,7 @@ struct Workers::Pool {
   }
 
   struct Job {
-    int slot;
+    int slot;  // kCaller: run on the calling thread
     const WorkerRoutine* routine;
     std::uint32_t parameter;
     int processor;
@@ -100,7 +102,7 @@ struct Workers::Pool {
     std::array<bool, kSlotCount> threaded{};
     int started = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      threaded[i] = EnsureStarted(slots[static_cast<std::size_t>(jobs[i].slot)]);
+      threaded[i] = jobs[i].slot != kCaller && EnsureStarted(slots[static_cast<std::size_t>(jobs[i].slot)]);
       started += threaded[i];
     }
     pending.store(started, std::memory_order_relaxed);
@@ -115,7 +117,10 @@ struct Workers::Pool {
       s.generation.notify_one();
     }
     std::exception_ptr first_error;
-    // Work whose thread could not be started runs here, while the others run.
+    // The caller's own work, and work whose thread could not be started, runs here while the
+    // others run; as a worker would, so that a fan-out inside it runs inline rather than asking
+    // for the threads that are running this one's other jobs.
+    tls_in_worker = true;
     for (std::size_t i = 0; i < count; ++i) {
       if (threaded[i]) continue;
       try {
@@ -124,12 +129,14 @@ struct Workers::Pool {
         if (!first_error) first_error = std::current_exception();
       }
     }
+    tls_in_worker = false;
     for (int p = pending.load(std::memory_order_acquire); p != 0; p = pending.load(std::memory_order_acquire))
       pending.wait(p, std::memory_order_acquire);
     for (std::size_t i = 0; i < count; ++i) {
+      if (!threaded[i]) continue;
       Slot& s = slots[static_cast<std::size_t>(jobs[i].slot)];
-      if (threaded[i] && s.error && !first_error) first_error = s.error;
-      if (threaded[i]) s.error = nullptr;
+      if (s.error && !first_error) first_error = s.error;
+      s.error = nullptr;
     }
     if (first_error) std::rethrow_exception(first_error);
   }
@@ -175,8 +182,12 @@ void Workers::Spread(const WorkerRoutine& routine, std::uint32_t count) {
   }
   if (!pool_) pool_ = new Pool;
   std::array<Pool::Job, kMaxSpreadWorkers> jobs;
+  // Worker 0 is the calling thread, which would otherwise only wait: it starts at once, while
+  // the others are still being woken.
   for (std::uint32_t i = 0; i < count; ++i) {
-    const int slot = i < kFanOutWorkers ? static_cast<int>(i) : kFirstSpreadSlot + static_cast<int>(i) - kFanOutWorkers;
+    const int slot = i == 0 ? kCaller
+                     : i < kFanOutWorkers ? static_cast<int>(i)
+                                          : kFirstSpreadSlot + static_cast<int>(i) - kFanOutWorkers;
     jobs[i] = {slot, &routine, i, kNotPinned};
   }
   pool_->Run(jobs.data(), count);

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
@@ -38,18 +39,32 @@ inline Columns RunColumns(int a, int b) {
 // p + j step is exactly the sum of j steps, and the pixels above are one per row while a step is
 // below a pixel, else the columns travelled (every run then spans its step). Products in 64 bits
 // (coordinates are 16-bit, the step below 2^32).
+// Where a walk of the rows in [row_begin, row_end) starts: its first and last rows, the step
+// and the 16.16 position p of its first row (first > last: no row).
+struct RunStart {
+  int first, last;
+  std::int64_t step, p, p_s;
+};
+inline RunStart StartRuns(int x_s, int y_s, int x_l, int y_l, int row_begin, int row_end) {
+  RunStart r;
+  r.first = std::max(y_s, row_begin);
+  r.last = static_cast<int>(std::min<std::int64_t>(y_l, std::int64_t{row_end} - 1));
+  if (r.first > r.last) return r;
+  const std::int64_t dx = static_cast<std::int64_t>(x_l - x_s) * 65536;
+  r.step = y_s == y_l ? dx : dx / (y_l - y_s + 1);
+  r.p_s = static_cast<std::int64_t>(x_s) * 65536 + 32767;
+  r.p = r.p_s + (r.first - y_s) * r.step;
+  return r;
+}
+
 template <class Run>
 inline void WalkRuns(int x_s, int y_s, int x_l, int y_l, int row_begin, int row_end, Run&& run) {
-  const int first = std::max(y_s, row_begin);
-  const int last = static_cast<int>(std::min<std::int64_t>(y_l, std::int64_t{row_end} - 1));
-  if (first > last) return;
-  const std::int64_t dx = static_cast<std::int64_t>(x_l - x_s) * 65536;
-  const std::int64_t step = y_s == y_l ? dx : dx / (y_l - y_s + 1);
-  const std::int64_t p_s = static_cast<std::int64_t>(x_s) * 65536 + 32767;
-  std::int64_t p = p_s + (first - y_s) * step;
-  std::int64_t k = step > -65536 && step < 65536 ? first - y_s : std::abs((p >> 16) - (p_s >> 16));
-  for (int y = first; y <= last; ++y) {
-    const std::int64_t q = p + step;
+  const RunStart r = StartRuns(x_s, y_s, x_l, y_l, row_begin, row_end);
+  if (r.first > r.last) return;
+  std::int64_t p = r.p;
+  std::int64_t k = r.step > -65536 && r.step < 65536 ? r.first - y_s : std::abs((p >> 16) - (r.p_s >> 16));
+  for (int y = r.first; y <= r.last; ++y) {
+    const std::int64_t q = p + r.step;
     const Columns c = RunColumns(static_cast<int>(p >> 16), static_cast<int>(q >> 16));
     run(y, c, k);
     k += c.end - c.begin;
@@ -74,23 +89,54 @@ struct Stepped {
 };
 inline Stepped Step24_8(int start, int end, int n) { return {start * 256, (end - start) * 256 / n}; }
 
-}  // namespace
-
-void LineRunRows(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width, int row_begin,
-                 int row_end) {
+// LineRunRows with its pixels written by store(pixel) one at a time, or by fill(first, last) for
+// the runs of more than two pixels of a shallow line.
+template <class Store, class Fill>
+inline void LineRunRowsWith(int x0, int y0, int x1, int y1, std::uint32_t* image, int width, int row_begin,
+                            int row_end, Store&& store, Fill&& fill) {
   if (y0 > y1) {
     std::swap(x0, x1);
     std::swap(y0, y1);
+  }
+  // A steep line moves less than a pixel a row: each row's run is the one pixel where the row
+  // starts or ends, whichever is further left (RunColumns of two columns a pixel apart).
+  const RunStart r = StartRuns(x0, y0, x1, y1, row_begin, row_end);
+  if (r.first > r.last) return;
+  if (r.step > -65536 && r.step < 65536) {
+    std::uint32_t* row = Row(image, width, r.first);
+    std::int64_t p = r.p;
+    for (int y = r.first; y <= r.last; ++y, row += width) {
+      const std::int64_t q = p + r.step;
+      store(row + (std::min(p, q) >> 16));
+      p = q;
+    }
+    return;
   }
   WalkRuns(x0, y0, x1, y1, row_begin, row_end, [&](int y, Columns c, std::int64_t) {
     std::uint32_t* row = Row(image, width, y);
     // Most runs of a steep line are a pixel or two: stored one by one, without a fill's set-up.
     if (c.end - c.begin <= 2) {
-      row[c.begin] = colour;
-      if (c.end - c.begin == 2) row[c.begin + 1] = colour;
+      store(row + c.begin);
+      if (c.end - c.begin == 2) store(row + c.begin + 1);
       return;
     }
-    std::fill(row + c.begin, row + c.end, colour);
+    fill(row + c.begin, row + c.end);
+  });
+}
+
+}  // namespace
+
+void LineRunRows(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width, int row_begin,
+                 int row_end) {
+  LineRunRowsWith(
+      x0, y0, x1, y1, image, width, row_begin, row_end, [colour](std::uint32_t* p) { *p = colour; },
+      [colour](std::uint32_t* first, std::uint32_t* last) { std::fill(first, last, colour); });
+}
+
+void LineRunShared(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width) {
+  auto store = [colour](std::uint32_t* p) { std::atomic_ref<std::uint32_t>(*p).store(colour, std::memory_order_relaxed); };
+  LineRunRowsWith(x0, y0, x1, y1, image, width, INT_MIN, INT_MAX, store, [&](std::uint32_t* first, std::uint32_t* last) {
+    for (; first < last; ++first) store(first);
   });
 }
 

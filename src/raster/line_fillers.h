@@ -24,6 +24,10 @@ void LineRun(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t
 // LineRun, so that workers each drawing their own rows of a line draw it whole.
 void LineRunRows(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width, int row_begin,
                  int row_end);
+// LineRun into a picture other threads draw lines of the same colour into at the same time: each
+// pixel is stored on its own as a relaxed atomic, so that two lines crossing on different threads
+// leave the crossing pixel in that colour, whichever stores last. The same pixels as LineRun.
+void LineRunShared(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width);
 // The box of the bounded LineRun: every coordinate c in 2 <= c <= width - 1 (x) or height - 1 (y).
 inline bool InsideLineBox(int x0, int y0, int x1, int y1, int width, int height) {
   auto inside = [](int c, int upper) { return c >= 2 && c <= upper - 1; };

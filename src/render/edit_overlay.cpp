@@ -1,4 +1,4 @@
-// The mesh-edit markers: placed element by element, then drawn band by band.
+// The mesh-edit markers: placed element by element, then drawn tile by tile.
 
 #include "render/edit_overlay.h"
 
@@ -86,12 +86,12 @@ void DrawEditMarkers(const FrameInput& frame) {
   const EditMarkerMesh mesh{HeldSpan(m.screen_vertices, m.vertex_count), HeldSpan(m.rotated_vertex_normals, m.vertex_count),
                             HeldSpan(m.faces, m.face_count), HeldSpan(m.edge_list, m.edge_count)};
   const int w = frame.planes.width, h = frame.planes.height;
-  PlaceAndDrawInBands<PlacedMarker>(
+  PlaceAndDrawMarkers(
       frame, EditMarkerCount(mode, mesh),
       [&](std::span<PlacedMarker> out, std::size_t b, std::size_t e) {
         PlaceEditMarkers(w, h, mode, frame.options.culling, mesh, out, b, e);
       },
-      [](const OverlayPlanes& band, std::span<const PlacedMarker> items) { DrawPlacedMarkers(band, items); });
+      kNoTileStart);
 }
 
 }  // namespace varnel::render

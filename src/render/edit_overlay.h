@@ -41,7 +41,7 @@ void PlaceEditMarkers(int width, int height, EditMode mode, bool culling, const 
                       std::span<PlacedMarker> out, std::size_t begin, std::size_t end);
 
 // The frame's edit markers for frame.options.edit_mode ("culling" from the options), placed and
-// drawn on the fan-out workers. Called by the frame cycle after the render; frame thread.
+// drawn on the workers in tiles of rows (PlaceAndDrawMarkers). Called by the frame cycle after the render; frame thread.
 void DrawEditMarkers(const FrameInput& frame);
 
 }  // namespace varnel::render

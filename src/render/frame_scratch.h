@@ -18,6 +18,8 @@ struct FrameScratch {
   Block<std::uint8_t> chunk_vertices;  // and its list of the chunk's vertices
   Block<std::uint8_t> fragment_slots;  // depth peeling's FragmentStore
   Block<std::uint8_t> overlay_items;   // the overlays' placed segments and markers
+  Block<std::uint8_t> overlay_lists;   // and their lists per tile of rows
+  Block<std::uint8_t> overlay_starts;  // where each placing worker's lists begin
 };
 
 // Room for count elements of T in the block (64-byte aligned, as every block is); the contents

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 #include <vector>
 
+#include "platform/cpu.h"
 #include "raster/line_fillers.h"
 #include "raster/outline.h"
 
@@ -80,17 +82,63 @@ std::vector<Item> PlaceAll(std::size_t count, Place&& place) {
 
 }  // namespace
 
-OverlayPlanes FanOutBand(const OverlayPlanes& planes, std::uint32_t index) {
+std::uint32_t OverlayBandCount() {
+  static const std::uint32_t count =
+      std::clamp<std::uint32_t>(platform::ProcessorCount(), platform::kFanOutWorkers, platform::kMaxSpreadWorkers);
+  return count;
+}
+
+void ListMarkersByTile(std::span<const PlacedMarker> items, std::size_t begin, std::size_t end, int height,
+                       int tiles, std::uint32_t* starts, std::uint32_t* entries) {
+  std::uint32_t* cursor = starts + tiles + 1;
+  std::fill(cursor, cursor + tiles, 0u);
+  // The tiles t0 .. t1 of a marker's rows in the view (t0 > t1: none).
+  auto tiles_of = [height](const PlacedMarker& m, int& t0, int& t1) {
+    const int first = std::max(m.y - 3, 0), last = std::min(m.y + 2, height - 1);
+    t0 = first / kMarkerTileRows;
+    t1 = m.x == kSkipped || first > last ? t0 - 1 : last / kMarkerTileRows;
+  };
+  for (std::size_t i = begin; i < end; ++i) {
+    int t0, t1;
+    tiles_of(items[i], t0, t1);
+    for (int t = t0; t <= t1; ++t) ++cursor[t];
+  }
+  auto next = static_cast<std::uint32_t>(2 * begin);
+  for (int t = 0; t < tiles; ++t) {
+    starts[t] = next;
+    next += cursor[t];
+    cursor[t] = starts[t];
+  }
+  starts[tiles] = next;
+  for (std::size_t i = begin; i < end; ++i) {
+    int t0, t1;
+    tiles_of(items[i], t0, t1);
+    for (int t = t0; t <= t1; ++t) entries[cursor[t]++] = static_cast<std::uint32_t>(i);
+  }
+}
+
+void AwaitCount(const std::atomic<std::uint32_t>& done, std::uint32_t count) {
+  for (int spins = 0; done.load(std::memory_order_acquire) < count; ++spins) {
+    if (spins < 4096) {
+      _mm_pause();
+    } else {
+      std::this_thread::yield();  // the worker still placing may need this processor
+    }
+  }
+}
+
+OverlayPlanes OverlayBand(const OverlayPlanes& planes, std::uint32_t index, std::uint32_t count) {
   OverlayPlanes band = planes;
-  const auto height = static_cast<std::uint32_t>(std::max(planes.height, 0));
-  band.row_begin = static_cast<int>(platform::FanOutShare(height, index));
-  band.row_end = static_cast<int>(platform::FanOutShare(height, index + 1));
+  const std::uint64_t height = static_cast<std::uint32_t>(std::max(planes.height, 0));
+  band.row_begin = static_cast<int>(height * index / count);
+  band.row_end = static_cast<int>(height * (index + 1) / count);
   return band;
 }
 
 void DrawInBands(platform::Workers& workers, const OverlayPlanes& planes,
                  const std::function<void(const OverlayPlanes&)>& draw) {
-  workers.FanOut([&](std::uint32_t parameter) { draw(FanOutBand(planes, parameter & 3u)); }, 0);
+  const std::uint32_t count = OverlayBandCount();
+  workers.Spread([&](std::uint32_t i) { draw(OverlayBand(planes, i, count)); }, count);
 }
 
 void DrawPlacedSegments(const OverlayPlanes& planes, std::span<const PlacedSegment> segments, std::uint32_t colour) {
@@ -99,9 +147,7 @@ void DrawPlacedSegments(const OverlayPlanes& planes, std::span<const PlacedSegme
 }
 
 void DrawPlacedMarkers(const OverlayPlanes& planes, std::span<const PlacedMarker> markers) {
-  const Rows band = BandRows(planes);
-  for (const PlacedMarker& m : markers)
-    if (m.x != kSkipped && m.y + 3 > band.begin && m.y - 3 < band.end) DrawPickSquare(planes, m.x, m.y, m.colour, m.id);
+  for (const PlacedMarker& m : markers) DrawPlacedMarker(planes, m);
 }
 
 void DrawMarker(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id) {
@@ -335,26 +381,23 @@ void DrawNormals(const FrameInput& frame, NormalsOverlay kind) {
   const MeshStore& m = frame.mesh;
   const int w = frame.planes.width, h = frame.planes.height;
   const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
-  auto draw = [](const OverlayPlanes& band, std::span<const PlacedSegment> items) {
-    DrawPlacedSegments(band, items, kNormalColour);
-  };
   if (kind == NormalsOverlay::Faces) {
     const std::span<const Face> faces = HeldSpan(m.faces, m.face_count);
     const std::span<const Vec3> normals = HeldSpan(m.rotated_face_normals, m.face_count);
-    PlaceAndDrawInBands<PlacedSegment>(
+    PlaceAndDrawSegments(
         frame, faces.size(),
         [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
           PlaceFaceNormals(w, h, screen, faces, normals, out, b, e);
         },
-        draw);
+        kNormalColour);
   } else if (kind == NormalsOverlay::Vertices) {
     const std::span<const Vec3> normals = HeldSpan(m.rotated_vertex_normals, m.vertex_count);
-    PlaceAndDrawInBands<PlacedSegment>(
+    PlaceAndDrawSegments(
         frame, screen.size(),
         [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
           PlaceVertexNormals(w, h, screen, normals, out, b, e);
         },
-        draw);
+        kNormalColour);
   }
 }
 
@@ -373,12 +416,12 @@ void DrawCollidedEdges(const FrameInput& frame) {
   const int w = frame.planes.width, h = frame.planes.height;
   const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
   const std::span<const Edge> edges = HeldSpan(m.edge_list, m.edge_count);
-  PlaceAndDrawInBands<PlacedSegment>(
+  PlaceAndDrawSegments(
       frame, edges.size(),
       [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
         PlaceCollidedEdges(w, h, screen, edges, Marks(m.collided_edge_marks), out, b, e);
       },
-      [](const OverlayPlanes& band, std::span<const PlacedSegment> items) { DrawPlacedSegments(band, items, kNetColour); });
+      kNetColour);
 }
 
 void DrawChunkMarkers(const FrameInput& frame) {
@@ -388,13 +431,15 @@ void DrawChunkMarkers(const FrameInput& frame) {
   const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
   const std::span<const Face> faces = HeldSpan(m.faces, m.face_count);
   const std::span<const std::uint16_t> ids = HeldSpan(m.chunk_ids, m.face_count);
-  PlaceAndDrawInBands<PlacedMarker>(
-      frame, faces.size(),
-      [&](std::span<PlacedMarker> out, std::size_t b, std::size_t e) { PlaceChunkMarkers(w, h, screen, faces, ids, out, b, e); },
-      [](const OverlayPlanes& band, std::span<const PlacedMarker> items) {
-        ClearPicks(band);
-        DrawPlacedMarkers(band, items);
-      });
+  auto place = [&](std::span<PlacedMarker> out, std::size_t b, std::size_t e) {
+    PlaceChunkMarkers(w, h, screen, faces, ids, out, b, e);
+  };
+  // The markers replace every identifier drawn before them. The frame starts from a clear
+  // PickBuffer, and of the overlays before these only the control-point markers draw into it.
+  if (frame.options.bezier_overlay)
+    PlaceAndDrawMarkers(frame, faces.size(), place, kClearPicks);
+  else
+    PlaceAndDrawMarkers(frame, faces.size(), place, kNoTileStart);
   if (const std::optional<std::uint16_t> state = ChunkMarkerEndState(screen, faces, ids)) frame.rng.state = *state;
 }
 

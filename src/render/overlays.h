@@ -6,14 +6,16 @@
 // is skipped whole.
 //
 // The drawing routines take their planes and arrays as parameters. Each writes only the rows of
-// its planes' band, and draws in them what the whole view would hold there, so that the fan-out
-// workers draw one band each (DrawInBands) with the same picture as one call over the whole view.
-// The frame's overlays (the FrameInput forms at the end) draw that way.
+// its planes' band, and draws in them what the whole view would hold there, so that workers can
+// draw one band each (DrawInBands) with the same picture as one call over the whole view. The
+// frame's overlays (the FrameInput forms at the end) draw on the workers: in bands, in tiles of
+// rows (the markers) or in ranges of elements (the segments of one colour).
 #pragma once
 
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +29,7 @@
 #include "platform/workers.h"
 #include "procedural/bezier_patches.h"
 #include "procedural/edit_state.h"
+#include "raster/line_fillers.h"
 #include "raster/raster_types.h"
 #include "render/frame_input.h"
 
@@ -53,19 +56,23 @@ struct OverlayPlanes {
   int row_end = INT_MAX;
 };
 
-// The same planes with band `index` of the fan-out's rows: FanOutShare(H, index) ..
-// FanOutShare(H, index + 1) - 1.
-OverlayPlanes FanOutBand(const OverlayPlanes& planes, std::uint32_t index);
-// Runs draw once per fan-out band on the four workers, each with its band's planes, and returns
+// How many workers draw the frame's overlays: one per processor the process may use, at least the
+// fan-out's four and at most kMaxSpreadWorkers (a 30-pixel normal or a marker per face is many
+// scattered pixels, and every processor takes its share).
+std::uint32_t OverlayBandCount();
+// The same planes with band `index` of `count` bands of rows: Share(H, index) ..
+// Share(H, index + 1) - 1, Share(H, i) = H i / count.
+OverlayPlanes OverlayBand(const OverlayPlanes& planes, std::uint32_t index, std::uint32_t count);
+// Runs draw once per band on OverlayBandCount() workers, each with its band's planes, and returns
 // when all have drawn. The draw must write only its band (every routine here does) and read
 // nothing another band writes.
 void DrawInBands(platform::Workers& workers, const OverlayPlanes& planes,
                  const std::function<void(const OverlayPlanes&)>& draw);
 
-// The overlays of many elements (normals, collided edges, chunk and mesh-edit markers) draw in
-// two steps, so that no worker redoes another's work: every element is first placed (by a range
-// of elements per worker: its rounded ends or marker position once it has passed its box, or
-// skipped), then the placed items are drawn band by band, in element order.
+// The overlays of many elements (normals, collided edges, chunk and mesh-edit markers) first place
+// every element (its rounded ends or marker position once it has passed its box, or skipped), then
+// draw the placed items; the frame's forms share both steps out among the workers (see
+// PlaceAndDrawMarkers and PlaceAndDrawSegments).
 inline constexpr std::int16_t kSkipped = INT16_MIN;
 struct PlacedSegment {
   std::int16_t x0 = kSkipped, y0 = 0, x1 = 0, y1 = 0;
@@ -90,16 +97,23 @@ inline ScreenPixel RoundPixel(float x, float y) { return {raster::RoundSaturate1
 // inside the view. Inline: every marker of the mesh-edit overlay is one.
 inline void DrawPickSquare(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id) {
   const int first = std::max({y - 3, planes.row_begin, 0}), end = std::min({y + 3, planes.row_end, planes.height});
-  // Six pixels a row as one store of four and one of two, in each plane.
+  if (first >= end) return;
+  // Six pixels a row as one store of four and one of two, in each plane. The planes in locals:
+  // the stores may alias anything, and would make the compiler fetch them again every row.
   const __m128i c = _mm_set1_epi32(static_cast<int>(colour)), i = _mm_set1_epi32(static_cast<int>(id));
-  for (int row = first; row < end; ++row) {
-    const std::size_t p = static_cast<std::size_t>(row) * static_cast<std::size_t>(planes.width) +
-                          static_cast<std::size_t>(x - 3);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(planes.color + p), c);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(planes.color + p + 4), c);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(planes.pick + p), i);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(planes.pick + p + 4), i);
+  const std::size_t width = static_cast<std::size_t>(planes.width);
+  std::uint32_t* color = planes.color + static_cast<std::size_t>(first) * width + static_cast<std::size_t>(x - 3);
+  std::uint32_t* pick = planes.pick + static_cast<std::size_t>(first) * width + static_cast<std::size_t>(x - 3);
+  for (int row = first; row < end; ++row, color += width, pick += width) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(color), c);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(color + 4), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pick), i);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pick + 4), i);
   }
+}
+// A placed marker's square, its rows of the band.
+inline void DrawPlacedMarker(const OverlayPlanes& planes, const PlacedMarker& m) {
+  if (m.x != kSkipped && m.y + 3 > planes.row_begin && m.y - 3 < planes.row_end) DrawPickSquare(planes, m.x, m.y, m.colour, m.id);
 }
 // The pickable Marker: that square, drawn only when 5 < x <= W - 4 and 5 < y <= H - 4.
 void DrawMarker(const OverlayPlanes& planes, int x, int y, std::uint32_t colour, std::uint32_t id);
@@ -204,8 +218,8 @@ std::uint8_t HandleMapCorner(const std::uint8_t* handle_map, std::size_t handle_
 // every pixel setting its corner's HandleMap bit.
 void DrawTextureArea(const OverlayPlanes& planes, PointF first, PointF second);
 
-// The frame's overlays, on the frame's planes and mesh, each drawn by the fan-out workers in
-// bands except the texture area; FrameRender calls them as its options say, after the raster
+// The frame's overlays, on the frame's planes and mesh, each drawn by the workers except the
+// texture area; FrameRender calls them as its options say, after the raster
 // pass (the normals before the bake, the others after it). Frame thread.
 //
 // The planes of the frame as the overlays see them.
@@ -215,23 +229,95 @@ template <class T>
 std::span<const T> HeldSpan(const Block<T>& block, std::size_t count) {
   return block.holds(count) ? std::span<const T>(block.data(), count) : std::span<const T>();
 }
-// The two steps on the frame's workers: count items obtained in the frame's scratch (on the
-// frame thread), place(items, begin, end) on the four workers for a range of elements each, then
-// draw(band planes, items) once per band.
-template <class Item, class Place, class Draw>
-void PlaceAndDrawInBands(const FrameInput& frame, std::size_t count, Place&& place, Draw&& draw) {
-  const std::span<Item> items(ScratchFor<Item>(frame.scratch.overlay_items, frame.memory, count), count);
-  const auto n = static_cast<std::uint32_t>(count);
-  frame.workers.FanOut(
-      [&](std::uint32_t parameter) {
-        const std::uint32_t i = parameter & 3u;
-        place(items, platform::FanOutShare(n, i), platform::FanOutShare(n, i + 1));
+// Markers in two steps on the frame's workers, with count items obtained in the frame's scratch
+// (on the frame thread). First the elements, in ranges of a few per worker taken one at a time:
+// place(items, begin, end), and the range's markers listed for every tile of kMarkerTileRows rows
+// they reach (a marker is 6 rows high: at most two tiles), in element order. Then, when every
+// range is placed, the tiles, again taken one at a time: start_tile(tile planes), then each
+// listed marker drawn in the tile's rows, the ranges' lists one after another, so in element order
+// as a draw of the whole view would; a tile writes only its rows. Taken one at a time, the ranges
+// and tiles go to whichever workers are awake, and a worker woken late finds the work done.
+inline constexpr int kMarkerTileRows = 16;
+
+// Range r's lists: for tile t, entries[starts[t] .. starts[t + 1] - 1]; the markers of elements
+// begin .. end - 1, whose entries lie from 2 begin on.
+void ListMarkersByTile(std::span<const PlacedMarker> items, std::size_t begin, std::size_t end, int height,
+                       int tiles, std::uint32_t* starts, std::uint32_t* entries);
+// Waits until `done` reaches `count` (the other workers' share of a step in progress).
+void AwaitCount(const std::atomic<std::uint32_t>& done, std::uint32_t count);
+
+template <class Place, class StartTile>
+void PlaceAndDrawMarkers(const FrameInput& frame, std::size_t count, Place&& place, StartTile&& start_tile) {
+  const int height = std::max(frame.planes.height, 0);
+  const int tiles = (height + kMarkerTileRows - 1) / kMarkerTileRows;
+  const std::uint32_t workers = OverlayBandCount();
+  constexpr std::size_t kRange = 1024;
+  const auto ranges = static_cast<std::uint32_t>(std::clamp<std::size_t>(count / kRange, 1, 4 * workers));
+  // Each range's tile starts, then room for as many cursors while it lists.
+  const std::size_t range_words = 2 * (static_cast<std::size_t>(tiles) + 1);
+  const std::span<PlacedMarker> items(ScratchFor<PlacedMarker>(frame.scratch.overlay_items, frame.memory, count),
+                                      count);
+  std::uint32_t* entries = ScratchFor<std::uint32_t>(frame.scratch.overlay_lists, frame.memory, 2 * count);
+  std::uint32_t* starts = ScratchFor<std::uint32_t>(frame.scratch.overlay_starts, frame.memory, ranges * range_words);
+  const OverlayPlanes planes = OverlayPlanesOf(frame.planes);
+  const std::uint64_t n = count;
+  std::atomic<std::uint32_t> next_range{0}, placed{0};
+  std::atomic<int> next_tile{0};
+  frame.workers.Spread(
+      [&](std::uint32_t) {
+        for (std::uint32_t r = next_range.fetch_add(1, std::memory_order_relaxed); r < ranges;
+             r = next_range.fetch_add(1, std::memory_order_relaxed)) {
+          const std::size_t begin = n * r / ranges, end = n * (r + 1) / ranges;
+          place(items, begin, end);
+          ListMarkersByTile(items, begin, end, height, tiles, starts + r * range_words, entries);
+          placed.fetch_add(1, std::memory_order_release);
+        }
+        // Every range is taken: the tiles start once those still being placed are done.
+        AwaitCount(placed, ranges);
+        for (int t = next_tile.fetch_add(1, std::memory_order_relaxed); t < tiles;
+             t = next_tile.fetch_add(1, std::memory_order_relaxed)) {
+          OverlayPlanes tile = planes;
+          tile.row_begin = t * kMarkerTileRows;
+          tile.row_end = std::min(height, tile.row_begin + kMarkerTileRows);
+          start_tile(tile);
+          for (std::uint32_t r = 0; r < ranges; ++r) {
+            const std::uint32_t* s = starts + r * range_words;
+            for (std::uint32_t k = s[t]; k < s[t + 1]; ++k) DrawPlacedMarker(tile, items[entries[k]]);
+          }
+        }
       },
-      0);
-  DrawInBands(frame.workers, OverlayPlanesOf(frame.planes), [&](const OverlayPlanes& band) {
-    draw(band, std::span<const Item>(items));
-  });
+      workers);
 }
+
+// The segments of one colour (normals, collided edges) need no tiles: their order does not change
+// the picture, so each worker takes ranges of kPlaceRange elements one at a time, places them and
+// draws their segments whole at once (LineRunShared: crossing segments of two workers share
+// pixels).
+template <class Place>
+void PlaceAndDrawSegments(const FrameInput& frame, std::size_t count, Place&& place, std::uint32_t colour) {
+  constexpr std::size_t kRange = 1024;
+  const std::span<PlacedSegment> items(ScratchFor<PlacedSegment>(frame.scratch.overlay_items, frame.memory, count),
+                                       count);
+  std::uint32_t* const color = frame.planes.color;
+  const int width = frame.planes.width;
+  std::atomic<std::size_t> next{0};
+  frame.workers.Spread(
+      [&](std::uint32_t) {
+        for (std::size_t begin = next.fetch_add(kRange, std::memory_order_relaxed); begin < count;
+             begin = next.fetch_add(kRange, std::memory_order_relaxed)) {
+          const std::size_t end = std::min(count, begin + kRange);
+          place(items, begin, end);
+          for (std::size_t i = begin; i < end; ++i) {
+            const PlacedSegment& s = items[i];
+            if (s.x0 != kSkipped) raster::LineRunShared(s.x0, s.y0, s.x1, s.y1, colour, color, width);
+          }
+        }
+      },
+      OverlayBandCount());
+}
+// No start for the tile, or the PickBuffer's clear (lambdas: the tile loop inlines them).
+inline constexpr auto kNoTileStart = [](const OverlayPlanes&) {};
+inline constexpr auto kClearPicks = [](const OverlayPlanes& tile) { ClearPicks(tile); };
 // Face or vertex normals, 30 pixels long (nothing for Off).
 void DrawNormals(const FrameInput& frame, NormalsOverlay kind);
 // The drag applied to the chosen Bezier set's ScreenControlPoints, then its control net and the

@@ -109,6 +109,20 @@ TEST(Workers, SpreadRunsEachWorkerOnceAtOnce) {
   runs = 0;
   workers.Spread([&](std::uint32_t) { ++runs; }, 1000);
   EXPECT_EQ(runs.load(), static_cast<int>(kMaxSpreadWorkers));
+  // Worker 0 is the calling thread; a fan-out inside it runs inline rather than waiting for the
+  // threads busy with the spread's other workers, and its error reaches the caller.
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> on_caller{0}, inner{0};
+  workers.Spread(
+      [&](std::uint32_t p) {
+        if (std::this_thread::get_id() == caller) on_caller += p == 0 ? 1 : 100;
+        if (p == 0) workers.FanOut([&](std::uint32_t) { ++inner; }, 0);
+      },
+      6);
+  EXPECT_EQ(on_caller.load(), 1);
+  EXPECT_EQ(inner.load(), 4);
+  EXPECT_THROW(workers.Spread([](std::uint32_t p) { if (p == 0) throw std::runtime_error("worker 0"); }, 6),
+               std::runtime_error);
   // The fan-out still works after a wide spread.
   runs = 0;
   workers.FanOut([&](std::uint32_t) { ++runs; }, 0);

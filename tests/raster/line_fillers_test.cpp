@@ -1,4 +1,5 @@
-// LineRun: single pixels, rows, steep lines without gaps, the bounded box, lines drawn by bands. The shaded line: the
+// LineRun: single pixels, rows, steep lines without gaps, the bounded box, lines drawn by bands,
+// the form for shared pictures. The shaded line: the
 // same pixels, the colour stepped per pixel from the upper end. The textured line: the pixels of
 // its axis cases, the far end left out, depth, texel stepping and wrapping.
 
@@ -88,6 +89,19 @@ TEST(LineRunRows, BandsMakeTheWholeLine) {
             ASSERT_EQ(band.C(x, y), y >= split_a && y < split_b ? whole.C(x, y) : 0u) << x << "," << y;
         ASSERT_TRUE(banded.GuardsIntact());
       }
+}
+
+// The form for pictures shared between threads stores the same pixels as LineRun, each way round.
+TEST(LineRunShared, DrawsThePixelsOfLineRun) {
+  const Line lines[] = {{3, 3, 3, 3}, {1, 2, 6, 2}, {6, 2, 1, 2}, {2, 0, 2, 7}, {1, 0, 3, 6}, {3, 6, 1, 0},
+                        {0, 7, 7, 0}, {7, 1, 0, 3}, {0, 0, 7, 7}, {6, 7, 0, 6}, {0, 0, 7, 1}, {7, 7, 6, 0}};
+  for (const Line& l : lines) {
+    test::IntTinyCanvas shared(8, 8), plain(8, 8);
+    LineRunShared(l.x0, l.y0, l.x1, l.y1, 0x00FF00u, shared.Color(), 8);
+    LineRun(l.x0, l.y0, l.x1, l.y1, 0x00FF00u, plain.Color(), 8);
+    EXPECT_EQ(shared.Art(0), plain.Art(0)) << l.x0 << "," << l.y0 << " - " << l.x1 << "," << l.y1;
+    EXPECT_TRUE(shared.GuardsIntact());
+  }
 }
 
 // Lines of every shape, each way round: the shaded line draws exactly the pixels of LineRun.

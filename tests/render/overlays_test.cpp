@@ -347,7 +347,7 @@ TEST(OverlayBands, EveryOverlayDrawsTheSameInBands) {
   for (const auto& [name, draw] : overlays) {
     test::OverlayCanvas whole(kW, kH), inline_bands(kW, kH), threaded(kW, kH);
     draw(whole.Planes());
-    for (std::uint32_t i = 0; i < 4; ++i) draw(FanOutBand(inline_bands.Planes(), i));
+    for (std::uint32_t i = 0; i < 5; ++i) draw(OverlayBand(inline_bands.Planes(), i, 5));
     DrawInBands(workers, threaded.Planes(), draw);
     EXPECT_NE(whole.Count(0u), whole.Pixels()) << name << ": the fixture draws nothing";
     EXPECT_EQ(inline_bands.ColourPlane(), whole.ColourPlane()) << name;
@@ -356,11 +356,12 @@ TEST(OverlayBands, EveryOverlayDrawsTheSameInBands) {
     EXPECT_EQ(threaded.PickPlane(), whole.PickPlane()) << name;
     EXPECT_TRUE(whole.GuardsIntact() && inline_bands.GuardsIntact() && threaded.GuardsIntact()) << name;
   }
-  // The band rows: FanOutShare of H.
+  // The band rows: H i / count.
   test::OverlayCanvas c(kW, kH);
-  EXPECT_EQ(FanOutBand(c.Planes(), 0).row_begin, 0);
-  EXPECT_EQ(FanOutBand(c.Planes(), 1).row_begin, 11);
-  EXPECT_EQ(FanOutBand(c.Planes(), 3).row_end, kH);
+  EXPECT_EQ(OverlayBand(c.Planes(), 0, 4).row_begin, 0);
+  EXPECT_EQ(OverlayBand(c.Planes(), 1, 4).row_begin, 11);
+  EXPECT_EQ(OverlayBand(c.Planes(), 3, 4).row_end, kH);
+  EXPECT_EQ(OverlayBand(c.Planes(), 4, 5).row_end, kH);
 }
 
 }  // namespace
