@@ -2,7 +2,10 @@
 
 #include "platform/workers.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <atomic>
 #include <exception>
@@ -28,10 +31,37 @@ constexpr int kCaller = -1;
 // waiting for threads that may be busy running the caller.
 thread_local bool tls_in_worker = false;
 
+// A frame hands its threads one short job after another (geometry, set-up, raster, overlays, the
+// copy to the window), and a thread put to sleep takes far longer to wake again than many of
+// those jobs take. So a waiting thread first watches its word for a while and sleeps only when
+// nothing came; only where there are processors to spare beside the fan-out's four, as watching
+// takes one.
+constexpr auto kWatch = std::chrono::microseconds(100);
+
+bool Watches() {
+  static const bool watches = ProcessorCount() > static_cast<std::uint32_t>(kFanOutWorkers);
+  return watches;
+}
+
+template <class T>
+void AwaitChange(const std::atomic<T>& word, T old) {
+  if (Watches()) {
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    for (;;) {
+      for (int i = 0; i < 64; ++i) {
+        if (word.load(std::memory_order_acquire) != old) return;
+        _mm_pause();
+      }
+      if (std::chrono::steady_clock::now() >= until) break;
+    }
+  }
+  word.wait(old, std::memory_order_acquire);
+}
+
 }  // namespace
 
 struct Workers::Pool {
-  struct Slot {
+  struct alignas(64) Slot {  // a line each: a watching thread reads only its own
     std::thread thread;
     bool started = false;
     bool failed = false;  // the thread could not be started; its work runs inline
@@ -61,7 +91,7 @@ struct Workers::Pool {
     tls_in_worker = true;
     std::uint32_t seen = 0;
     for (;;) {
-      s.generation.wait(seen, std::memory_order_acquire);
+      AwaitChange(s.generation, seen);
       seen = s.generation.load(std::memory_order_acquire);
       if (stopping.load(std::memory_order_acquire)) return;
       if (s.processor != kNotPinned && s.processor != s.pinned_to) {
@@ -131,7 +161,7 @@ struct Workers::Pool {
     }
     tls_in_worker = false;
     for (int p = pending.load(std::memory_order_acquire); p != 0; p = pending.load(std::memory_order_acquire))
-      pending.wait(p, std::memory_order_acquire);
+      AwaitChange(pending, p);
     for (std::size_t i = 0; i < count; ++i) {
       if (!threaded[i]) continue;
       Slot& s = slots[static_cast<std::size_t>(jobs[i].slot)];
@@ -183,11 +213,11 @@ void Workers::Spread(const WorkerRoutine& routine, std::uint32_t count) {
   if (!pool_) pool_ = new Pool;
   std::array<Pool::Job, kMaxSpreadWorkers> jobs;
   // Worker 0 is the calling thread, which would otherwise only wait: it starts at once, while
-  // the others are still being woken.
+  // the others are still being woken. The next four are the fan-out's threads, the likeliest to
+  // be awake (a frame's stages mostly run on them).
   for (std::uint32_t i = 0; i < count; ++i) {
-    const int slot = i == 0 ? kCaller
-                     : i < kFanOutWorkers ? static_cast<int>(i)
-                                          : kFirstSpreadSlot + static_cast<int>(i) - kFanOutWorkers;
+    const auto k = static_cast<int>(i);
+    const int slot = i == 0 ? kCaller : k <= kFanOutWorkers ? k - 1 : kFirstSpreadSlot + k - 1 - kFanOutWorkers;
     jobs[i] = {slot, &routine, i, kNotPinned};
   }
   pool_->Run(jobs.data(), count);
