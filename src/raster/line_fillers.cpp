@@ -31,14 +31,6 @@ inline Columns RunColumns(int a, int b) {
   return {a, a == b ? a + 1 : b};
 }
 
-// The rows of a line from its upper end (x_s, y_s) to (x_l, y_l), y_s <= y_l, top to bottom:
-// run(y, columns, k) once per row, for the rows in [row_begin, row_end), k being the number of
-// pixels the rows above have drawn. Each row takes 1 / (rows + 1) of the x distance in 16.16
-// with the half-pixel bias, so the last row ends just short of x_l; a line on one row is one run
-// from x_s to x_l. A walk starting below its upper end starts where the whole walk would be:
-// p + j step is exactly the sum of j steps, and the pixels above are one per row while a step is
-// below a pixel, else the columns travelled (every run then spans its step). Products in 64 bits
-// (coordinates are 16-bit, the step below 2^32).
 // Where a walk of the rows in [row_begin, row_end) starts: its first and last rows, the step
 // and the 16.16 position p of its first row (first > last: no row).
 struct RunStart {
@@ -57,6 +49,14 @@ inline RunStart StartRuns(int x_s, int y_s, int x_l, int y_l, int row_begin, int
   return r;
 }
 
+// The rows of a line from its upper end (x_s, y_s) to (x_l, y_l), y_s <= y_l, top to bottom:
+// run(y, columns, k) once per row, for the rows in [row_begin, row_end), k being the number of
+// pixels the rows above have drawn. Each row takes 1 / (rows + 1) of the x distance in 16.16
+// with the half-pixel bias, so the last row ends just short of x_l; a line on one row is one run
+// from x_s to x_l. A walk starting below its upper end starts where the whole walk would be:
+// p + j step is exactly the sum of j steps, and the pixels above are one per row while a step is
+// below a pixel, else the columns travelled (every run then spans its step). Products in 64 bits
+// (coordinates are 16-bit, the step below 2^32).
 template <class Run>
 inline void WalkRuns(int x_s, int y_s, int x_l, int y_l, int row_begin, int row_end, Run&& run) {
   const RunStart r = StartRuns(x_s, y_s, x_l, y_l, row_begin, row_end);

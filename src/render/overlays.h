@@ -290,7 +290,7 @@ void PlaceAndDrawMarkers(const FrameInput& frame, std::size_t count, Place&& pla
 }
 
 // The segments of one colour (normals, collided edges) need no tiles: their order does not change
-// the picture, so each worker takes ranges of kPlaceRange elements one at a time, places them and
+// the picture, so each worker takes ranges of 1024 elements one at a time, places them and
 // draws their segments whole at once (LineRunShared: crossing segments of two workers share
 // pixels).
 template <class Place>
