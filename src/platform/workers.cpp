@@ -2,10 +2,7 @@
 
 #include "platform/workers.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
-#include <chrono>
 #include <array>
 #include <atomic>
 #include <exception>
@@ -31,37 +28,10 @@ constexpr int kCaller = -1;
 // waiting for threads that may be busy running the caller.
 thread_local bool tls_in_worker = false;
 
-// A frame hands its threads one short job after another (geometry, set-up, raster, overlays, the
-// copy to the window), and a thread put to sleep takes far longer to wake again than many of
-// those jobs take. So a waiting thread first watches its word for a while and sleeps only when
-// nothing came; only where there are processors to spare beside the fan-out's four, as watching
-// takes one.
-constexpr auto kWatch = std::chrono::microseconds(100);
-
-bool Watches() {
-  static const bool watches = ProcessorCount() > static_cast<std::uint32_t>(kFanOutWorkers);
-  return watches;
-}
-
-template <class T>
-void AwaitChange(const std::atomic<T>& word, T old) {
-  if (Watches()) {
-    const auto until = std::chrono::steady_clock::now() + kWatch;
-    for (;;) {
-      for (int i = 0; i < 64; ++i) {
-        if (word.load(std::memory_order_acquire) != old) return;
-        _mm_pause();
-      }
-      if (std::chrono::steady_clock::now() >= until) break;
-    }
-  }
-  word.wait(old, std::memory_order_acquire);
-}
-
 }  // namespace
 
 struct Workers::Pool {
-  struct alignas(64) Slot {  // a line each: a watching thread reads only its own
+  struct alignas(64) Slot {  // a line each: a thread waiting on its word shares it with no other slot
     std::thread thread;
     bool started = false;
     bool failed = false;  // the thread could not be started; its work runs inline
@@ -91,7 +61,7 @@ struct Workers::Pool {
     tls_in_worker = true;
     std::uint32_t seen = 0;
     for (;;) {
-      AwaitChange(s.generation, seen);
+      s.generation.wait(seen, std::memory_order_acquire);
       seen = s.generation.load(std::memory_order_acquire);
       if (stopping.load(std::memory_order_acquire)) return;
       if (s.processor != kNotPinned && s.processor != s.pinned_to) {
@@ -161,7 +131,7 @@ struct Workers::Pool {
     }
     tls_in_worker = false;
     for (int p = pending.load(std::memory_order_acquire); p != 0; p = pending.load(std::memory_order_acquire))
-      AwaitChange(pending, p);
+      pending.wait(p, std::memory_order_acquire);
     for (std::size_t i = 0; i < count; ++i) {
       if (!threaded[i]) continue;
       Slot& s = slots[static_cast<std::size_t>(jobs[i].slot)];
