@@ -376,13 +376,11 @@ void SetOverlay(app::ControlPanel& panel, OverlayKind kind, bool on) {
   }
 }
 
-// A "Flat Shading" frame with or without the overlay: the frame render, then the edit markers
-// when "edit mesh." is on, as the frame cycle draws them.
+// A "Flat Shading" frame with or without the overlay (the frame render draws the edit markers
+// too, when "edit mesh." is on).
 void OverlayFrame(Bench& b, OverlayKind kind, bool on, int k) {
-  app::System& s = *b.system;
-  SetOverlay(s.panel, kind, on);
+  SetOverlay(b.system->panel, kind, on);
   b.Frame(1, k);
-  if (app::Option<EditMode>(s.panel) != EditMode::Off) render::DrawEditMarkers(app::FrameInputOf(s));
   benchmark::ClobberMemory();
 }
 

@@ -50,6 +50,7 @@ render::FrameOptions FrameOptionsOf(const System& system) {
   o.four_raster_workers = panel.IsOn(Button::RayShdows);
   o.normals = Option<render::NormalsOverlay>(panel);
   o.edit_mode = Option<EditMode>(panel);
+  o.edit_markers = o.edit_mode != EditMode::Off && o.render_mode != render::kRayCastMode;
   o.handle_target = Option<HandleTarget>(panel);
   o.bezier_object = Option<BezierSet>(panel) != BezierSet::Off;
   o.bezier_overlay = o.bezier_object && panel.IsOn(Button::BDerEdit);
@@ -117,6 +118,7 @@ void RunFrame(System& system) {
     std::fill_n(system.arena.pick_buffer, n, kNothingPicked);
     if (!frame.options.motion_blur) std::fill_n(system.arena.color_buffer, n, 0u);
     render::DrawPipeEditor(frame, system.pipe, Option<PipeCurve>(system.panel) == PipeCurve::BSpline);
+    if (frame.options.edit_markers) render::DrawEditMarkers(frame);
   } else {
     // A bake of the screen edits ("Submit obj", or the mesh edit's) changes the object: an undo step.
     const bool bakes = frame.options.submit || system.edit.bake_request;
@@ -133,10 +135,6 @@ void RunFrame(System& system) {
     }
     if (bakes) CommitObjectChange(system);
     DrawStatistics(system);
-  }
-  if (frame.options.edit_mode != EditMode::Off) {
-    render::DrawEditMarkers(frame);
-    picks_clear = false;
   }
   // A frame that left no identifier in the PickBuffer spares the next one its fill.
   system.arena.pick_clear_width = picks_clear ? frame.planes.width : 0;

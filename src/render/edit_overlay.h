@@ -41,7 +41,21 @@ void PlaceEditMarkers(int width, int height, EditMode mode, bool culling, const 
                       std::span<PlacedMarker> out, std::size_t begin, std::size_t end);
 
 // The frame's edit markers for frame.options.edit_mode ("culling" from the options), placed and
-// drawn on the workers in tiles of rows (PlaceAndDrawMarkers). Called by the frame cycle after the render; frame thread.
+// drawn on the workers in tiles of rows (PlaceAndDrawMarkers); frame thread. FrameRender draws
+// them last, having placed them beside its raster pass: PlanEditMarkers (frame thread, after
+// the screen positions are final), PlaceEditMarkerRanges (on any workers, beside other work),
+// then DrawEditMarkers(frame, plan) (frame thread: what is not placed yet, then the tiles).
 void DrawEditMarkers(const FrameInput& frame);
+struct EditMarkerPlan {
+  EditMarkerMesh mesh;
+  EditMode mode = EditMode::Off;
+  bool culling = false;
+  int width = 0, height = 0;
+  MarkerPlan markers;
+};
+// False, with nothing planned, when the frame draws no edit markers.
+bool PlanEditMarkers(const FrameInput& frame, EditMarkerPlan& plan);
+void PlaceEditMarkerRanges(EditMarkerPlan& plan);
+void DrawEditMarkers(const FrameInput& frame, EditMarkerPlan& plan);
 
 }  // namespace varnel::render

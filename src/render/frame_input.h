@@ -31,6 +31,7 @@ struct FrameOptions {
   bool four_raster_workers = false;    // "Ray shdows" on: four raster workers whatever the model
   NormalsOverlay normals = NormalsOverlay::Off;
   EditMode edit_mode = EditMode::Off;            // "edit mesh."
+  bool edit_markers = false;           // its markers over the picture (none over the ray-cast one)
   HandleTarget handle_target = HandleTarget::Off;  // "NextM edit"
   bool bezier_object = false;          // "bezier sr." is not "off": the control points turn too
   bool bezier_overlay = false;         // ... and "b.der.edit" is on: the net over the picture

@@ -13,11 +13,15 @@
 #include "render/drawing_models.h"
 #include "render/geometry.h"
 #include "render/motion_blur.h"
+#include "render/edit_overlay.h"
 #include "render/overlays.h"
 
 namespace varnel::render {
 
 namespace {
+
+// The workers placing the mesh-edit markers beside the raster pass.
+constexpr std::uint32_t kPlacingWorkers = 4;
 
 // The mesh can be transformed and drawn: every array the frame touches holds the counts.
 bool MeshDrawable(const MeshStore& mesh) {
@@ -171,9 +175,25 @@ pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::
 }
 
 // The raster workers of the frame: four when "Ray shdows" is on, otherwise the row's count.
-void DispatchRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, const raster::RasterScene& scene) {
+// The raster workers; with `beside`, the mesh-edit markers are placed by more workers at the same
+// time (the raster pass leaves most processors idle, and the markers wait for it only to be drawn).
+void DispatchRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, const raster::RasterScene& scene,
+                           EditMarkerPlan* beside = nullptr) {
   const platform::WorkerRoutine routine = [&scene](std::uint32_t parameter) { raster::RasterWorker(scene, parameter); };
-  switch (RasterWorkerCount(frame.options, row)) {
+  const int count = RasterWorkerCount(frame.options, row);
+  if (beside) {
+    const auto raster_workers = static_cast<std::uint32_t>(std::max(count, 1));
+    frame.workers.Spread(
+        [&](std::uint32_t i) {
+          if (i < raster_workers)
+            routine(i);
+          else
+            PlaceEditMarkerRanges(*beside);
+        },
+        std::min(raster_workers + kPlacingWorkers, OverlayBandCount()));
+    return;
+  }
+  switch (count) {
     case 2:
       frame.workers.Pair({routine, 0, platform::kNotPinned}, {routine, 1, platform::kNotPinned});
       break;
@@ -197,7 +217,7 @@ void SetBandClears(const FrameInput& frame, const DrawingModelRow& row, raster::
   scene.clear_pick = scene.pick != nullptr && frame.planes.pick_clear;
 }
 
-void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool bands) {
+void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool bands, EditMarkerPlan* beside) {
   raster::RasterScene scene = RasterSceneOf(frame, frame.options.render_mode);
   if (row.fill.path == raster::RasterPath::VertexRecords) {
     const std::uint32_t v = frame.mesh.vertex_count, f = frame.mesh.face_count;
@@ -221,7 +241,7 @@ void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool 
                   frame.mesh.face_count, frame.memory, &frame.workers);
     scene.shadow_casters = &casters;
   }
-  DispatchRasterWorkers(frame, row, scene);
+  DispatchRasterWorkers(frame, row, scene, beside);
 }
 
 // The bake; result.submitted when it was the "Submit obj" one, result.baked when the model took
@@ -250,9 +270,9 @@ void BakeEdits(const FrameInput& frame, const Mat3& view_transform, FrameResult&
   result.submitted = true;
 }
 
-// The overlays that draw identifiers into the PickBuffer: the control-point and chunk markers (the
-// others draw colour only, or the HandleMap).
-bool DrawsPicks(const FrameOptions& o) { return o.bezier_overlay || o.chunk_markers; }
+// The overlays that draw identifiers into the PickBuffer: the control-point, chunk and mesh-edit
+// markers (the others draw colour only, or the HandleMap).
+bool DrawsPicks(const FrameOptions& o) { return o.bezier_overlay || o.chunk_markers || o.edit_markers; }
 
 void DrawOverlays(const FrameInput& frame) {
   const FrameOptions& o = frame.options;
@@ -335,7 +355,10 @@ FrameResult FrameRender(const FrameInput& frame) {
   // 3. View matrices.
   const ViewMatrices matrices = BuildViewMatrices(frame.sin_cos, frame.view);
   frame.view.view_rotation = matrices.view_rotation;  // the chunk mirror undoes it later
-  if (!drawable) return result;
+  if (!drawable) {
+    if (options.edit_markers) DrawEditMarkers(frame);
+    return result;
+  }
 
   // 4. The geometry pair, pinned to the first two processors. Worker A, after the positions, also
   // rotates the first half of the face normals and B the vertex normals and the other half, so
@@ -359,6 +382,9 @@ FrameResult FrameRender(const FrameInput& frame) {
   // 6. and 7. The mesh-edit drag, then centring.
   ApplyEditDrag(frame);
   CentreScreenVertices(frame, geometry);
+  // The mesh-edit markers, drawn last over everything, are placed from here on.
+  EditMarkerPlan edit_markers;
+  const bool edit = options.edit_markers && PlanEditMarkers(frame, edit_markers);
 
   // 8. The pre-pass of the models that need one, and the per-pixel workers of those lit per pixel.
   if (prepass) RunPrepass(frame, row, true);
@@ -369,7 +395,7 @@ FrameResult FrameRender(const FrameInput& frame) {
     frame.workers.FanOut([&scene](std::uint32_t parameter) { pixel::PixelWorker(scene, parameter); }, 0);
   } else {
     // 9. Rasterisation.
-    RunRasterWorkers(frame, row, bands);
+    RunRasterWorkers(frame, row, bands, edit ? &edit_markers : nullptr);
   }
 
   // 10. Normals.
@@ -378,8 +404,9 @@ FrameResult FrameRender(const FrameInput& frame) {
   // 11. Baking of the screen-space edits.
   if (options.submit || frame.edit.bake_request) BakeEdits(frame, matrices.view_transform, result);
 
-  // 12. Overlays.
+  // 12. Overlays, and last the mesh-edit markers.
   DrawOverlays(frame);
+  if (edit) DrawEditMarkers(frame, edit_markers);
   return result;
 }
 

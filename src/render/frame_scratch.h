@@ -19,7 +19,11 @@ struct FrameScratch {
   Block<std::uint8_t> fragment_slots;  // depth peeling's FragmentStore
   Block<std::uint8_t> overlay_items;   // the overlays' placed segments and markers
   Block<std::uint8_t> overlay_lists;   // and their lists per tile of rows
-  Block<std::uint8_t> overlay_starts;  // where each placing worker's lists begin
+  Block<std::uint8_t> overlay_starts;  // where each range's lists begin
+  // The same for the mesh-edit markers, which are placed while the frame draws, beside the others.
+  Block<std::uint8_t> edit_marker_items;
+  Block<std::uint8_t> edit_marker_lists;
+  Block<std::uint8_t> edit_marker_starts;
 };
 
 // Room for count elements of T in the block (64-byte aligned, as every block is); the contents

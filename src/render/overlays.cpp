@@ -117,6 +117,18 @@ void ListMarkersByTile(std::span<const PlacedMarker> items, std::size_t begin, s
   }
 }
 
+void PlanMarkers(const FrameInput& frame, std::size_t count, const MarkerScratch& scratch, MarkerPlan& plan) {
+  plan.height = std::max(frame.planes.height, 0);
+  plan.tiles = (plan.height + kMarkerTileRows - 1) / kMarkerTileRows;
+  constexpr std::size_t kRange = 1024;
+  plan.ranges = static_cast<std::uint32_t>(std::clamp<std::size_t>(count / kRange, 1, 4 * OverlayBandCount()));
+  // Each range's tile starts, then room for as many cursors while it lists.
+  plan.range_words = 2 * (static_cast<std::size_t>(plan.tiles) + 1);
+  plan.items = {ScratchFor<PlacedMarker>(scratch.items, frame.memory, count), count};
+  plan.entries = ScratchFor<std::uint32_t>(scratch.lists, frame.memory, 2 * count);
+  plan.starts = ScratchFor<std::uint32_t>(scratch.starts, frame.memory, plan.ranges * plan.range_words);
+}
+
 void AwaitCount(const std::atomic<std::uint32_t>& done, std::uint32_t count) {
   for (int spins = 0; done.load(std::memory_order_acquire) < count; ++spins) {
     if (spins < 4096) {

@@ -246,47 +246,71 @@ void ListMarkersByTile(std::span<const PlacedMarker> items, std::size_t begin, s
 // Waits until `done` reaches `count` (the other workers' share of a step in progress).
 void AwaitCount(const std::atomic<std::uint32_t>& done, std::uint32_t count);
 
-template <class Place, class StartTile>
-void PlaceAndDrawMarkers(const FrameInput& frame, std::size_t count, Place&& place, StartTile&& start_tile) {
-  const int height = std::max(frame.planes.height, 0);
-  const int tiles = (height + kMarkerTileRows - 1) / kMarkerTileRows;
-  const std::uint32_t workers = OverlayBandCount();
-  constexpr std::size_t kRange = 1024;
-  const auto ranges = static_cast<std::uint32_t>(std::clamp<std::size_t>(count / kRange, 1, 4 * workers));
-  // Each range's tile starts, then room for as many cursors while it lists.
-  const std::size_t range_words = 2 * (static_cast<std::size_t>(tiles) + 1);
-  const std::span<PlacedMarker> items(ScratchFor<PlacedMarker>(frame.scratch.overlay_items, frame.memory, count),
-                                      count);
-  std::uint32_t* entries = ScratchFor<std::uint32_t>(frame.scratch.overlay_lists, frame.memory, 2 * count);
-  std::uint32_t* starts = ScratchFor<std::uint32_t>(frame.scratch.overlay_starts, frame.memory, ranges * range_words);
-  const OverlayPlanes planes = OverlayPlanesOf(frame.planes);
-  const std::uint64_t n = count;
+// The state of one such draw: the scratch and the ranges and tiles still to take. Made on the
+// frame thread (PlanMarkers obtains the scratch); PlaceMarkerRanges may then run on any workers,
+// also beside other work (the raster pass), and DrawMarkerTiles finishes on the frame's workers.
+struct MarkerPlan {
+  std::span<PlacedMarker> items;
+  std::uint32_t* entries = nullptr;
+  std::uint32_t* starts = nullptr;
+  std::size_t range_words = 0;
+  std::uint32_t ranges = 0;
+  int tiles = 0, height = 0;
   std::atomic<std::uint32_t> next_range{0}, placed{0};
   std::atomic<int> next_tile{0};
+};
+// The plan of count markers, its scratch in the three blocks given (the overlays' own by default).
+struct MarkerScratch {
+  Block<std::uint8_t>& items;
+  Block<std::uint8_t>& lists;
+  Block<std::uint8_t>& starts;
+};
+void PlanMarkers(const FrameInput& frame, std::size_t count, const MarkerScratch& scratch, MarkerPlan& plan);
+
+// Takes ranges until none is left: place(items, begin, end), then the range's lists.
+template <class Place>
+void PlaceMarkerRanges(MarkerPlan& plan, Place&& place) {
+  const std::uint64_t n = plan.items.size();
+  for (std::uint32_t r = plan.next_range.fetch_add(1, std::memory_order_relaxed); r < plan.ranges;
+       r = plan.next_range.fetch_add(1, std::memory_order_relaxed)) {
+    const std::size_t begin = n * r / plan.ranges, end = n * (r + 1) / plan.ranges;
+    place(plan.items, begin, end);
+    ListMarkersByTile(plan.items, begin, end, plan.height, plan.tiles, plan.starts + r * plan.range_words,
+                      plan.entries);
+    plan.placed.fetch_add(1, std::memory_order_release);
+  }
+}
+
+// On the frame's workers: the ranges not yet placed, then, once every range is, the tiles.
+template <class Place, class StartTile>
+void DrawMarkerTiles(const FrameInput& frame, MarkerPlan& plan, Place&& place, StartTile&& start_tile) {
+  const OverlayPlanes planes = OverlayPlanesOf(frame.planes);
   frame.workers.Spread(
       [&](std::uint32_t) {
-        for (std::uint32_t r = next_range.fetch_add(1, std::memory_order_relaxed); r < ranges;
-             r = next_range.fetch_add(1, std::memory_order_relaxed)) {
-          const std::size_t begin = n * r / ranges, end = n * (r + 1) / ranges;
-          place(items, begin, end);
-          ListMarkersByTile(items, begin, end, height, tiles, starts + r * range_words, entries);
-          placed.fetch_add(1, std::memory_order_release);
-        }
+        PlaceMarkerRanges(plan, place);
         // Every range is taken: the tiles start once those still being placed are done.
-        AwaitCount(placed, ranges);
-        for (int t = next_tile.fetch_add(1, std::memory_order_relaxed); t < tiles;
-             t = next_tile.fetch_add(1, std::memory_order_relaxed)) {
+        AwaitCount(plan.placed, plan.ranges);
+        for (int t = plan.next_tile.fetch_add(1, std::memory_order_relaxed); t < plan.tiles;
+             t = plan.next_tile.fetch_add(1, std::memory_order_relaxed)) {
           OverlayPlanes tile = planes;
           tile.row_begin = t * kMarkerTileRows;
-          tile.row_end = std::min(height, tile.row_begin + kMarkerTileRows);
+          tile.row_end = std::min(plan.height, tile.row_begin + kMarkerTileRows);
           start_tile(tile);
-          for (std::uint32_t r = 0; r < ranges; ++r) {
-            const std::uint32_t* s = starts + r * range_words;
-            for (std::uint32_t k = s[t]; k < s[t + 1]; ++k) DrawPlacedMarker(tile, items[entries[k]]);
+          for (std::uint32_t r = 0; r < plan.ranges; ++r) {
+            const std::uint32_t* s = plan.starts + r * plan.range_words;
+            for (std::uint32_t k = s[t]; k < s[t + 1]; ++k) DrawPlacedMarker(tile, plan.items[plan.entries[k]]);
           }
         }
       },
-      workers);
+      OverlayBandCount());
+}
+
+template <class Place, class StartTile>
+void PlaceAndDrawMarkers(const FrameInput& frame, std::size_t count, Place&& place, StartTile&& start_tile) {
+  MarkerPlan plan;
+  PlanMarkers(frame, count, {frame.scratch.overlay_items, frame.scratch.overlay_lists, frame.scratch.overlay_starts},
+              plan);
+  DrawMarkerTiles(frame, plan, place, start_tile);
 }
 
 // The segments of one colour (normals, collided edges) need no tiles: their order does not change

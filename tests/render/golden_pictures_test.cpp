@@ -137,13 +137,12 @@ struct GoldenScene {
     std::fill_n(s.arena.depth_buffer, s.arena.depth_buffer_bytes / 4, kPoison);
   }
 
-  // The frame cycle's part: the PickBuffer cleared, the frame render, the edit markers.
+  // The frame cycle's part: the PickBuffer cleared, the frame render (the edit markers with it).
   test::GoldenPicture Draw(bool overlay) {
     const std::size_t n = v.Pixels();
     std::fill_n(v.s.arena.pick_buffer, n, 0xFFFFFFFFu);
     const render::FrameInput frame = app::FrameInputOf(v.s);
     if (FrameRender(frame).submitted) app::SetOption(v.s.panel, app::Submit::Idle);
-    if (frame.options.edit_mode != EditMode::Off) render::DrawEditMarkers(frame);
     test::GoldenPicture picture{v.W(), v.H(), {v.s.arena.color_buffer, v.s.arena.color_buffer + n}, {}};
     const std::size_t layers = v.s.panel.State(Button::DrModel) == 19 ? 4 : 1;
     picture.other.assign(v.s.arena.depth_buffer, v.s.arena.depth_buffer + layers * n);
