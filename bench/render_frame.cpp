@@ -19,7 +19,8 @@
 //
 // BM_Overlay times each overlay over a "Flat Shading" frame: median_ms with it, frame_ms the same
 // frames without it, overlay_ms their difference and overlay_ratio that over frame_ms (cpu_ratio
-// the same from the process's processor time); --dump
+// the same from the process's processor time; run_ratio the same from runs of 25 frames with and
+// 25 without, as an overlay left on is drawn); --dump
 // writes the last frame with the overlay as PREFIX<100 + overlay>.png.
 //
 // BM_Band times one raster worker's band alone on the calling thread (the fillers without the
@@ -406,6 +407,17 @@ void BM_Overlay(benchmark::State& state) {
     without_cpu.push_back(c1 - c0);
     with_cpu.push_back(c2 - c1);
   }
+  // The same in runs of 25 frames each way, as an overlay left on is drawn: frames follow frames
+  // of their own kind, so that what a frame's overlay leaves to the next frame counts too.
+  std::vector<double> run_with, run_without;
+  for (int round = 0; round < 8; ++round)
+    for (int on = 0; on < 2; ++on)
+      for (int f = 0; f < 25; ++f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        OverlayFrame(b, kind, on != 0, k++);
+        const double ms = Ms(std::chrono::steady_clock::now() - t0);
+        if (f != 0) (on != 0 ? run_with : run_without).push_back(ms);
+      }
   b.Dump(100 + static_cast<int>(kind));
   SetOverlay(s.panel, kind, false);
   s.panel.SetOn(app::Button::Culling, false);
@@ -417,6 +429,8 @@ void BM_Overlay(benchmark::State& state) {
   // The same from the processor time of all threads: steadier than the clock on a busy machine.
   const double with_cpu_ms = Median(with_cpu), without_cpu_ms = Median(without_cpu);
   state.counters["cpu_ratio"] = (with_cpu_ms - without_cpu_ms) / without_cpu_ms;
+  const double run_with_ms = Median(run_with), run_without_ms = Median(run_without);
+  state.counters["run_ratio"] = (run_with_ms - run_without_ms) / run_without_ms;
   state.SetLabel(std::string(kOverlayNames[static_cast<int>(kind)]) + " over mode 1");
 }
 
