@@ -11,9 +11,9 @@
 #include "platform/cpu.h"
 #include "raster/float_depth_walker.h"
 #include "render/drawing_models.h"
+#include "render/edit_overlay.h"
 #include "render/geometry.h"
 #include "render/motion_blur.h"
-#include "render/edit_overlay.h"
 #include "render/overlays.h"
 
 namespace varnel::render {
@@ -174,9 +174,9 @@ pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::
   return s;
 }
 
-// The raster workers of the frame: four when "Ray shdows" is on, otherwise the row's count.
-// The raster workers; with `beside`, the mesh-edit markers are placed by more workers at the same
-// time (the raster pass leaves most processors idle, and the markers wait for it only to be drawn).
+// The raster workers of the frame: four when "Ray shdows" is on, otherwise the row's count. With
+// `beside`, more workers place the mesh-edit markers at the same time (the raster pass leaves most
+// processors idle, and the markers need it done only to be drawn).
 void DispatchRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, const raster::RasterScene& scene,
                            EditMarkerPlan* beside = nullptr) {
   const platform::WorkerRoutine routine = [&scene](std::uint32_t parameter) { raster::RasterWorker(scene, parameter); };
