@@ -24,16 +24,11 @@ struct AttributeEdge {
   __m128 uv = _mm_setzero_ps(), uv_step = _mm_setzero_ps();  // (u, v, 0, 0)
 };
 
-struct SpanEnd {
-  int x = 0;
-  PixelEnd end;
-};
-
 struct AttributePolicy {
   using Vertex = PixelEnd;
   using Edge = AttributeEdge;
   using Side = raster::walk::RowOf<AttributeEdge>;
-  using End = SpanEnd;
+  using End = PixelSpanEnd;
 
   // An edge of dy rows from a to b; with dy = 0 it draws no rows and its steps stay 0.
   static Edge EdgeOf(raster::PackedPoint pa, const PixelEnd& a, raster::PackedPoint pb, const PixelEnd& b) {
@@ -51,7 +46,7 @@ struct AttributePolicy {
   static Side Start(const Edge& e, raster::PackedPoint, const Vertex&, std::int32_t k) { return {e, k}; }
   static void Step(Side& s, const Edge&) { ++s.k; }
   static End EndOf(const Side& s) {
-    SpanEnd out;
+    PixelSpanEnd out;
     const AttributeEdge& e = s.edge;
     const __m128 k = _mm_set1_ps(static_cast<float>(s.k));
     out.x = e.xz.x.XAt(s.k) >> raster::fixed::kEdge22_10;
@@ -86,7 +81,7 @@ void AttributeWalker(const raster::PackedPoint (&points)[3], const PixelEnd (&en
 template <class RowFn>
 void WalkAttributes(const raster::PackedPoint (&points)[3], const PixelEnd (&ends)[3], raster::RowRange rows,
                     RowFn&& row) {
-  raster::WalkTriangle<walk::AttributePolicy>(points, ends, rows, [&](int y, const walk::SpanEnd& a, const walk::SpanEnd& b) {
+  raster::WalkTriangle<walk::AttributePolicy>(points, ends, rows, [&](int y, const PixelSpanEnd& a, const PixelSpanEnd& b) {
     row(y, a.x, a.end, b.x, b.end);
   });
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "pixel/pixel_spans.h"
 #include "platform/cpu.h"
 #include "raster/float_depth_walk.h"
 #include "raster/triangle_walk.h"
@@ -23,16 +24,11 @@ struct FurEdge {
   PixelEnd start, step;
 };
 
-struct FurEnd {
-  int x = 0;
-  PixelEnd end;
-};
-
 struct FurPolicy {
   using Vertex = PixelEnd;
   using Edge = FurEdge;
   using Side = raster::walk::RowOf<FurEdge>;
-  using End = FurEnd;
+  using End = PixelSpanEnd;
 
   static Edge EdgeOf(raster::PackedPoint pa, const PixelEnd& a, raster::PackedPoint pb, const PixelEnd& b) {
     FurEdge e;
@@ -83,7 +79,7 @@ void FurWalker(const raster::PackedPoint (&points)[3], const PixelEnd (&ends)[3]
   FurSpanRow row;
   row.target = &target;
   raster::WalkTriangle<FurPolicy>(points, ends, {target.region.y_min, target.region.y_max},
-                                  [&](int y, const FurEnd& a, const FurEnd& b) {
+                                  [&](int y, const PixelSpanEnd& a, const PixelSpanEnd& b) {
                                     row.y = y;
                                     row.x_a = a.x;
                                     row.a = a.end;

@@ -28,6 +28,11 @@ struct PixelEnd {
   Vec4 normal;
   float u = 0, v = 0, z = 0;
 };
+// A span end as the triangle walks give it: the column and the end there.
+struct PixelSpanEnd {
+  int x = 0;
+  PixelEnd end;
+};
 
 // What every row of one worker shares: its region, the planes and what the spans read. The
 // region lies inside the view of width x height pixels; pixel (x, y) of every plane is at
