@@ -17,7 +17,8 @@ namespace varnel::raster {
 
 namespace {
 
-inline std::uint32_t* Row(std::uint32_t* image, int width, int y) {
+template <class Pixel>
+inline Pixel* Row(Pixel* image, int width, int y) {
   return image + static_cast<std::ptrdiff_t>(y) * width;
 }
 
@@ -91,8 +92,8 @@ inline Stepped Step24_8(int start, int end, int n) { return {start * 256, (end -
 
 // LineRunRows with its pixels written by store(pixel) one at a time, or by fill(first, last) for
 // the runs of more than two pixels of a shallow line.
-template <class Store, class Fill>
-inline void LineRunRowsWith(int x0, int y0, int x1, int y1, std::uint32_t* image, int width, int row_begin,
+template <class Pixel, class Store, class Fill>
+inline void LineRunRowsWith(int x0, int y0, int x1, int y1, Pixel* image, int width, int row_begin,
                             int row_end, Store&& store, Fill&& fill) {
   if (y0 > y1) {
     std::swap(x0, x1);
@@ -103,7 +104,7 @@ inline void LineRunRowsWith(int x0, int y0, int x1, int y1, std::uint32_t* image
   const RunStart r = StartRuns(x0, y0, x1, y1, row_begin, row_end);
   if (r.first > r.last) return;
   if (r.step > -65536 && r.step < 65536) {
-    std::uint32_t* row = Row(image, width, r.first);
+    Pixel* row = Row(image, width, r.first);
     std::int64_t p = r.p;
     for (int y = r.first; y <= r.last; ++y, row += width) {
       const std::int64_t q = p + r.step;
@@ -113,7 +114,7 @@ inline void LineRunRowsWith(int x0, int y0, int x1, int y1, std::uint32_t* image
     return;
   }
   WalkRuns(x0, y0, x1, y1, row_begin, row_end, [&](int y, Columns c, std::int64_t) {
-    std::uint32_t* row = Row(image, width, y);
+    Pixel* row = Row(image, width, y);
     // Most runs of a steep line are a pixel or two: stored one by one, without a fill's set-up.
     if (c.end - c.begin <= 2) {
       store(row + c.begin);
@@ -138,6 +139,25 @@ void LineRunShared(int x0, int y0, int x1, int y1, std::uint32_t colour, std::ui
   LineRunRowsWith(x0, y0, x1, y1, image, width, INT_MIN, INT_MAX, store, [&](std::uint32_t* first, std::uint32_t* last) {
     for (; first < last; ++first) store(first);
   });
+}
+
+void LineRunMask(int x0, int y0, int x1, int y1, std::uint8_t* mask, int width) {
+  auto store = [](std::uint8_t* p) { std::atomic_ref<std::uint8_t>(*p).store(1, std::memory_order_relaxed); };
+  LineRunRowsWith(x0, y0, x1, y1, mask, width, INT_MIN, INT_MAX, store, [&](std::uint8_t* first, std::uint8_t* last) {
+    for (; first < last; ++first) store(first);
+  });
+}
+
+void FillMarked(const std::uint8_t* mask, std::uint32_t* image, std::size_t count, std::uint32_t colour) {
+  std::size_t i = 0;
+  // Sixteen pixels at a time: most of a view is unmarked, and skipped a vector at once.
+  for (; i + 16 <= count; i += 16) {
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+    auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128()))) ^ 0xFFFFu;
+    for (; bits != 0; bits &= bits - 1) image[i + static_cast<unsigned>(__builtin_ctz(bits))] = colour;
+  }
+  for (; i < count; ++i)
+    if (mask[i] != 0) image[i] = colour;
 }
 
 void LineRun(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width) {

@@ -6,6 +6,7 @@
 // has there, so that workers drawing one band of rows each draw every line whole.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "math/vec.h"
@@ -28,6 +29,11 @@ void LineRunRows(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint
 // pixel is stored on its own as a relaxed atomic, so that two lines crossing on different threads
 // leave the crossing pixel in that colour, whichever stores last. The same pixels as LineRun.
 void LineRunShared(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width);
+// LineRun's pixels marked in a byte mask of the image (1 at each; `width` bytes a row), each byte
+// by a relaxed atomic store, so that other threads may mark lines into the same mask at once.
+void LineRunMask(int x0, int y0, int x1, int y1, std::uint8_t* mask, int width);
+// Every pixel i < count whose mask byte is not 0 takes the colour.
+void FillMarked(const std::uint8_t* mask, std::uint32_t* image, std::size_t count, std::uint32_t colour);
 // The box of the bounded LineRun: every coordinate c in 2 <= c <= width - 1 (x) or height - 1 (y).
 inline bool InsideLineBox(int x0, int y0, int x1, int y1, int width, int height) {
   auto inside = [](int c, int upper) { return c >= 2 && c <= upper - 1; };
