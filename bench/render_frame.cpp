@@ -19,8 +19,9 @@
 //
 // BM_Overlay times each overlay over a "Flat Shading" frame: median_ms with it, frame_ms the same
 // frames without it, overlay_ms their difference and overlay_ratio that over frame_ms (cpu_ratio
-// the same from the process's processor time; run_ratio the same from runs of 25 frames with and
-// 25 without, as an overlay left on is drawn); --dump
+// the same from the process's processor time; run_ratio the same from 16 runs of 25 frames with
+// and 16 of 25 without, as an overlay left on is drawn, from the medians run_with_ms and
+// run_without_ms); --dump
 // writes the last frame with the overlay as PREFIX<100 + overlay>.png.
 //
 // BM_Band times one raster worker's band alone on the calling thread (the fillers without the
@@ -410,7 +411,7 @@ void BM_Overlay(benchmark::State& state) {
   // The same in runs of 25 frames each way, as an overlay left on is drawn: frames follow frames
   // of their own kind, so that what a frame's overlay leaves to the next frame counts too.
   std::vector<double> run_with, run_without;
-  for (int round = 0; round < 8; ++round)
+  for (int round = 0; round < 16; ++round)
     for (int on = 0; on < 2; ++on)
       for (int f = 0; f < 25; ++f) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -431,6 +432,8 @@ void BM_Overlay(benchmark::State& state) {
   state.counters["cpu_ratio"] = (with_cpu_ms - without_cpu_ms) / without_cpu_ms;
   const double run_with_ms = Median(run_with), run_without_ms = Median(run_without);
   state.counters["run_ratio"] = (run_with_ms - run_without_ms) / run_without_ms;
+  state.counters["run_with_ms"] = run_with_ms;
+  state.counters["run_without_ms"] = run_without_ms;
   state.SetLabel(std::string(kOverlayNames[static_cast<int>(kind)]) + " over mode 1");
 }
 

@@ -41,7 +41,7 @@ void PlaceEditMarkers(int width, int height, EditMode mode, bool culling, const 
                       std::span<PlacedMarker> out, std::size_t begin, std::size_t end);
 
 // The frame's edit markers for frame.options.edit_mode ("culling" from the options), placed and
-// drawn on the workers in tiles of rows (PlaceAndDrawMarkers); frame thread. FrameRender draws
+// drawn on the workers in tiles of rows (a MarkerPlan); frame thread. FrameRender draws
 // them last, having placed them beside its raster pass: PlanEditMarkers (frame thread, after
 // the screen positions are final), PlaceEditMarkerRanges (on any workers, beside other work),
 // then DrawEditMarkers(frame, plan) (frame thread: what is not placed yet, then the tiles).

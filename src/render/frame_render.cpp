@@ -20,7 +20,7 @@ namespace varnel::render {
 
 namespace {
 
-// The workers placing the mesh-edit markers beside the raster pass.
+// The workers preparing the overlays beside the raster pass.
 constexpr std::uint32_t kPlacingWorkers = 4;
 
 // The mesh can be transformed and drawn: every array the frame touches holds the counts.
@@ -174,21 +174,48 @@ pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::
   return s;
 }
 
+// The overlay work that runs beside the raster pass, each needing the pass done only to be drawn:
+// the normals, collided edges and inside-vertex marks marked in their masks, the chunk and
+// mesh-edit markers placed.
+struct Beside {
+  ColourMaskPlan* normals = nullptr;
+  ColourMaskPlan* collided_edges = nullptr;
+  ChunkMarkerPlan* chunk_markers = nullptr;
+  ColourMaskPlan* inside_vertices = nullptr;
+  EditMarkerPlan* edit_markers = nullptr;
+  bool Any() const { return normals || collided_edges || chunk_markers || inside_vertices || edit_markers; }
+  // In the order they are drawn in.
+  void Run() const {
+    if (normals) MarkColourMask(*normals);
+    if (collided_edges) MarkColourMask(*collided_edges);
+    if (chunk_markers) PlaceChunkMarkerRanges(*chunk_markers);
+    if (inside_vertices) MarkColourMask(*inside_vertices);
+    if (edit_markers) PlaceEditMarkerRanges(*edit_markers);
+  }
+};
+
+// The overlays of the frame, planned to be prepared beside the raster pass.
+struct OverlayPlans {
+  ColourMaskPlan normals, collided_edges, inside_vertices;
+  ChunkMarkerPlan chunk_markers;
+  EditMarkerPlan edit_markers;
+  Beside beside;
+};
+
 // The raster workers of the frame: four when "Ray shdows" is on, otherwise the row's count. With
-// `beside`, more workers place the mesh-edit markers at the same time (the raster pass leaves most
-// processors idle, and the markers need it done only to be drawn).
+// work `beside`, more workers do it at the same time (the raster pass leaves most processors
+// idle).
 void DispatchRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, const raster::RasterScene& scene,
-                           EditMarkerPlan* beside = nullptr) {
+                           const Beside& beside = {}) {
   const platform::WorkerRoutine routine = [&scene](std::uint32_t parameter) { raster::RasterWorker(scene, parameter); };
   const int count = RasterWorkerCount(frame.options, row);
-  if (beside) {
+  if (beside.Any()) {
     const auto raster_workers = static_cast<std::uint32_t>(std::max(count, 1));
     frame.workers.Spread(
         [&](std::uint32_t i) {
-          if (i < raster_workers)
-            routine(i);
-          else
-            PlaceEditMarkerRanges(*beside);
+          // A raster worker done with its band takes what is left beside.
+          if (i < raster_workers) routine(i);
+          beside.Run();
         },
         std::min(raster_workers + kPlacingWorkers, OverlayBandCount()));
     return;
@@ -217,7 +244,7 @@ void SetBandClears(const FrameInput& frame, const DrawingModelRow& row, raster::
   scene.clear_pick = scene.pick != nullptr && frame.planes.pick_clear;
 }
 
-void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool bands, EditMarkerPlan* beside) {
+void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool bands, const Beside& beside) {
   raster::RasterScene scene = RasterSceneOf(frame, frame.options.render_mode);
   if (row.fill.path == raster::RasterPath::VertexRecords) {
     const std::uint32_t v = frame.mesh.vertex_count, f = frame.mesh.face_count;
@@ -274,13 +301,47 @@ void BakeEdits(const FrameInput& frame, const Mat3& view_transform, FrameResult&
 // markers (the others draw colour only, or the HandleMap).
 bool DrawsPicks(const FrameOptions& o) { return o.bezier_overlay || o.chunk_markers || o.edit_markers; }
 
-void DrawOverlays(const FrameInput& frame) {
+void DrawOverlays(const FrameInput& frame, OverlayPlans& plans) {
   const FrameOptions& o = frame.options;
+  const Beside& beside = plans.beside;
   if (o.bezier_overlay) DrawBezierOverlay(frame);
-  if (o.collided_edges) DrawCollidedEdges(frame);
-  if (o.chunk_markers) DrawChunkMarkers(frame);
-  if (o.inside_vertex_marks) DrawInsideVertexMarks(frame);
+  if (beside.collided_edges)
+    FillColourMask(frame, plans.collided_edges);
+  else if (o.collided_edges)
+    DrawCollidedEdges(frame);
+  if (beside.chunk_markers)
+    DrawChunkMarkers(frame, plans.chunk_markers);
+  else if (o.chunk_markers)
+    DrawChunkMarkers(frame);
+  if (beside.inside_vertices)
+    FillColourMask(frame, plans.inside_vertices);
+  else if (o.inside_vertex_marks)
+    DrawInsideVertexMarks(frame);
   if (o.texture_area) DrawTextureArea(frame);
+}
+
+// The plans of the overlays prepared beside the raster pass (none without one); frame thread,
+// once the screen positions are final. The mesh-edit markers are planned for every pass: they
+// are drawn from their plan in any case.
+void PlanOverlays(const FrameInput& frame, bool raster_pass, OverlayPlans& plans) {
+  const FrameOptions& o = frame.options;
+  FrameScratch& scratch = frame.scratch;
+  Beside& beside = plans.beside;
+  if (o.edit_markers && PlanEditMarkers(frame, plans.edit_markers)) beside.edit_markers = &plans.edit_markers;
+  if (!raster_pass) return;
+  if (const std::optional<OneColourSource> normals = NormalsSource(frame, o.normals)) {
+    PlanColourMask(frame, *normals, scratch.normal_mask, &scratch.normal_items, plans.normals);
+    beside.normals = &plans.normals;
+  }
+  if (const std::optional<OneColourSource> edges = o.collided_edges ? CollidedEdgesSource(frame) : std::nullopt) {
+    PlanColourMask(frame, *edges, scratch.edge_mask, &scratch.edge_items, plans.collided_edges);
+    beside.collided_edges = &plans.collided_edges;
+  }
+  if (o.chunk_markers && PlanChunkMarkers(frame, plans.chunk_markers)) beside.chunk_markers = &plans.chunk_markers;
+  if (const std::optional<OneColourSource> inside = o.inside_vertex_marks ? InsideVerticesSource(frame) : std::nullopt) {
+    PlanColourMask(frame, *inside, scratch.inside_mask, nullptr, plans.inside_vertices);
+    beside.inside_vertices = &plans.inside_vertices;
+  }
 }
 
 }  // namespace
@@ -382,31 +443,35 @@ FrameResult FrameRender(const FrameInput& frame) {
   // 6. and 7. The mesh-edit drag, then centring.
   ApplyEditDrag(frame);
   CentreScreenVertices(frame, geometry);
-  // The mesh-edit markers, drawn last over everything, are placed from here on.
-  EditMarkerPlan edit_markers;
-  const bool edit = options.edit_markers && PlanEditMarkers(frame, edit_markers);
+  // The overlays are prepared from here on, beside the raster pass.
+  const bool per_pixel = row.fill.path == raster::RasterPath::None && row.span;
+  OverlayPlans overlays;
+  PlanOverlays(frame, !per_pixel, overlays);
 
   // 8. The pre-pass of the models that need one, and the per-pixel workers of those lit per pixel.
   if (prepass) RunPrepass(frame, row, true);
-  if (row.fill.path == raster::RasterPath::None && row.span) {
+  if (per_pixel) {
     pixel::FragmentStore fragments;
     if (row.prepass == pixel::SpanFiller::CoverageCount) fragments = BuildFragmentStore(frame, n);
     const pixel::PixelScene scene = PixelSceneOf(frame, options.render_mode, fragments);
     frame.workers.FanOut([&scene](std::uint32_t parameter) { pixel::PixelWorker(scene, parameter); }, 0);
   } else {
     // 9. Rasterisation.
-    RunRasterWorkers(frame, row, bands, edit ? &edit_markers : nullptr);
+    RunRasterWorkers(frame, row, bands, overlays.beside);
   }
 
   // 10. Normals.
-  if (options.normals != NormalsOverlay::Off) DrawNormals(frame, options.normals);
+  if (overlays.beside.normals)
+    FillColourMask(frame, overlays.normals);
+  else
+    DrawNormals(frame, options.normals);
 
   // 11. Baking of the screen-space edits.
   if (options.submit || frame.edit.bake_request) BakeEdits(frame, matrices.view_transform, result);
 
   // 12. Overlays, and last the mesh-edit markers.
-  DrawOverlays(frame);
-  if (edit) DrawEditMarkers(frame, edit_markers);
+  DrawOverlays(frame, overlays);
+  if (overlays.beside.edit_markers) DrawEditMarkers(frame, overlays.edit_markers);
   return result;
 }
 

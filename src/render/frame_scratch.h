@@ -24,6 +24,13 @@ struct FrameScratch {
   Block<std::uint8_t> edit_marker_items;
   Block<std::uint8_t> edit_marker_lists;
   Block<std::uint8_t> edit_marker_starts;
+  // The normals, collided edges and inside-vertex marks, marked in masks of the view while the
+  // frame draws (the segments placed first).
+  Block<std::uint8_t> normal_items;
+  Block<std::uint8_t> normal_mask;
+  Block<std::uint8_t> edge_items;
+  Block<std::uint8_t> edge_mask;
+  Block<std::uint8_t> inside_mask;
 };
 
 // Room for count elements of T in the block (64-byte aligned, as every block is); the contents

@@ -4,6 +4,7 @@
 #include "render/overlays.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -56,6 +57,11 @@ inline bool InsideNetBox(const OverlayPlanes& planes, ScreenPixel p) {
 
 inline ScreenPixel Pixel(const Vec3& p) { return RoundPixel(p.x, p.y); }
 
+// The inside-vertex marks' box: 4 <= c < W - 4 (x) or H - 4 (y).
+inline bool InsideMarkBox(int width, int height, ScreenPixel p) {
+  return p.x >= 4 && p.x < width - 4 && p.y >= 4 && p.y < height - 4;
+}
+
 inline PlacedSegment Placed(ScreenPixel a, ScreenPixel b) {
   return {static_cast<std::int16_t>(a.x), static_cast<std::int16_t>(a.y), static_cast<std::int16_t>(b.x),
           static_cast<std::int16_t>(b.y)};
@@ -80,6 +86,11 @@ std::vector<Item> PlaceAll(std::size_t count, Place&& place) {
   return items;
 }
 
+// The mask of a segment draw is cleared in pieces of this many bytes, its elements placed and
+// marked in ranges of this many.
+constexpr std::size_t kMaskClearBytes = 64 * 1024;
+constexpr std::size_t kSegmentRange = 1024;
+
 }  // namespace
 
 std::uint32_t OverlayBandCount() {
@@ -89,7 +100,7 @@ std::uint32_t OverlayBandCount() {
 }
 
 void ListMarkersByTile(std::span<const PlacedMarker> items, std::size_t begin, std::size_t end, int height,
-                       int tiles, std::uint32_t* starts, std::uint32_t* entries) {
+                       int tiles, std::uint32_t* starts, PlacedMarker* entries) {
   std::uint32_t* cursor = starts + tiles + 1;
   std::fill(cursor, cursor + tiles, 0u);
   // The tiles t0 .. t1 of a marker's rows in the view (t0 > t1: none).
@@ -113,7 +124,7 @@ void ListMarkersByTile(std::span<const PlacedMarker> items, std::size_t begin, s
   for (std::size_t i = begin; i < end; ++i) {
     int t0, t1;
     tiles_of(items[i], t0, t1);
-    for (int t = t0; t <= t1; ++t) entries[cursor[t]++] = static_cast<std::uint32_t>(i);
+    for (int t = t0; t <= t1; ++t) entries[cursor[t]++] = items[i];
   }
 }
 
@@ -125,7 +136,7 @@ void PlanMarkers(const FrameInput& frame, std::size_t count, const MarkerScratch
   // Each range's tile starts, then room for as many cursors while it lists.
   plan.range_words = 2 * (static_cast<std::size_t>(plan.tiles) + 1);
   plan.items = {ScratchFor<PlacedMarker>(scratch.items, frame.memory, count), count};
-  plan.entries = ScratchFor<std::uint32_t>(scratch.lists, frame.memory, 2 * count);
+  plan.entries = ScratchFor<PlacedMarker>(scratch.lists, frame.memory, 2 * count);
   plan.starts = ScratchFor<std::uint32_t>(scratch.starts, frame.memory, plan.ranges * plan.range_words);
 }
 
@@ -334,7 +345,7 @@ void DrawInsideVertexMarks(const OverlayPlanes& planes, std::span<const Vec3> sc
   for (std::size_t v = 0; v < count; ++v) {
     if (MarkSet(inside_vertex_marks, v)) continue;
     const ScreenPixel p = Pixel(screen[v]);
-    if (!(p.x >= 4 && p.x < planes.width - 4 && p.y >= 4 && p.y < planes.height - 4)) continue;
+    if (!InsideMarkBox(planes.width, planes.height, p)) continue;
     const Rows rows = SquareRows(planes, p.y - 1, p.y + 1);
     for (int y = rows.begin; y < rows.end; ++y) std::fill_n(planes.color + Index(planes, p.x - 1, y), 3, kInsideVertexColour);
   }
@@ -383,34 +394,193 @@ namespace {
 // A bit array with all the bytes it holds.
 std::span<const std::uint8_t> Marks(const Block<std::uint8_t>& marks) { return {marks.data(), marks.capacity()}; }
 
+// The inside-vertex marks of the vertices begin .. end - 1 in a mask (each byte a relaxed atomic
+// store: squares of two workers may share bytes).
+void MarkInsideVertices(const OneColourSource& s, std::uint8_t* mask, std::size_t begin, std::size_t end) {
+  const auto width = static_cast<std::size_t>(s.width);
+  for (std::size_t v = begin; v < end; ++v) {
+    if (MarkSet(s.marks, v)) continue;
+    const ScreenPixel p = RoundPixel(s.screen[v].x, s.screen[v].y);
+    if (!InsideMarkBox(s.width, s.height, p)) continue;
+    std::uint8_t* row = mask + static_cast<std::size_t>(p.y - 1) * width + static_cast<std::size_t>(p.x - 1);
+    for (int y = 0; y < 3; ++y, row += width)
+      for (int x = 0; x < 3; ++x) std::atomic_ref<std::uint8_t>(row[x]).store(1, std::memory_order_relaxed);
+  }
+}
+
+// The rows of tile t of a view's mask and picture: t kMarkerTileRows .. (t + 1) kMarkerTileRows - 1.
+std::size_t TileStart(int t, int height, std::size_t width) {
+  return static_cast<std::size_t>(std::min(t * kMarkerTileRows, height)) * width;
+}
+
 }  // namespace
 
 OverlayPlanes OverlayPlanesOf(const ViewPlanes& planes) {
   return {planes.color, planes.pick, planes.handle_map, planes.handle_map_bytes, planes.width, planes.height};
 }
 
-void DrawNormals(const FrameInput& frame, NormalsOverlay kind) {
-  const MeshStore& m = frame.mesh;
-  const int w = frame.planes.width, h = frame.planes.height;
-  const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
-  if (kind == NormalsOverlay::Faces) {
-    const std::span<const Face> faces = HeldSpan(m.faces, m.face_count);
-    const std::span<const Vec3> normals = HeldSpan(m.rotated_face_normals, m.face_count);
-    PlaceAndDrawSegments(
-        frame, faces.size(),
-        [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
-          PlaceFaceNormals(w, h, screen, faces, normals, out, b, e);
-        },
-        kNormalColour);
-  } else if (kind == NormalsOverlay::Vertices) {
-    const std::span<const Vec3> normals = HeldSpan(m.rotated_vertex_normals, m.vertex_count);
-    PlaceAndDrawSegments(
-        frame, screen.size(),
-        [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
-          PlaceVertexNormals(w, h, screen, normals, out, b, e);
-        },
-        kNormalColour);
+std::size_t OneColourSource::Count() const {
+  switch (kind) {
+    case OneColourKind::FaceNormals: return faces.size();
+    case OneColourKind::VertexNormals: return screen.size();
+    case OneColourKind::CollidedEdges: return edges.size();
+    case OneColourKind::InsideVertices: return std::min(screen.size(), marks.size() * 8);
   }
+  return 0;
+}
+
+std::uint32_t OneColourSource::Colour() const {
+  switch (kind) {
+    case OneColourKind::FaceNormals:
+    case OneColourKind::VertexNormals: return kNormalColour;
+    case OneColourKind::CollidedEdges: return kNetColour;
+    case OneColourKind::InsideVertices: return kInsideVertexColour;
+  }
+  return 0;
+}
+
+void PlaceSegments(const OneColourSource& s, std::span<PlacedSegment> out, std::size_t begin, std::size_t end) {
+  switch (s.kind) {
+    case OneColourKind::FaceNormals: PlaceFaceNormals(s.width, s.height, s.screen, s.faces, s.normals, out, begin, end); break;
+    case OneColourKind::VertexNormals: PlaceVertexNormals(s.width, s.height, s.screen, s.normals, out, begin, end); break;
+    case OneColourKind::CollidedEdges: PlaceCollidedEdges(s.width, s.height, s.screen, s.edges, s.marks, out, begin, end); break;
+    case OneColourKind::InsideVertices: break;
+  }
+}
+
+namespace {
+
+// A source of the kind on the frame's view and screen positions.
+OneColourSource SourceOf(const FrameInput& frame, OneColourKind kind) {
+  OneColourSource s;
+  s.kind = kind;
+  s.width = frame.planes.width;
+  s.height = frame.planes.height;
+  s.screen = HeldSpan(frame.mesh.screen_vertices, frame.mesh.vertex_count);
+  return s;
+}
+
+}  // namespace
+
+std::optional<OneColourSource> NormalsSource(const FrameInput& frame, NormalsOverlay kind) {
+  const MeshStore& m = frame.mesh;
+  if (kind == NormalsOverlay::Faces) {
+    OneColourSource s = SourceOf(frame, OneColourKind::FaceNormals);
+    s.faces = HeldSpan(m.faces, m.face_count);
+    s.normals = HeldSpan(m.rotated_face_normals, m.face_count);
+    return s;
+  }
+  if (kind == NormalsOverlay::Vertices) {
+    OneColourSource s = SourceOf(frame, OneColourKind::VertexNormals);
+    s.normals = HeldSpan(m.rotated_vertex_normals, m.vertex_count);
+    return s;
+  }
+  return std::nullopt;
+}
+
+std::optional<OneColourSource> CollidedEdgesSource(const FrameInput& frame) {
+  const MeshStore& m = frame.mesh;
+  if (!m.collided_edge_marks) return std::nullopt;
+  OneColourSource s = SourceOf(frame, OneColourKind::CollidedEdges);
+  s.edges = HeldSpan(m.edge_list, m.edge_count);
+  s.marks = Marks(m.collided_edge_marks);
+  return s;
+}
+
+std::optional<OneColourSource> InsideVerticesSource(const FrameInput& frame) {
+  const MeshStore& m = frame.mesh;
+  if (!m.inside_vertex_marks) return std::nullopt;
+  OneColourSource s = SourceOf(frame, OneColourKind::InsideVertices);
+  s.marks = Marks(m.inside_vertex_marks);
+  return s;
+}
+
+void PlaceAndDrawSegments(const FrameInput& frame, const OneColourSource& source) {
+  const std::size_t count = source.Count();
+  const std::span<PlacedSegment> items(ScratchFor<PlacedSegment>(frame.scratch.overlay_items, frame.memory, count),
+                                       count);
+  const std::uint32_t colour = source.Colour();
+  std::uint32_t* const color = frame.planes.color;
+  const int width = frame.planes.width;
+  std::atomic<std::size_t> next{0};
+  frame.workers.Spread(
+      [&](std::uint32_t) {
+        for (std::size_t begin = next.fetch_add(kSegmentRange, std::memory_order_relaxed); begin < count;
+             begin = next.fetch_add(kSegmentRange, std::memory_order_relaxed)) {
+          const std::size_t end = std::min(count, begin + kSegmentRange);
+          PlaceSegments(source, items, begin, end);
+          for (std::size_t i = begin; i < end; ++i) {
+            const PlacedSegment& s = items[i];
+            if (s.x0 != kSkipped) raster::LineRunShared(s.x0, s.y0, s.x1, s.y1, colour, color, width);
+          }
+        }
+      },
+      OverlayBandCount());
+}
+
+void PlanColourMask(const FrameInput& frame, const OneColourSource& source, Block<std::uint8_t>& mask,
+                    Block<std::uint8_t>* segment_items, ColourMaskPlan& plan) {
+  plan.source = source;
+  // Segments without a block for their placing are not drawn.
+  const std::size_t count = source.Segments() && !segment_items ? 0 : source.Count();
+  if (source.Segments() && segment_items)
+    plan.items = {ScratchFor<PlacedSegment>(*segment_items, frame.memory, count), count};
+  const std::size_t bytes = frame.planes.Size();
+  plan.mask = ScratchFor<std::uint8_t>(mask, frame.memory, bytes);
+  plan.clears = static_cast<std::uint32_t>((bytes + kMaskClearBytes - 1) / kMaskClearBytes);
+  plan.ranges = static_cast<std::uint32_t>((count + kSegmentRange - 1) / kSegmentRange);
+}
+
+void MarkColourMask(ColourMaskPlan& plan) {
+  const OneColourSource& source = plan.source;
+  const std::size_t bytes = static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height);
+  for (std::uint32_t c = plan.next_clear.fetch_add(1, std::memory_order_relaxed); c < plan.clears;
+       c = plan.next_clear.fetch_add(1, std::memory_order_relaxed)) {
+    const std::size_t begin = c * kMaskClearBytes;
+    std::memset(plan.mask + begin, 0, std::min(bytes - begin, kMaskClearBytes));
+    plan.cleared.fetch_add(1, std::memory_order_release);
+  }
+  // A worker finding every range taken leaves at once; the others mark only into a clear mask.
+  if (plan.next_range.load(std::memory_order_relaxed) >= plan.ranges) return;
+  AwaitCount(plan.cleared, plan.clears);
+  const std::size_t count = source.Segments() ? plan.items.size() : source.Count();
+  for (std::uint32_t r = plan.next_range.fetch_add(1, std::memory_order_relaxed); r < plan.ranges;
+       r = plan.next_range.fetch_add(1, std::memory_order_relaxed)) {
+    const std::size_t begin = r * kSegmentRange, end = std::min(count, begin + kSegmentRange);
+    if (source.Segments()) {
+      PlaceSegments(source, plan.items, begin, end);
+      for (std::size_t i = begin; i < end; ++i) {
+        const PlacedSegment& s = plan.items[i];
+        if (s.x0 != kSkipped) raster::LineRunMask(s.x0, s.y0, s.x1, s.y1, plan.mask, source.width);
+      }
+    } else {
+      MarkInsideVertices(source, plan.mask, begin, end);
+    }
+    plan.marked.fetch_add(1, std::memory_order_release);
+  }
+}
+
+void FillColourMask(const FrameInput& frame, ColourMaskPlan& plan) {
+  const int height = plan.source.height;
+  const int tiles = (height + kMarkerTileRows - 1) / kMarkerTileRows;
+  const auto width = static_cast<std::size_t>(plan.source.width);
+  const std::uint32_t colour = plan.source.Colour();
+  std::uint32_t* const color = frame.planes.color;
+  frame.workers.Spread(
+      [&](std::uint32_t) {
+        MarkColourMask(plan);
+        AwaitCount(plan.marked, plan.ranges);
+        for (int t = plan.next_tile.fetch_add(1, std::memory_order_relaxed); t < tiles;
+             t = plan.next_tile.fetch_add(1, std::memory_order_relaxed)) {
+          const std::size_t first = TileStart(t, height, width), end = TileStart(t + 1, height, width);
+          raster::FillMarked(plan.mask + first, color + first, end - first, colour);
+        }
+      },
+      OverlayBandCount());
+}
+
+void DrawNormals(const FrameInput& frame, NormalsOverlay kind) {
+  if (const std::optional<OneColourSource> source = NormalsSource(frame, kind)) PlaceAndDrawSegments(frame, *source);
 }
 
 void DrawBezierOverlay(const FrameInput& frame) {
@@ -423,36 +593,49 @@ void DrawBezierOverlay(const FrameInput& frame) {
 }
 
 void DrawCollidedEdges(const FrameInput& frame) {
-  const MeshStore& m = frame.mesh;
-  if (!m.collided_edge_marks) return;
-  const int w = frame.planes.width, h = frame.planes.height;
-  const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
-  const std::span<const Edge> edges = HeldSpan(m.edge_list, m.edge_count);
-  PlaceAndDrawSegments(
-      frame, edges.size(),
-      [&](std::span<PlacedSegment> out, std::size_t b, std::size_t e) {
-        PlaceCollidedEdges(w, h, screen, edges, Marks(m.collided_edge_marks), out, b, e);
-      },
-      kNetColour);
+  if (const std::optional<OneColourSource> source = CollidedEdgesSource(frame)) PlaceAndDrawSegments(frame, *source);
 }
 
-void DrawChunkMarkers(const FrameInput& frame) {
+bool PlanChunkMarkers(const FrameInput& frame, ChunkMarkerPlan& plan) {
   const MeshStore& m = frame.mesh;
-  if (m.chunk_count == 0 || !m.chunk_ids.holds(m.face_count)) return;
-  const int w = frame.planes.width, h = frame.planes.height;
-  const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
-  const std::span<const Face> faces = HeldSpan(m.faces, m.face_count);
-  const std::span<const std::uint16_t> ids = HeldSpan(m.chunk_ids, m.face_count);
-  auto place = [&](std::span<PlacedMarker> out, std::size_t b, std::size_t e) {
-    PlaceChunkMarkers(w, h, screen, faces, ids, out, b, e);
+  if (m.chunk_count == 0 || !m.chunk_ids.holds(m.face_count)) return false;
+  plan.screen = HeldSpan(m.screen_vertices, m.vertex_count);
+  plan.faces = HeldSpan(m.faces, m.face_count);
+  plan.ids = HeldSpan(m.chunk_ids, m.face_count);
+  plan.width = frame.planes.width;
+  plan.height = frame.planes.height;
+  FrameScratch& scratch = frame.scratch;
+  PlanMarkers(frame, plan.faces.size(), {scratch.overlay_items, scratch.overlay_lists, scratch.overlay_starts},
+              plan.markers);
+  return true;
+}
+
+namespace {
+
+auto PlaceOf(const ChunkMarkerPlan& plan) {
+  return [&plan](std::span<PlacedMarker> out, std::size_t b, std::size_t e) {
+    PlaceChunkMarkers(plan.width, plan.height, plan.screen, plan.faces, plan.ids, out, b, e);
   };
+}
+
+}  // namespace
+
+void PlaceChunkMarkerRanges(ChunkMarkerPlan& plan) { PlaceMarkerRanges(plan.markers, PlaceOf(plan)); }
+
+void DrawChunkMarkers(const FrameInput& frame, ChunkMarkerPlan& plan) {
   // The markers replace every identifier drawn before them. The frame starts from a clear
   // PickBuffer, and of the overlays before these only the control-point markers draw into it.
   if (frame.options.bezier_overlay)
-    PlaceAndDrawMarkers(frame, faces.size(), place, kClearPicks);
+    DrawMarkerTiles(frame, plan.markers, PlaceOf(plan), kClearPicks);
   else
-    PlaceAndDrawMarkers(frame, faces.size(), place, kNoTileStart);
-  if (const std::optional<std::uint16_t> state = ChunkMarkerEndState(screen, faces, ids)) frame.rng.state = *state;
+    DrawMarkerTiles(frame, plan.markers, PlaceOf(plan), kNoTileStart);
+  if (const std::optional<std::uint16_t> state = ChunkMarkerEndState(plan.screen, plan.faces, plan.ids))
+    frame.rng.state = *state;
+}
+
+void DrawChunkMarkers(const FrameInput& frame) {
+  ChunkMarkerPlan plan;
+  if (PlanChunkMarkers(frame, plan)) DrawChunkMarkers(frame, plan);
 }
 
 void DrawInsideVertexMarks(const FrameInput& frame) {

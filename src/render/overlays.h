@@ -72,7 +72,7 @@ void DrawInBands(platform::Workers& workers, const OverlayPlanes& planes,
 // The overlays of many elements (normals, collided edges, chunk and mesh-edit markers) first place
 // every element (its rounded ends or marker position once it has passed its box, or skipped), then
 // draw the placed items; the frame's forms share both steps out among the workers (see
-// PlaceAndDrawMarkers and PlaceAndDrawSegments).
+// MarkerPlan, PlaceAndDrawSegments and ColourMaskPlan).
 inline constexpr std::int16_t kSkipped = INT16_MIN;
 struct PlacedSegment {
   std::int16_t x0 = kSkipped, y0 = 0, x1 = 0, y1 = 0;
@@ -219,8 +219,10 @@ std::uint8_t HandleMapCorner(const std::uint8_t* handle_map, std::size_t handle_
 void DrawTextureArea(const OverlayPlanes& planes, PointF first, PointF second);
 
 // The frame's overlays, on the frame's planes and mesh, each drawn by the workers except the
-// texture area; FrameRender calls them as its options say, after the raster
-// pass (the normals before the bake, the others after it). Frame thread.
+// texture area; FrameRender calls them as its options say, after the raster pass (the normals
+// before the bake, the others after it). Frame thread. Those of many elements have a planned
+// form besides, prepared beside the raster pass and drawn after it (ColourMaskPlan,
+// ChunkMarkerPlan, EditMarkerPlan).
 //
 // The planes of the frame as the overlays see them.
 OverlayPlanes OverlayPlanesOf(const ViewPlanes& planes);
@@ -239,10 +241,11 @@ std::span<const T> HeldSpan(const Block<T>& block, std::size_t count) {
 // and tiles go to whichever workers are awake, and a worker woken late finds the work done.
 inline constexpr int kMarkerTileRows = 16;
 
-// Range r's lists: for tile t, entries[starts[t] .. starts[t + 1] - 1]; the markers of elements
-// begin .. end - 1, whose entries lie from 2 begin on.
+// Range r's lists: for tile t, entries[starts[t] .. starts[t + 1] - 1], copies of the markers of
+// elements begin .. end - 1 (a tile then reads its markers in order), whose entries lie from
+// 2 begin on.
 void ListMarkersByTile(std::span<const PlacedMarker> items, std::size_t begin, std::size_t end, int height,
-                       int tiles, std::uint32_t* starts, std::uint32_t* entries);
+                       int tiles, std::uint32_t* starts, PlacedMarker* entries);
 // Waits until `done` reaches `count` (the other workers' share of a step in progress).
 void AwaitCount(const std::atomic<std::uint32_t>& done, std::uint32_t count);
 
@@ -251,7 +254,7 @@ void AwaitCount(const std::atomic<std::uint32_t>& done, std::uint32_t count);
 // also beside other work (the raster pass), and DrawMarkerTiles finishes on the frame's workers.
 struct MarkerPlan {
   std::span<PlacedMarker> items;
-  std::uint32_t* entries = nullptr;
+  PlacedMarker* entries = nullptr;
   std::uint32_t* starts = nullptr;
   std::size_t range_words = 0;
   std::uint32_t ranges = 0;
@@ -298,50 +301,70 @@ void DrawMarkerTiles(const FrameInput& frame, MarkerPlan& plan, Place&& place, S
           start_tile(tile);
           for (std::uint32_t r = 0; r < plan.ranges; ++r) {
             const std::uint32_t* s = plan.starts + r * plan.range_words;
-            for (std::uint32_t k = s[t]; k < s[t + 1]; ++k) DrawPlacedMarker(tile, plan.items[plan.entries[k]]);
+            for (std::uint32_t k = s[t]; k < s[t + 1]; ++k) DrawPlacedMarker(tile, plan.entries[k]);
           }
         }
       },
       OverlayBandCount());
 }
 
-template <class Place, class StartTile>
-void PlaceAndDrawMarkers(const FrameInput& frame, std::size_t count, Place&& place, StartTile&& start_tile) {
-  MarkerPlan plan;
-  PlanMarkers(frame, count, {frame.scratch.overlay_items, frame.scratch.overlay_lists, frame.scratch.overlay_starts},
-              plan);
-  DrawMarkerTiles(frame, plan, place, start_tile);
-}
+// The overlays of one colour, whose order does not change the picture: the face or vertex
+// normals and the collided edges (segments), and the inside-vertex marks (3 x 3 squares); with
+// what they are drawn from (the view's size and the mesh's arrays) as the frame's overlays take
+// them.
+enum class OneColourKind : std::uint8_t { FaceNormals, VertexNormals, CollidedEdges, InsideVertices };
+struct OneColourSource {
+  OneColourKind kind = OneColourKind::FaceNormals;
+  int width = 0, height = 0;
+  std::span<const Vec3> screen, normals;
+  std::span<const Face> faces;
+  std::span<const Edge> edges;
+  std::span<const std::uint8_t> marks;
+  // The elements drawn: faces, vertices or edges.
+  std::size_t Count() const;
+  std::uint32_t Colour() const;
+  bool Segments() const { return kind != OneColourKind::InsideVertices; }
+};
+// The placing step of the segments, out[i] for the elements begin .. end - 1.
+void PlaceSegments(const OneColourSource& source, std::span<PlacedSegment> out, std::size_t begin, std::size_t end);
+// The frame's normals of that kind (none for Off), collided edges and inside-vertex marks (none
+// without marks).
+std::optional<OneColourSource> NormalsSource(const FrameInput& frame, NormalsOverlay kind);
+std::optional<OneColourSource> CollidedEdgesSource(const FrameInput& frame);
+std::optional<OneColourSource> InsideVerticesSource(const FrameInput& frame);
 
-// The segments of one colour (normals, collided edges) need no tiles: their order does not change
-// the picture, so each worker takes ranges of 1024 elements one at a time, places them and
-// draws their segments whole at once (LineRunShared: crossing segments of two workers share
-// pixels).
-template <class Place>
-void PlaceAndDrawSegments(const FrameInput& frame, std::size_t count, Place&& place, std::uint32_t colour) {
-  constexpr std::size_t kRange = 1024;
-  const std::span<PlacedSegment> items(ScratchFor<PlacedSegment>(frame.scratch.overlay_items, frame.memory, count),
-                                       count);
-  std::uint32_t* const color = frame.planes.color;
-  const int width = frame.planes.width;
-  std::atomic<std::size_t> next{0};
-  frame.workers.Spread(
-      [&](std::uint32_t) {
-        for (std::size_t begin = next.fetch_add(kRange, std::memory_order_relaxed); begin < count;
-             begin = next.fetch_add(kRange, std::memory_order_relaxed)) {
-          const std::size_t end = std::min(count, begin + kRange);
-          place(items, begin, end);
-          for (std::size_t i = begin; i < end; ++i) {
-            const PlacedSegment& s = items[i];
-            if (s.x0 != kSkipped) raster::LineRunShared(s.x0, s.y0, s.x1, s.y1, colour, color, width);
-          }
-        }
-      },
-      OverlayBandCount());
-}
+// Segments on the frame's workers, with no tiles: each worker takes ranges of 1024 elements one
+// at a time, places them and draws their segments whole at once (LineRunShared: crossing segments
+// of two workers share pixels).
+void PlaceAndDrawSegments(const FrameInput& frame, const OneColourSource& source);
+
+// An overlay of one colour in two steps when other work (the raster pass) leaves processors idle.
+// First, beside that work, by whichever workers take the pieces: a byte mask of the view cleared
+// piece by piece, then, once it is clear, ranges of elements placed and their pixels marked in
+// it (segments by LineRunMask, the pixels of LineRun), so that the scattered writes stay within a
+// plane a quarter of the picture's size. Then, on the frame's workers, what is not marked yet,
+// and the marked pixels coloured tile by tile of rows, each picture line written once. The plan
+// is made on the frame thread (PlanColourMask obtains the scratch: the mask's block, and for
+// segments the placed segments' block).
+struct ColourMaskPlan {
+  OneColourSource source;
+  std::span<PlacedSegment> items;
+  std::uint8_t* mask = nullptr;
+  std::uint32_t clears = 0, ranges = 0;
+  std::atomic<std::uint32_t> next_clear{0}, cleared{0}, next_range{0}, marked{0};
+  std::atomic<int> next_tile{0};
+};
+void PlanColourMask(const FrameInput& frame, const OneColourSource& source, Block<std::uint8_t>& mask,
+                    Block<std::uint8_t>* segment_items, ColourMaskPlan& plan);
+// Takes pieces until none is left: clears, then (once every clear is done) ranges. Any workers.
+void MarkColourMask(ColourMaskPlan& plan);
+// Frame thread: the rest of the marking, then the colouring, on the frame's workers.
+void FillColourMask(const FrameInput& frame, ColourMaskPlan& plan);
+
 // No start for the tile, or the PickBuffer's clear (lambdas: the tile loop inlines them).
 inline constexpr auto kNoTileStart = [](const OverlayPlanes&) {};
 inline constexpr auto kClearPicks = [](const OverlayPlanes& tile) { ClearPicks(tile); };
+
 // Face or vertex normals, 30 pixels long (nothing for Off).
 void DrawNormals(const FrameInput& frame, NormalsOverlay kind);
 // The drag applied to the chosen Bezier set's ScreenControlPoints, then its control net and the
@@ -349,9 +372,25 @@ void DrawNormals(const FrameInput& frame, NormalsOverlay kind);
 void DrawBezierOverlay(const FrameInput& frame);
 // The EdgeList entries marked in CollidedEdgeMarks, when the marks exist.
 void DrawCollidedEdges(const FrameInput& frame);
+
 // A marker at every face centroid in its chunk's colour with the chunk id as pick identifier,
-// when there are chunks and ChunkIds; the generator is left as the last colour leaves it.
+// when there are chunks and ChunkIds; the generator is left as the last colour leaves it. In
+// steps as the mesh-edit markers (a MarkerPlan in the overlays' own scratch): PlanChunkMarkers
+// (frame thread, false with nothing planned when there are no markers to draw),
+// PlaceChunkMarkerRanges (any workers, beside other work), DrawChunkMarkers(frame, plan) (frame
+// thread). The PickBuffer is taken to hold no identifier but the control points' before them.
+struct ChunkMarkerPlan {
+  std::span<const Vec3> screen;
+  std::span<const Face> faces;
+  std::span<const std::uint16_t> ids;
+  int width = 0, height = 0;
+  MarkerPlan markers;
+};
+bool PlanChunkMarkers(const FrameInput& frame, ChunkMarkerPlan& plan);
+void PlaceChunkMarkerRanges(ChunkMarkerPlan& plan);
+void DrawChunkMarkers(const FrameInput& frame, ChunkMarkerPlan& plan);
 void DrawChunkMarkers(const FrameInput& frame);
+
 // The vertices InsideVertexMarks does not mark as seen from outside, when the marks exist.
 void DrawInsideVertexMarks(const FrameInput& frame);
 // The TextureArea outline and its two corner handles, whose pixels mark the HandleMap.

@@ -93,6 +93,11 @@ void TextureArea(app::System& s) {
   s.view.texture_area_second = {70.0f, 60.6f};
 }
 void NoData(app::System&) {}
+void EdgesChunksAndInside(app::System& s) {
+  CollidedEdges(s);
+  ChunkMarkers(s);
+  InsideVertices(s);
+}
 
 // A case of the models lit per pixel, on the torus with its normals pointing out.
 Case Outward(Case c) {
@@ -225,6 +230,14 @@ const std::vector<Case>& Cases() {
        {{Button::EditMesh, 1}, {Button::Culling, 0}}, NoData, 5, 7},
       {"overlay_edit_faces", 1, "Mesh-edit markers, face, torus 5 x 7", {{Button::EditMesh, 2}}, NoData, 5, 7},
       {"overlay_edit_edges", 1, "Mesh-edit markers, edge, torus 5 x 7", {{Button::EditMesh, 3}}, NoData, 5, 7},
+      {"overlay_stack_flat", 1,
+       "Face normals, collided edges, chunk markers, inside-vertex marks and mesh-edit face markers over Flat Shading",
+       {{Button::DrawNorm, 1}, {Button::MaCollEd, 1}, {Button::ShowChunk, 1}, {Button::MarkInVr, 1}, {Button::EditMesh, 2}},
+       EdgesChunksAndInside, 5, 7},
+      Outward({"overlay_stack_phong", 15, "The same overlays over Real Phongs Shading",
+               {{Button::DrawNorm, 1}, {Button::MaCollEd, 1}, {Button::ShowChunk, 1}, {Button::MarkInVr, 1},
+                {Button::EditMesh, 2}},
+               EdgesChunksAndInside, 5, 7}),
   };
   return cases;
 }
