@@ -26,6 +26,10 @@ key ESCAPE
 SCRIPT
 cat > "$work/run.sh" <<RUN
 #!/bin/sh
+# The program starts once the server answers a client.
+if command -v xwininfo >/dev/null 2>&1; then
+  for i in \$(seq 1 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+fi
 "$program" --script "$work/script.txt" "$work/triangle.asc" > "$work/out.txt" 2> "$work/err.txt" &
 pid=\$!
 title=no
@@ -41,6 +45,13 @@ RUN
 chmod +x "$work/run.sh"
 status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh" || status=$?
+# A virtual server that could not be reached is the machine's fault, not the program's: once more
+# on a new server.
+if [ "$status" -ne 0 ] && grep -q 'SDL found no window system' "$work/err.txt"; then
+  echo "the virtual X server could not be reached; trying once more"
+  status=0
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$work/run.sh" || status=$?
+fi
 if [ "$status" -ne 0 ]; then
   echo "varnel exited with status $status"; cat "$work/err.txt"; exit 1
 fi
