@@ -134,13 +134,6 @@ void LineRunRows(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint
       [colour](std::uint32_t* first, std::uint32_t* last) { std::fill(first, last, colour); });
 }
 
-void LineRunShared(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width) {
-  auto store = [colour](std::uint32_t* p) { std::atomic_ref<std::uint32_t>(*p).store(colour, std::memory_order_relaxed); };
-  LineRunRowsWith(x0, y0, x1, y1, image, width, INT_MIN, INT_MAX, store, [&](std::uint32_t* first, std::uint32_t* last) {
-    for (; first < last; ++first) store(first);
-  });
-}
-
 void LineRunMask(int x0, int y0, int x1, int y1, std::uint8_t* mask, int width) {
   auto store = [](std::uint8_t* p) { std::atomic_ref<std::uint8_t>(*p).store(1, std::memory_order_relaxed); };
   LineRunRowsWith(x0, y0, x1, y1, mask, width, INT_MIN, INT_MAX, store, [&](std::uint8_t* first, std::uint8_t* last) {

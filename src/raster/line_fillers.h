@@ -25,10 +25,6 @@ void LineRun(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t
 // LineRun, so that workers each drawing their own rows of a line draw it whole.
 void LineRunRows(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width, int row_begin,
                  int row_end);
-// LineRun into a picture other threads draw lines of the same colour into at the same time: each
-// pixel is stored on its own as a relaxed atomic, so that two lines crossing on different threads
-// leave the crossing pixel in that colour, whichever stores last. The same pixels as LineRun.
-void LineRunShared(int x0, int y0, int x1, int y1, std::uint32_t colour, std::uint32_t* image, int width);
 // LineRun's pixels marked in a byte mask of the image (1 at each; `width` bytes a row), each byte
 // by a relaxed atomic store, so that other threads may mark lines into the same mask at once.
 void LineRunMask(int x0, int y0, int x1, int y1, std::uint8_t* mask, int width);

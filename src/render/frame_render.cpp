@@ -174,9 +174,9 @@ pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::
   return s;
 }
 
-// The overlay work that runs beside the raster pass, each needing the pass done only to be drawn:
-// the normals, collided edges and inside-vertex marks marked in their masks, the chunk and
-// mesh-edit markers placed.
+// The overlays planned for the frame, and their work that runs beside the raster pass (each needs
+// the pass done only to be drawn): the normals, collided edges and inside-vertex marks marked in
+// their masks, the chunk and mesh-edit markers placed.
 struct Beside {
   ColourMaskPlan* normals = nullptr;
   ColourMaskPlan* collided_edges = nullptr;
@@ -194,7 +194,7 @@ struct Beside {
   }
 };
 
-// The overlays of the frame, planned to be prepared beside the raster pass.
+// The plans of the frame's overlays of many elements.
 struct OverlayPlans {
   ColourMaskPlan normals, collided_edges, inside_vertices;
   ChunkMarkerPlan chunk_markers;
@@ -303,32 +303,21 @@ bool DrawsPicks(const FrameOptions& o) { return o.bezier_overlay || o.chunk_mark
 
 void DrawOverlays(const FrameInput& frame, OverlayPlans& plans) {
   const FrameOptions& o = frame.options;
-  const Beside& beside = plans.beside;
+  const Beside& planned = plans.beside;
   if (o.bezier_overlay) DrawBezierOverlay(frame);
-  if (beside.collided_edges)
-    FillColourMask(frame, plans.collided_edges);
-  else if (o.collided_edges)
-    DrawCollidedEdges(frame);
-  if (beside.chunk_markers)
-    DrawChunkMarkers(frame, plans.chunk_markers);
-  else if (o.chunk_markers)
-    DrawChunkMarkers(frame);
-  if (beside.inside_vertices)
-    FillColourMask(frame, plans.inside_vertices);
-  else if (o.inside_vertex_marks)
-    DrawInsideVertexMarks(frame);
+  if (planned.collided_edges) FillColourMask(frame, plans.collided_edges);
+  if (planned.chunk_markers) DrawChunkMarkers(frame, plans.chunk_markers);
+  if (planned.inside_vertices) FillColourMask(frame, plans.inside_vertices);
   if (o.texture_area) DrawTextureArea(frame);
 }
 
-// The plans of the overlays prepared beside the raster pass (none without one); frame thread,
-// once the screen positions are final. The mesh-edit markers are planned for every pass: they
-// are drawn from their plan in any case.
-void PlanOverlays(const FrameInput& frame, bool raster_pass, OverlayPlans& plans) {
+// The plans of the overlays of many elements, on the frame thread once the screen positions are
+// final; with a raster pass they are prepared beside it, otherwise all on the workers after the
+// picture.
+void PlanOverlays(const FrameInput& frame, OverlayPlans& plans) {
   const FrameOptions& o = frame.options;
   FrameScratch& scratch = frame.scratch;
   Beside& beside = plans.beside;
-  if (o.edit_markers && PlanEditMarkers(frame, plans.edit_markers)) beside.edit_markers = &plans.edit_markers;
-  if (!raster_pass) return;
   if (const std::optional<OneColourSource> normals = NormalsSource(frame, o.normals)) {
     PlanColourMask(frame, *normals, scratch.normal_mask, &scratch.normal_items, plans.normals);
     beside.normals = &plans.normals;
@@ -342,6 +331,7 @@ void PlanOverlays(const FrameInput& frame, bool raster_pass, OverlayPlans& plans
     PlanColourMask(frame, *inside, scratch.inside_mask, nullptr, plans.inside_vertices);
     beside.inside_vertices = &plans.inside_vertices;
   }
+  if (o.edit_markers && PlanEditMarkers(frame, plans.edit_markers)) beside.edit_markers = &plans.edit_markers;
 }
 
 }  // namespace
@@ -444,13 +434,12 @@ FrameResult FrameRender(const FrameInput& frame) {
   ApplyEditDrag(frame);
   CentreScreenVertices(frame, geometry);
   // The overlays are prepared from here on, beside the raster pass.
-  const bool per_pixel = row.fill.path == raster::RasterPath::None && row.span;
   OverlayPlans overlays;
-  PlanOverlays(frame, !per_pixel, overlays);
+  PlanOverlays(frame, overlays);
 
   // 8. The pre-pass of the models that need one, and the per-pixel workers of those lit per pixel.
   if (prepass) RunPrepass(frame, row, true);
-  if (per_pixel) {
+  if (row.fill.path == raster::RasterPath::None && row.span) {
     pixel::FragmentStore fragments;
     if (row.prepass == pixel::SpanFiller::CoverageCount) fragments = BuildFragmentStore(frame, n);
     const pixel::PixelScene scene = PixelSceneOf(frame, options.render_mode, fragments);
@@ -461,10 +450,7 @@ FrameResult FrameRender(const FrameInput& frame) {
   }
 
   // 10. Normals.
-  if (overlays.beside.normals)
-    FillColourMask(frame, overlays.normals);
-  else
-    DrawNormals(frame, options.normals);
+  if (overlays.beside.normals) FillColourMask(frame, overlays.normals);
 
   // 11. Baking of the screen-space edits.
   if (options.submit || frame.edit.bake_request) BakeEdits(frame, matrices.view_transform, result);

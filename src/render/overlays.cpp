@@ -86,8 +86,8 @@ std::vector<Item> PlaceAll(std::size_t count, Place&& place) {
   return items;
 }
 
-// The mask of a segment draw is cleared in pieces of this many bytes, its elements placed and
-// marked in ranges of this many.
+// The mask of an overlay of one colour is cleared in pieces of this many bytes, its elements
+// placed and marked in ranges of this many.
 constexpr std::size_t kMaskClearBytes = 64 * 1024;
 constexpr std::size_t kSegmentRange = 1024;
 
@@ -495,29 +495,6 @@ std::optional<OneColourSource> InsideVerticesSource(const FrameInput& frame) {
   return s;
 }
 
-void PlaceAndDrawSegments(const FrameInput& frame, const OneColourSource& source) {
-  const std::size_t count = source.Count();
-  const std::span<PlacedSegment> items(ScratchFor<PlacedSegment>(frame.scratch.overlay_items, frame.memory, count),
-                                       count);
-  const std::uint32_t colour = source.Colour();
-  std::uint32_t* const color = frame.planes.color;
-  const int width = frame.planes.width;
-  std::atomic<std::size_t> next{0};
-  frame.workers.Spread(
-      [&](std::uint32_t) {
-        for (std::size_t begin = next.fetch_add(kSegmentRange, std::memory_order_relaxed); begin < count;
-             begin = next.fetch_add(kSegmentRange, std::memory_order_relaxed)) {
-          const std::size_t end = std::min(count, begin + kSegmentRange);
-          PlaceSegments(source, items, begin, end);
-          for (std::size_t i = begin; i < end; ++i) {
-            const PlacedSegment& s = items[i];
-            if (s.x0 != kSkipped) raster::LineRunShared(s.x0, s.y0, s.x1, s.y1, colour, color, width);
-          }
-        }
-      },
-      OverlayBandCount());
-}
-
 void PlanColourMask(const FrameInput& frame, const OneColourSource& source, Block<std::uint8_t>& mask,
                     Block<std::uint8_t>* segment_items, ColourMaskPlan& plan) {
   plan.source = source;
@@ -579,10 +556,6 @@ void FillColourMask(const FrameInput& frame, ColourMaskPlan& plan) {
       OverlayBandCount());
 }
 
-void DrawNormals(const FrameInput& frame, NormalsOverlay kind) {
-  if (const std::optional<OneColourSource> source = NormalsSource(frame, kind)) PlaceAndDrawSegments(frame, *source);
-}
-
 void DrawBezierOverlay(const FrameInput& frame) {
   procedural::BezierPatches& bezier = frame.bezier;
   const std::span<Vec3> points(bezier.screen_control_points.data(),
@@ -590,10 +563,6 @@ void DrawBezierOverlay(const FrameInput& frame) {
   ApplyControlPointDrag(points, frame.edit.bezier_drag);
   DrawInBands(frame.workers, OverlayPlanesOf(frame.planes),
               [&](const OverlayPlanes& band) { DrawControlNet(band, bezier.patch_table, points); });
-}
-
-void DrawCollidedEdges(const FrameInput& frame) {
-  if (const std::optional<OneColourSource> source = CollidedEdgesSource(frame)) PlaceAndDrawSegments(frame, *source);
 }
 
 bool PlanChunkMarkers(const FrameInput& frame, ChunkMarkerPlan& plan) {
@@ -631,20 +600,6 @@ void DrawChunkMarkers(const FrameInput& frame, ChunkMarkerPlan& plan) {
     DrawMarkerTiles(frame, plan.markers, PlaceOf(plan), kNoTileStart);
   if (const std::optional<std::uint16_t> state = ChunkMarkerEndState(plan.screen, plan.faces, plan.ids))
     frame.rng.state = *state;
-}
-
-void DrawChunkMarkers(const FrameInput& frame) {
-  ChunkMarkerPlan plan;
-  if (PlanChunkMarkers(frame, plan)) DrawChunkMarkers(frame, plan);
-}
-
-void DrawInsideVertexMarks(const FrameInput& frame) {
-  const MeshStore& m = frame.mesh;
-  if (!m.inside_vertex_marks) return;
-  const std::span<const Vec3> screen = HeldSpan(m.screen_vertices, m.vertex_count);
-  DrawInBands(frame.workers, OverlayPlanesOf(frame.planes), [&](const OverlayPlanes& band) {
-    DrawInsideVertexMarks(band, screen, Marks(m.inside_vertex_marks));
-  });
 }
 
 void DrawTextureArea(const FrameInput& frame) {

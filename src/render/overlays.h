@@ -72,7 +72,7 @@ void DrawInBands(platform::Workers& workers, const OverlayPlanes& planes,
 // The overlays of many elements (normals, collided edges, chunk and mesh-edit markers) first place
 // every element (its rounded ends or marker position once it has passed its box, or skipped), then
 // draw the placed items; the frame's forms share both steps out among the workers (see
-// MarkerPlan, PlaceAndDrawSegments and ColourMaskPlan).
+// MarkerPlan and ColourMaskPlan).
 inline constexpr std::int16_t kSkipped = INT16_MIN;
 struct PlacedSegment {
   std::int16_t x0 = kSkipped, y0 = 0, x1 = 0, y1 = 0;
@@ -220,9 +220,8 @@ void DrawTextureArea(const OverlayPlanes& planes, PointF first, PointF second);
 
 // The frame's overlays, on the frame's planes and mesh, each drawn by the workers except the
 // texture area; FrameRender calls them as its options say, after the raster pass (the normals
-// before the bake, the others after it). Frame thread. Those of many elements have a planned
-// form besides, prepared beside the raster pass and drawn after it (ColourMaskPlan,
-// ChunkMarkerPlan, EditMarkerPlan).
+// before the bake, the others after it). Frame thread. Those of many elements are planned first
+// and prepared beside the raster pass (ColourMaskPlan, ChunkMarkerPlan, EditMarkerPlan).
 //
 // The planes of the frame as the overlays see them.
 OverlayPlanes OverlayPlanesOf(const ViewPlanes& planes);
@@ -309,9 +308,9 @@ void DrawMarkerTiles(const FrameInput& frame, MarkerPlan& plan, Place&& place, S
 }
 
 // The overlays of one colour, whose order does not change the picture: the face or vertex
-// normals and the collided edges (segments), and the inside-vertex marks (3 x 3 squares); with
-// what they are drawn from (the view's size and the mesh's arrays) as the frame's overlays take
-// them.
+// normals and the collided edges (segments), and the inside-vertex marks (3 x 3 squares) of the
+// vertices InsideVertexMarks does not mark as seen from outside; with what they are drawn from
+// (the view's size and the mesh's arrays) as the frame's overlays take them.
 enum class OneColourKind : std::uint8_t { FaceNormals, VertexNormals, CollidedEdges, InsideVertices };
 struct OneColourSource {
   OneColourKind kind = OneColourKind::FaceNormals;
@@ -333,13 +332,8 @@ std::optional<OneColourSource> NormalsSource(const FrameInput& frame, NormalsOve
 std::optional<OneColourSource> CollidedEdgesSource(const FrameInput& frame);
 std::optional<OneColourSource> InsideVerticesSource(const FrameInput& frame);
 
-// Segments on the frame's workers, with no tiles: each worker takes ranges of 1024 elements one
-// at a time, places them and draws their segments whole at once (LineRunShared: crossing segments
-// of two workers share pixels).
-void PlaceAndDrawSegments(const FrameInput& frame, const OneColourSource& source);
-
-// An overlay of one colour in two steps when other work (the raster pass) leaves processors idle.
-// First, beside that work, by whichever workers take the pieces: a byte mask of the view cleared
+// An overlay of one colour in two steps, the first beside other work when there is some that
+// leaves processors idle (the raster pass). First, by whichever workers take the pieces: a byte mask of the view cleared
 // piece by piece, then, once it is clear, ranges of elements placed and their pixels marked in
 // it (segments by LineRunMask, the pixels of LineRun), so that the scattered writes stay within a
 // plane a quarter of the picture's size. Then, on the frame's workers, what is not marked yet,
@@ -365,13 +359,9 @@ void FillColourMask(const FrameInput& frame, ColourMaskPlan& plan);
 inline constexpr auto kNoTileStart = [](const OverlayPlanes&) {};
 inline constexpr auto kClearPicks = [](const OverlayPlanes& tile) { ClearPicks(tile); };
 
-// Face or vertex normals, 30 pixels long (nothing for Off).
-void DrawNormals(const FrameInput& frame, NormalsOverlay kind);
 // The drag applied to the chosen Bezier set's ScreenControlPoints, then its control net and the
 // control-point markers.
 void DrawBezierOverlay(const FrameInput& frame);
-// The EdgeList entries marked in CollidedEdgeMarks, when the marks exist.
-void DrawCollidedEdges(const FrameInput& frame);
 
 // A marker at every face centroid in its chunk's colour with the chunk id as pick identifier,
 // when there are chunks and ChunkIds; the generator is left as the last colour leaves it. In
@@ -389,10 +379,7 @@ struct ChunkMarkerPlan {
 bool PlanChunkMarkers(const FrameInput& frame, ChunkMarkerPlan& plan);
 void PlaceChunkMarkerRanges(ChunkMarkerPlan& plan);
 void DrawChunkMarkers(const FrameInput& frame, ChunkMarkerPlan& plan);
-void DrawChunkMarkers(const FrameInput& frame);
 
-// The vertices InsideVertexMarks does not mark as seen from outside, when the marks exist.
-void DrawInsideVertexMarks(const FrameInput& frame);
 // The TextureArea outline and its two corner handles, whose pixels mark the HandleMap.
 void DrawTextureArea(const FrameInput& frame);
 

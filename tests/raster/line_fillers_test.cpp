@@ -93,21 +93,18 @@ TEST(LineRunRows, BandsMakeTheWholeLine) {
       }
 }
 
-// The form for pictures shared between threads, and the mask form with its marks filled in,
-// store the same pixels as LineRun, each way round.
-TEST(LineRunShared, SharedAndMaskFormsDrawThePixelsOfLineRun) {
+// The mask form, with its marks filled in, stores the same pixels as LineRun, each way round.
+TEST(LineRunMask, FilledMarksAreThePixelsOfLineRun) {
   const Line lines[] = {{3, 3, 3, 3}, {1, 2, 6, 2}, {6, 2, 1, 2}, {2, 0, 2, 7}, {1, 0, 3, 6}, {3, 6, 1, 0},
                         {0, 7, 7, 0}, {7, 1, 0, 3}, {0, 0, 7, 7}, {6, 7, 0, 6}, {0, 0, 7, 1}, {7, 7, 6, 0}};
   for (const Line& l : lines) {
-    test::IntTinyCanvas shared(8, 8), masked(8, 8), plain(8, 8);
-    LineRunShared(l.x0, l.y0, l.x1, l.y1, 0x00FF00u, shared.Color(), 8);
+    test::IntTinyCanvas masked(8, 8), plain(8, 8);
     std::uint8_t mask[64] = {};
     LineRunMask(l.x0, l.y0, l.x1, l.y1, mask, 8);
     FillMarked(mask, masked.Color(), 64, 0x00FF00u);
     LineRun(l.x0, l.y0, l.x1, l.y1, 0x00FF00u, plain.Color(), 8);
-    EXPECT_EQ(shared.Art(0), plain.Art(0)) << l.x0 << "," << l.y0 << " - " << l.x1 << "," << l.y1;
     EXPECT_EQ(masked.Art(0), plain.Art(0)) << l.x0 << "," << l.y0 << " - " << l.x1 << "," << l.y1;
-    EXPECT_TRUE(shared.GuardsIntact() && masked.GuardsIntact());
+    EXPECT_TRUE(masked.GuardsIntact());
   }
   // Only the first `count` pixels are filled, also past the last whole vector of 16.
   std::uint8_t marks[40];
