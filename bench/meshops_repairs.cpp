@@ -1,0 +1,128 @@
+// The mesh report and the repairs on a closed torus of 10^6 faces, each on one worker and on
+// every processor, beside the baseline of the same run: BuildEdgeList, the refresh's own edge
+// pass over the same faces. Fill holes runs on the torus with 1000 quads (4-edge holes) cut out.
+// bench/meshlab_anchor.py times MeshLab's filters on the same objects.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "meshops/edge_list.h"
+#include "meshops/mesh_report.h"
+#include "meshops/repairs.h"
+#include "meshops_objects.h"
+
+namespace {
+
+using namespace varnel;
+
+constexpr std::uint32_t kFaces = 1000000;
+
+// The torus with `holes` of its quads (both faces) removed: one in each of `holes` rows of quads,
+// 37 columns on from the last one, so that no two holes touch.
+bench::Object HoledTorus(std::uint32_t holes) {
+  bench::Object o = bench::Torus(kFaces);
+  const auto columns = static_cast<std::uint32_t>(std::sqrt(kFaces / 4.0));
+  const std::size_t rows = o.faces.size() / 2 / columns;
+  std::vector<std::uint8_t> cut(o.faces.size() / 2);
+  for (std::uint32_t k = 0; k < holes; ++k) cut[(k * rows / holes) * columns + (37u * k) % columns] = 1;
+  std::vector<Face> kept;
+  for (std::size_t q = 0; q < cut.size(); ++q)
+    if (!cut[q]) {
+      kept.push_back(o.faces[2 * q]);
+      kept.push_back(o.faces[2 * q + 1]);
+    }
+  o.faces = std::move(kept);
+  return o;
+}
+
+std::uint32_t Workers(const benchmark::State& state) {
+  return state.range(0) == 0 ? std::max(1u, std::thread::hardware_concurrency()) : static_cast<std::uint32_t>(state.range(0));
+}
+
+// Runs op on a fresh copy of the object each iteration (the copy untimed).
+template <class Op>
+void Run(benchmark::State& state, const bench::Object& o, Op&& op) {
+  bench::BenchSystem b;
+  app::System& s = *b.system;
+  bench::Load(s.mesh, s.memory, o);
+  for (auto _ : state) {
+    state.PauseTiming();
+    // A command that shrank the faces left a smaller block than the object needs.
+    if (s.mesh.faces.holds(o.faces.size()))
+      bench::Restore(s.mesh, o);
+    else
+      bench::Load(s.mesh, s.memory, o);
+    state.ResumeTiming();
+    op(s);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * o.faces.size()));
+}
+
+const bench::Object& Torus() {
+  static const bench::Object o = bench::Torus(kFaces);
+  return o;
+}
+
+void BM_EdgeListBaseline(benchmark::State& state) {
+  Run(state, Torus(), [](app::System& s) { benchmark::DoNotOptimize(meshops::BuildEdgeList(s.mesh, s.services)); });
+}
+BENCHMARK(BM_EdgeListBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MeshReport(benchmark::State& state) {
+  const std::uint32_t w = Workers(state);
+  Run(state, Torus(), [w](app::System& s) { benchmark::DoNotOptimize(meshops::MeasureMesh(s.mesh, s.services, w)); });
+}
+BENCHMARK(BM_MeshReport)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FillHoles(benchmark::State& state) {
+  static const bench::Object holed = HoledTorus(1000);
+  const std::uint32_t w = Workers(state);
+  std::uint32_t filled = 0, loops = 0;
+  Run(state, holed, [&](app::System& s) {
+    const meshops::HoleFillPlan plan = meshops::PlanHoleFill(s.mesh, s.services, w, 8);
+    meshops::ApplyHoleFill(s.mesh, s.services, plan);
+    filled = plan.filled;
+    loops = plan.loops;
+  });
+  state.counters["loops"] = loops;
+  state.counters["filled"] = filled;
+}
+BENCHMARK(BM_FillHoles)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Decimate(benchmark::State& state) {
+  std::uint32_t after = 0;
+  Run(state, Torus(), [&](app::System& s) { after = meshops::Decimate(s.mesh, s.services, 0.1).faces_after; });
+  state.counters["faces_after"] = after;
+}
+BENCHMARK(BM_Decimate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Smooth20(benchmark::State& state) {
+  const std::uint32_t w = Workers(state);
+  Run(state, Torus(), [w](app::System& s) { meshops::TaubinSmooth(s.mesh, s.services, w, 20); });
+}
+BENCHMARK(BM_Smooth20)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OrientTop(benchmark::State& state) {
+  // Every other face turned round, so that half of them are flipped back.
+  static const bench::Object flipped = [] {
+    bench::Object o = bench::Torus(kFaces);
+    for (std::size_t f = 0; f < o.faces.size(); f += 2) std::swap(o.faces[f][1], o.faces[f][2]);
+    return o;
+  }();
+  const std::uint32_t w = Workers(state);
+  Run(state, flipped, [w](app::System& s) { benchmark::DoNotOptimize(meshops::OrientByTopology(s.mesh, s.services, w)); });
+}
+BENCHMARK(BM_OrientTop)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RemoveDuplicateFaces(benchmark::State& state) {
+  const std::uint32_t w = Workers(state);
+  Run(state, Torus(), [w](app::System& s) { benchmark::DoNotOptimize(meshops::DuplicateFaces(s.mesh, s.services, w, true)); });
+}
+BENCHMARK(BM_RemoveDuplicateFaces)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
