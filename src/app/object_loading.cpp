@@ -41,8 +41,15 @@ std::pair<std::uint32_t, std::uint32_t> Load(System& system, const std::string& 
   const std::uint32_t kept_vertices = append ? current.vertex_count : 0;
   const std::uint32_t kept_faces = append ? current.face_count : 0;
   const std::uint32_t n = fresh->vertex_count - kept_vertices, m = fresh->face_count - kept_faces;
-  if (kept_vertices > 0) meshops::FitUnitCube(fresh->vertices.data(), kept_vertices);
-  meshops::FitUnitCube(fresh->vertices.data() + kept_vertices, n);
+  // An appended object is fitted on its own beside the kept one; the object's units stay those of
+  // the kept one.
+  if (append) fresh->file_units = current.file_units;
+  if (kept_vertices > 0) {
+    const meshops::FitResult kept_fit = meshops::FitUnitCube(fresh->vertices.data(), kept_vertices);
+    fresh->file_units.ComposeFit(kept_fit.centre, kept_fit.scale);
+  }
+  const meshops::FitResult fit = meshops::FitUnitCube(fresh->vertices.data() + kept_vertices, n);
+  if (!append) fresh->file_units.ComposeFit(fit.centre, fit.scale);
 
   mesh::TakeMeshArrays(current, *fresh);
   ClearMarks(system);

@@ -101,8 +101,16 @@ void RmCracks(System& s) {
 }
 
 void MakeSerie(System& s) {
-  meshops::MakeSeries(s.mesh, s.services, meshops::SeriesSpacing(static_cast<std::uint8_t>(ToleranceIndex(s.panel)),
-                                                                  s.view.zoom_factor));
+  if (meshops::MakeSeries(s.mesh, s.services,
+                          meshops::SeriesSpacing(static_cast<std::uint8_t>(ToleranceIndex(s.panel)), s.view.zoom_factor))) {
+    // The copies are made from the view's positions: the object's units follow the view's turn,
+    // zoom and centring.
+    Mat3 view_transform = s.view.view_rotation;
+    for (float& m : view_transform.m) m *= s.view.zoom_factor;
+    s.mesh.file_units.ComposeTransform(view_transform, s.view.zoom_factor,
+                                       {static_cast<float>(s.layout.view_centre_x),
+                                        static_cast<float>(s.layout.view_centre_y), 0});
+  }
   meshops::RebuildDerived(s.mesh, s.services, CurrentTextureMapping(s));
 }
 

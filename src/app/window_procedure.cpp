@@ -73,8 +73,11 @@ std::optional<Button> ChunkTool(const ControlPanel& panel) {
 // The edit of one chunk tool, and the refresh.
 void EditChunk(System& s, Button tool, std::int32_t chunk) {
   if (tool == Button::MirrorCh) {
+    const std::uint32_t before = s.mesh.vertex_count;
     meshops::MirrorChunk(s.mesh, s.services, chunk, s.view.view_rotation, s.layout.view_centre_x,
-                          s.layout.view_centre_y);
+                         s.layout.view_centre_y);
+    // The mirror takes the view's positions turned back: the object is the zoom's size now.
+    if (s.mesh.vertex_count != before) s.mesh.file_units.ComposeFit({}, s.view.zoom_factor);
   } else if (tool == Button::DelChunk) {
     meshops::DeleteChunk(s.mesh, chunk);
   } else {

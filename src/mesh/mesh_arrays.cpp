@@ -39,6 +39,8 @@ void AllocateMeshArrays(MeshStore& mesh, Memory& memory, MeshAllocation which) {
   const std::size_t v = mesh.vertex_count, f = mesh.face_count;
   if (which == MeshAllocation::Replace) ReleaseMeshArrays(mesh, false);
   if (which != MeshAllocation::Derived) {
+    // New geometry: the object's own units are those it is built in.
+    mesh.file_units = FileUnits{};
     mesh.vertices = memory.ObtainElements<Vec3>(v, kVertexSpareBytes);
     mesh.faces = memory.ObtainElements<Face>(f, kFaceArraySpareBytes);
   }
@@ -74,6 +76,7 @@ void TakeMeshArrays(MeshStore& mesh, MeshStore& fresh) {
   ReleaseMeshArrays(mesh, false);
   mesh.vertex_count = fresh.vertex_count;
   mesh.face_count = fresh.face_count;
+  mesh.file_units = fresh.file_units;
   mesh.vertices = std::move(fresh.vertices);
   mesh.faces = std::move(fresh.faces);
   mesh.edge_list = std::move(fresh.edge_list);

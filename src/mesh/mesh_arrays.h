@@ -17,7 +17,8 @@ enum class MeshAllocation : std::uint8_t {
   Fresh,
 };
 
-// AllocateMeshArrays, capacities from the current V and F, new blocks zero-filled. Raises
+// AllocateMeshArrays, capacities from the current V and F, new blocks zero-filled; Replace and
+// Fresh also reset the FileUnits (the new vertices are in their own units). Raises
 // MemoryFailure when a block cannot be obtained.
 void AllocateMeshArrays(MeshStore& mesh, Memory& memory, MeshAllocation which);
 // The derived arrays of mode 0 but the EdgeList, obtained again (with the same capacities) only
@@ -28,7 +29,7 @@ void EnsureDerivedArrays(MeshStore& mesh, Memory& memory);
 inline constexpr std::size_t kFaceArraySpareBytes = 65536;
 // Releases the derived arrays and ChunkIds, and Vertices and Faces unless keep_geometry.
 void ReleaseMeshArrays(MeshStore& mesh, bool keep_geometry);
-// Hands the vertices, faces, derived arrays and counts V and F of `fresh` to the MeshStore,
+// Hands the vertices, faces, derived arrays, counts V and F and file units of `fresh` to the MeshStore,
 // releasing the arrays (and ChunkIds) they replace; the other counts, the marks and the
 // ChunkTable stay for the caller's refresh and clean-up.
 void TakeMeshArrays(MeshStore& mesh, MeshStore& fresh);

@@ -21,8 +21,8 @@ constexpr auto kArrays = std::make_tuple(
     &MeshStore::screen_vertices, &MeshStore::texture_coords, &MeshStore::float_texture_coords, &MeshStore::chunk_ids,
     &MeshStore::inside_vertex_marks, &MeshStore::collided_edge_marks, &MeshStore::chunk_table);
 constexpr std::size_t kCounts = 8;
-static_assert(sizeof(MeshStore) ==
-                  kCounts * sizeof(std::uint32_t) + std::tuple_size_v<decltype(kArrays)> * sizeof(Block<std::uint8_t>),
+static_assert(sizeof(MeshStore) == kCounts * sizeof(std::uint32_t) + sizeof(FileUnits) +
+                                       std::tuple_size_v<decltype(kArrays)> * sizeof(Block<std::uint8_t>),
               "MeshStore changed: list its new arrays in kArrays and its counts in CopyMeshStore");
 
 // Calls each(member pointer) for every array of the store.
@@ -53,6 +53,7 @@ MeshStore CopyMeshStore(const MeshStore& mesh, Memory& memory) {
   copy.next_object_face_count = mesh.next_object_face_count;
   copy.inside_vertex_count = mesh.inside_vertex_count;
   copy.collided_edge_count = mesh.collided_edge_count;
+  copy.file_units = mesh.file_units;
   ForEachArray([&](auto member) {
     const auto& from = mesh.*member;
     if (!from.held()) return;
@@ -68,7 +69,7 @@ bool MeshStoresEqual(const MeshStore& a, const MeshStore& b) {
   if (a.vertex_count != b.vertex_count || a.face_count != b.face_count || a.edge_count != b.edge_count ||
       a.chunk_count != b.chunk_count || a.next_object_vertex_count != b.next_object_vertex_count ||
       a.next_object_face_count != b.next_object_face_count || a.inside_vertex_count != b.inside_vertex_count ||
-      a.collided_edge_count != b.collided_edge_count)
+      a.collided_edge_count != b.collided_edge_count || !(a.file_units == b.file_units))
     return false;
   bool same = true;
   ForEachArray([&](auto member) {

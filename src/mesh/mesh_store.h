@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "math/vec.h"
+#include "mesh/file_units.h"
 #include "platform/memory.h"
 
 namespace varnel {
@@ -54,6 +55,9 @@ struct MeshStore {
   std::uint32_t next_object_face_count = 0;
   std::uint32_t inside_vertex_count = 0;
   std::uint32_t collided_edge_count = 0;
+  // From the object's file to Vertices: composed by every fit, restored with the object by the
+  // history.
+  FileUnits file_units;
 
   // Arrays; each a separately obtained block with at least the capacity noted (for the V and F
   // current when it was obtained). The spare room lets readers load 16 bytes for a 12-byte Vec3.

@@ -35,4 +35,9 @@ FitResult FitUnitCube(Vec3* points, std::uint32_t count) {
   return result;
 }
 
+void FitObject(MeshStore& mesh) {
+  const FitResult fit = FitUnitCube(mesh.vertices.data(), mesh.vertex_count);
+  mesh.file_units.ComposeFit(fit.centre, fit.scale);
+}
+
 }  // namespace varnel::meshops

@@ -23,7 +23,7 @@ VertexFaceIncidence DetectAndStoreChunks(MeshStore& mesh, Services& services) {
 // The steps both refreshes share once chunks are labelled.
 void FitNormalsAndTexture(MeshStore& mesh, Services& services, const TextureMapping& mapping,
                           VertexFaceIncidence& incidence) {
-  if (mesh.vertex_count > 0) FitUnitCube(mesh.vertices.data(), mesh.vertex_count);
+  if (mesh.vertex_count > 0) FitObject(mesh);
   ComputeFaceNormals(mesh, services);
   ComputeVertexNormals(mesh, services, incidence);
   ComputeTextureCoords(mesh, mapping);

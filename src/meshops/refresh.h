@@ -59,6 +59,8 @@ struct FitResult {
 // centred on the origin and their longest side spans -1..1, proportions kept. When all points
 // coincide the scale is 1 (every point becomes the origin). Count 0 changes nothing.
 FitResult FitUnitCube(Vec3* points, std::uint32_t count);
+// FitUnitCube on Vertices, composed into the object's FileUnits. Needs V > 0.
+void FitObject(MeshStore& mesh);
 // FaceNormals for every face (a, b, c): (B - A) x (C - B) scaled to unit length. A face of zero
 // area gets (0, 0, 0), so that it adds nothing to the vertex normals around it.
 void ComputeFaceNormals(MeshStore& mesh, Services& services);
