@@ -12,6 +12,7 @@
 #include "app/object_loading.h"
 #include "app/options.h"
 #include "app/panel_view.h"
+#include "app/repair_commands.h"
 #include "app/spatial_commands.h"
 #include "app/statistics.h"
 #include "app/system.h"
@@ -179,7 +180,7 @@ struct CommandEntry {
 };
 
 // One entry per button in id order.
-constexpr std::array<CommandEntry, kButtonCount> kCommandTable = {{
+constexpr std::array<CommandEntry, kAllButtonCount> kCommandTable = {{
     {Button::Rotary, nullptr},
     {Button::MotBlur, nullptr},
     {Button::ZoomIn, ZoomIn},
@@ -238,6 +239,16 @@ constexpr std::array<CommandEntry, kButtonCount> kCommandTable = {{
     {Button::SubmitObj, SubmitObj},
     {Button::ZeroNext, ZeroNext},
     {Button::MirrorCh, nullptr},
+    // The second page.
+    {Button::MeshRep, MeshRep},
+    {Button::FillHoles, FillHoles, kChangesObject},
+    {Button::HoleSize, nullptr},
+    {Button::Decimate, DecimateObject, kChangesObject},
+    {Button::DecRatio, nullptr},
+    {Button::Smooth, SmoothObject, kChangesObject},
+    {Button::SmoothIt, nullptr},
+    {Button::OrientTop, OrientTop, kChangesObject},
+    {Button::RmDupFac, RmDupFac, kChangesObject},
 }};
 
 constexpr bool InIdOrder() {
@@ -254,7 +265,7 @@ meshops::TextureMapping CurrentTextureMapping(const System& system) {
 }
 
 bool HasCommand(std::uint16_t id) {
-  return id >= 1 && id <= kButtonCount && kCommandTable[id - 1].run != nullptr;
+  return id >= 1 && id <= kAllButtonCount && kCommandTable[id - 1].run != nullptr;
 }
 
 void RunPendingCommand(System& system) {

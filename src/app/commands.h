@@ -20,7 +20,7 @@ void RunPendingCommand(System& system);
 bool ChangesObject(std::uint16_t id);
 
 // Whether the button with this id has a command (false for option-only buttons and for ids
-// outside 1..58).
+// outside 1..67: the two pages).
 bool HasCommand(std::uint16_t id);
 
 // The texture-coordinate settings in force: the state of "tex. mapp." and the texture scale.

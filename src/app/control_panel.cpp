@@ -8,11 +8,11 @@ namespace varnel::app {
 
 namespace {
 
-using StateLabel = std::array<char, 5>;
+using StateLabel = std::array<char, 6>;
 
 constexpr StateLabel L(std::string_view text) {
-  StateLabel s{' ', ' ', ' ', ' ', '\0'};
-  for (std::size_t i = 0; i < text.size() && i < 4; ++i) s[i] = text[i];
+  StateLabel s{' ', ' ', ' ', ' ', ' ', '\0'};
+  for (std::size_t i = 0; i < text.size() && i < 5; ++i) s[i] = text[i];
   return s;
 }
 
@@ -40,6 +40,9 @@ constexpr std::array<StateLabel, 3> kDrawNorm = {L("off"), L("tri."), L("vert")}
 constexpr std::array<StateLabel, 2> kDelChunk = {L("off"), L("del.")};
 constexpr std::array<StateLabel, 2> kTesWhTar = {L("tesA"), L("Whol")};
 constexpr std::array<StateLabel, 2> kBlank = {L(""), L("")};
+constexpr std::array<StateLabel, 4> kHoleSize = {L("8"), L("32"), L("128"), L("all")};
+constexpr std::array<StateLabel, 4> kDecRatio = {L("1/2"), L("1/4"), L("1/10"), L("1/100")};
+constexpr std::array<StateLabel, 3> kSmoothIt = {L("1"), L("5"), L("20")};
 constexpr std::span<const StateLabel> kNone{};
 
 struct Row {
@@ -117,6 +120,20 @@ constexpr std::array<Row, kButtonCount> kButtonTable = {{
     {"Mirror ch.",  258, 262, 340, 280,    2,     0, kOffOn,    0, 0},
 }};
 
+// The second page, in the first page's look: one column from the top, no hot keys.
+constexpr std::array<Row, kPageTwoButtonCount> kPageTwoTable = {{
+    //  label          left top right bottom  states init  state labels  keys
+    {"Mesh rep.",     2,   2,  85,  20, kShot,    0, kNone,     0, 0},
+    {"Fill holes",    2,  22,  85,  40, kShot,    0, kNone,     0, 0},
+    {"hole size",     2,  42,  85,  60,    4,     1, kHoleSize, 0, 0},
+    {"Decimate",      2,  62,  85,  80, kShot,    0, kNone,     0, 0},
+    {"dec. ratio",    2,  82,  85, 100,    4,     0, kDecRatio, 0, 0},
+    {"Smooth",        2, 102,  85, 120, kShot,    0, kNone,     0, 0},
+    {"smooth it.",    2, 122,  85, 140,    3,     1, kSmoothIt, 0, 0},
+    {"Orient top",    2, 142,  85, 160, kShot,    0, kNone,     0, 0},
+    {"Rm dup fac",    2, 162,  85, 180, kShot,    0, kNone,     0, 0},
+}};
+
 std::string_view Trimmed(const char* text, std::size_t size) {
   std::string_view s(text, size);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
@@ -128,9 +145,9 @@ std::string_view Trimmed(const char* text, std::size_t size) {
 std::string_view ControlButton::Label() const { return Trimmed(label.data(), label.size()); }
 
 ControlPanel::ControlPanel() {
-  for (std::size_t i = 0; i < kButtonTable.size(); ++i) {
-    const Row& row = kButtonTable[i];
-    ControlButton& b = buttons[i];
+  for (std::size_t i = 0; i < kButtonTable.size() + kPageTwoTable.size(); ++i) {
+    const Row& row = i < kButtonTable.size() ? kButtonTable[i] : kPageTwoTable[i - kButtonTable.size()];
+    ControlButton& b = i < kButtonTable.size() ? buttons[i] : page_two[i - kButtonTable.size()];
     b.left = row.left;
     b.top = row.top;
     b.right = row.right;
@@ -150,13 +167,15 @@ ControlPanel::ControlPanel() {
 const ControlButton* ControlPanel::FindByLabel(std::string_view label) const {
   for (const ControlButton& b : buttons)
     if (b.Label() == label) return &b;
+  for (const ControlButton& b : page_two)
+    if (b.Label() == label) return &b;
   return nullptr;
 }
 
 std::string_view ControlPanel::StateLabel(Button id) const {
   const ControlButton& b = (*this)[id];
   if (b.state >= b.state_labels.size()) return {};
-  return Trimmed(b.state_labels[b.state].data(), 4);
+  return Trimmed(b.state_labels[b.state].data(), 5);
 }
 
 namespace {
@@ -192,7 +211,7 @@ void ControlPanel::SetOn(Button id, bool on) {
 
 ControlButton* FindButton(ControlPanel& panel, int x, int y) {
   const auto sx = static_cast<std::int16_t>(x), sy = static_cast<std::int16_t>(y);
-  for (ControlButton& b : panel.buttons) {
+  for (ControlButton& b : panel.Page(panel.page)) {
     if (static_cast<std::int16_t>(b.left) <= sx && sx < static_cast<std::int16_t>(b.right) &&
         static_cast<std::int16_t>(b.top) <= sy && sy < static_cast<std::int16_t>(b.bottom))
       return &b;

@@ -19,9 +19,19 @@ enum class Button : std::uint16_t {
   NextMEdit, RmRedVer, DrawNorm, ZRduCare, RmInsFac, MaCollEd, SrchChunk, SmInsEdg, ClipFaces, InvertChn,
   CropFront, DelChunk, RayShdows, TesTivIe, MarkInVr, RmTivNie, RmDeadTr, RmCracks, TesWhTar, ShowChunk,
   TexPlus, TexMinus, FixNormV, MakeSerie, SortChunk, SubmitObj, ZeroNext, MirrorCh,
+  // The second page.
+  MeshRep, FillHoles, HoleSize, Decimate, DecRatio, Smooth, SmoothIt, OrientTop, RmDupFac,
 };
-inline constexpr int kButtonCount = 58;
+inline constexpr int kButtonCount = 58;  // the first page
 static_assert(static_cast<int>(Button::MirrorCh) == kButtonCount);
+inline constexpr int kPageTwoButtonCount = 9;
+inline constexpr int kAllButtonCount = kButtonCount + kPageTwoButtonCount;
+static_assert(static_cast<int>(Button::RmDupFac) == kAllButtonCount);
+// The panel's pages: the first holds the 58 buttons, the second the repairs. The tab at the top
+// of the panel (and F10) switches between them.
+enum class PanelPage : std::uint8_t { First, Second };
+inline constexpr std::uint16_t kPageTabLeft = 88, kPageTabTop = 2, kPageTabRight = 127, kPageTabBottom = 20;
+inline constexpr std::uint32_t kPageKey = vk::kF10;
 
 inline constexpr std::uint8_t kOneShot = 255;  // state count of a one-shot action button
 
@@ -32,25 +42,45 @@ struct ControlButton {
   std::array<char, 11> label{};  // 10 characters, space-padded, then a NUL
   std::uint8_t state_count = 0;  // kOneShot for an action button
   std::uint8_t state = 0;
-  std::span<const std::array<char, 5>> state_labels;  // 4 characters space-padded plus a NUL each, or none
+  // Up to 5 characters space-padded plus a NUL each, or none; the first page's have 4.
+  std::span<const std::array<char, 6>> state_labels;
   std::uint16_t id = 0;
   std::uint16_t key1 = 0, key2 = 0;
 
   std::string_view Label() const;  // without the padding
+  bool OnPageTwo() const { return id > kButtonCount; }
 };
 
 struct ControlPanel {
   std::array<ControlButton, kButtonCount> buttons;
+  std::array<ControlButton, kPageTwoButtonCount> page_two;
+  PanelPage page = PanelPage::First;  // the page shown
+  bool tab_pressed = false;           // between a press on the page tab and its release
   std::uint16_t pending_command = 0;  // id to run after the current message, 0 for none
 
   // The buttons with the initial states of the table.
   ControlPanel();
 
-  ControlButton& operator[](Button b) { return buttons[static_cast<std::size_t>(b) - 1]; }
-  const ControlButton& operator[](Button b) const { return buttons[static_cast<std::size_t>(b) - 1]; }
+  ControlButton& operator[](Button b) {
+    const auto i = static_cast<std::size_t>(b) - 1;
+    return i < kButtonCount ? buttons[i] : page_two[i - kButtonCount];
+  }
+  const ControlButton& operator[](Button b) const {
+    const auto i = static_cast<std::size_t>(b) - 1;
+    return i < kButtonCount ? buttons[i] : page_two[i - kButtonCount];
+  }
+  // The buttons of a page.
+  std::span<ControlButton> Page(PanelPage p) {
+    return p == PanelPage::First ? std::span<ControlButton>(buttons) : std::span<ControlButton>(page_two);
+  }
+  std::span<const ControlButton> Page(PanelPage p) const {
+    return p == PanelPage::First ? std::span<const ControlButton>(buttons) : std::span<const ControlButton>(page_two);
+  }
+  // The page a button is on.
+  static PanelPage PageOf(std::uint16_t id) { return id > kButtonCount ? PanelPage::Second : PanelPage::First; }
   std::uint8_t State(Button b) const { return (*this)[b].state; }
   void SetState(Button b, std::uint8_t state) { (*this)[b].state = state; }
-  // The record with this label (without padding), or nullptr.
+  // The record with this label (without padding) on either page, or nullptr.
   const ControlButton* FindByLabel(std::string_view label) const;
   // The state label of the current state without padding ("" when the button has none).
   std::string_view StateLabel(Button b) const;
@@ -60,7 +90,8 @@ struct ControlPanel {
   void SetOn(Button b, bool on);
 };
 
-// The first record whose rectangle contains the panel point (signed 16-bit comparisons), or nullptr.
+// The first record of the shown page whose rectangle contains the panel point (signed 16-bit
+// comparisons), or nullptr.
 ControlButton* FindButton(ControlPanel& panel, int x, int y);
 // state + 1, or 0 when that reaches the state count; PendingCommand = id.
 void AdvanceButton(ControlPanel& panel, ControlButton& button);

@@ -13,9 +13,11 @@ void DrawControlPanel(System& system, bool full);
 void ShowPanel(System& system);
 // Left button down on the panel at panel point (x, y): highlights and marks the button hit.
 void PressPanel(System& system, int x, int y);
-// Left button up on the panel: advances the button if it was pressed there.
+// Left button up on the panel: advances the button if it was pressed there; a press and release
+// on the page tab switches the page.
 void ReleasePanel(System& system, int x, int y);
-// The hot key: advances the first button with this key and redraws the whole panel.
+// The hot key: advances the first button with this key and redraws the whole panel; F10
+// switches the page.
 void PressHotKey(System& system, std::uint32_t vk);
 
 }  // namespace varnel::app

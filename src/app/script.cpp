@@ -233,6 +233,13 @@ bool Script::Run(System& system, const ScriptLine& line) {
     case Kind::Press: {
       const ControlButton* b = system.panel.FindByLabel(line.text);
       if (!b) Fail(system, line, "no button labelled \"" + line.text + "\"");
+      if (ControlPanel::PageOf(b->id) != system.panel.page) {
+        // A button of the other page: the page tab first, as a user would.
+        const int tx = system.layout.view_width + (kPageTabLeft + kPageTabRight) / 2;
+        const int ty = (kPageTabTop + kPageTabBottom) / 2;
+        platform.PostMessage(Mouse(MessageKind::LeftDown, tx, ty));
+        platform.PostMessage(Mouse(MessageKind::LeftUp, tx, ty));
+      }
       const int x = system.layout.view_width + (b->left + b->right) / 2;
       const int y = (b->top + b->bottom) / 2;
       platform.PostMessage(Mouse(MessageKind::LeftDown, x, y));
@@ -267,6 +274,8 @@ bool Script::Run(System& system, const ScriptLine& line) {
       const std::vector<StatisticsText> block = StatisticsBlock(system);
       for (std::size_t i = 0; i + 1 < block.size(); i += 2)
         std::printf("%s %s\n", block[i].text.c_str(), block[i + 1].text.c_str());
+      if (system.report)
+        for (const auto& [label, value] : ReportLines(*system.report)) std::printf("%s %s\n", label.c_str(), value.c_str());
       std::fflush(stdout);
       return false;
     }

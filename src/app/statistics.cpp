@@ -3,11 +3,15 @@
 #include "app/statistics.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
 
 #include "app/handle_canvas.h"
 #include "app/startup.h"
 #include "app/system.h"
 #include "app/text.h"
+#include "meshops/mesh_report.h"
 
 namespace varnel::app {
 
@@ -43,6 +47,46 @@ std::vector<StatisticsText> StatisticsBlock(const System& system) {
     block.push_back({200, 85, std::to_string(static_cast<std::uint32_t>(system.edit.selected_chunk))});
   }
   return block;
+}
+
+namespace {
+
+template <class T>
+std::string Count(const std::optional<T>& value) {
+  return value ? std::to_string(*value) : "-";
+}
+std::string YesNo(const std::optional<bool>& value) { return value ? (*value ? "yes" : "no") : "-"; }
+// At least seven significant digits, without an exponent for the sizes objects have.
+std::string Measure(const std::optional<double>& value) {
+  if (!value) return "-";
+  char text[64];
+  const double magnitude = std::abs(*value);
+  if (magnitude >= 1 && magnitude < 1e15) {
+    const int whole = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    std::snprintf(text, sizeof text, "%.*f", std::max(0, 7 - whole), *value);
+  } else {
+    std::snprintf(text, sizeof text, "%.7g", *value);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> ReportLines(const meshops::MeshReport& r) {
+  return {
+      {"Boundary edges:", std::to_string(r.boundary_edges)},
+      {"Holes:", Count(r.holes)},
+      {"Non-manifold edges:", std::to_string(r.non_manifold_edges)},
+      {"Non-manifold vertices:", std::to_string(r.non_manifold_vertices)},
+      {"Watertight:", YesNo(r.watertight)},
+      {"Oriented:", YesNo(r.oriented)},
+      {"Euler characteristic:", std::to_string(r.euler_characteristic)},
+      {"Genus:", Count(r.genus)},
+      {"Surface area:", Measure(r.surface_area)},
+      {"Volume:", Measure(r.volume)},
+      {"Duplicate faces:", std::to_string(r.duplicate_faces)},
+      {"Degenerate faces:", std::to_string(r.degenerate_faces)},
+  };
 }
 
 void DrawStatistics(System& system) {

@@ -2,7 +2,12 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace varnel::meshops {
+struct MeshReport;
+}
 
 namespace varnel::app {
 
@@ -20,6 +25,8 @@ struct StatisticsText {
 // The label and number pairs shown for the current object, label first: the edges, faces and
 // vertices always; the collided edges, chunks, inside vertices and selected chunk when they exist.
 std::vector<StatisticsText> StatisticsBlock(const System& system);
+// The report as label and value pairs, "-" for a figure that is not defined.
+std::vector<std::pair<std::string, std::string>> ReportLines(const meshops::MeshReport& report);
 // Clears the statistics area, draws the block and redraws the handle canvas, unless the PanelBitmap
 // already shows this block and these handles. Does not blit.
 void DrawStatistics(System& system);

@@ -12,6 +12,7 @@
 #include "math/rng16.h"
 #include "math/vec.h"
 #include "mesh/mesh_history.h"
+#include "meshops/mesh_report.h"
 #include "mesh/mesh_store.h"
 #include "mesh/object_files.h"
 #include "platform/memory.h"
@@ -58,6 +59,9 @@ struct System {
   Block<std::uint8_t> sweep_scratch;  // SweepScratch
   render::FrameScratch frame_scratch;  // per-vertex and per-face work arrays of the frame
   bool has_sse42 = true;
+  // The last "Mesh rep.", shown until the object changes.
+  std::optional<meshops::MeshReport> report;
+  bool change_unchecked = false;  // the history could not copy the object before the last change
 };
 
 // The system is large (its fixed images are several megabytes): keep it on the heap.

@@ -26,6 +26,7 @@ mesh::OwnerBytes ObjectButtonStates(const ControlPanel& panel) {
 }
 
 void Restored(System& s, const mesh::OwnerBytes& states, const std::string& notice) {
+  s.report.reset();
   for (std::size_t i = 0; i < std::size(kObjectButtons); ++i) s.panel.SetState(kObjectButtons[i], states[i]);
   // The texture coordinates follow "tex. mapp." and the scale as they are now, not as they were.
   if (s.mesh.texture_coords.holds(s.mesh.vertex_count) && s.mesh.float_texture_coords.holds(s.mesh.vertex_count))
@@ -39,10 +40,15 @@ void Restored(System& s, const mesh::OwnerBytes& states, const std::string& noti
 }  // namespace
 
 void BeginObjectChange(System& system, std::string_view label) {
-  system.history.Begin(label, system.mesh, system.memory, ObjectButtonStates(system.panel));
+  system.change_unchecked = !system.history.Begin(label, system.mesh, system.memory, ObjectButtonStates(system.panel));
 }
 
-void CommitObjectChange(System& system) { system.history.Commit(system.mesh); }
+void CommitObjectChange(System& system) {
+  // The report describes the object it measured: any change (or one that could not be checked)
+  // takes it away.
+  if (system.history.Commit(system.mesh) || system.change_unchecked) system.report.reset();
+  system.change_unchecked = false;
+}
 
 void UndoObjectChange(System& system) {
   mesh::OwnerBytes states = ObjectButtonStates(system.panel);

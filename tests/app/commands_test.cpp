@@ -33,7 +33,7 @@ TEST(CommandTable, OptionButtonsAloneHaveNoCommand) {
   for (int id = 1; id <= kButtonCount; ++id)
     EXPECT_EQ(HasCommand(static_cast<std::uint16_t>(id)), !options.count(static_cast<Button>(id))) << "button " << id;
   EXPECT_FALSE(HasCommand(0));
-  EXPECT_FALSE(HasCommand(59));
+  EXPECT_FALSE(HasCommand(kAllButtonCount + 1));
   EXPECT_FALSE(HasCommand(0xFFFF));
 }
 

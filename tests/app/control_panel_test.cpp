@@ -120,7 +120,7 @@ TEST(ControlPanel, EveryRecordAsTabled) {
     const std::vector<std::string> labels = Split(e.state_labels);
     ASSERT_EQ(b.state_labels.size(), labels.size());
     for (std::size_t k = 0; k < labels.size(); ++k)
-      EXPECT_EQ(std::string(b.state_labels[k].data(), 5), Padded(labels[k], 4) + '\0');
+      EXPECT_EQ(std::string(b.state_labels[k].data(), 6), Padded(labels[k], 5) + '\0');
     if (!labels.empty()) {
       EXPECT_EQ(labels.size(), e.states);  // a label for every state
     }
@@ -286,6 +286,9 @@ std::vector<std::uint32_t> ExpectedButtonArea(const std::vector<int>& states) {
     const std::vector<std::string> labels = Split(e.state_labels);
     if (!labels.empty()) DrawPanelText(labels[static_cast<std::size_t>(states[e.id - 1])], e.rect[0] + 93, e.rect[1], area.data(), 400);
   }
+  // The tab to the second page, in the gap right of "rotary".
+  DrawFrame(88, 2, 127, 20, 0x0000FF00, area.data(), 400, 400, 990);
+  DrawPanelText("p. 2", 91, 2, area.data(), 400);
   area.resize(400 * 450);
   return area;
 }

@@ -1,0 +1,114 @@
+// The second page's commands: each reads its option, runs its meshops routine on every
+// processor, and refreshes what the change made stale.
+
+#include "app/repair_commands.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/commands.h"
+#include "app/panel_view.h"
+#include "app/statistics.h"
+#include "app/system.h"
+#include "meshops/chunks.h"
+#include "meshops/repairs.h"
+
+namespace varnel::app {
+namespace {
+
+// "hole size": the longest loop closed, in edges; 0 for any.
+std::uint32_t HoleSize(const ControlPanel& panel) {
+  constexpr std::uint32_t kSizes[] = {8, 32, 128, 0};
+  return kSizes[panel.State(Button::HoleSize) % 4];
+}
+// "dec. ratio": the share of the faces kept.
+double DecimationRatio(const ControlPanel& panel) {
+  constexpr double kRatios[] = {1.0 / 2, 1.0 / 4, 1.0 / 10, 1.0 / 100};
+  return kRatios[panel.State(Button::DecRatio) % 4];
+}
+// "smooth it.": the iterations of one Smooth.
+std::uint32_t SmoothIterations(const ControlPanel& panel) {
+  constexpr std::uint32_t kIterations[] = {1, 5, 20};
+  return kIterations[panel.State(Button::SmoothIt) % 3];
+}
+
+std::uint32_t Workers(const System& s) { return s.layout.processor_count; }
+
+void Refreshed(System& s) {
+  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
+  DrawStatistics(s);
+}
+
+}  // namespace
+
+void MeshRep(System& s) {
+  s.report = meshops::MeasureMesh(s.mesh, s.services, Workers(s), s.mesh.file_units.FileLength());
+  DrawControlPanel(s, false);
+}
+
+void FillHoles(System& s) {
+  const meshops::HoleFillPlan plan = meshops::PlanHoleFill(s.mesh, s.services, Workers(s), HoleSize(s.panel));
+  if (plan.face_count == 0) {
+    if (plan.loops == 0)
+      s.progress.Notice("Fill holes: the object has no hole");
+    else if (plan.too_large == plan.loops)
+      s.progress.Notice("Fill holes: every hole is larger than the hole size");
+    else
+      s.progress.Notice("Fill holes: " + std::to_string(plan.skipped) +
+                        " holes left open (closing them would make a non-manifold edge)");
+    return;
+  }
+  meshops::ApplyHoleFill(s.mesh, s.services, plan);
+  Refreshed(s);
+  s.progress.Notice("Fill holes: " + std::to_string(plan.filled) + " closed, " + std::to_string(plan.skipped) +
+                    " skipped, " + std::to_string(plan.too_large) + " too large");
+}
+
+void DecimateObject(System& s) {
+  const meshops::DecimateResult r = meshops::Decimate(s.mesh, s.services, DecimationRatio(s.panel));
+  if (r.faces_after == r.faces_before) {
+    s.progress.Notice("Decimate: no face can go without moving the boundary");
+    return;
+  }
+  Refreshed(s);
+  char text[96];
+  std::snprintf(text, sizeof text, "Decimate: %u faces, error %.4g", r.faces_after, static_cast<double>(r.error));
+  s.progress.Notice(text);
+}
+
+void SmoothObject(System& s) {
+  if (!meshops::TaubinSmooth(s.mesh, s.services, Workers(s), SmoothIterations(s.panel))) {
+    s.progress.Notice("Smooth: no vertex can move (every vertex is on a boundary)");
+    return;
+  }
+  Refreshed(s);
+}
+
+void OrientTop(System& s) {
+  const meshops::OrientResult r = meshops::OrientByTopology(s.mesh, s.services, Workers(s));
+  if (r.flipped == 0) {
+    s.progress.Notice(r.unorientable > 0 ? "Orient top: the object cannot be oriented consistently"
+                                         : "Orient top: the faces are oriented already");
+    return;
+  }
+  // Only windings and normals changed: the face normals were negated with their faces; the
+  // vertex normals follow them.
+  if (s.mesh.vertex_normals.holds(s.mesh.vertex_count)) {
+    meshops::VertexFaceIncidence incidence = meshops::BuildVertexFaceIncidence(s.mesh, s.services);
+    meshops::ComputeVertexNormals(s.mesh, s.services, incidence);
+  }
+  s.progress.Notice("Orient top: " + std::to_string(r.flipped) + " faces turned round");
+}
+
+void RmDupFac(System& s) {
+  const std::uint32_t removed = meshops::DuplicateFaces(s.mesh, s.services, Workers(s), true);
+  if (removed == 0) {
+    s.progress.Notice("Rm dup fac: the object has no duplicate face");
+    return;
+  }
+  meshops::RebuildDerived(s.mesh, s.services, CurrentTextureMapping(s));
+  DrawStatistics(s);
+  s.progress.Notice("Rm dup fac: " + std::to_string(removed) + " faces removed");
+}
+
+}  // namespace varnel::app
