@@ -16,6 +16,7 @@
 
 #include "math/vector_ops.h"
 #include "meshops/refresh.h"
+#include "platform/cpu.h"
 #include "meshops_objects.h"
 #include "procedural/builtin_objects.h"
 #include "render/visibility_views.h"
@@ -80,7 +81,8 @@ BENCHMARK(MarkInsideVertices)
     ->UseRealTime()
     ->Iterations(1);
 
-// The built-in heart, as "cur object" builds it, on four workers.
+// The built-in heart, as "cur object" builds it, on four processors and on every processor
+// the process may run on (the program's count), the plain pass beside the fast one.
 void HeartViews(benchmark::State& state) {
   bench::BenchSystem b;
   app::System& s = *b.system;
@@ -90,25 +92,29 @@ void HeartViews(benchmark::State& state) {
   const std::vector<Face> faces(s.mesh.faces.data(), s.mesh.faces.data() + s.mesh.face_count);
   SinCosTable table;
   math::FillSinCosTable(table);
+  const auto processors = state.range(1) != 0 ? platform::ProcessorCount() : 4u;
+  const auto pass = state.range(2) != 0 ? render::ViewPass::Plain : render::ViewPass::Fast;
   for (auto _ : state) {
     if (state.range(0) == 0) {
       state.PauseTiming();
       s.mesh.face_count = static_cast<std::uint32_t>(faces.size());
       std::copy(faces.begin(), faces.end(), s.mesh.faces.data());
       state.ResumeTiming();
-      render::RemoveInsideFaces(s.mesh, s.services, table, 4);
+      render::RemoveInsideFaces(s.mesh, s.services, table, processors, pass);
     } else {
-      render::MarkInsideVertices(s.mesh, s.services, table, 4);
+      render::MarkInsideVertices(s.mesh, s.services, table, processors, 0, pass);
     }
   }
+  state.counters["processors"] = processors;
   state.counters["faces_kept"] = s.mesh.face_count;
   state.counters["inside_vertices"] = s.mesh.inside_vertex_count;
 }
-// Arg 0: RemoveInsideFaces; 1: MarkInsideVertices.
+// Arguments: RemoveInsideFaces (0) or MarkInsideVertices (1); four processors (0) or every
+// processor (1); the fast pass (0) or the plain one (1).
 BENCHMARK(HeartViews)
-    ->Name("Heart/four_workers")
-    ->Arg(0)
-    ->Arg(1)
+    ->Name("Heart")
+    ->ArgNames({"mark_in_vr", "every_processor", "plain"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

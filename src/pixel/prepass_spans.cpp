@@ -52,9 +52,13 @@ inline void NearestDepthRow(const raster::PrepassRow& row) {
   ClippedSpan s;
   if (!Clip<true>(row, s)) return;
   float* depth = static_cast<float*>(row.target) + s.row_offset;
-  float z = s.z;
-  for (int x = s.x_begin; x < s.x_end; ++x, z += s.dz)
-    if (z < depth[x]) depth[x] = z;
+  // Without a branch: min(z, d) is z exactly when z < d (d for a NaN z and for equal zeros), so
+  // every entry gets what the comparison would leave, and nearer and farther faces interleave in
+  // runs no predictor follows.
+  __m128 z = _mm_set_ss(s.z);
+  const __m128 dz = _mm_set_ss(s.dz);
+  for (int x = s.x_begin; x < s.x_end; ++x, z = _mm_add_ss(z, dz))
+    _mm_store_ss(depth + x, _mm_min_ss(z, _mm_load_ss(depth + x)));
 }
 
 }  // namespace
@@ -111,17 +115,23 @@ void ShadowDarkenPixels(std::uint8_t* mask, std::uint32_t* image, int x_begin, i
 
 void NearestDepthWalker(const raster::PackedPoint (&points)[3], const float (&z)[3], float* depth,
                         raster::PrepassExtent extent) {
+  NearestDepthWalkerRows(points, z, depth, extent, 0, extent.height);
+}
+
+void NearestDepthWalkerRows(const raster::PackedPoint (&points)[3], const float (&z)[3], float* depth,
+                            raster::PrepassExtent extent, int row_begin, int row_end) {
   raster::PrepassRow r;
   r.extent = extent;
   r.target = depth;
-  raster::WalkRows(points, z, 0, extent.height, [&](int y, int x_a, float z_a, int x_b, float z_b) {
-    r.x_a = x_a;
-    r.x_b = x_b;
-    r.y = y;
-    r.z_a = z_a;
-    r.z_b = z_b;
-    NearestDepthRow(r);
-  });
+  raster::WalkRows(points, z, std::max(row_begin, 0), std::min<int>(row_end, extent.height),
+                   [&](int y, int x_a, float z_a, int x_b, float z_b) {
+                     r.x_a = x_a;
+                     r.x_b = x_b;
+                     r.y = y;
+                     r.z_a = z_a;
+                     r.z_b = z_b;
+                     NearestDepthRow(r);
+                   });
 }
 
 void ShadowDarkenWalker(const raster::PackedPoint (&points)[3], std::uint8_t* mask, std::uint32_t* image,

@@ -32,6 +32,11 @@ void ShadowDarkenPixels(std::uint8_t* mask_row, std::uint32_t* image_row, int x_
 void NearestDepthWalker(const raster::PackedPoint (&points)[3], const float (&z)[3], float* depth,
                         raster::PrepassExtent extent);
 
+// The same for the rows row_begin <= y < row_end only (limited to the extent): those rows get
+// exactly the depths the whole walk gives them, for callers that read a few rows of a face.
+void NearestDepthWalkerRows(const raster::PackedPoint (&points)[3], const float (&z)[3], float* depth,
+                            raster::PrepassExtent extent, int row_begin, int row_end);
+
 // The PrepassWalker with ShadowDarkenSpan, for the rows row_begin <= y < row_end of the extent:
 // the same pixels as PrepassWalkerRows with that span (whose depths play no part), without a
 // call through the table per row. target: the ShadowMask; image: the colour plane.

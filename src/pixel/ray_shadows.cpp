@@ -18,9 +18,47 @@ namespace {
 
 inline __m128 Lanes(const Vec4& v) { return _mm_setr_ps(v.x, v.y, v.z, v.w); }
 
+// The face that blocked each light for the pixel before, tried first for the next pixel of the
+// face: neighbouring pixels are mostly shadowed by the same face, and a hit by any face other
+// than the drawn one is all the test asks.
+struct LastBlockers {
+  std::uint32_t face[3] = {meshops::FaceHierarchy::kNoFace, meshops::FaceHierarchy::kNoFace,
+                           meshops::FaceHierarchy::kNoFace};
+};
+
+bool Blocks(const ShadowCasters& c, const Vec3& light, const Vec3& direction, float length, std::uint32_t drawn_face,
+            std::uint32_t f) {
+  if (f == drawn_face) return false;
+  const Face& face = c.faces[f];
+  if (face[0] >= c.vertex_count || face[1] >= c.vertex_count || face[2] >= c.vertex_count) return false;
+  return meshops::SegmentHitsTriangle(direction, light, c.positions[face[0]], c.positions[face[1]],
+                                      c.positions[face[2]], length, true)
+      .hit;
+}
+
+// The first face found blocking the light (the one tried first when it blocks), or kNoFace.
+std::uint32_t BlockingFace(const ShadowCasters& c, const Vec3& light, const Vec3& direction, float length,
+                           std::uint32_t drawn_face, std::uint32_t try_first) {
+  if (try_first != meshops::FaceHierarchy::kNoFace && Blocks(c, light, direction, length, drawn_face, try_first))
+    return try_first;
+  std::uint32_t found = meshops::FaceHierarchy::kNoFace;
+  auto blocks = [&](std::uint32_t f) {
+    if (!Blocks(c, light, direction, length, drawn_face, f)) return false;
+    found = f;
+    return true;
+  };
+  if (c.hierarchy != nullptr) {
+    c.hierarchy->AnyHit(light, direction, length, blocks);
+  } else {
+    for (std::uint32_t f = 0; f < c.face_count && found == meshops::FaceHierarchy::kNoFace; ++f) blocks(f);
+  }
+  return found;
+}
+
 // The lit colour of one pixel: the largest of the unblocked lights' colours, 0 in every lane
 // when all three are blocked.
-std::uint32_t ShadePixel(const ShadowRayTarget& t, std::uint32_t face_index, float x, float y, float z, Vec3 n) {
+std::uint32_t ShadePixel(const ShadowRayTarget& t, LastBlockers& last, std::uint32_t face_index, float x, float y,
+                         float z, Vec3 n) {
   const float inverse = 1.0f / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
   n = {n.x * inverse, n.y * inverse, n.z * inverse};
   __m128 acc = _mm_setzero_ps();
@@ -31,7 +69,12 @@ std::uint32_t ShadePixel(const ShadowRayTarget& t, std::uint32_t face_index, flo
     const float distance = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     const float to_unit = 1.0f / distance;
     const Vec3 direction{v.x * to_unit, v.y * to_unit, v.z * to_unit};
-    if (LightBlocked(t.casters, light, direction, distance - 1.0f, face_index)) continue;
+    const std::uint32_t blocker =
+        BlockingFace(t.casters, light, direction, distance - 1.0f, face_index, last.face[static_cast<std::size_t>(i)]);
+    if (blocker != meshops::FaceHierarchy::kNoFace) {
+      last.face[static_cast<std::size_t>(i)] = blocker;
+      continue;
+    }
     const PixelLight& l = t.lights->table[static_cast<std::size_t>(i)];
     const float d = math::Dot(direction, n);
     const float d2 = d * d;
@@ -47,8 +90,8 @@ std::uint32_t ShadePixel(const ShadowRayTarget& t, std::uint32_t face_index, flo
 }
 
 // ShadowRaySpan: one row of the walk, ends in either order.
-void ShadowRaySpan(const ShadowRayTarget& t, std::uint32_t face_index, raster::RasterRegion region, int y, int x_a,
-                   PixelEnd a, int x_b, PixelEnd b) {
+void ShadowRaySpan(const ShadowRayTarget& t, LastBlockers& last, std::uint32_t face_index, raster::RasterRegion region,
+                   int y, int x_a, PixelEnd a, int x_b, PixelEnd b) {
   if (y < region.y_min || y >= region.y_max) return;
   raster::RegionColumns columns;
   if (!raster::OrderAndClipToRegion(x_a, a, x_b, b, region.x_min, region.x_max, columns)) return;
@@ -68,7 +111,7 @@ void ShadowRaySpan(const ShadowRayTarget& t, std::uint32_t face_index, raster::R
     if (!(z - 1.0f < nearest && nearest <= z + 1.0f)) continue;
     const Vec3 n{n_a.x + k * dn.x, n_a.y + k * dn.y, n_a.z + k * dn.z};
     t.color[row + static_cast<std::size_t>(x)] =
-        ShadePixel(t, face_index, static_cast<float>(x), static_cast<float>(y), z, n);
+        ShadePixel(t, last, face_index, static_cast<float>(x), static_cast<float>(y), z, n);
   }
 }
 
@@ -76,18 +119,8 @@ void ShadowRaySpan(const ShadowRayTarget& t, std::uint32_t face_index, raster::R
 
 bool LightBlocked(const ShadowCasters& c, const Vec3& light, const Vec3& direction, float length,
                   std::uint32_t drawn_face) {
-  auto blocks = [&](std::uint32_t f) {
-    if (f == drawn_face) return false;
-    const Face& face = c.faces[f];
-    if (face[0] >= c.vertex_count || face[1] >= c.vertex_count || face[2] >= c.vertex_count) return false;
-    return meshops::SegmentHitsTriangle(direction, light, c.positions[face[0]], c.positions[face[1]],
-                                        c.positions[face[2]], length, true)
-        .hit;
-  };
-  if (c.hierarchy != nullptr) return c.hierarchy->AnyHit(light, direction, length, blocks);
-  for (std::uint32_t f = 0; f < c.face_count; ++f)
-    if (blocks(f)) return true;
-  return false;
+  return BlockingFace(c, light, direction, length, drawn_face, meshops::FaceHierarchy::kNoFace) !=
+         meshops::FaceHierarchy::kNoFace;
 }
 
 void ShadowRayWalker(const raster::PackedPoint (&points)[3], const float (&z)[3], const Vec3 (&normals)[3],
@@ -99,9 +132,10 @@ void ShadowRayWalker(const raster::PackedPoint (&points)[3], const float (&z)[3]
   if (!FaceMayReach(points, region)) return;
   PixelEnd ends[3];
   for (int k = 0; k < 3; ++k) ends[k] = {{normals[k].x, normals[k].y, normals[k].z, 0.0f}, 0.0f, 0.0f, z[k]};
+  LastBlockers last;
   WalkAttributes(points, ends, {region.y_min, region.y_max},
                  [&](int y, int x_a, const PixelEnd& a, int x_b, const PixelEnd& b) {
-                   ShadowRaySpan(target, face_index, region, y, x_a, a, x_b, b);
+                   ShadowRaySpan(target, last, face_index, region, y, x_a, a, x_b, b);
                  });
 }
 

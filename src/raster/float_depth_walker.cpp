@@ -3,6 +3,8 @@
 
 #include "raster/float_depth_walker.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 
 #include "raster/span_clip.h"
@@ -24,13 +26,20 @@ inline void FlatSpanStep(const FloatCanvas& canvas, int y, FloatEnd a, FloatEnd 
   const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width);
   std::uint32_t* color_row = canvas.color + row;
   float* depth_row = canvas.depth + row;
-  float depth = a.z;
+  // Without a branch (nearer and farther faces interleave in runs no predictor follows): every
+  // pixel is written, with the colour and depth the comparison leaves; an ordered comparison,
+  // so a NaN depth never wins.
+  __m128 depth = _mm_set_ss(a.z);
+  const __m128 step = _mm_set_ss(dz);
+  const __m128i colours = _mm_cvtsi32_si128(static_cast<std::int32_t>(colour));
   const int x_end = columns.End();
-  for (int x = columns.Begin(); x < x_end; ++x, depth += dz) {
-    if (depth < depth_row[x]) {
-      depth_row[x] = depth;
-      color_row[x] = colour;
-    }
+  for (int x = columns.Begin(); x < x_end; ++x, depth = _mm_add_ss(depth, step)) {
+    const __m128 stored = _mm_load_ss(depth_row + x);
+    const __m128i nearer = _mm_castps_si128(_mm_cmplt_ss(depth, stored));
+    const __m128i old_colour = _mm_cvtsi32_si128(static_cast<std::int32_t>(color_row[x]));
+    color_row[x] = static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(_mm_or_si128(_mm_and_si128(nearer, colours), _mm_andnot_si128(nearer, old_colour))));
+    _mm_store_ss(depth_row + x, _mm_min_ss(depth, stored));
   }
 }
 

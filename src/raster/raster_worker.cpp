@@ -356,4 +356,14 @@ void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
   }
 }
 
+void RasterRows(const RasterScene& s, RowRange rows) {
+  rows = ClipRows(rows.begin, rows.end, s.height);
+  if (s.fill.path != RasterPath::PreparedFaces || rows.begin >= rows.end) return;
+  ClearRows(s, rows.begin, rows.end);
+  if (!s.faces || !s.screen_vertices || s.face_count == 0 || !s.fill.face) return;
+  const RasterRegion region{static_cast<std::int16_t>(rows.begin), static_cast<std::int16_t>(rows.end), 0,
+                            static_cast<std::int16_t>(s.width)};
+  DrawPrepared(s, region, rows.begin, rows.end, s.fill.face);
+}
+
 }  // namespace varnel::raster

@@ -171,4 +171,11 @@ PreparedFace PrepareFace(const RasterScene& scene, std::uint8_t flags, std::uint
 // here. Safe to run on the workers of one frame at once.
 void RasterWorker(const RasterScene& scene, std::uint32_t parameter);
 
+// What RasterWorker draws of a prepared-face model (its faces through the model's face filler)
+// in the rows `rows` of the whole width instead of a worker's region, the rows cleared first as
+// the scene asks: for the models whose pixels do not depend on where the view is cut (the
+// ray-cast shadows), drawn band by band on any number of workers. Bands that do not overlap
+// share no pixel.
+void RasterRows(const RasterScene& scene, RowRange rows);
+
 }  // namespace varnel::raster

@@ -3,19 +3,46 @@
 #include "raster/visibility_raster.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "math/vector_ops.h"
 #include "raster/float_depth_walker.h"
+#include "raster/float_depth_walk.h"
 
 namespace varnel::raster {
 
 namespace {
 
 constexpr std::size_t kEntries = static_cast<std::size_t>(kVisibilitySize) * kVisibilitySize;
+static_assert(kVisibilitySize == kMaskSide);
+
+bool Decided(std::uint8_t& flag) { return std::atomic_ref<std::uint8_t>(flag).load(std::memory_order_relaxed) != 0; }
+
+// The face's mapped corners; false for a face naming a vertex outside the positions.
+bool LoadFace(const VisibilityRaster& r, const Face& face, PackedPoint (&points)[3], float (&z)[3]) {
+  const std::uint32_t v_count = r.vertex_count;
+  if (face[0] >= v_count || face[1] >= v_count || face[2] >= v_count) return false;
+  for (int k = 0; k < 3; ++k) {
+    const RasterVertex& m = r.mapped[face[k]];
+    points[k] = m.point;
+    z[k] = m.z;
+  }
+  return true;
+}
+
+void MapVertices(VisibilityRaster& r, const Mat3& rotation, const Vec3* positions, TouchedBox& touched) {
+  math::TransformArray(rotation, positions, r.rotated.data(), r.vertex_count);
+  for (std::uint32_t i = 0; i < r.vertex_count; ++i) {
+    const RasterVertex m = MapToVisibilityRaster(r.rotated[i]);
+    r.mapped[i] = m;
+    touched.Add(m.point);
+  }
+}
 
 }  // namespace
 
-VisibilityRaster ObtainVisibilityRaster(Memory& memory, std::uint32_t vertex_count, std::uint32_t face_count) {
+VisibilityRaster ObtainVisibilityRaster(Memory& memory, std::uint32_t vertex_count, std::uint32_t face_count,
+                                        bool cleared) {
   VisibilityRaster r;
   r.depth = memory.ObtainElements<float>(kEntries);
   r.ids = memory.ObtainElements<std::uint32_t>(kEntries);
@@ -24,31 +51,21 @@ VisibilityRaster ObtainVisibilityRaster(Memory& memory, std::uint32_t vertex_cou
   r.visible = memory.ObtainElements<std::uint8_t>(face_count);
   r.vertex_count = vertex_count;
   r.face_count = face_count;
+  if (!cleared) return r;
   std::fill_n(r.depth.data(), kEntries, kVisibilityDepthClear);
   std::fill_n(r.ids.data(), kEntries, kNoFaceId);
   return r;
 }
 
 void RenderVisibilityView(VisibilityRaster& r, const Mat3& rotation, const Vec3* positions, const Face* faces) {
-  const std::uint32_t v_count = r.vertex_count;
-  math::TransformArray(rotation, positions, r.rotated.data(), v_count);
   // Only the pixels the faces can touch are read back and restored.
   TouchedBox touched;
-  for (std::uint32_t i = 0; i < v_count; ++i) {
-    const RasterVertex m = MapToVisibilityRaster(r.rotated[i]);
-    r.mapped[i] = m;
-    touched.Add(m.point);
-  }
+  MapVertices(r, rotation, positions, touched);
   const FloatCanvas canvas{r.ids.data(), r.depth.data(), kVisibilitySize, kVisibilitySize};
   for (std::uint32_t f = 0; f < r.face_count; ++f) {
-    const Face& face = faces[f];
-    if (face[0] >= v_count || face[1] >= v_count || face[2] >= v_count) continue;
-    const RasterVertex& a = r.mapped[face[0]];
-    const RasterVertex& b = r.mapped[face[1]];
-    const RasterVertex& c = r.mapped[face[2]];
-    const PackedPoint points[3] = {a.point, b.point, c.point};
-    const float z[3] = {a.z, b.z, c.z};
-    FloatFlatFiller(points, z, f, 0, kVisibilitySize, canvas);
+    PackedPoint points[3];
+    float z[3];
+    if (LoadFace(r, faces[f], points, z)) FloatFlatFiller(points, z, f, 0, kVisibilitySize, canvas);
   }
   const TouchedBox::Clipped box = touched.Clip(kVisibilitySize);
   std::uint8_t* visible = r.visible.data();
@@ -64,6 +81,48 @@ void RenderVisibilityView(VisibilityRaster& r, const Mat3& rotation, const Vec3*
       depth[x] = kVisibilityDepthClear;
     }
   }
+}
+
+void RenderUndecidedView(VisibilityRaster& r, EntryMask& needed, const Mat3& rotation, const Vec3* positions,
+                         const Face* faces, std::uint8_t* visible, std::uint32_t* undecided, std::uint32_t& count) {
+  std::uint32_t kept = 0;
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (!Decided(visible[undecided[i]])) undecided[kept++] = undecided[i];
+  count = kept;
+  if (count == 0) return;
+  TouchedBox touched;
+  MapVertices(r, rotation, positions, touched);
+  // The pixels the undecided faces draw: the columns of the filler's spans, by the same walk.
+  for (std::uint32_t i = 0; i < count; ++i) {
+    PackedPoint points[3];
+    float z[3];
+    if (!LoadFace(r, faces[undecided[i]], points, z)) continue;
+    const walk::FloatEdgeXPolicy::Vertex no_depth[3] = {};
+    WalkTriangle<walk::FloatEdgeXPolicy>(points, no_depth, {0, kVisibilitySize}, [&](int y, int x_a, int x_b) {
+      if (x_a == x_b) return;
+      if (x_a > x_b) std::swap(x_a, x_b);
+      const int begin = std::max(x_a, 0), end = std::min(x_b, kVisibilitySize);
+      if (begin >= end) return;
+      needed.MarkColumns(y, begin, end);
+      const std::size_t row = static_cast<std::size_t>(y) * kVisibilitySize;
+      std::fill(r.depth.data() + row + begin, r.depth.data() + row + end, kVisibilityDepthClear);
+      std::fill(r.ids.data() + row + begin, r.ids.data() + row + end, kNoFaceId);
+    });
+  }
+  const FloatCanvas canvas{r.ids.data(), r.depth.data(), kVisibilitySize, kVisibilitySize};
+  for (std::uint32_t f = 0; f < r.face_count; ++f) {
+    PackedPoint points[3];
+    float z[3];
+    FaceReach reach;
+    int first = 0, last = 0;
+    if (LoadFace(r, faces[f], points, z) && ReachOf(points[0], points[1], points[2], reach) &&
+        needed.MarkedRows(reach, first, last))
+      FloatFlatFiller(points, z, f, first, last + 1, canvas);
+  }
+  needed.Take([&](int y, int x) {
+    const std::uint32_t id = r.ids[static_cast<std::size_t>(y) * kVisibilitySize + static_cast<std::size_t>(x)];
+    if (id != kNoFaceId && !Decided(visible[id])) std::atomic_ref<std::uint8_t>(visible[id]).store(1, std::memory_order_relaxed);
+  });
 }
 
 }  // namespace varnel::raster

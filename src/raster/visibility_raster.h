@@ -9,6 +9,7 @@
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
 #include "platform/memory.h"
+#include "raster/entry_mask.h"
 #include "raster/raster_types.h"
 
 namespace varnel::raster {
@@ -55,8 +56,9 @@ struct TouchedBox {
   }
 };
 
-// One worker's raster. Between views the depth buffer holds the clear value and the identity
-// buffer kNoFaceId everywhere (each view restores the rows it drew while reading them).
+// One worker's raster. Between the views of RenderVisibilityView the depth buffer holds the
+// clear value and the identity buffer kNoFaceId everywhere (each view restores the rows it drew
+// while reading them); the views of RenderUndecidedView clear what they read themselves.
 struct VisibilityRaster {
   Block<float> depth;           // kVisibilitySize^2 entries, rows of kVisibilitySize
   Block<std::uint32_t> ids;     // the same layout: the nearest face's index, or kNoFaceId
@@ -67,9 +69,11 @@ struct VisibilityRaster {
   std::uint32_t face_count = 0;
 };
 
-// A raster for vertex_count vertices and face_count faces: buffers cleared, no face visible.
+// A raster for vertex_count vertices and face_count faces: buffers cleared (unless `cleared`
+// is false: enough for RenderUndecidedView, which clears what it reads), no face visible.
 // Raises MemoryFailure when a block cannot be obtained (about 8 MB and 21 bytes per vertex).
-VisibilityRaster ObtainVisibilityRaster(Memory& memory, std::uint32_t vertex_count, std::uint32_t face_count);
+VisibilityRaster ObtainVisibilityRaster(Memory& memory, std::uint32_t vertex_count, std::uint32_t face_count,
+                                        bool cleared = true);
 
 // The visibility pass of one view: the positions (raster.vertex_count of them) turned by
 // rotation into the raster's copy and mapped; every face in face order drawn with the
@@ -80,5 +84,16 @@ VisibilityRaster ObtainVisibilityRaster(Memory& memory, std::uint32_t vertex_cou
 // visible flag. A face naming a vertex outside the positions is not drawn. Safe on several
 // threads with rasters of their own.
 void RenderVisibilityView(VisibilityRaster& raster, const Mat3& rotation, const Vec3* positions, const Face* faces);
+
+// The visibility pass of one view for the faces that no view has found visible yet: the
+// `undecided` faces (count of them; narrowed here to those still not visible). A face can
+// only win the pixels it draws, so only those need the nearest face right: they are marked in
+// `needed` and cleared, every face that can draw one of them is drawn in face order there,
+// and the faces the identity buffer holds at them get their flag in the shared `visible`
+// (relaxed byte stores: several workers may mark one face). The flags it sets are those of
+// RenderVisibilityView, less faces visible already; the other entries are left as they come.
+// `needed` comes and goes clear. Safe on several threads with rasters and masks of their own.
+void RenderUndecidedView(VisibilityRaster& raster, EntryMask& needed, const Mat3& rotation, const Vec3* positions,
+                         const Face* faces, std::uint8_t* visible, std::uint32_t* undecided, std::uint32_t& count);
 
 }  // namespace varnel::raster

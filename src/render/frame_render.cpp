@@ -3,6 +3,7 @@
 #include "render/frame_render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "math/vector_ops.h"
@@ -207,6 +208,21 @@ struct OverlayPlans {
 // idle).
 void DispatchRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, const raster::RasterScene& scene,
                            const Beside& beside = {}) {
+  if (row.model == DrawingModel::RayCastShadows && scene.faces != nullptr) {
+    // Every processor, on bands taken in turn (the cost per pixel varies a hundredfold): a
+    // pixel's shading does not depend on where the view is cut.
+    const auto workers = std::clamp<std::uint32_t>(platform::ProcessorCount(), 1, platform::kMaxSpreadWorkers);
+    const int band_rows = std::max(8, scene.height / static_cast<int>(4 * workers) + 1);
+    std::atomic<int> next{0};
+    frame.workers.Spread(
+        [&](std::uint32_t) {
+          for (int b = next++; b * band_rows < scene.height; b = next++)
+            raster::RasterRows(scene, {b * band_rows, (b + 1) * band_rows});
+          beside.Run();
+        },
+        workers);
+    return;
+  }
   const platform::WorkerRoutine routine = [&scene](std::uint32_t parameter) { raster::RasterWorker(scene, parameter); };
   const int count = RasterWorkerCount(frame.options, row);
   if (beside.Any()) {

@@ -14,6 +14,7 @@
 #include "math/vector_ops.h"
 #include "pixel/prepass_spans.h"
 #include "platform/workers.h"
+#include "raster/entry_mask.h"
 #include "raster/visibility_raster.h"
 
 namespace varnel::render {
@@ -59,12 +60,29 @@ void RunViews(Services& services, std::uint32_t workers, std::size_t count, View
       workers);
 }
 
+// The fast passes' state of each worker: the items (faces or vertices) no view has decided
+// yet, narrowed view by view, and the mask of the raster entries a view needs.
+struct Undecided {
+  std::array<Block<std::uint32_t>, platform::kMaxSpreadWorkers> items;
+  std::array<std::uint32_t, platform::kMaxSpreadWorkers> counts{};
+  std::array<raster::EntryMask, platform::kMaxSpreadWorkers> needed;
+
+  void Obtain(Memory& memory, std::uint32_t workers, std::uint32_t item_count) {
+    for (std::uint32_t w = 0; w < workers; ++w) {
+      needed[w].Obtain(memory);
+      items[w] = memory.ObtainElements<std::uint32_t>(item_count);
+      for (std::uint32_t k = 0; k < item_count; ++k) items[w][k] = k;
+      counts[w] = item_count;
+    }
+  }
+};
+
 // ---- Inside faces and the front crop -------------------------------------------------------
 
 // The visibility passes of the views on `positions`; keeps the visible faces when there are any.
 // Returns whether faces were removed.
 bool KeepVisibleFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
-                      const Vec3* positions, const ViewAngles* all_views, std::size_t view_count) {
+                      ViewPass pass, const Vec3* positions, const ViewAngles* all_views, std::size_t view_count) {
   services.progress.Message("Remove inside faces ..");
   const std::uint32_t f_count = mesh.face_count, v_count = mesh.vertex_count;
   if (f_count == 0 || v_count == 0 || positions == nullptr) {
@@ -77,15 +95,28 @@ bool KeepVisibleFaces(MeshStore& mesh, Services& services, const SinCosTable& ta
   // Obtained here: workers never obtain memory.
   std::array<raster::VisibilityRaster, platform::kMaxSpreadWorkers> rasters;
   for (std::uint32_t w = 0; w < workers; ++w)
-    rasters[w] = raster::ObtainVisibilityRaster(services.memory, v_count, f_count);
+    rasters[w] = raster::ObtainVisibilityRaster(services.memory, v_count, f_count, pass == ViewPass::Plain);
   const Face* faces = mesh.faces.data();
-  RunViews(services, workers, distinct, [&](std::uint32_t w, std::size_t i) {
-    const ViewAngles& v = views[i];
-    raster::RenderVisibilityView(rasters[w], math::EulerMatrix(table, v.a, v.b, v.c), positions, faces);
-  });
+  Block<std::uint8_t> shared;
   std::uint8_t* visible = rasters[0].visible.data();
-  for (std::uint32_t w = 1; w < workers; ++w)
-    for (std::uint32_t f = 0; f < f_count; ++f) visible[f] |= rasters[w].visible[f];
+  if (pass == ViewPass::Plain) {
+    RunViews(services, workers, distinct, [&](std::uint32_t w, std::size_t i) {
+      const ViewAngles& v = views[i];
+      raster::RenderVisibilityView(rasters[w], math::EulerMatrix(table, v.a, v.b, v.c), positions, faces);
+    });
+    for (std::uint32_t w = 1; w < workers; ++w)
+      for (std::uint32_t f = 0; f < f_count; ++f) visible[f] |= rasters[w].visible[f];
+  } else {
+    shared = services.memory.ObtainElements<std::uint8_t>(f_count);
+    visible = shared.data();
+    Undecided undecided;
+    undecided.Obtain(services.memory, workers, f_count);
+    RunViews(services, workers, distinct, [&](std::uint32_t w, std::size_t i) {
+      const ViewAngles& v = views[i];
+      raster::RenderUndecidedView(rasters[w], undecided.needed[w], math::EulerMatrix(table, v.a, v.b, v.c), positions,
+                                  faces, visible, undecided.items[w].data(), undecided.counts[w]);
+    });
+  }
   std::uint32_t kept = 0;
   for (std::uint32_t f = 0; f < f_count; ++f) kept += visible[f];
   const bool removed = kept != 0 && kept != f_count;
@@ -129,11 +160,14 @@ struct ProbeRaster {
   Block<ProbeVertex> mapped;
   raster::TouchedBox touched;  // what the renders since the last clear can have written
 
-  void Obtain(Memory& memory, std::uint32_t vertex_count) {
+  // Cleared as the renders need it; with `whole` false only the entries they cannot reach (the
+  // views of ProbeView clear what they read).
+  void Obtain(Memory& memory, std::uint32_t vertex_count, bool whole = true) {
     depth = memory.ObtainElements<float>(kProbeEntries);
     turned = memory.ObtainElements<Vec3>(vertex_count);
     mapped = memory.ObtainElements<ProbeVertex>(vertex_count);
-    std::fill_n(depth.data(), kProbeCleared, kProbeClear);
+    const std::size_t from = whole ? 0 : std::size_t{kProbeSize} * kProbeSize;
+    std::fill(depth.data() + from, depth.data() + kProbeCleared, kProbeClear);
   }
 
   // The probe mapping: R scaled by 490 applied to every vertex, then 500 added to each coordinate.
@@ -148,7 +182,7 @@ struct ProbeRaster {
     }
   }
 
-  // The faces for which draw(f) is true, in face order, each covered entry keeping the nearest
+  // The faces for which chosen(f) is true, in face order, each covered entry keeping the nearest
   // depth; the depth buffer must be clear.
   template <class Chosen>
   void Render(const Face* faces, std::uint32_t face_count, std::uint32_t vertex_count, Chosen&& chosen) {
@@ -208,6 +242,77 @@ struct ProbeRaster {
   }
 };
 
+// The seen flags the workers share, a byte per vertex: set once, never cleared (relaxed: a
+// worker that misses another's mark only tests that vertex again).
+bool SeenNow(std::uint8_t& flag) { return std::atomic_ref<std::uint8_t>(flag).load(std::memory_order_relaxed) != 0; }
+void MarkSeen(std::uint8_t& flag) { std::atomic_ref<std::uint8_t>(flag).store(1, std::memory_order_relaxed); }
+
+// Calls each(row, column) for the entries a vertex test reads that a render can write (those
+// below the 1000 rows the renders reach; the others keep what they held before every view).
+template <class Each>
+void ForEachRead(const ProbeVertex& v, Each&& each) {
+  const std::uint32_t corner =
+      (static_cast<std::uint32_t>(v.row - 1) * kProbeSize + static_cast<std::uint32_t>(v.column - 1)) &
+      kProbeIndexMask;
+  for (std::uint32_t dy = 0; dy < 3; ++dy)
+    for (std::uint32_t dx = 0; dx < 3; ++dx)
+      if (const std::uint32_t entry = corner + dy * kProbeSize + dx; entry < std::uint32_t{kProbeSize} * kProbeSize)
+        each(static_cast<int>(entry / kProbeSize), static_cast<int>(entry % kProbeSize));
+}
+
+// One view of MarkInsideVertices. The seen flags only ever gain vertices, so a view only has to
+// test the vertices not seen before it (`undecided`, count of them; narrowed here), and only
+// the depths those tests read have to be right: they are marked in `needed` and cleared, and
+// every face that can write one of them is drawn on their rows, in face order, so each holds
+// what the render of every face gives it. The vertices a view marks are those the plain view marks,
+// less some already marked. The other entries are left as they come (no view reads an entry
+// it did not clear). `needed` comes and goes clear.
+void ProbeView(ProbeRaster& r, raster::EntryMask& needed, const Mat3& rotation, const Vec3* positions,
+               std::uint32_t v_count, const Face* faces, std::uint32_t f_count, std::uint8_t* seen,
+               std::uint32_t* undecided, std::uint32_t& count) {
+  std::uint32_t kept = 0;
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (!SeenNow(seen[undecided[i]])) undecided[kept++] = undecided[i];
+  count = kept;
+  if (count == 0) return;  // every vertex seen: no view can add one
+  r.Map(rotation, positions, v_count);
+  float* depth = r.depth.data();
+  for (std::uint32_t i = 0; i < count; ++i)
+    ForEachRead(r.mapped[undecided[i]], [&](int y, int x) {
+      needed.Mark(y, x);
+      depth[static_cast<std::size_t>(y) * kProbeSize + static_cast<std::size_t>(x)] = kProbeClear;
+    });
+  constexpr raster::PrepassExtent kExtent{kProbeSize, kProbeSize};
+  for (std::uint32_t f = 0; f < f_count; ++f) {
+    const Face& face = faces[f];
+    if (face[0] >= v_count || face[1] >= v_count || face[2] >= v_count) continue;
+    const ProbeVertex& a = r.mapped[face[0]];
+    const ProbeVertex& b = r.mapped[face[1]];
+    const ProbeVertex& c = r.mapped[face[2]];
+    raster::FaceReach reach;
+    int first = 0, last = 0;
+    if (!raster::ReachOf(a.point, b.point, c.point, reach) || !needed.MarkedRows(reach, first, last)) continue;
+    const raster::PackedPoint points[3] = {a.point, b.point, c.point};
+    const float z[3] = {a.z, b.z, c.z};
+    pixel::NearestDepthWalkerRows(points, z, depth, kExtent, first, last + 1);
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const ProbeVertex& v = r.mapped[undecided[i]];
+    if (r.VertexSeen(v)) MarkSeen(seen[undecided[i]]);
+    ForEachRead(v, [&](int y, int x) { needed.ClearBlockOf(y, x); });
+  }
+}
+
+// The plain view: every face drawn, every vertex not yet seen tested.
+void PlainProbeView(ProbeRaster& r, const Mat3& rotation, const Vec3* positions, std::uint32_t v_count,
+                    const Face* faces, std::uint32_t f_count, std::uint8_t* seen) {
+  r.Map(rotation, positions, v_count);
+  r.Render(faces, f_count, v_count, [](std::uint32_t) { return true; });
+  for (std::uint32_t k = 0; k < v_count; ++k)
+    if (!SeenNow(seen[k]) && r.VertexSeen(r.mapped[k])) MarkSeen(seen[k]);
+  r.Clear();
+}
+
 // The probe views of worker i of n: a = i k .. (i + 1) k inclusive in steps of 24, k = floor(256 / n).
 template <class Each>
 void ForEachProbeView(std::uint32_t n, Each&& each) {
@@ -242,17 +347,19 @@ void CropFrontViews(ViewAngles (&views)[27]) {
                       static_cast<AngleIndex>(c & 255)};
 }
 
-bool RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count) {
+bool RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
+                       ViewPass pass) {
   ViewAngles views[972];
   RemoveInsideFacesViews(views);
-  return KeepVisibleFaces(mesh, services, table, worker_count, mesh.vertices.data(), views, 972);
+  return KeepVisibleFaces(mesh, services, table, worker_count, pass, mesh.vertices.data(), views, 972);
 }
 
-bool CropFront(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count) {
+bool CropFront(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
+               ViewPass pass) {
   ViewAngles views[27];
   CropFrontViews(views);
   const Vec3* source = mesh.screen_vertices.holds(mesh.vertex_count) ? mesh.screen_vertices.data() : nullptr;
-  return KeepVisibleFaces(mesh, services, table, worker_count, source, views, 27);
+  return KeepVisibleFaces(mesh, services, table, worker_count, pass, source, views, 27);
 }
 
 std::uint32_t MarkInsideVerticesViewCount(std::uint32_t processor_count) {
@@ -261,7 +368,8 @@ std::uint32_t MarkInsideVerticesViewCount(std::uint32_t processor_count) {
   return count;
 }
 
-void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t processor_count) {
+void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t processor_count,
+                        std::uint32_t worker_count, ViewPass pass) {
   services.progress.Message("Mark inside vertices ..");
   const std::uint32_t n = ProbeWorkers(processor_count);
   const std::uint32_t v_count = mesh.vertex_count, f_count = mesh.face_count;
@@ -270,33 +378,29 @@ void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& 
   ForEachProbeView(n, [&](const ViewAngles& v) { listed[listed_count++] = v; });
   Block<ViewAngles> views;
   const std::size_t distinct = Distinct(services.memory, listed.data(), listed_count, views);
-  const std::uint32_t workers = WorkersFor(n, distinct);
+  const std::uint32_t workers = WorkersFor(worker_count != 0 ? worker_count : n, distinct);
 
+  Block<std::uint8_t> seen = services.memory.ObtainElements<std::uint8_t>(v_count);
   std::array<ProbeRaster, platform::kMaxSpreadWorkers> rasters;
-  std::array<Block<std::uint8_t>, platform::kMaxSpreadWorkers> seen;  // one byte per vertex and worker
-  for (std::uint32_t w = 0; w < workers; ++w) {
-    rasters[w].Obtain(services.memory, v_count);
-    seen[w] = services.memory.ObtainElements<std::uint8_t>(v_count);
-  }
+  for (std::uint32_t w = 0; w < workers; ++w) rasters[w].Obtain(services.memory, v_count, pass == ViewPass::Plain);
+  Undecided undecided;
+  if (pass == ViewPass::Fast) undecided.Obtain(services.memory, workers, v_count);
   const Vec3* positions = mesh.vertices.data();
   const Face* faces = mesh.faces.data();
   RunViews(services, workers, distinct, [&](std::uint32_t w, std::size_t i) {
-    ProbeRaster& r = rasters[w];
-    std::uint8_t* s = seen[w].data();
     const ViewAngles& v = views[i];
-    r.Map(math::EulerMatrix(table, v.a, v.b, v.c), positions, v_count);
-    r.Render(faces, f_count, v_count, [](std::uint32_t) { return true; });
-    for (std::uint32_t k = 0; k < v_count; ++k)
-      if (!s[k] && r.VertexSeen(r.mapped[k])) s[k] = 1;
-    r.Clear();
+    const Mat3 rotation = math::EulerMatrix(table, v.a, v.b, v.c);
+    if (pass == ViewPass::Plain)
+      PlainProbeView(rasters[w], rotation, positions, v_count, faces, f_count, seen.data());
+    else
+      ProbeView(rasters[w], undecided.needed[w], rotation, positions, v_count, faces, f_count, seen.data(),
+                undecided.items[w].data(), undecided.counts[w]);
   });
 
   Block<std::uint8_t> marks = services.memory.ObtainElements<std::uint8_t>((v_count + 7) / 8 + 32);
   std::uint32_t seen_count = 0;
   for (std::uint32_t k = 0; k < v_count; ++k) {
-    bool any = false;
-    for (std::uint32_t w = 0; w < workers && !any; ++w) any = seen[w][k] != 0;
-    if (!any) continue;
+    if (!seen[k]) continue;
     marks[k / 8] = static_cast<std::uint8_t>(marks[k / 8] | 1u << (k % 8));
     ++seen_count;
   }

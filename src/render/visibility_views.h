@@ -13,6 +13,11 @@
 
 namespace varnel::render {
 
+// How a command's views are rendered. Fast: each view draws only what can change the command's
+// result and tests only what is still undecided. Plain: every face drawn and tested in every
+// view, the reference the fast form gives the same result as (and the benchmarks' baseline).
+enum class ViewPass : std::uint8_t { Fast, Plain };
+
 // One view's rotation: EulerMatrix(a, b, c).
 struct ViewAngles {
   AngleIndex a = 0, b = 0, c = 0;
@@ -26,12 +31,14 @@ struct ViewAngles {
 // the faces stay as they were. The views (972, of which 512 differ) are spread over
 // worker_count workers (held to 1 .. platform::kMaxSpreadWorkers). Returns whether faces were
 // removed. Leaves the derived data stale.
-bool RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count);
+bool RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
+                       ViewPass pass = ViewPass::Fast);
 
 // CropFront ("Remove inside faces .."): the same on ScreenVertices (which the command has fitted
 // into the unit cube) from the 27 views with a, b and c each in -17, -1, 15: only what is seen
 // from about the current view stays. Without ScreenVertices for every vertex nothing changes.
-bool CropFront(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count);
+bool CropFront(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
+               ViewPass pass = ViewPass::Fast);
 
 // The views of each command, in the order of their loops (a outermost), repeats included.
 void RemoveInsideFacesViews(ViewAngles (&views)[972]);
@@ -39,11 +46,13 @@ void CropFrontViews(ViewAngles (&views)[27]);
 
 // MarkInsideVertices ("Mark inside vertices .."): with n = processor_count held to 1 .. 15, the
 // probe renders of the views a = i floor(256 / n) .. (i + 1) floor(256 / n) inclusive in steps
-// of 24 (i = 0 .. n - 1), b = 0, 24, .., 240 and c = 0, 24, .., 240, on n workers. After each
-// view a vertex is seen when one of the nine depth entries around its pixel is within 0.0001 of
-// its depth. Replaces InsideVertexMarks (bit v set: seen) and InsideVertexCount (V minus the
-// seen vertices).
-void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t processor_count);
+// of 24 (i = 0 .. n - 1), b = 0, 24, .., 240 and c = 0, 24, .., 240, on worker_count workers
+// (0: n; held to 1 .. platform::kMaxSpreadWorkers). After each view a vertex is seen when one
+// of the nine depth entries around its pixel is within 0.0001 of its depth. Replaces
+// InsideVertexMarks (bit v set: seen) and InsideVertexCount (V minus the seen vertices), the
+// same for every worker count and either pass.
+void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t processor_count,
+                        std::uint32_t worker_count = 0, ViewPass pass = ViewPass::Fast);
 // The probe views for n processors, in loop order.
 std::uint32_t MarkInsideVerticesViewCount(std::uint32_t processor_count);
 

@@ -11,6 +11,7 @@ namespace varnel::raster {
 namespace {
 
 const Mat3 kIdentity{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
+const Mat3 kHalfTurn{{-1, 0, 0, 0, 1, 0, 0, 0, -1}};  // half a turn about y
 
 TEST(MapToVisibilityRaster, UnitCubeFillsTenToNineHundredNinety) {
   struct Case {
@@ -62,11 +63,30 @@ TEST(RenderVisibilityView, NearestFaceWinsEarlierOnTiesAndBuffersComeBackClear) 
             (std::vector<std::uint8_t>{1, 1, 0, 0, 0}));
   EXPECT_TRUE(AllClear(r));
   // A second view (turned half a turn about y: face 3 now in front of face 0) adds its faces.
-  const Mat3 half_turn{{-1, 0, 0, 0, 1, 0, 0, 0, -1}};
-  RenderVisibilityView(r, half_turn, v.data(), faces.data());
+  RenderVisibilityView(r, kHalfTurn, v.data(), faces.data());
   EXPECT_EQ(std::vector<std::uint8_t>(r.visible.data(), r.visible.data() + faces.size()),
             (std::vector<std::uint8_t>{1, 1, 0, 1, 0}));
   EXPECT_TRUE(AllClear(r));
+
+  // The same views for the undecided faces only: the same flags, in the shared array, and the
+  // undecided list narrowed to the faces still not visible.
+  VisibilityRaster fast =
+      ObtainVisibilityRaster(memory, static_cast<std::uint32_t>(v.size()), static_cast<std::uint32_t>(faces.size()));
+  EntryMask needed;
+  needed.Obtain(memory);
+  std::vector<std::uint8_t> visible(faces.size());
+  std::vector<std::uint32_t> undecided = {0, 1, 2, 3, 4};
+  std::uint32_t count = 5;
+  RenderUndecidedView(fast, needed, kIdentity, v.data(), faces.data(), visible.data(), undecided.data(), count);
+  EXPECT_EQ(visible, (std::vector<std::uint8_t>{1, 1, 0, 0, 0}));
+  RenderUndecidedView(fast, needed, kHalfTurn, v.data(), faces.data(), visible.data(), undecided.data(), count);
+  EXPECT_EQ(visible, (std::vector<std::uint8_t>{1, 1, 0, 1, 0}));
+  EXPECT_EQ(std::vector<std::uint32_t>(undecided.begin(), undecided.begin() + count),
+            (std::vector<std::uint32_t>{2, 3, 4}))
+      << "narrowed when the second view began";
+  int marked = 0;
+  needed.Take([&](int, int) { ++marked; });
+  EXPECT_EQ(marked, 0) << "the mask comes back clear";
 }
 
 }  // namespace

@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/frame_cycle.h"
 #include "app/system.h"
+#include "meshops/face_hierarchy.h"
 #include "meshops/mesh_builders.h"
 #include "meshops/refresh.h"
 #include "procedural/lights.h"
+#include "raster/raster_worker.h"
 #include "render/drawing_models.h"
 #include "render/frame_render.h"
 #include "render/render_fixture.h"
@@ -80,6 +84,53 @@ TEST(GoldenRayCast, PicturesMatch) {
     }
     EXPECT_GT(white, 100) << c.name;
     EXPECT_GT(lit, 100) << c.name;
+  }
+}
+
+// The ray-cast pass drawn in bands of any height, taken by any number of workers, gives the
+// picture of the four quadrant workers byte for byte: a pixel's shading does not depend on
+// where the view is cut.
+TEST(RayCastBands, AnyBandsOnAnyWorkerCountDrawTheQuadrantPicture) {
+  test::TinyView v{96, 72};
+  app::System& s = v.s;
+  procedural::NormaliseLightRecords(s.lights);
+  procedural::NormaliseLightTable(s.lights);
+  procedural::ComputeLightPositions(s.lights);
+  const test::Generated tori = test::LinkedTori(18, 9);
+  test::SetMesh(s.mesh, s.memory, tori.vertices, tori.faces);
+  meshops::RebuildDerived(s.mesh, s.services, app::CurrentTextureMapping(s));
+  s.view.angle_y = 70;
+  s.view.angle_x = 20;
+  s.view.ray_cast_frame = true;
+  const FrameInput frame = app::FrameInputOf(s);
+  FrameRender(frame);
+  meshops::FaceHierarchy casters;
+  casters.Build(s.mesh.screen_vertices.data(), s.mesh.vertex_count, s.mesh.faces.data(), s.mesh.face_count, s.memory);
+  raster::RasterScene scene = RasterSceneOf(frame, kRayCastMode);
+  scene.shadow_casters = &casters;
+  const std::size_t n = v.Pixels();
+  auto picture = [&](auto&& draw) {
+    std::fill_n(s.arena.color_buffer, n, 0xFFFFFFFFu);
+    draw();
+    return std::vector<std::uint32_t>(s.arena.color_buffer, s.arena.color_buffer + n);
+  };
+  const std::vector<std::uint32_t> quadrants = picture([&] {
+    for (std::uint32_t i = 0; i < 4; ++i) raster::RasterWorker(scene, i);
+  });
+  ASSERT_GT(std::count(quadrants.begin(), quadrants.end(), 0u), 50) << "some pixels are shadowed";
+  for (int band_rows : {1, 7, 13, 72}) {
+    for (std::uint32_t workers : {1u, 2u, 3u, 4u, 7u, 16u}) {
+      std::atomic<int> next{0};
+      const std::vector<std::uint32_t> banded = picture([&] {
+        s.workers.Spread(
+            [&](std::uint32_t) {
+              for (int b = next++; b * band_rows < v.H(); b = next++)
+                raster::RasterRows(scene, {b * band_rows, (b + 1) * band_rows});
+            },
+            workers);
+      });
+      EXPECT_TRUE(banded == quadrants) << band_rows << " rows, " << workers << " workers";
+    }
   }
 }
 

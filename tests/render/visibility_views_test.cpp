@@ -130,6 +130,54 @@ TEST(MarkInsideVertices, CubeHasNoneAndTheInnerCubeOfNestedCubesIsInside) {
   }
 }
 
+// Objects for the fast passes against the plain ones: two linked tori (faces and vertices of
+// each inside the other), lattice soups (equal depths, so the earlier face must win ties) small
+// and reaching past the raster's edges, a soup anywhere in a box with faces naming vertices
+// that do not exist, and one far outside the raster (saturated coordinates).
+std::vector<std::pair<const char*, test::Generated>> FastPassObjects() {
+  auto scaled = [](test::Generated g, float k, Vec3 shift = {}) {
+    for (Vec3& p : g.vertices) p = {p.x * k + shift.x, p.y * k + shift.y, p.z * k + shift.z};
+    return g;
+  };
+  test::Generated broken = scaled(test::RandomSoup(7, 30, 60, false, 1.0f), 0.5f, {-0.25f, -0.25f, -0.25f});
+  broken.faces.push_back({{0, 1, 30}});
+  broken.faces.push_back({{31, 2, 3}});
+  return {
+      {"linked tori", scaled(test::LinkedTori(16, 10), 0.12f)},
+      {"lattice soup", scaled(test::RandomSoup(3, 40, 120, true, 6.0f), 0.06f, {-0.18f, -0.18f, -0.18f})},
+      {"soup across the edges", scaled(test::RandomSoup(5, 30, 80, true, 4.0f), 0.06f, {0.9f, 0.0f, 0.3f})},
+      {"soup with broken faces", broken},
+      {"far outside", scaled(test::RandomSoup(9, 8, 6, false, 1.0f), 1e5f)},
+  };
+}
+
+// The fast passes give what the plain ones give, on any number of workers: the inside
+// vertices, then (on the same object) the inside faces.
+TEST(VisibilityViews, FastPassesMatchThePlainOnesOnEveryWorkerCount) {
+  for (const auto& [name, g] : FastPassObjects()) {
+    auto run = [&](std::uint32_t workers, ViewPass pass, Fixture& f) {
+      f.Set(g);
+      MarkInsideVertices(f.mesh, f.t.services, f.table, 4, workers, pass);
+      return RemoveInsideFaces(f.mesh, f.t.services, f.table, workers, pass);
+    };
+    Fixture plain;
+    const bool removed = run(4, ViewPass::Plain, plain);
+    const std::size_t mark_bytes = (g.vertices.size() + 7) / 8;
+    const std::vector<std::uint8_t> marks(plain.mesh.inside_vertex_marks.data(),
+                                          plain.mesh.inside_vertex_marks.data() + mark_bytes);
+    for (std::uint32_t workers : {1u, 2u, 3u, 4u, 7u, 16u}) {
+      Fixture f;
+      EXPECT_EQ(run(workers, ViewPass::Fast, f), removed) << name << " " << workers;
+      EXPECT_EQ(test::FacesOf(f.mesh), test::FacesOf(plain.mesh)) << name << " " << workers;
+      EXPECT_EQ(f.mesh.inside_vertex_count, plain.mesh.inside_vertex_count) << name << " " << workers;
+      EXPECT_EQ(std::vector<std::uint8_t>(f.mesh.inside_vertex_marks.data(),
+                                          f.mesh.inside_vertex_marks.data() + mark_bytes),
+                marks)
+          << name << " " << workers;
+    }
+  }
+}
+
 // The faces whose normal points away from the centre of the object.
 std::uint32_t InwardFaces(const MeshStore& mesh) {
   std::uint32_t inward = 0;
