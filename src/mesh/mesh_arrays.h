@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mesh/mesh_store.h"
+#include "mesh/mesh_store_arrays.h"
 #include "platform/memory.h"
 
 namespace varnel::mesh {
@@ -21,12 +22,9 @@ enum class MeshAllocation : std::uint8_t {
 // Fresh also reset the FileUnits (the new vertices are in their own units). Raises
 // MemoryFailure when a block cannot be obtained.
 void AllocateMeshArrays(MeshStore& mesh, Memory& memory, MeshAllocation which);
-// The derived arrays of mode 0 but the EdgeList, obtained again (with the same capacities) only
+// The derived arrays but the EdgeList, obtained again (with the same capacities) only
 // where missing or smaller than the current V and F; the others are kept as they are.
 void EnsureDerivedArrays(MeshStore& mesh, Memory& memory);
-// The spare room after the last element of Faces, the EdgeList and the per-face and per-vertex
-// normal and screen arrays.
-inline constexpr std::size_t kFaceArraySpareBytes = 65536;
 // Releases the derived arrays and ChunkIds, and Vertices and Faces unless keep_geometry.
 void ReleaseMeshArrays(MeshStore& mesh, bool keep_geometry);
 // Hands the vertices, faces, derived arrays, counts V and F and file units of `fresh` to the MeshStore,

@@ -5,38 +5,17 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
+#include "mesh/mesh_store_arrays.h"
+
 namespace varnel::mesh {
-
-namespace {
-
-// Every array of the store. A new array in MeshStore must be listed here, or the history would
-// lose it: the size check below fails until it is.
-constexpr auto kArrays = std::make_tuple(
-    &MeshStore::vertices, &MeshStore::faces, &MeshStore::edge_list, &MeshStore::face_normals,
-    &MeshStore::rotated_face_normals, &MeshStore::vertex_normals, &MeshStore::rotated_vertex_normals,
-    &MeshStore::screen_vertices, &MeshStore::texture_coords, &MeshStore::float_texture_coords, &MeshStore::chunk_ids,
-    &MeshStore::inside_vertex_marks, &MeshStore::collided_edge_marks, &MeshStore::chunk_table);
-constexpr std::size_t kCounts = 8;
-static_assert(sizeof(MeshStore) == kCounts * sizeof(std::uint32_t) + sizeof(FileUnits) +
-                                       std::tuple_size_v<decltype(kArrays)> * sizeof(Block<std::uint8_t>),
-              "MeshStore changed: list its new arrays in kArrays and its counts in CopyMeshStore");
-
-// Calls each(member pointer) for every array of the store.
-template <class Each>
-void ForEachArray(Each&& each) {
-  std::apply([&each](auto... member) { (each(member), ...); }, kArrays);
-}
-
-}  // namespace
 
 std::size_t MeshStoreBytes(const MeshStore& mesh) {
   std::size_t bytes = 0;
-  ForEachArray([&](auto member) {
-    const auto& block = mesh.*member;
+  ForEachMeshStoreArray([&](const auto& row) {
+    const auto& block = mesh.*row.member;
     bytes += block.held() ? block.bytes() : 0;
   });
   return bytes;
@@ -45,19 +24,11 @@ std::size_t MeshStoreBytes(const MeshStore& mesh) {
 MeshStore CopyMeshStore(const MeshStore& mesh, Memory& memory) {
   // Built aside and handed over whole: a failed obtain releases what was obtained so far.
   MeshStore copy;
-  copy.vertex_count = mesh.vertex_count;
-  copy.face_count = mesh.face_count;
-  copy.edge_count = mesh.edge_count;
-  copy.chunk_count = mesh.chunk_count;
-  copy.next_object_vertex_count = mesh.next_object_vertex_count;
-  copy.next_object_face_count = mesh.next_object_face_count;
-  copy.inside_vertex_count = mesh.inside_vertex_count;
-  copy.collided_edge_count = mesh.collided_edge_count;
-  copy.file_units = mesh.file_units;
-  ForEachArray([&](auto member) {
-    const auto& from = mesh.*member;
+  ForEachMeshStoreValue([&](auto member) { copy.*member = mesh.*member; });
+  ForEachMeshStoreArray([&](const auto& row) {
+    const auto& from = mesh.*row.member;
     if (!from.held()) return;
-    auto& to = copy.*member;
+    auto& to = copy.*row.member;
     using Element = std::remove_cvref_t<decltype(*from.data())>;
     to = memory.Obtain<Element>(from.bytes());
     std::memcpy(static_cast<void*>(to.data()), from.data(), from.bytes());
@@ -66,14 +37,12 @@ MeshStore CopyMeshStore(const MeshStore& mesh, Memory& memory) {
 }
 
 bool MeshStoresEqual(const MeshStore& a, const MeshStore& b) {
-  if (a.vertex_count != b.vertex_count || a.face_count != b.face_count || a.edge_count != b.edge_count ||
-      a.chunk_count != b.chunk_count || a.next_object_vertex_count != b.next_object_vertex_count ||
-      a.next_object_face_count != b.next_object_face_count || a.inside_vertex_count != b.inside_vertex_count ||
-      a.collided_edge_count != b.collided_edge_count || !(a.file_units == b.file_units))
-    return false;
   bool same = true;
-  ForEachArray([&](auto member) {
-    const auto &x = a.*member, &y = b.*member;
+  ForEachMeshStoreValue([&](auto member) { same = same && a.*member == b.*member; });
+  if (!same) return false;  // different counts: no array need be compared
+  ForEachMeshStoreArray([&](const auto& row) {
+    const auto &x = a.*row.member, &y = b.*row.member;
+    if (!same) return;
     if (x.held() != y.held() || x.bytes() != y.bytes()) {
       same = false;
     } else if (x.held() && std::memcmp(x.data(), y.data(), x.bytes()) != 0) {

@@ -59,18 +59,19 @@ struct MeshStore {
   // history.
   FileUnits file_units;
 
-  // Arrays; each a separately obtained block with at least the capacity noted (for the V and F
-  // current when it was obtained). The spare room lets readers load 16 bytes for a 12-byte Vec3.
-  Block<Vec3> vertices;                 // 12 V + 40: object space, fitted into the unit cube
-  Block<Face> faces;                    // 12 F + 65536
-  Block<Edge> edge_list;                // 24 F + 65536: distinct edges, ascending
-  Block<Vec3> face_normals;             // 12 F + 65536
-  Block<Vec3> rotated_face_normals;     // 12 F + 65536, every frame
-  Block<Vec3> vertex_normals;           // 12 V + 65536
-  Block<Vec3> rotated_vertex_normals;   // 12 V + 65536, every frame
-  Block<Vec3> screen_vertices;          // 12 V + 65536, every frame: pixels and depth
-  Block<TexCoord16> texture_coords;     // 4 V + 20
-  Block<TexCoordF> float_texture_coords;  // 8 V + 40
+  // Arrays; each a separately obtained block of at least the elements its row in
+  // kMeshStoreArrays (mesh_store_arrays.h) names for the V and F current when it was obtained,
+  // with that row's spare room. A new array here needs its row there.
+  Block<Vec3> vertices;                 // V: object space, fitted into the unit cube
+  Block<Face> faces;                    // F
+  Block<Edge> edge_list;                // 3F, then U: distinct edges, ascending
+  Block<Vec3> face_normals;             // F
+  Block<Vec3> rotated_face_normals;     // F, every frame
+  Block<Vec3> vertex_normals;           // V
+  Block<Vec3> rotated_vertex_normals;   // V, every frame
+  Block<Vec3> screen_vertices;          // V, every frame: pixels and depth
+  Block<TexCoord16> texture_coords;     // V
+  Block<TexCoordF> float_texture_coords;  // V
   Block<std::uint16_t> chunk_ids;       // F entries after chunk detection, ids from 1
   Block<std::uint8_t> inside_vertex_marks;  // bit v of byte v / 8: set = seen from outside
   Block<std::uint8_t> collided_edge_marks;  // one bit per EdgeList record, U / 8 + 32 bytes

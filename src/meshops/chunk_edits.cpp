@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "math/vector_ops.h"
+#include "mesh/mesh_store_arrays.h"
 #include "meshops/chunks.h"
 #include "meshops/pair_sort.h"
 
@@ -61,8 +62,8 @@ void MirrorChunk(MeshStore& mesh, Services& services, std::int32_t chunk, const 
 
   const std::size_t new_v = static_cast<std::size_t>(v_count) + l_count;
   const std::size_t new_f = static_cast<std::size_t>(f_count) + m;
-  Block<Vec3> vertices = services.memory.ObtainElements<Vec3>(new_v, 40);
-  Block<Face> faces = services.memory.ObtainElements<Face>(new_f, 65536);
+  Block<Vec3> vertices = services.memory.ObtainElements<Vec3>(new_v, mesh::kVertexSpareBytes);
+  Block<Face> faces = services.memory.ObtainElements<Face>(new_f, mesh::kFaceArraySpareBytes);
   const float cx = static_cast<float>(view_centre_x), cy = static_cast<float>(view_centre_y);
   for (std::uint32_t v = 0; v < v_count; ++v) {
     const Vec3& s = mesh.screen_vertices[v];

@@ -15,7 +15,7 @@ bool MakeSeries(MeshStore& mesh, Services& services, float spacing) {
   if (!mesh.screen_vertices.holds(v_count) || !mesh.faces.holds(f_count)) return false;
   const std::uint32_t new_v = GrownCount(2 * std::uint64_t{v_count});
   const std::uint32_t new_f = GrownCount(2 * std::uint64_t{f_count});
-  Block<Vec3> vertices = services.memory.ObtainElements<Vec3>(new_v, 40);
+  Block<Vec3> vertices = services.memory.ObtainElements<Vec3>(new_v, mesh::kVertexSpareBytes);
   Block<Face> faces = services.memory.ObtainElements<Face>(new_f, mesh::kFaceArraySpareBytes);
 
   const Vec3* screen = mesh.screen_vertices.data();

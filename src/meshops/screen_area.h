@@ -1,6 +1,7 @@
 // The screen area test of the commands limited to the TextureArea (the weld with the screen
-// source, the face clipping): a point is inside when its x and y each lie between the corners',
-// the lower bound included and the upper excluded, the corners in either order.
+// source, the face clipping, the split of "tesA"): a point is inside when its x and y each lie
+// between the corners', the lower bound included and the upper excluded, the corners in either
+// order.
 #pragma once
 
 #include <algorithm>

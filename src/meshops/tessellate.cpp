@@ -11,24 +11,20 @@
 #include "mesh/mesh_arrays.h"
 #include "meshops/grown_count.h"
 #include "meshops/mark_bits.h"
+#include "meshops/screen_area.h"
 #include "meshops/vertex_edge_incidence.h"
 
 namespace varnel::meshops {
 namespace {
 
-// p lies between a and b: the lower bound included, the upper excluded, in either order.
-inline bool Between(float p, float a, float b) { return std::min(a, b) <= p && p < std::max(a, b); }
-
-inline bool InArea(const Vec3& s, const TessellateOptions& o) {
-  return Between(s.x, o.area_first.x, o.area_second.x) && Between(s.y, o.area_first.y, o.area_second.y);
-}
-
 // The tests of one face before its edges are looked up; every corner is below V.
 bool Chosen(const MeshStore& mesh, const TessellateOptions& o, std::uint32_t f) {
   const Face& face = mesh.faces[f];
   if (o.area_only)
-    for (int k = 0; k < 3; ++k)
-      if (!InArea(mesh.screen_vertices[face[k]], o)) return false;
+    for (int k = 0; k < 3; ++k) {
+      const Vec3& p = mesh.screen_vertices[face[k]];
+      if (!InsideArea(p.x, p.y, o.area_first, o.area_second)) return false;
+    }
   if (o.mode == SplitMode::InsideVertex && !IsInsideVertex(mesh, face[0]) && !IsInsideVertex(mesh, face[1]) &&
       !IsInsideVertex(mesh, face[2]))
     return false;
@@ -54,7 +50,7 @@ TessellateResult Tessellate(MeshStore& mesh, Services& services, const Tessellat
   const std::uint32_t v_count = mesh.vertex_count, f_count = mesh.face_count, u_count = mesh.edge_count;
   const std::uint32_t new_v = GrownCount(std::uint64_t{v_count} + u_count);
   const std::uint32_t face_room = GrownCount(4 * std::uint64_t{f_count});
-  Block<Vec3> vertices = services.memory.ObtainElements<Vec3>(new_v, 40);
+  Block<Vec3> vertices = services.memory.ObtainElements<Vec3>(new_v, mesh::kVertexSpareBytes);
   Block<Face> faces = services.memory.ObtainElements<Face>(face_room, mesh::kFaceArraySpareBytes);
 
   const EdgeFinder edge_finder(mesh, services.memory);
