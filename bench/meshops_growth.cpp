@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "../tests/meshops/command_fixture.h"
+#include "app/split_sequence.h"
 #include "meshops/make_series.h"
 #include "meshops/refresh.h"
 #include "meshops/tessellate.h"
@@ -111,8 +112,8 @@ BENCHMARK(BM_TessellateOnly)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchm
 template <bool kPositiveOnly>
 void BM_DoTriang(benchmark::State& state) {
   TimeOnTorus(state, false, [](test::CommandFixture& t, const Mat3& view) {
-    meshops::RunSplitSequence(t.mesh, t.services, Options(view, kPositiveOnly), meshops::TextureMapping{},
-                              [&t, &view] { t.Project(view, 640, 480); });
+    app::RunSplitSequence(t.mesh, t.services, Options(view, kPositiveOnly), meshops::TextureMapping{},
+                          [&t, &view] { t.Project(view, 640, 480); });
   });
 }
 BENCHMARK(BM_DoTriang<false>)->Name("BM_DoTriangWhole")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

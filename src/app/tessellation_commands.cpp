@@ -9,6 +9,7 @@
 #include "app/object_loading.h"
 #include "app/options.h"
 #include "app/panel_view.h"
+#include "app/split_sequence.h"
 #include "app/statistics.h"
 #include "app/system.h"
 #include "math/vector_ops.h"
@@ -58,8 +59,8 @@ void ProjectWithLastView(System& s) {
 }
 
 void RunSplit(System& s, meshops::SplitMode mode) {
-  meshops::RunSplitSequence(s.mesh, s.services, SplitOptions(s, mode), CurrentTextureMapping(s),
-                            [&s] { ProjectWithLastView(s); });
+  RunSplitSequence(s.mesh, s.services, SplitOptions(s, mode), CurrentTextureMapping(s),
+                   [&s] { ProjectWithLastView(s); });
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 // Tessellation: faces split into four by their edge midpoints, over the whole object, the
-// texture area, the side facing the viewer, or where inside vertices meet collided edges; and the
-// mesh steps of the commands that split. All run on the command thread.
+// texture area, the side facing the viewer, or where inside vertices meet collided edges. The
+// commands that split run it in their sequence (app/split_sequence.h). Command thread.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
-#include "meshops/refresh.h"
 #include "platform/services.h"
 
 namespace varnel::meshops {
@@ -48,19 +46,5 @@ struct TessellateResult {
 // them nothing changes. The derived arrays are stale afterwards. Raises MemoryFailure, with the
 // object unchanged, when the new arrays cannot be obtained or V + U or 4F passes 2^31 - 1.
 TessellateResult Tessellate(MeshStore& mesh, Services& services, const TessellateOptions& options);
-
-// What the shell runs between the two halves of the partial sequence: ScreenVertices computed
-// again from Vertices with the current view (the frame's transform and centring).
-using ScreenProjection = std::function<void()>;
-
-// The mesh steps of "do triang." (options.mode Whole) and of "Tes TIV IE" (InsideVertex):
-// Tessellate, then, for a whole-object split of every face, RebuildDerived; otherwise the partial
-// sequence, which mends the T-junctions left between split and unsplit faces:
-// RemoveUnusedVertices; the derived arrays obtained for the new counts; RefreshDerived mode 2;
-// project(); CompactFaces; BuildEdgeList; RemoveCracks; RemoveUnusedVertices; RefreshDerived
-// mode 2. The inside-vertex mode ends with CompactFaces and RebuildDerived; the shell then clears
-// the marks and redraws the statistics. Returns Tessellate's result.
-TessellateResult RunSplitSequence(MeshStore& mesh, Services& services, const TessellateOptions& options,
-                                  const TextureMapping& mapping, const ScreenProjection& project);
 
 }  // namespace varnel::meshops

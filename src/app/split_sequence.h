@@ -1,0 +1,57 @@
+// The sequence of the two splitting commands, "do triang." and "Tes TIV IE": the split, then
+// either the full rebuild or the partial sequence that closes the T-junctions a partial split
+// leaves between split and unsplit faces. The steps are meshops' own; the shell runs them and
+// makes the ScreenVertices again in the middle, as its frame does (ProjectWithLastView in the
+// commands; the tests and benchmarks give a plain projection). Command thread.
+#pragma once
+
+#include "mesh/mesh_arrays.h"
+#include "meshops/cleanup.h"
+#include "meshops/edge_list.h"
+#include "meshops/refresh.h"
+#include "meshops/remove_cracks.h"
+#include "meshops/tessellate.h"
+
+namespace varnel::app {
+
+// After a split of some of the faces: RemoveUnusedVertices; the derived arrays obtained for the
+// new counts; RefreshDerived in full; project() (ScreenVertices from Vertices with the view the
+// split used); CompactFaces; BuildEdgeList; RemoveCracks; RemoveUnusedVertices; RefreshDerived in
+// full.
+template <class Project>
+void RepairPartialSplit(MeshStore& mesh, Services& services, const meshops::TextureMapping& mapping,
+                        Project&& project) {
+  meshops::RemoveUnusedVertices(mesh, services, nullptr);
+  mesh::AllocateMeshArrays(mesh, services.memory, mesh::MeshAllocation::Derived);
+  meshops::RefreshDerived(mesh, services, mapping, meshops::RefreshMode::Full);
+  project();
+  meshops::CompactFaces(mesh, services);
+  mesh.edge_count = meshops::BuildEdgeList(mesh, services);
+  meshops::RemoveCracks(mesh, services);
+  meshops::RemoveUnusedVertices(mesh, services, nullptr);
+  meshops::RefreshDerived(mesh, services, mapping, meshops::RefreshMode::Full);
+}
+
+// The mesh steps of "do triang." (options.mode Whole) and of "Tes TIV IE" (InsideVertex):
+// Tessellate, then, for a whole-object split of every face, RebuildDerived; otherwise
+// RepairPartialSplit, and in the inside-vertex mode CompactFaces and RebuildDerived after it (the
+// command then clears the marks and redraws the statistics). Returns Tessellate's result.
+template <class Project>
+meshops::TessellateResult RunSplitSequence(MeshStore& mesh, Services& services,
+                                           const meshops::TessellateOptions& options,
+                                           const meshops::TextureMapping& mapping, Project&& project) {
+  const meshops::TessellateResult result = meshops::Tessellate(mesh, services, options);
+  const bool every_face = options.mode == meshops::SplitMode::Whole && !options.area_only && !options.positive_only;
+  if (every_face) {
+    meshops::RebuildDerived(mesh, services, mapping);
+    return result;
+  }
+  RepairPartialSplit(mesh, services, mapping, project);
+  if (options.mode == meshops::SplitMode::InsideVertex) {
+    meshops::CompactFaces(mesh, services);
+    meshops::RebuildDerived(mesh, services, mapping);
+  }
+  return result;
+}
+
+}  // namespace varnel::app
