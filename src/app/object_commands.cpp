@@ -25,9 +25,7 @@ procedural::CurveBasis PipeBasis(const ControlPanel& panel) {
 // NextObject goes with the arrays it lived in, so its counts are dropped too (left standing, the
 // handle edits would move the tube's last vertices).
 void SweepPipeIntoObject(System& s) {
-  ClearMarks(s);
-  s.mesh.next_object_vertex_count = 0;
-  s.mesh.next_object_face_count = 0;
+  ForgetMarksAndNextObject(s);
   // The radius steps with "set ap tol", in view pixels like the curve: its first state gives 0.
   const float radius = 6.0f * static_cast<float>(ToleranceIndex(s.panel));
   procedural::SweepPipe(s.pipe, PipeBasis(s.panel), radius, s.mesh, s.memory);
@@ -38,9 +36,7 @@ void SweepPipeIntoObject(System& s) {
 }  // namespace
 
 void BezierSr(System& s) {
-  ClearMarks(s);
-  s.mesh.next_object_vertex_count = 0;
-  s.mesh.next_object_face_count = 0;
+  ForgetMarksAndNextObject(s);
   const BezierSet set = Option<BezierSet>(s.panel);
   if (set == BezierSet::Off) {
     s.edit.edit_selection = -1;

@@ -1,9 +1,13 @@
-// Loading objects: the start-up read, the M and N load and BuildCurrentObject.
+// Loading objects: the start-up read, the M and N load, drops, and BuildCurrentObject.
 
 #include "app/object_loading.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <span>
 
 #include "app/commands.h"
 #include "app/options.h"
@@ -11,8 +15,11 @@
 #include "app/startup.h"
 #include "app/statistics.h"
 #include "app/system.h"
+#include "app/texture_loading.h"
+#include "app/undo.h"
 #include "mesh/mesh_arrays.h"
 #include "mesh/object_file.h"
+#include "meshops/chunks.h"
 #include "meshops/refresh.h"
 #include "platform/files.h"
 #include "procedural/builtin_objects.h"
@@ -59,12 +66,59 @@ std::pair<std::uint32_t, std::uint32_t> Load(System& system, const std::string& 
   return {n, m};
 }
 
+// The load and the refresh of what derives from the new object.
+void LoadAndRefresh(System& s, bool append, const std::optional<std::string>& path) {
+  const auto [vertices, faces] = path ? LoadObjectFileFrom(s, *path, append) : LoadObjectFile(s, append);
+  if (vertices == 0 && faces == 0) return;
+  // The load cleared the marks; the NextObject is the appended object, or none.
+  s.mesh.next_object_vertex_count = append ? vertices : 0;
+  s.mesh.next_object_face_count = append ? faces : 0;
+  meshops::ChunkResult chunks = meshops::DetectChunks(s.mesh, s.services, meshops::ChunkForm::KeepIncidence);
+  meshops::StoreChunkLabels(s.mesh, std::move(chunks.labels));
+  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::KeptIncidence, &chunks.incidence);
+  s.edit.selected_chunk = -1;
+  DrawStatistics(s);
+  DrawControlPanel(s, true);
+}
+
+// The suffix of a file name in lower case (".3ds"), empty without one.
+std::string LowerSuffix(const std::string& path) {
+  std::string suffix = std::filesystem::path(path).extension().string();
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
+  return suffix;
+}
+
+// The "*.ext" patterns of a dialog's filters, the catch-all "*.*" aside, as suffixes (".ext").
+std::vector<std::string> FilterSuffixes(std::span<const platform::FileFilter> filters) {
+  std::vector<std::string> suffixes;
+  for (const platform::FileFilter& f : filters)
+    if (f.pattern != "*.*" && f.pattern.starts_with("*.")) suffixes.emplace_back(f.pattern.substr(1));
+  return suffixes;
+}
+
+bool Among(const std::vector<std::string>& suffixes, const std::string& suffix) {
+  return std::find(suffixes.begin(), suffixes.end(), suffix) != suffixes.end();
+}
+
+// ".3ds, .asc"
+std::string Listed(const std::vector<std::string>& suffixes) {
+  std::string text;
+  for (const std::string& s : suffixes) text += (text.empty() ? "" : ", ") + s;
+  return text;
+}
+
 }  // namespace
 
 void ClearMarks(System& system) {
   mesh::ClearMeshMarks(system.mesh);
   system.panel.SetOn(Button::MarkInVr, false);
   system.panel.SetOn(Button::MaCollEd, false);
+}
+
+void ForgetMarksAndNextObject(System& system) {
+  ClearMarks(system);
+  system.mesh.next_object_vertex_count = 0;
+  system.mesh.next_object_face_count = 0;
 }
 
 void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& path) {
@@ -101,11 +155,29 @@ std::pair<std::uint32_t, std::uint32_t> LoadObjectFileFrom(System& system, const
   }
 }
 
+void LoadObject(System& system, bool append, const std::optional<std::string>& path) {
+  BeginObjectChange(system, append ? "append object" : "replace object");
+  LoadAndRefresh(system, append, path);
+  CommitObjectChange(system);
+}
+
+void DropFile(System& system, const std::string& path, std::uint8_t modifiers) {
+  const std::string suffix = LowerSuffix(path);
+  const std::vector<std::string> objects = FilterSuffixes(kObjectFilters);
+  const std::vector<std::string> textures = FilterSuffixes(TextureFileFilters());
+  if (Among(objects, suffix)) {
+    LoadObject(system, (modifiers & platform::kShiftHeld) != 0, path);
+  } else if (Among(textures, suffix)) {
+    LoadTextureFileFrom(system, path);
+  } else {
+    system.progress.Notice("Not an object (" + Listed(objects) + ") or texture (" + Listed(textures) +
+                           "): " + std::filesystem::path(path).filename().string());
+  }
+}
+
 void BuildCurrentObject(System& system) {
   MeshStore& mesh = system.mesh;
-  ClearMarks(system);
-  mesh.next_object_vertex_count = 0;
-  mesh.next_object_face_count = 0;
+  ForgetMarksAndNextObject(system);
   DrawStatistics(system);
   DrawControlPanel(system, true);
 

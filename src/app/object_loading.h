@@ -1,6 +1,6 @@
 // Loading objects into the system: the start-up read, without which the system does not start,
-// the append-or-replace load of the keys M and N, and BuildCurrentObject for "cur object".
-// Main thread only.
+// the append-or-replace load of the keys M and N and of files dropped on the window, and
+// BuildCurrentObject for "cur object". Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,19 @@ std::pair<std::uint32_t, std::uint32_t> LoadObjectFile(System& system, bool appe
 // The same load of a file named without the dialog (a file dropped on the window).
 std::pair<std::uint32_t, std::uint32_t> LoadObjectFileFrom(System& system, const std::string& path, bool append);
 
+// The keys M (append) and N (replace), and object files dropped on the window: the load of a
+// file (asked for with the dialog unless named), then the NextObject (the appended object, or
+// none), its chunks and the refresh, "SelectedChunk" cleared and the statistics and panel
+// redrawn; one undo step, "append object" or "replace object". Nothing changes when no object
+// was loaded.
+void LoadObject(System& system, bool append, const std::optional<std::string>& path = std::nullopt);
+
+// A file dropped on the window: an object (.3ds, .asc, as the object dialog's filters name them)
+// replaces the current one as N does, or with Shift held is appended as M does; a texture (the
+// texture dialog's filters) loads as X does; anything else changes nothing and the top band says
+// why. Suffixes in either letter case.
+void DropFile(System& system, const std::string& path, std::uint8_t modifiers);
+
 // Clears the marks and the NextObject, redraws the statistics and the panel, then builds the
 // heart, the tetrahedron or the object of the ObjectFileImage ("cur object") and refreshes what
 // derives from it.
@@ -40,5 +53,8 @@ void BuildCurrentObject(System& system);
 // ClearMeshMarks: the inside-vertex and collided-edge marks released and their buttons ("Mark in
 // vr", "Ma Coll Ed") switched off.
 void ClearMarks(System& system);
+// The prelude of every command that makes a new object: the marks cleared (ClearMarks) and the
+// NextObject forgotten (its counts 0), since both describe the object that goes.
+void ForgetMarksAndNextObject(System& system);
 
 }  // namespace varnel::app

@@ -22,6 +22,8 @@ constexpr std::array<platform::FileFilter, 3> kTextureFilters = {{
 
 }  // namespace
 
+std::span<const platform::FileFilter> TextureFileFilters() { return kTextureFilters; }
+
 void LoadTextureFile(System& system) {
   const std::optional<std::string> path = system.platform.AskOpenFile(kTextureFilters, system.files.texture_file_name);
   if (!path) return;

@@ -1,7 +1,10 @@
 // The X command: a texture file asked for, read and converted into the MainTexture.
 #pragma once
 
+#include <span>
 #include <string>
+
+#include "platform/platform.h"
 
 namespace varnel::app {
 
@@ -17,5 +20,8 @@ struct System;
 void LoadTextureFile(System& system);
 // The same read and conversion of a file named without the dialog (a file dropped on the window).
 void LoadTextureFileFrom(System& system, const std::string& path);
+
+// The filters of the texture dialog: the raw and BMP files, then all files.
+std::span<const platform::FileFilter> TextureFileFilters();
 
 }  // namespace varnel::app

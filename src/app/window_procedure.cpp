@@ -3,13 +3,12 @@
 #include "app/window_procedure.h"
 
 #include <algorithm>
-#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
 
+#include "app/chunk_click_edits.h"
 #include "app/frame_cycle.h"
 #include "app/handle_canvas.h"
 #include "app/object_commands.h"
@@ -22,9 +21,6 @@
 #include "app/texture_loading.h"
 #include "app/texture_pan.h"
 #include "app/undo.h"
-#include "mesh/mesh_arrays.h"
-#include "meshops/chunks.h"
-#include "meshops/cleanup.h"
 #include "meshops/refresh.h"
 #include "platform/screenshot.h"
 #include "procedural/bezier_patches.h"
@@ -60,43 +56,6 @@ std::uint32_t PickAt(const System& s, Point16 cursor) {
   const int x = cursor.x, y = cursor.y - kTopBandHeight;
   if (x < 0 || x >= s.layout.view_width || y < 0 || y >= s.layout.view_height) return kNothingPicked;
   return s.arena.pick_buffer[static_cast<std::size_t>(y) * s.layout.view_width + static_cast<std::size_t>(x)];
-}
-
-// The chunk tool a click runs, if one is on: mirror, delete, invert, in that order.
-std::optional<Button> ChunkTool(const ControlPanel& panel) {
-  if (panel.IsOn(Button::MirrorCh)) return Button::MirrorCh;
-  if (Option<ChunkDelete>(panel) == ChunkDelete::Delete) return Button::DelChunk;
-  if (panel.IsOn(Button::InvertChn)) return Button::InvertChn;
-  return std::nullopt;
-}
-
-// The edit of one chunk tool, and the refresh.
-void EditChunk(System& s, Button tool, std::int32_t chunk) {
-  if (tool == Button::MirrorCh) {
-    const std::uint32_t before = s.mesh.vertex_count;
-    meshops::MirrorChunk(s.mesh, s.services, chunk, s.view.view_rotation, s.layout.view_centre_x,
-                         s.layout.view_centre_y);
-    // The mirror takes the view's positions turned back: the object is the zoom's size now.
-    if (s.mesh.vertex_count != before) s.mesh.file_units.ComposeFit({}, s.view.zoom_factor);
-  } else if (tool == Button::DelChunk) {
-    meshops::DeleteChunk(s.mesh, chunk);
-  } else {
-    meshops::InvertChunk(s.mesh, chunk);
-  }
-  meshops::CompactFaces(s.mesh, s.services);
-  meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
-  meshops::RebuildDerived(s.mesh, s.services, CurrentTextureMapping(s));
-}
-
-// A click edit of one chunk, when one of the chunk tools is on; true when one ran. Each edit is an
-// undo step under its tool's label.
-bool RunChunkTool(System& s, std::int32_t chunk) {
-  const std::optional<Button> tool = ChunkTool(s.panel);
-  if (!tool) return false;
-  BeginObjectChange(s, s.panel[*tool].Label());
-  EditChunk(s, *tool, chunk);
-  CommitObjectChange(s);
-  return true;
 }
 
 void LeftButtonDown(System& s, Point16 cursor) {
@@ -242,30 +201,6 @@ void RightButtonUp(System& s) {
   if (Option<LongPipeMode>(s.panel) == LongPipeMode::Edit) s.view.drag_origin.x = 0;
 }
 
-// The load itself and the refresh of what derives from the new object.
-void LoadAndRefresh(System& s, bool append, const std::optional<std::string>& path) {
-  const auto [vertices, faces] = path ? LoadObjectFileFrom(s, *path, append) : LoadObjectFile(s, append);
-  if (vertices == 0 && faces == 0) return;
-  ClearMarks(s);
-  s.mesh.next_object_vertex_count = append ? vertices : 0;
-  s.mesh.next_object_face_count = append ? faces : 0;
-  meshops::ChunkResult chunks = meshops::DetectChunks(s.mesh, s.services, meshops::ChunkForm::KeepIncidence);
-  meshops::StoreChunkLabels(s.mesh, std::move(chunks.labels));
-  meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::KeptIncidence, &chunks.incidence);
-  s.edit.selected_chunk = -1;
-  DrawStatistics(s);
-  DrawControlPanel(s, true);
-}
-
-// The keys M (append) and N (replace), and files dropped on the window: a new object from a
-// file (asked for with the dialog unless named), then its chunks and refresh; an undo step.
-// Nothing changes when no object was loaded (a cancelled dialog or a file that cannot be used).
-void LoadObject(System& s, bool append, const std::optional<std::string>& path = std::nullopt) {
-  BeginObjectChange(s, append ? "append object" : "replace object");
-  LoadAndRefresh(s, append, path);
-  CommitObjectChange(s);
-}
-
 // Ctrl+S: the client area as it is shown, into the working directory, and where it went.
 void TakeScreenshot(System& s) {
   const std::optional<std::string> path = platform::WriteScreenshot(s.platform.Surface(), ".", std::time(nullptr));
@@ -286,22 +221,6 @@ void CtrlKeyDown(System& s, std::uint32_t key, std::uint8_t modifiers) {
     UndoObjectChange(s);
   } else if (key == vk::Letter('Z') || key == vk::Letter('Y')) {
     RedoObjectChange(s);
-  }
-}
-
-// A file dropped on the window: an object replaces the current one as N does (with Shift held,
-// it is appended as M does), a texture loads as X does; anything else changes nothing and the
-// progress strip says why.
-void DropFile(System& s, const std::string& path, std::uint8_t modifiers) {
-  std::string suffix = std::filesystem::path(path).extension().string();
-  std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (suffix == ".3ds" || suffix == ".asc") {
-    LoadObject(s, (modifiers & platform::kShiftHeld) != 0, path);
-  } else if (suffix == ".raw" || suffix == ".bmp") {
-    LoadTextureFileFrom(s, path);
-  } else {
-    s.progress.Notice("Not an object (.3ds, .asc) or texture (.raw, .bmp): " +
-                      std::filesystem::path(path).filename().string());
   }
 }
 

@@ -1,0 +1,56 @@
+// The chunk click edits and their follow-up.
+
+#include "app/chunk_click_edits.h"
+
+#include <optional>
+
+#include "app/commands.h"
+#include "app/options.h"
+#include "app/system.h"
+#include "app/undo.h"
+#include "meshops/chunks.h"
+#include "meshops/cleanup.h"
+#include "meshops/refresh.h"
+
+namespace varnel::app {
+
+namespace {
+
+// The chunk tool a click runs, if one is on: mirror, delete, invert, in that order.
+std::optional<Button> ChunkTool(const ControlPanel& panel) {
+  if (panel.IsOn(Button::MirrorCh)) return Button::MirrorCh;
+  if (Option<ChunkDelete>(panel) == ChunkDelete::Delete) return Button::DelChunk;
+  if (panel.IsOn(Button::InvertChn)) return Button::InvertChn;
+  return std::nullopt;
+}
+
+// The edit of one chunk tool, and the refresh.
+void EditChunk(System& s, Button tool, std::int32_t chunk) {
+  if (tool == Button::MirrorCh) {
+    const std::uint32_t before = s.mesh.vertex_count;
+    meshops::MirrorChunk(s.mesh, s.services, chunk, s.view.view_rotation, s.layout.view_centre_x,
+                         s.layout.view_centre_y);
+    // The mirror takes the view's positions turned back: the object is the zoom's size now.
+    if (s.mesh.vertex_count != before) s.mesh.file_units.ComposeFit({}, s.view.zoom_factor);
+  } else if (tool == Button::DelChunk) {
+    meshops::DeleteChunk(s.mesh, chunk);
+  } else {
+    meshops::InvertChunk(s.mesh, chunk);
+  }
+  meshops::CompactFaces(s.mesh, s.services);
+  meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
+  meshops::RebuildDerived(s.mesh, s.services, CurrentTextureMapping(s));
+}
+
+}  // namespace
+
+bool RunChunkTool(System& s, std::int32_t chunk) {
+  const std::optional<Button> tool = ChunkTool(s.panel);
+  if (!tool) return false;
+  BeginObjectChange(s, s.panel[*tool].Label());
+  EditChunk(s, *tool, chunk);
+  CommitObjectChange(s);
+  return true;
+}
+
+}  // namespace varnel::app
