@@ -102,39 +102,38 @@ void MeshHistory::Push(State state) {
   undo_.push_back(std::move(state));
 }
 
-std::optional<std::string> MeshHistory::Exchange(std::deque<State>& from, std::deque<State>& to, MeshStore& mesh,
-                                                 OwnerBytes& owner) {
+std::optional<std::string> MeshHistory::Step(std::deque<State>& from, std::deque<State>& to, MeshStore& mesh,
+                                             OwnerBytes& owner) {
+  // An undo or redo in the middle of a change (a key while a drag runs) ends that change unrecorded.
+  pending_.reset();
   if (from.empty()) return std::nullopt;
   State state = std::move(from.back());
   from.pop_back();
+  bytes_ -= state.bytes;
   std::swap(state.mesh, mesh);
   std::swap(state.owner, owner);
   state.bytes = MeshStoreBytes(state.mesh);
   std::string label = state.label;
-  to.push_back(std::move(state));
+  if (state.bytes > budget_) {
+    // The object left behind cannot be kept at all; the states beyond it on its side could only
+    // be reached through it. Dropping them first spares the other side, which MakeRoom would
+    // otherwise empty in vain.
+    for (const State& s : to) bytes_ -= s.bytes;
+    to.clear();
+  } else {
+    bytes_ += state.bytes;
+    to.push_back(std::move(state));
+  }
+  MakeRoom(0);
   return label;
 }
 
 std::optional<std::string> MeshHistory::Undo(MeshStore& mesh, OwnerBytes& owner) {
-  // An undo in the middle of a change (a key while a drag runs) ends that change unrecorded.
-  pending_.reset();
-  if (undo_.empty()) return std::nullopt;
-  // The bytes move sides; the total changes by the difference of the two objects.
-  const std::size_t restored = undo_.back().bytes;
-  std::optional<std::string> label = Exchange(undo_, redo_, mesh, owner);
-  bytes_ = bytes_ - restored + redo_.back().bytes;
-  MakeRoom(0);
-  return label;
+  return Step(undo_, redo_, mesh, owner);
 }
 
 std::optional<std::string> MeshHistory::Redo(MeshStore& mesh, OwnerBytes& owner) {
-  pending_.reset();
-  if (redo_.empty()) return std::nullopt;
-  const std::size_t restored = redo_.back().bytes;
-  std::optional<std::string> label = Exchange(redo_, undo_, mesh, owner);
-  bytes_ = bytes_ - restored + undo_.back().bytes;
-  MakeRoom(0);
-  return label;
+  return Step(redo_, undo_, mesh, owner);
 }
 
 void MeshHistory::MakeRoom(std::size_t incoming) {

@@ -54,9 +54,11 @@ class MeshHistory {
   // budget or its memory cannot be obtained: the command is then to run all the same.
   bool Record(std::string_view label, const MeshStore& mesh, Memory& memory);
   // Undo: the newest recorded state becomes the object, and the object as it was goes to the
-  // redo side under the same label; a copy taken by Begin and not yet committed is dropped. Returns that label, or nothing when there is nothing to undo
-  // (the object is then unchanged).
-  // The owner's bytes are exchanged the same way.
+  // redo side under the same label; a copy taken by Begin and not yet committed is dropped.
+  // Returns that label, or nothing when there is nothing to undo (the object is then unchanged).
+  // The owner's bytes are exchanged the same way. Both sides share the budget: past it the
+  // oldest undo states go first, then the redo states farthest from the present; an object
+  // larger than the whole budget is not kept for a redo (nor the redo states beyond it).
   std::optional<std::string> Undo(MeshStore& mesh, OwnerBytes& owner);
   std::optional<std::string> Undo(MeshStore& mesh) {
     OwnerBytes ignored{};
@@ -92,8 +94,10 @@ class MeshHistory {
   // Drops the oldest states (undo side first, then the redo states farthest from the present)
   // until `incoming` more bytes fit the budget.
   void MakeRoom(std::size_t incoming);
-  static std::optional<std::string> Exchange(std::deque<State>& from, std::deque<State>& to, MeshStore& mesh,
-                                             OwnerBytes& owner);
+  // Undo (from the undo side to the redo side) or redo (the reverse): the newest state of `from`
+  // becomes the object and the object goes to `to`, unless it alone exceeds the budget; then it
+  // and every state of `to` are dropped. The budget is then restored by MakeRoom.
+  std::optional<std::string> Step(std::deque<State>& from, std::deque<State>& to, MeshStore& mesh, OwnerBytes& owner);
 
   std::size_t budget_;
   std::size_t bytes_ = 0;

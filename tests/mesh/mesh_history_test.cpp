@@ -102,6 +102,62 @@ TEST(MeshHistory, TheBudgetDropsTheOldestStates) {
   EXPECT_TRUE(MeshStoresEqual(mesh, states[2]));
 }
 
+// The redo side shares the budget: an undo that puts a larger object on the redo side drops
+// states until the whole fits, the oldest undo states first, then the redo states farthest from
+// the present (reached only through the nearer ones). A state larger than the whole budget is
+// dropped at once, with the redo states beyond it, and costs the undo side nothing.
+TEST(MeshHistory, TheRedoSideStaysWithinTheBudget) {
+  Memory memory;
+  const MeshStore small = MakeStore(memory, 10, 10, 1.0f);
+  const MeshStore big = MakeStore(memory, 20000, 20000, 2.0f);
+  const MeshStore bigger = MakeStore(memory, 20000, 20000, 3.0f);
+  const std::size_t s = MeshStoreBytes(small), b = MeshStoreBytes(big);
+  ASSERT_GT(b, 2 * s);
+  const auto within = [](const MeshHistory& h) { return h.bytes() <= h.budget(); };
+
+  // Room for one big state and the small one, not for two big ones: "small" grows to "big",
+  // then to "bigger"; undoing both would hold both big states on the redo side.
+  {
+    MeshHistory history(2 * b - 1);
+    MeshStore mesh = CopyMeshStore(small, memory);
+    ASSERT_TRUE(history.Record("grow", mesh, memory));
+    mesh = CopyMeshStore(big, memory);
+    ASSERT_TRUE(history.Record("grow more", mesh, memory));
+    mesh = CopyMeshStore(bigger, memory);
+    ASSERT_TRUE(within(history));
+    EXPECT_EQ(history.Undo(mesh), "grow more");
+    EXPECT_TRUE(within(history));
+    EXPECT_EQ(history.Undo(mesh), "grow");
+    EXPECT_TRUE(MeshStoresEqual(mesh, small));
+    EXPECT_TRUE(within(history));
+    EXPECT_EQ(history.redo_count(), 1u);  // "bigger", the farthest, went
+    EXPECT_EQ(history.bytes(), b);
+    EXPECT_EQ(history.Redo(mesh), "grow");
+    EXPECT_TRUE(MeshStoresEqual(mesh, big));
+    EXPECT_EQ(history.Redo(mesh), std::nullopt);
+    EXPECT_TRUE(within(history));
+  }
+  // A budget below one big state: the big object the undo leaves cannot be kept for a redo, and
+  // the small states before it stay.
+  {
+    MeshHistory history(3 * s);
+    MeshStore mesh = MakeStore(memory, 10, 10, 4.0f);
+    const MeshStore first = CopyMeshStore(mesh, memory);
+    ASSERT_TRUE(history.Record("Rm red ver", mesh, memory));
+    mesh = CopyMeshStore(small, memory);
+    ASSERT_TRUE(history.Record("do triang.", mesh, memory));
+    mesh = CopyMeshStore(big, memory);
+    EXPECT_EQ(history.Undo(mesh), "do triang.");
+    EXPECT_TRUE(MeshStoresEqual(mesh, small));
+    EXPECT_EQ(history.redo_count(), 0u);
+    EXPECT_EQ(history.undo_count(), 1u);
+    EXPECT_EQ(history.bytes(), s);
+    EXPECT_EQ(history.Undo(mesh), "Rm red ver");
+    EXPECT_TRUE(MeshStoresEqual(mesh, first));
+    EXPECT_TRUE(within(history));
+  }
+}
+
 TEST(MeshHistory, ARecordThatCannotBeKeptClearsTheHistoryAndLeavesTheObject) {
   Memory memory;
   MeshStore mesh = MakeStore(memory, 8, 8, 1.0f);
