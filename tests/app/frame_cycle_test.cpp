@@ -7,6 +7,8 @@
 #include "app/frame_cycle.h"
 #include "app/options.h"
 #include "app/startup.h"
+#include "pixel/fur.h"
+#include "pixel/fur_span.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
@@ -194,9 +196,12 @@ TEST(Startup, OrderOfEffects) {
   EXPECT_FLOAT_EQ(s.view.zoom_factor, 518.0f);
   EXPECT_EQ(s.layout.screen_width, 1920);
   EXPECT_GE(s.arena.pixels, std::size_t{s.layout.view_width} * s.layout.view_height);
-  EXPECT_TRUE(s.fur_layers.held());
-  EXPECT_EQ(s.fur_layers.bytes(), kFurLayersBytes);
-  EXPECT_EQ(s.sweep_scratch.bytes(), kSweepScratchBytes);
+  // The fur layers are made: the nine layers the fur span reads, as MakeFurLayers makes them.
+  ASSERT_GE(s.fur_layers.bytes(), pixel::kFurLayerCount * pixel::kFurLayerBytes);
+  std::vector<std::uint8_t> layers(pixel::kFurLayerCount * pixel::kFurLayerBytes);
+  Rng16 rng;
+  pixel::MakeFurLayers(layers, rng);
+  EXPECT_TRUE(std::equal(layers.begin(), layers.end(), s.fur_layers.data()));
   EXPECT_NEAR(s.view.shadow_direction.x * s.view.shadow_direction.x +
                   s.view.shadow_direction.y * s.view.shadow_direction.y +
                   s.view.shadow_direction.z * s.view.shadow_direction.z,

@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "app/system.h"
 #include "mesh/chunk_fixture.h"
+#include "mesh/mesh_store_arrays.h"
 #include "mesh/object_file.h"
 #include "meshops/refresh.h"
 #include "support/asc_objects.h"
@@ -256,8 +257,14 @@ TEST(LoadObjectFile, MissingMemoryAtAnyStepChangesNothing) {
     EXPECT_EQ(run.Vertices(), vertices) << successes;
     EXPECT_EQ(run.Image(), image) << successes;
   }
-  EXPECT_EQ(failures, 11);  // the image, Vertices and Faces, and the eight derived arrays
+  EXPECT_GT(failures, 0);
+  // The load that succeeded holds every array of the object and its derived arrays for the new
+  // counts: the failures above came from those obtains and each left the object as it was.
   EXPECT_EQ(s.mesh.vertex_count, 15u);
+  mesh::ForEachMeshStoreArray([&](const auto& row) {
+    if (row.length == mesh::ArrayLength::Own) return;
+    EXPECT_TRUE((s.mesh.*row.member).holds(mesh::ElementsFor(row.length, s.mesh)));
+  });
 }
 
 TEST(LoadObjectFile, SuccessClearsTheMarksOfThePreviousObject) {

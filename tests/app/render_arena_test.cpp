@@ -27,6 +27,7 @@ std::vector<Plane> PlanesOf(const RenderArena& a) {
 }
 
 TEST(RenderArena, GapsBetweenPlanesArePoisonedInSanitizerBuilds) {
+  if (!kPoisonsMemory) GTEST_SKIP() << "only sanitizer builds poison memory: there is nothing to look at";
   Memory memory;
   RenderArena arena;
   // An odd pixel count, so that the byte planes end off the 4-byte grid and get rounding room.
@@ -36,7 +37,6 @@ TEST(RenderArena, GapsBetweenPlanesArePoisonedInSanitizerBuilds) {
     const Plane& p = planes[i];
     EXPECT_FALSE(IsPoisoned(p.begin)) << p.name;
     EXPECT_FALSE(IsPoisoned(p.begin + p.bytes - 1)) << p.name;
-    if (!kPoisonsMemory) continue;
     const std::uint8_t* next = i + 1 < planes.size() ? planes[i + 1].begin : p.begin + p.bytes + 1;
     ASSERT_LT(p.begin + p.bytes, next) << p.name << ": no gap after the plane";
     for (const std::uint8_t* b = p.begin + p.bytes; b < next; ++b)

@@ -174,23 +174,29 @@ TEST(Undo, EveryKindOfChangeIsUndoneAndRedoneExactly) {
   }
 }
 
-// The buttons that choose the object travel with it: undoing a change gives back the states
-// they had before it.
+// The buttons that chose the object, and those of its marks, travel with it: undoing a change
+// gives back the states they had before it, redoing it the states they had after it. Each is set
+// on its own after the change, so a button missing from those that travel shows by name.
 TEST(Undo, TheButtonsThatChoseTheObjectComeBackWithIt) {
-  Workbench w("undo_buttons");
-  const std::string before = w.Seen();
-  w.Key(vk::Letter('Q'));
-  const std::string welded = w.Seen();
-  SetOption(w.s.panel, CurrentObject::Tetrahedron);
-  w.s.panel.SetOn(Button::MarkInVr, true);
-  w.Undo();
-  EXPECT_EQ(Option<CurrentObject>(w.s.panel), CurrentObject::File);
-  EXPECT_FALSE(w.s.panel.IsOn(Button::MarkInVr));
-  EXPECT_EQ(w.Seen(), before);
-  w.Redo();
-  EXPECT_EQ(Option<CurrentObject>(w.s.panel), CurrentObject::Tetrahedron);
-  EXPECT_TRUE(w.s.panel.IsOn(Button::MarkInVr));
-  EXPECT_EQ(w.Seen(), welded);
+  struct Travelling {
+    Button button;
+    std::uint8_t state;  // a state other than its start state
+  };
+  const Travelling buttons[] = {{Button::CurObject, 2}, {Button::BezierSr, 1}, {Button::LongPipe, 1},
+                                {Button::MarkInVr, 1},  {Button::MaCollEd, 1}};
+  for (const Travelling& t : buttons) {
+    Workbench w("undo_buttons");
+    const std::string label(w.s.panel[t.button].Label());
+    const std::uint8_t start = w.s.panel.State(t.button);
+    ASSERT_NE(start, t.state) << label;
+    w.Key(vk::Letter('Q'));
+    ASSERT_EQ(w.s.history.undo_count(), 1u) << label;
+    w.s.panel.SetState(t.button, t.state);
+    w.Undo();
+    EXPECT_EQ(w.s.panel.State(t.button), start) << label;
+    w.Redo();
+    EXPECT_EQ(w.s.panel.State(t.button), t.state) << label;
+  }
 }
 
 TEST(Undo, ANewChangeClearsRedoAndAFailedLoadLeavesTheHistory) {
