@@ -50,6 +50,8 @@ bool RunChunkTool(System& s, std::int32_t chunk) {
   BeginObjectChange(s, s.panel[*tool].Label());
   EditChunk(s, *tool, chunk);
   CommitObjectChange(s);
+  // The click was the edit: no mesh-edit selection stays behind for its release to bake.
+  s.edit.edit_selection = -1;
   return true;
 }
 

@@ -179,10 +179,15 @@ void LeftButtonUp(System& s, Point16 cursor) {
     if (pipe_editor) {
       StorePipeControlPoint(s);
       meshops::ComputeTextureCoords(s.mesh, CurrentTextureMapping(s));
+    } else if (Option<EditMode>(panel) != EditMode::Off) {
+      edit.bake_request = true;  // the bake ends the selection
+    }
+    // Without the mesh edit the press only picked (a chunk, a control point): there is nothing
+    // to bake, and a bake would take the picture back into the object with its rounding, an
+    // undo step the user cannot see.
+    if (!edit.bake_request) {
       edit.edit_selection = -1;
       edit.drag_start = edit.drag_now = {};
-    } else {
-      edit.bake_request = true;
     }
   }
   if (cursor.x >= s.layout.view_width && cursor.y <= kPanelButtonRows)

@@ -152,22 +152,19 @@ TEST(Undo, EveryKindOfChangeIsUndoneAndRedoneExactly) {
     Workbench w("undo_kinds");
     const std::string before = w.Seen();
     c.change(w);
-    // The click that picked a chunk is also a mesh-edit bake (the picture taken back into the
-    // model), which may move vertices by a rounding: an "edit mesh." step after the tool's.
-    const std::size_t steps = w.s.history.undo_count();
+    // One visible change, one step: the first Ctrl+Z gives the object back.
+    ASSERT_EQ(w.s.history.undo_count(), 1u) << c.label;
     w.s.edit.selected_chunk = -1;  // a selection is not part of the object; undo drops it
     const std::string after = w.Seen();
     ASSERT_NE(after, before) << c.label << ": the change changed nothing";
-    ASSERT_GE(steps, 1u) << c.label;
-    ASSERT_LE(steps, 2u) << c.label;
-    for (std::size_t i = 0; i < steps; ++i) w.Undo();
+    w.Undo();
     EXPECT_EQ(w.s.progress.notice(), std::string("Undo: ") + c.label);
     EXPECT_EQ(w.Seen(), before) << c.label;
     w.Undo();
     EXPECT_EQ(w.s.progress.notice(), "Nothing to undo") << c.label;
     EXPECT_EQ(w.Seen(), before) << c.label;
-    for (std::size_t i = 0; i < steps; ++i) w.Redo();
-    EXPECT_EQ(w.s.progress.notice().rfind("Redo: ", 0), 0u) << c.label;
+    w.Redo();
+    EXPECT_EQ(w.s.progress.notice(), std::string("Redo: ") + c.label);
     EXPECT_EQ(w.Seen(), after) << c.label;
     w.Redo();
     EXPECT_EQ(w.s.progress.notice(), "Nothing to redo") << c.label;
@@ -254,6 +251,37 @@ TEST(Drop, EachKindOfFile) {
   EXPECT_EQ(w.s.history.undo_count(), steps);
 }
 
+// A click that picks a chunk marker, with no chunk tool on and "edit mesh." off, selects the
+// chunk and changes nothing of the object: no undo step. With "edit mesh." on, the press and
+// release on a marker is the mesh edit's, and its bake is its one step.
+TEST(Undo, AClickThatOnlyPicksAddsNoStep) {
+  Workbench w("undo_pick_only");
+  w.s.view.angle_y = 40;  // a turned view: taking the picture back through it is not exact
+  w.s.view.angle_x = 25;
+  RunFrame(w.s);
+  w.ClickChunk(1);
+  EXPECT_EQ(w.s.edit.selected_chunk, 1);
+  EXPECT_EQ(w.s.edit.edit_selection, -1);
+  EXPECT_EQ(w.s.history.undo_count(), 0u);
+  w.Undo();
+  EXPECT_EQ(w.s.progress.notice(), "Nothing to undo");
+
+  SetOption(w.s.panel, EditMode::Vertices);
+  const int x = w.s.layout.view_width / 2, y = w.s.layout.view_height / 2;
+  w.s.arena.pick_buffer[static_cast<std::size_t>(y) * w.s.layout.view_width + static_cast<std::size_t>(x)] = 0;
+  platform::Message m{MessageKind::LeftDown};
+  m.x = x;
+  m.y = y + kTopBandHeight;
+  w.Send(m);
+  m.kind = MessageKind::MouseMove;
+  m.x += 20;
+  w.Send(m);
+  m.kind = MessageKind::LeftUp;
+  w.Send(m);
+  EXPECT_EQ(w.s.history.undo_count(), 1u);
+  EXPECT_EQ(w.s.history.next_undo_label(), "edit mesh.");
+}
+
 // A drag of a tea-set control point, from the press to the release, is one undo step.
 TEST(Undo, AControlPointDragIsOneStep) {
   Workbench w("undo_control_point");
@@ -280,11 +308,10 @@ TEST(Undo, AControlPointDragIsOneStep) {
   WindowProcedure(w.s, m);
   m.kind = MessageKind::LeftUp;
   w.Send(m);
-  // The drag's step, and the release's mesh-edit bake after it when that moved a vertex.
-  ASSERT_GE(w.s.history.undo_count(), steps + 1);
-  ASSERT_LE(w.s.history.undo_count(), steps + 2);
+  // The drag's step alone: with "edit mesh." off the release bakes nothing.
+  ASSERT_EQ(w.s.history.undo_count(), steps + 1);
   EXPECT_NE(w.Seen(), teapot);
-  while (w.s.history.undo_count() > steps) w.Undo();
+  w.Undo();
   EXPECT_EQ(w.s.progress.notice(), "Undo: b.der.edit");
   EXPECT_EQ(w.Seen(), teapot);
 }
