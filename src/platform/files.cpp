@@ -11,12 +11,21 @@
 
 namespace varnel::platform {
 
+namespace {
+
+// Opens a file to read without waiting: a FIFO with no writer (or a device) would block open(2)
+// for ever, so the file is opened non-blocking and its type looked at before anything is read.
+int OpenToRead(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+
+}  // namespace
+
 std::optional<FileImage> ReadWholeFile(Memory& memory, const std::string& path,
                                        std::size_t spare_bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenToRead(path);
   if (fd < 0) return std::nullopt;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return std::nullopt;
   }
@@ -60,7 +69,7 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
 }
 
 std::string ReadFailureReason(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenToRead(path);
   if (fd < 0) return std::strerror(errno);
   struct stat info {};
   const bool stated = ::fstat(fd, &info) == 0;

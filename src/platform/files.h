@@ -18,7 +18,8 @@ struct FileImage {
   std::span<const std::uint8_t> view() const { return {bytes.data(), size}; }
 };
 
-// Reads a whole regular file through memory; nothing when it cannot be opened, sized or read.
+// Reads a whole regular file through memory; nothing when it cannot be opened, sized or read,
+// or is not a regular file (a FIFO, a device, a directory: refused without waiting on it).
 // Raises MemoryFailure when the block cannot be obtained.
 std::optional<FileImage> ReadWholeFile(Memory& memory, const std::string& path,
                                        std::size_t spare_bytes = 0);

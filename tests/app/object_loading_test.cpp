@@ -4,6 +4,7 @@
 #include "app/object_loading.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <random>
 
@@ -280,6 +281,36 @@ TEST(LoadObjectFile, SuccessClearsTheMarksOfThePreviousObject) {
   EXPECT_FALSE(s.mesh.collided_edge_marks.held());
   EXPECT_EQ(s.panel.State(app::Button::MarkInVr), 0);
   EXPECT_EQ(s.panel.State(app::Button::MaCollEd), 0);
+}
+
+// A FIFO, or any file that is not a regular file, named at start-up, dropped, or chosen for M, N
+// and X is refused with the reason: opening one to read would wait for a writer for ever, with
+// no frame and no input. Through the headless program, with real FIFOs.
+TEST(HostileFiles, AFifoIsRefusedWhereverItIsNamed) {
+  const std::string dir = test::MakeTempDirectory("object_fifo");
+  const std::string object_fifo = dir + "/pipe.3ds", texture_fifo = dir + "/pipe.raw";
+  ASSERT_EQ(::mkfifo(object_fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(texture_fifo.c_str(), 0600), 0);
+
+  const test::ProgramRun start = test::RunVarnel({"--headless", "--size", "640x480", object_fifo}, dir);
+  EXPECT_EQ(start.exit_code, 1);
+  EXPECT_NE(start.err.find("cannot read the object file " + object_fifo + ": not a regular file"), std::string::npos)
+      << start.err;
+
+  const std::string object = test::WriteTempFile("object_fifo/triangle.asc", test::kTriangleAsc);
+  const std::string script = test::WriteTempFile(
+      "object_fifo/s.txt", "drop " + object_fifo + "\ndrop shift " + object_fifo + "\ndrop " + texture_fifo +
+                               "\nopen " + object_fifo + "\nkey M\nopen " + object_fifo + "\nkey N\nopen " +
+                               texture_fifo + "\nkey X\nframes 1\nstats\nquit\n");
+  const test::ProgramRun run =
+      test::RunVarnel({"--headless", "--size", "640x480", "--seed", "1", "--script", script, object}, dir);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("Vertices: 3\n"), std::string::npos) << run.out;  // the triangle is kept
+  // The texture's two refusals (the drop and X) show the texture box.
+  std::size_t boxes = 0;
+  for (std::size_t at = 0; (at = run.err.find("Not an RAW 512X512 file or read error.", at)) != std::string::npos; ++at)
+    ++boxes;
+  EXPECT_EQ(boxes, 2u) << run.err;
 }
 
 // The panel side of ClearMeshMarks: both buttons switched off, with or without marks, and no other.
