@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <span>
 
 #include "app/commands.h"
+#include "app/file_requests.h"
 #include "app/options.h"
 #include "app/panel_view.h"
 #include "app/startup.h"
@@ -36,15 +35,34 @@ constexpr std::array<platform::FileFilter, 3> kObjectFilters = {{
 
 constexpr int kReadErrorExitCode = 1;
 
-// The load itself; raises MemoryFailure, which the caller turns into a silent failure.
-std::pair<std::uint32_t, std::uint32_t> Load(System& system, const std::string& path, bool append) {
+constexpr char kNoObjectReason[] = "it holds no 3DS or ASC object";
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+LoadedObject Refused(const std::string& path, std::string_view reason) {
+  return {0, 0, FileName(path) + ": " + std::string(reason)};
+}
+
+// What to do on a desktop without a dialog program: for M and N, drop the file on the window
+// (which can append, as the command line cannot); at start-up, name it on the command line.
+std::string NoDialogForLoad(bool append) {
+  const std::string files = SuffixAlternatives(FilterSuffixes(kObjectFilters));
+  return NoDialogText(append ? "To append an object, drag its " + files + " file onto the window with Shift held."
+                             : "To replace the object, drag a " + files + " file onto the window.");
+}
+
+// The load itself; raises MemoryFailure, which the caller turns into a refusal.
+LoadedObject Load(System& system, const std::string& path, bool append) {
   std::optional<platform::FileImage> image = platform::ReadWholeFile(system.memory, path);
-  if (!image) return {0, 0};
+  if (!image) return Refused(path, platform::ReadFailureReason(path));
   const std::uint8_t kind = mesh::ObjectKindOf(image->view());
   MeshStore& current = system.mesh;
   // Everything is built aside; the current object is touched only once nothing can fail.
   std::optional<MeshStore> fresh = mesh::ReadObjectMesh(image->view(), kind, system.memory, append ? &current : nullptr);
-  if (!fresh) return {0, 0};
+  if (!fresh) {
+    const bool usable = mesh::ScanObjectImage(image->view(), kind).usable();
+    return Refused(path, usable ? "its object cannot be read" : kNoObjectReason);
+  }
   const std::uint32_t kept_vertices = append ? current.vertex_count : 0;
   const std::uint32_t kept_faces = append ? current.face_count : 0;
   const std::uint32_t n = fresh->vertex_count - kept_vertices, m = fresh->face_count - kept_faces;
@@ -63,48 +81,20 @@ std::pair<std::uint32_t, std::uint32_t> Load(System& system, const std::string& 
   system.files.object_file_image = std::move(*image);
   system.files.object_file_kind = kind;
   system.platform.RequestRepaint();
-  return {n, m};
+  return {n, m, {}};
 }
 
-// The load and the refresh of what derives from the new object.
-void LoadAndRefresh(System& s, bool append, const std::optional<std::string>& path) {
-  const auto [vertices, faces] = path ? LoadObjectFileFrom(s, *path, append) : LoadObjectFile(s, append);
-  if (vertices == 0 && faces == 0) return;
-  // The load cleared the marks; the NextObject is the appended object, or none.
-  s.mesh.next_object_vertex_count = append ? vertices : 0;
-  s.mesh.next_object_face_count = append ? faces : 0;
+// The refresh of what derives from a new object: the NextObject (the appended object, or none;
+// the load cleared the marks), the chunks and the refresh, the selection dropped.
+void RefreshLoaded(System& s, bool append, const LoadedObject& loaded) {
+  s.mesh.next_object_vertex_count = append ? loaded.vertices : 0;
+  s.mesh.next_object_face_count = append ? loaded.faces : 0;
   meshops::ChunkResult chunks = meshops::DetectChunks(s.mesh, s.services, meshops::ChunkForm::KeepIncidence);
   meshops::StoreChunkLabels(s.mesh, std::move(chunks.labels));
   meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::KeptIncidence, &chunks.incidence);
   s.edit.selected_chunk = -1;
   DrawStatistics(s);
   DrawControlPanel(s, true);
-}
-
-// The suffix of a file name in lower case (".3ds"), empty without one.
-std::string LowerSuffix(const std::string& path) {
-  std::string suffix = std::filesystem::path(path).extension().string();
-  std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
-  return suffix;
-}
-
-// The "*.ext" patterns of a dialog's filters, the catch-all "*.*" aside, as suffixes (".ext").
-std::vector<std::string> FilterSuffixes(std::span<const platform::FileFilter> filters) {
-  std::vector<std::string> suffixes;
-  for (const platform::FileFilter& f : filters)
-    if (f.pattern != "*.*" && f.pattern.starts_with("*.")) suffixes.emplace_back(f.pattern.substr(1));
-  return suffixes;
-}
-
-bool Among(const std::vector<std::string>& suffixes, const std::string& suffix) {
-  return std::find(suffixes.begin(), suffixes.end(), suffix) != suffixes.end();
-}
-
-// ".3ds, .asc"
-std::string Listed(const std::vector<std::string>& suffixes) {
-  std::string text;
-  for (const std::string& s : suffixes) text += (text.empty() ? "" : ", ") + s;
-  return text;
 }
 
 }  // namespace
@@ -123,14 +113,17 @@ void ForgetMarksAndNextObject(System& system) {
 
 void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& path) {
   std::optional<std::string> chosen = path;
-  if (!chosen) chosen = system.platform.AskOpenFile(kObjectFilters, system.files.object_file_name);
+  if (!chosen)
+    chosen = system.platform.AskOpenFile(
+        kObjectFilters, system.files.object_file_name,
+        NoDialogText("Pass the file on the command line instead, for example: varnel samples/torus.3ds"));
   if (!chosen) ShutDown(system, 0);
   system.files.object_file_name = *chosen;
   std::optional<platform::FileImage> image = platform::ReadWholeFile(system.memory, *chosen);
   const std::uint8_t kind = image ? mesh::ObjectKindOf(image->view()) : kObjectKindAsc;
   if (!image || !mesh::ScanObjectImage(image->view(), kind).usable()) {
     // The box keeps its one text; standard error also names the file and the reason.
-    const std::string reason = image ? "it holds no 3DS or ASC object" : platform::ReadFailureReason(*chosen);
+    const std::string reason = image ? kNoObjectReason : platform::ReadFailureReason(*chosen);
     std::fprintf(stderr, "varnel: cannot read the object file %s: %s\n", chosen->c_str(), reason.c_str());
     system.platform.ShowError(mesh::kObjectReadError);
     ShutDown(system, kReadErrorExitCode);
@@ -140,24 +133,31 @@ void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& p
   system.platform.RequestRepaint();
 }
 
-std::pair<std::uint32_t, std::uint32_t> LoadObjectFile(System& system, bool append) {
-  const std::optional<std::string> chosen = system.platform.AskOpenFile(kObjectFilters, system.files.object_file_name);
-  if (!chosen) return {0, 0};
+LoadedObject LoadObjectFile(System& system, bool append) {
+  const std::optional<std::string> chosen =
+      system.platform.AskOpenFile(kObjectFilters, system.files.object_file_name, NoDialogForLoad(append));
+  if (!chosen) return {};
   return LoadObjectFileFrom(system, *chosen, append);
 }
 
-std::pair<std::uint32_t, std::uint32_t> LoadObjectFileFrom(System& system, const std::string& path, bool append) {
+LoadedObject LoadObjectFileFrom(System& system, const std::string& path, bool append) {
   system.files.object_file_name = path;
   try {
     return Load(system, path, append);
   } catch (const MemoryFailure&) {
-    return {0, 0};
+    return Refused(path, "not enough memory for its object");
   }
 }
 
 void LoadObject(System& system, bool append, const std::optional<std::string>& path) {
   BeginObjectChange(system, append ? "append object" : "replace object");
-  LoadAndRefresh(system, append, path);
+  const LoadedObject loaded = path ? LoadObjectFileFrom(system, *path, append) : LoadObjectFile(system, append);
+  if (loaded.loaded()) {
+    RefreshLoaded(system, append, loaded);
+  } else if (!loaded.failure.empty()) {
+    system.progress.Notice((append ? "Not appended, the object stays: " : "Not loaded, the object stays: ") +
+                           loaded.failure);
+  }
   CommitObjectChange(system);
 }
 
@@ -165,13 +165,16 @@ void DropFile(System& system, const std::string& path, std::uint8_t modifiers) {
   const std::string suffix = LowerSuffix(path);
   const std::vector<std::string> objects = FilterSuffixes(kObjectFilters);
   const std::vector<std::string> textures = FilterSuffixes(TextureFileFilters());
-  if (Among(objects, suffix)) {
+  const auto among = [&suffix](const std::vector<std::string>& suffixes) {
+    return std::find(suffixes.begin(), suffixes.end(), suffix) != suffixes.end();
+  };
+  if (among(objects)) {
     LoadObject(system, (modifiers & platform::kShiftHeld) != 0, path);
-  } else if (Among(textures, suffix)) {
+  } else if (among(textures)) {
     LoadTextureFileFrom(system, path);
   } else {
-    system.progress.Notice("Not an object (" + Listed(objects) + ") or texture (" + Listed(textures) +
-                           "): " + std::filesystem::path(path).filename().string());
+    system.progress.Notice("Not an object (" + SuffixList(objects) + ") or texture (" + SuffixList(textures) +
+                           "): " + FileName(path));
   }
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace varnel::app {
 
@@ -20,23 +19,34 @@ struct System;
 // the system with status 1. Raises MemoryFailure when the image's block cannot be obtained.
 void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& path);
 
+// What a load gives: the counts of the object read, or why nothing was loaded.
+struct LoadedObject {
+  std::uint32_t vertices = 0;  // of the object read (for an append, the appended one's)
+  std::uint32_t faces = 0;
+  std::string failure;  // "NAME: REASON" when a file was refused; empty on success and when cancelled
+  bool loaded() const { return vertices != 0 || faces != 0; }
+};
+
 // LoadObjectFile: asks for a 3DS or ASC file and appends its object to the current one (append)
 // or replaces it; each object is fitted into the unit cube on its own. Returns the vertex and face
-// counts read. On every failure (a cancelled dialog, a file that cannot be read or holds no
-// object, missing memory) it returns (0, 0) and changes nothing: the current object, the
+// counts read. On every failure (a cancelled dialog, a file that cannot be read, is not a regular
+// file or holds no object, missing memory) it returns no counts, with the file's name and the
+// reason unless the dialog was cancelled, and changes nothing: the current object, the
 // ObjectFileImage and the ObjectFileKind stay as they were. On success the new file becomes the
 // ObjectFileImage, the derived arrays are obtained anew for the new counts (their contents are
 // the caller's refresh to make), and the analysis marks are cleared, since they describe the
 // previous object. The caller sets the NextObject and runs chunk detection and the refresh.
-std::pair<std::uint32_t, std::uint32_t> LoadObjectFile(System& system, bool append);
+// Without a dialog program the message box says to drop the file on the window instead.
+LoadedObject LoadObjectFile(System& system, bool append);
 // The same load of a file named without the dialog (a file dropped on the window).
-std::pair<std::uint32_t, std::uint32_t> LoadObjectFileFrom(System& system, const std::string& path, bool append);
+LoadedObject LoadObjectFileFrom(System& system, const std::string& path, bool append);
 
 // The keys M (append) and N (replace), and object files dropped on the window: the load of a
 // file (asked for with the dialog unless named), then the NextObject (the appended object, or
 // none), its chunks and the refresh, "SelectedChunk" cleared and the statistics and panel
 // redrawn; one undo step, "append object" or "replace object". Nothing changes when no object
-// was loaded.
+// was loaded; a refused file is named in the top band with the reason ("Not loaded, the object
+// stays: NAME: REASON", "Not appended, ..." for M).
 void LoadObject(System& system, bool append, const std::optional<std::string>& path = std::nullopt);
 
 // A file dropped on the window: an object (.3ds, .asc, as the object dialog's filters name them)

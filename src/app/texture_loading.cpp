@@ -3,9 +3,11 @@
 #include "app/texture_loading.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "app/file_requests.h"
 #include "app/system.h"
 #include "mesh/texture_file.h"
 #include "platform/files.h"
@@ -25,24 +27,34 @@ constexpr std::array<platform::FileFilter, 3> kTextureFilters = {{
 std::span<const platform::FileFilter> TextureFileFilters() { return kTextureFilters; }
 
 void LoadTextureFile(System& system) {
-  const std::optional<std::string> path = system.platform.AskOpenFile(kTextureFilters, system.files.texture_file_name);
+  const std::optional<std::string> path = system.platform.AskOpenFile(
+      kTextureFilters, system.files.texture_file_name,
+      NoDialogText("To load a texture, drag a " + SuffixAlternatives(FilterSuffixes(kTextureFilters)) +
+                   " file onto the window."));
   if (!path) return;
   LoadTextureFileFrom(system, *path);
 }
 
 void LoadTextureFileFrom(System& system, const std::string& path) {
   system.files.texture_file_name = path;
+  const std::string refused =
+      "Texture not loaded, the texture stays: " + std::filesystem::path(path).filename().string() + ": ";
   // The previous image goes before the next is read, so that a failed read leaves none held.
   system.files.texture_file_image = {};
   std::optional<platform::FileImage> image =
       platform::ReadWholeFile(system.memory, path, mesh::kTextureFileSpareBytes);
   if (!image) {
     system.platform.ShowError(mesh::kTextureReadError);
+    system.progress.Notice(refused + platform::ReadFailureReason(path));
     return;
   }
   system.files.texture_file_image = std::move(*image);
   system.platform.RequestRepaint();
-  mesh::ConvertTextureImage(system.files.texture_file_image.view(), system.images.main_texture);
+  const std::span<const std::uint8_t> bytes = system.files.texture_file_image.view();
+  if (mesh::ConvertTextureImage(bytes, system.images.main_texture)) return;
+  const bool bmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+  system.progress.Notice(refused + (bmp ? "not a BMP of 4, 8, 24 or 32 bits whose rows the file holds"
+                                        : "shorter than a raw 512 x 512 x 3 picture"));
 }
 
 }  // namespace varnel::app

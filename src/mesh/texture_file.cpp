@@ -11,22 +11,20 @@ namespace {
 constexpr std::size_t kRawBytes = static_cast<std::size_t>(kTexels) * 3;
 
 // A raw picture: 512 x 512 pixels of blue, green, red, row by row from the top-left; bytes after
-// them are ignored. A shorter image changes nothing.
-void ConvertRawImage(std::span<const std::uint8_t> image, TexelSpan texture) {
-  if (image.size() < kRawBytes) return;
+// them are ignored. A shorter image changes nothing (false).
+bool ConvertRawImage(std::span<const std::uint8_t> image, TexelSpan texture) {
+  if (image.size() < kRawBytes) return false;
   const std::uint8_t* p = image.data();
   for (int i = 0; i < kTexels; ++i, p += 3)
     texture[i] = p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
+  return true;
 }
 
 }  // namespace
 
-void ConvertTextureImage(std::span<const std::uint8_t> image, TexelSpan texture) {
-  if (image.size() >= 2 && image[0] == 'B' && image[1] == 'M') {
-    ConvertBmpImage(image, texture);
-    return;
-  }
-  ConvertRawImage(image, texture);
+bool ConvertTextureImage(std::span<const std::uint8_t> image, TexelSpan texture) {
+  if (image.size() >= 2 && image[0] == 'B' && image[1] == 'M') return ConvertBmpImage(image, texture);
+  return ConvertRawImage(image, texture);
 }
 
 }  // namespace varnel::mesh

@@ -16,10 +16,10 @@ inline constexpr std::string_view kTextureReadError = "Not an RAW 512X512 file o
 // Zeroed room held after the bytes of a texture file image.
 inline constexpr std::size_t kTextureFileSpareBytes = 4000;
 
-// Writes the picture into the texture; pictures it cannot use leave the texture unchanged.
-// An image not starting with "BM" is raw: at least 786432 bytes, texel i = (byte 3i, 3i + 1,
-// 3i + 2) as blue, green, red with a fourth byte of 0. Otherwise it is a BMP (ConvertBmpImage).
-// Reads only inside the span.
-void ConvertTextureImage(std::span<const std::uint8_t> image, TexelSpan texture);
+// Writes the picture into the texture and returns true; pictures it cannot use leave the texture
+// unchanged and return false. An image not starting with "BM" is raw: at least 786432 bytes,
+// texel i = (byte 3i, 3i + 1, 3i + 2) as blue, green, red with a fourth byte of 0. Otherwise it
+// is a BMP (ConvertBmpImage). Reads only inside the span.
+bool ConvertTextureImage(std::span<const std::uint8_t> image, TexelSpan texture);
 
 }  // namespace varnel::mesh

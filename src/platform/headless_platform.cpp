@@ -31,13 +31,6 @@ void HeadlessPlatform::ShowError(std::string_view text) {
   std::fprintf(stderr, "varnel: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-std::optional<std::string> HeadlessPlatform::AskOpenFile(std::span<const FileFilter>, std::string_view) {
-  // With no answer queued there is nobody to ask: the request is cancelled.
-  std::optional<std::string> answer;
-  TakeFileAnswer(answer);
-  return answer;
-}
-
 void HeadlessPlatform::ExitProcess(int code) {
   if (exit_throws_) throw ProcessExit(code);
   std::fflush(stdout);

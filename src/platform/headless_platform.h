@@ -21,6 +21,9 @@ class HeadlessPlatform final : public Platform {
 
   // When set, ExitProcess raises ProcessExit instead of ending the process.
   void SetExitThrows(bool throws) { exit_throws_ = throws; }
+  // When set, a request with no queued answer finds no dialog program, as a desktop without
+  // zenity or kdialog does; otherwise it is cancelled.
+  void SetNoDialogProgram(bool missing) { no_dialog_program_ = missing; }
   const std::vector<std::string>& errors_shown() const { return errors_; }
   std::size_t queued() const { return queue_.size(); }
   bool window_exists() const { return window_exists_; }
@@ -40,17 +43,24 @@ class HeadlessPlatform final : public Platform {
   bool PeekMessage() override { return !queue_.empty(); }
   Message GetMessage() override;
   void ShowError(std::string_view text) override;
-  std::optional<std::string> AskOpenFile(std::span<const FileFilter> filters,
-                                         std::string_view initial) override;
+
   void Sleep(int) override { ++sleeps_; }
   std::uint64_t TimeStamp() override { return 0x0123456789ABCDEFull; }
   [[noreturn]] void ExitProcess(int code) override;
+
+ protected:
+  std::optional<std::string> RunOpenDialog(std::span<const FileFilter>, std::string_view, bool& dialog_missing) override {
+    // There is nobody to ask: the request is cancelled.
+    dialog_missing = no_dialog_program_;
+    return std::nullopt;
+  }
 
  private:
   ScreenSize screen_;
   ClientSurface surface_;
   std::vector<std::string> errors_;
   bool exit_throws_ = false;
+  bool no_dialog_program_ = false;
   bool window_exists_ = false;
   int sleeps_ = 0;
 };

@@ -115,9 +115,19 @@ class Platform {
 
   // A modal message box with an error icon and an OK button.
   virtual void ShowError(std::string_view text) = 0;
-  // Asks the user for an existing file; nothing when the request is cancelled or impossible.
-  virtual std::optional<std::string> AskOpenFile(std::span<const FileFilter> filters,
-                                                 std::string_view initial) = 0;
+  // Asks the user for an existing file; nothing when the request is cancelled or impossible. A
+  // queued answer is taken first. When the backend has no dialog program to ask with, the caller's
+  // no_dialog_text (what to do instead, which depends on what the file is for) is shown in a
+  // message box and the request is cancelled.
+  std::optional<std::string> AskOpenFile(std::span<const FileFilter> filters, std::string_view initial,
+                                         std::string_view no_dialog_text) {
+    std::optional<std::string> answer;
+    if (TakeFileAnswer(answer)) return answer;
+    bool dialog_missing = false;
+    answer = RunOpenDialog(filters, initial, dialog_missing);
+    if (dialog_missing) ShowError(no_dialog_text);
+    return answer;
+  }
   // Answers the next open-file requests in order, before any dialog is shown: a path, or
   // nothing for a cancelled request (scripts use this).
   void QueueFileAnswer(std::optional<std::string> answer) { answers_.push_back(std::move(answer)); }
@@ -130,6 +140,11 @@ class Platform {
  protected:
   // Messages waiting for the main loop, oldest first.
   std::deque<Message> queue_;
+
+  // The backend's dialog: the chosen path, or nothing when cancelled; dialog_missing set when it
+  // has no dialog program to run.
+  virtual std::optional<std::string> RunOpenDialog(std::span<const FileFilter> filters, std::string_view initial,
+                                                   bool& dialog_missing) = 0;
 
   // Takes the next queued answer, if any.
   bool TakeFileAnswer(std::optional<std::string>& answer) {

@@ -17,10 +17,6 @@ namespace varnel::platform {
 
 namespace {
 
-constexpr char kNoDialogText[] =
-    "No file dialog program (zenity or kdialog) was found.\n"
-    "Pass the file on the command line instead, for example: varnel samples/torus.3ds";
-
 Message MouseMessage(MessageKind kind, int x, int y) {
   Message m{kind};
   m.x = x;
@@ -238,13 +234,9 @@ void SdlPlatform::ShowError(std::string_view text) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "", message.c_str(), window_);
 }
 
-std::optional<std::string> SdlPlatform::AskOpenFile(std::span<const FileFilter> filters, std::string_view initial) {
-  std::optional<std::string> path;
-  if (TakeFileAnswer(path)) return path;
-  bool missing = false;
-  path = RunFileDialog(filters, initial, missing);
-  if (missing) ShowError(kNoDialogText);
-  return path;
+std::optional<std::string> SdlPlatform::RunOpenDialog(std::span<const FileFilter> filters, std::string_view initial,
+                                                      bool& dialog_missing) {
+  return RunFileDialog(filters, initial, dialog_missing);
 }
 
 void SdlPlatform::Sleep(int milliseconds) { SDL_Delay(static_cast<Uint32>(milliseconds)); }

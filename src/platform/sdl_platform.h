@@ -31,11 +31,14 @@ class SdlPlatform final : public Platform {
   bool PeekMessage() override;
   Message GetMessage() override;
   void ShowError(std::string_view text) override;
-  std::optional<std::string> AskOpenFile(std::span<const FileFilter> filters,
-                                         std::string_view initial) override;
+
   void Sleep(int milliseconds) override;
   std::uint64_t TimeStamp() override;
   [[noreturn]] void ExitProcess(int code) override;
+
+ protected:
+  std::optional<std::string> RunOpenDialog(std::span<const FileFilter> filters, std::string_view initial,
+                                           bool& dialog_missing) override;
 
  private:
   void Translate(const SDL_Event& event);

@@ -9,12 +9,14 @@
 #include <random>
 
 #include "app/startup.h"
+#include "app/window_procedure.h"
 #include "app/system.h"
 #include "mesh/chunk_fixture.h"
 #include "mesh/mesh_store_arrays.h"
 #include "mesh/object_file.h"
 #include "meshops/refresh.h"
 #include "support/asc_objects.h"
+#include "support/messages.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
 
@@ -34,6 +36,8 @@ Bytes TwoMeshes() {
   return test::MainFile(test::Cat({test::NamedMesh("cube", test::CubePoints(), test::CubeFaces()),
                                    test::NamedMesh("tetra", tetra, test::TetraFaces())}));
 }
+
+std::pair<std::uint32_t, std::uint32_t> Counts(const LoadedObject& loaded) { return {loaded.vertices, loaded.faces}; }
 
 Bytes RandomBytes(std::size_t n) {
   std::mt19937 rng(7);
@@ -168,7 +172,7 @@ TEST(LoadObjectFile, ReplaceTakesTheNewObjectAndItsImage) {
   app::System& s = run.s;
   const Bytes file = TwoMeshes();
   run.h.platform.QueueFileAnswer(WriteBytes("replace.3ds", file));
-  EXPECT_EQ(LoadObjectFile(s, false), std::make_pair(12u, 16u));
+  EXPECT_EQ(Counts(LoadObjectFile(s, false)), std::make_pair(12u, 16u));
   EXPECT_EQ(s.mesh.vertex_count, 12u);
   EXPECT_EQ(s.mesh.face_count, 16u);
   EXPECT_EQ(run.Faces(), TwoMeshesFaces(0));
@@ -190,7 +194,7 @@ TEST(LoadObjectFile, AppendKeepsTheObjectsBeforeIt) {
   const std::vector<Face> triangle_faces = run.Faces();
   const std::string path = WriteBytes("append.3ds", TwoMeshes());
   run.h.platform.QueueFileAnswer(path);
-  ASSERT_EQ(LoadObjectFile(s, true), std::make_pair(12u, 16u));
+  ASSERT_EQ(Counts(LoadObjectFile(s, true)), std::make_pair(12u, 16u));
   ASSERT_EQ(s.mesh.vertex_count, 15u);
   ASSERT_EQ(s.mesh.face_count, 17u);
   std::vector<Face> faces = triangle_faces;
@@ -201,7 +205,7 @@ TEST(LoadObjectFile, AppendKeepsTheObjectsBeforeIt) {
   EXPECT_EQ(run.Vertices(), vertices);
   // A second append copies the first two (now one object) and adds the third.
   run.h.platform.QueueFileAnswer(test::WriteTempFile("object_file/third.asc", test::kTriangleAsc));
-  ASSERT_EQ(LoadObjectFile(s, true), std::make_pair(3u, 1u));
+  ASSERT_EQ(Counts(LoadObjectFile(s, true)), std::make_pair(3u, 1u));
   EXPECT_EQ(s.mesh.vertex_count, 18u);
   EXPECT_EQ(s.mesh.face_count, 18u);
   EXPECT_EQ(s.mesh.faces[17], (Face{{15, 16, 17}}));
@@ -225,19 +229,29 @@ TEST(LoadObjectFile, EveryFailureLeavesObjectImageAndKindUntouched) {
     EXPECT_TRUE(s.mesh.screen_vertices.held()) << what;
   };
   for (bool append : {false, true}) {
+    // A cancelled dialog is no failure; every refused file comes back named, with the reason.
     run.h.platform.QueueFileAnswer(std::nullopt);
-    EXPECT_EQ(LoadObjectFile(s, append), std::make_pair(0u, 0u));
+    LoadedObject result = LoadObjectFile(s, append);
+    EXPECT_FALSE(result.loaded());
+    EXPECT_EQ(result.failure, "");
     unchanged("cancelled");
     run.h.platform.QueueFileAnswer("/nonexistent/x.3ds");
-    EXPECT_EQ(LoadObjectFile(s, append), std::make_pair(0u, 0u));
+    result = LoadObjectFile(s, append);
+    EXPECT_FALSE(result.loaded());
+    EXPECT_EQ(result.failure, "x.3ds: No such file or directory");
     unchanged("missing");
+    run.h.platform.QueueFileAnswer(test::MakeTempDirectory("object_file_folder.3ds"));
+    EXPECT_EQ(LoadObjectFile(s, append).failure, "object_file_folder.3ds: a directory");
+    unchanged("a directory");
     for (const NotAnObject& c : NotObjects()) {
       run.h.platform.QueueFileAnswer(WriteBytes(std::string("load_") + c.name, c.bytes));
-      EXPECT_EQ(LoadObjectFile(s, append), std::make_pair(0u, 0u)) << c.name;
+      result = LoadObjectFile(s, append);
+      EXPECT_FALSE(result.loaded()) << c.name;
+      EXPECT_EQ(result.failure, std::string("load_") + c.name + ": it holds no 3DS or ASC object");
       unchanged(c.name);
     }
   }
-  EXPECT_TRUE(run.h.platform.errors_shown().empty());  // silently
+  EXPECT_TRUE(run.h.platform.errors_shown().empty());  // no message box: the caller says why
 }
 
 TEST(LoadObjectFile, MissingMemoryAtAnyStepChangesNothing) {
@@ -251,10 +265,11 @@ TEST(LoadObjectFile, MissingMemoryAtAnyStepChangesNothing) {
     ASSERT_LT(successes, 64) << "the load never succeeded";
     run.h.platform.QueueFileAnswer(path);
     s.memory.FailAfter(successes);
-    const auto result = LoadObjectFile(s, true);
+    const LoadedObject result = LoadObjectFile(s, true);
     s.memory.FailAfter(-1);
-    if (result.first != 0) break;
+    if (result.loaded()) break;
     ++failures;
+    EXPECT_EQ(result.failure, "memory.3ds: not enough memory for its object") << successes;
     EXPECT_EQ(run.Vertices(), vertices) << successes;
     EXPECT_EQ(run.Image(), image) << successes;
   }
@@ -276,11 +291,80 @@ TEST(LoadObjectFile, SuccessClearsTheMarksOfThePreviousObject) {
   s.panel.SetState(app::Button::MarkInVr, 1);
   s.panel.SetState(app::Button::MaCollEd, 1);
   run.h.platform.QueueFileAnswer(WriteBytes("marks.3ds", TwoMeshes()));
-  ASSERT_EQ(LoadObjectFile(s, true).first, 12u);
+  ASSERT_EQ(LoadObjectFile(s, true).vertices, 12u);
   EXPECT_FALSE(s.mesh.inside_vertex_marks.held());
   EXPECT_FALSE(s.mesh.collided_edge_marks.held());
   EXPECT_EQ(s.panel.State(app::Button::MarkInVr), 0);
   EXPECT_EQ(s.panel.State(app::Button::MaCollEd), 0);
+}
+
+// A refused M, N or drop says why in the top band and keeps the object, its NextObject and the
+// history as they were; a cancelled dialog says nothing.
+TEST(LoadObject, ARefusedFileIsNamedInTheTopBandWithTheReason) {
+  const std::string dir = test::MakeTempDirectory("object_refused");
+  const std::string fifo = dir + "/pipe.asc";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string picture = WriteBytes("picture.3ds", NotObjects()[1].bytes);
+  struct Case {
+    const char* name;
+    char key;  // 'M', 'N', or 0 for a drop (with Shift for 'm')
+    std::optional<std::string> file;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {"M, a missing file", 'M', dir + "/gone.3ds", "Not appended, the object stays: gone.3ds: No such file or directory"},
+      {"N, a FIFO", 'N', fifo, "Not loaded, the object stays: pipe.asc: not a regular file"},
+      {"N, no object in it", 'N', picture, "Not loaded, the object stays: picture.3ds: it holds no 3DS or ASC object"},
+      {"a drop", 0, picture, "Not loaded, the object stays: picture.3ds: it holds no 3DS or ASC object"},
+      {"a drop with Shift", 'm', fifo, "Not appended, the object stays: pipe.asc: not a regular file"},
+      {"M, cancelled", 'M', std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    Started run;
+    app::System& s = run.s;
+    s.mesh.next_object_vertex_count = 3;
+    s.mesh.next_object_face_count = 1;
+    const std::vector<Vec3> vertices = run.Vertices();
+    platform::Message m{platform::MessageKind::KeyDown};
+    if (c.key == 'M' || c.key == 'N') {
+      run.h.platform.QueueFileAnswer(c.file);
+      m.key = vk::Letter(c.key);
+    } else {
+      m.kind = platform::MessageKind::Drop;
+      m.path = *c.file;
+      m.modifiers = c.key == 'm' ? platform::kShiftHeld : 0;
+    }
+    WindowProcedure(s, m);
+    EXPECT_EQ(s.progress.notice(), c.notice) << c.name;
+    EXPECT_EQ(run.Vertices(), vertices) << c.name;
+    EXPECT_EQ(s.mesh.next_object_vertex_count, 3u) << c.name;
+    EXPECT_EQ(s.mesh.next_object_face_count, 1u) << c.name;
+    EXPECT_EQ(s.history.undo_count(), 0u) << c.name;
+    EXPECT_TRUE(run.h.platform.errors_shown().empty()) << c.name;
+  }
+}
+
+// Without zenity or kdialog, each request says what to do instead: at start-up, name the file on
+// the command line; for M, N and X, which the command line cannot do, drop the file on the window.
+TEST(LoadObject, WithoutADialogProgramEachRequestSaysWhatToDoInstead) {
+  const char* const kNoDialog = "No file dialog program (zenity or kdialog) was found.\n";
+  const std::pair<char, std::string> keys[] = {
+      {'M', "To append an object, drag its .3ds or .asc file onto the window with Shift held."},
+      {'N', "To replace the object, drag a .3ds or .asc file onto the window."},
+      {'X', "To load a texture, drag a .raw or .bmp file onto the window."},
+  };
+  for (const auto& [key, instead] : keys) {
+    Started run;
+    run.h.platform.SetNoDialogProgram(true);
+    WindowProcedure(run.s, test::KeyMessage(vk::Letter(key)));
+    EXPECT_EQ(run.h.platform.errors_shown(), std::vector<std::string>{kNoDialog + instead}) << key;
+  }
+  test::HeadlessSystem h;
+  h.platform.SetNoDialogProgram(true);
+  EXPECT_THROW(ReadObjectFileAtStartup(*h.system, std::nullopt), platform::ProcessExit);
+  EXPECT_EQ(h.platform.errors_shown(),
+            std::vector<std::string>{std::string(kNoDialog) +
+                                     "Pass the file on the command line instead, for example: varnel samples/torus.3ds"});
 }
 
 // A FIFO, or any file that is not a regular file, named at start-up, dropped, or chosen for M, N

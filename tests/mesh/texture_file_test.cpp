@@ -375,12 +375,24 @@ TEST(LoadTextureFile, ReadsConvertsAndRequestsARepaint) {
   EXPECT_TRUE(s.images.main_texture == before->main_texture);
   EXPECT_FALSE(PaintQueued(h.platform));
 
-  // A picture it cannot use (1 bit) is read and held, without a message, and changes nothing.
-  h.platform.QueueFileAnswer(WriteBytes("texture_file/one_bit.bmp", MakeBmp({1, 8, 1})));
-  app::LoadTextureFile(s);
-  EXPECT_TRUE(h.platform.errors_shown().empty());
-  EXPECT_TRUE(s.files.texture_file_image.bytes.held());
-  EXPECT_TRUE(s.images.main_texture == before->main_texture);
+  EXPECT_TRUE(s.progress.notice().empty());
+
+  // A picture it cannot use (1 bit, a raw one byte short) is read and held without a message
+  // box, changes nothing, and the top band says why.
+  const struct {
+    std::string name;
+    Bytes bytes;
+    std::string reason;
+  } refused[] = {{"one_bit.bmp", MakeBmp({1, 8, 1}), "not a BMP of 4, 8, 24 or 32 bits whose rows the file holds"},
+                 {"short.raw", Bytes(512 * 512 * 3 - 1, 7), "shorter than a raw 512 x 512 x 3 picture"}};
+  for (const auto& r : refused) {
+    h.platform.QueueFileAnswer(WriteBytes("texture_file/" + r.name, r.bytes));
+    app::LoadTextureFile(s);
+    EXPECT_TRUE(h.platform.errors_shown().empty()) << r.name;
+    EXPECT_TRUE(s.files.texture_file_image.bytes.held()) << r.name;
+    EXPECT_TRUE(s.images.main_texture == before->main_texture) << r.name;
+    EXPECT_EQ(s.progress.notice(), "Texture not loaded, the texture stays: " + r.name + ": " + r.reason);
+  }
 }
 
 TEST(LoadTextureFile, ReadErrorsShowTheMessageAndKeepTheTexture) {
@@ -392,12 +404,15 @@ TEST(LoadTextureFile, ReadErrorsShowTheMessageAndKeepTheTexture) {
   const auto before = std::make_unique<TextureImages>(s.images);
   const std::string missing = test::MakeTempDirectory("texture_file_missing") + "/nothing.raw";
   const std::string directory = test::MakeTempDirectory("texture_file_directory");
-  for (const std::string& path : {missing, directory}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {missing, "nothing.raw: No such file or directory"}, {directory, "texture_file_directory: a directory"}};
+  for (const auto& [path, why] : cases) {
     h.platform.QueueFileAnswer(path);
     app::LoadTextureFile(s);
     EXPECT_FALSE(s.files.texture_file_image.bytes.held()) << path;  // released before the read
     EXPECT_TRUE(s.images.main_texture == before->main_texture) << path;
     EXPECT_EQ(s.files.texture_file_name, path);
+    EXPECT_EQ(s.progress.notice(), "Texture not loaded, the texture stays: " + why);
   }
   EXPECT_EQ(h.platform.errors_shown(),
             (std::vector<std::string>{"Not an RAW 512X512 file or read error.", "Not an RAW 512X512 file or read error."}));

@@ -99,11 +99,19 @@ TEST(HeadlessPlatform, QueueRepaintMergingAndFileAnswers) {
   EXPECT_EQ(quit.code, 7);
   platform.QueueFileAnswer(std::string("a.3ds"));
   platform.QueueFileAnswer(std::nullopt);
-  EXPECT_EQ(platform.AskOpenFile(kFilters, ""), "a.3ds");
-  EXPECT_FALSE(platform.AskOpenFile(kFilters, ""));
-  EXPECT_FALSE(platform.AskOpenFile(kFilters, ""));  // nobody left to ask: cancelled
+  EXPECT_EQ(platform.AskOpenFile(kFilters, "", "no dialog"), "a.3ds");
+  EXPECT_FALSE(platform.AskOpenFile(kFilters, "", "no dialog"));
+  EXPECT_FALSE(platform.AskOpenFile(kFilters, "", "no dialog"));  // nobody left to ask: cancelled
+  EXPECT_TRUE(platform.errors_shown().empty());
+  // Without a dialog program the caller's text says what to do instead; a queued answer still
+  // comes first.
+  platform.SetNoDialogProgram(true);
+  platform.QueueFileAnswer(std::string("b.3ds"));
+  EXPECT_EQ(platform.AskOpenFile(kFilters, "", "no dialog"), "b.3ds");
+  EXPECT_FALSE(platform.AskOpenFile(kFilters, "", "no dialog"));
+  EXPECT_EQ(platform.errors_shown(), std::vector<std::string>{"no dialog"});
   platform.ShowError("Memory fail.");
-  ASSERT_EQ(platform.errors_shown().size(), 1u);
+  ASSERT_EQ(platform.errors_shown().size(), 2u);
 }
 
 }  // namespace
