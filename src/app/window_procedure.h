@@ -12,14 +12,16 @@ struct System;
 
 // Handles one message on the main thread, then runs the pending command (RunPendingCommand).
 //   Size: RelayoutView. Paint: RepaintWindow. Destroy: the quit message with code 0.
-//   LeftDown: the pick, the chunk click edits, the Bezier drag, the handle-canvas grab, the
+//   LeftDown: the pick, the chunk click edits (RunChunkTool), the Bezier drag, the handle-canvas grab, the
 //     rotation drag, the texture-area corner grab and the mesh-edit drag, the panel press.
 //   MouseMove: the panel shown, then the first of the Bezier drag, the handle move, or the
 //     rotation delta, the corner move, the texture pan and the edit drag position.
-//   LeftUp: the drags ended, the bake requested, the panel release.
+//   LeftUp: the drags ended, the bake requested when "edit mesh." is on (else the selection
+//     ends), the panel release.
 //   RightDown / RightUp: the texture pan (and the pipe editor's rotation drag).
 //   KeyDown: Up-arrow does nothing; every other key is a hot key, and M (append an object),
-//     N (replace it), X (texture file) and Escape (quit) have their own actions.
+//     N (replace it) (LoadObject), X (texture file) and Escape (quit) have their own actions.
+//   Drop: DropFile.
 void WindowProcedure(System& system, const platform::Message& message);
 
 // The HandleMap bits at view pixel p: 1 when the second TextureArea corner's handle covers it,
