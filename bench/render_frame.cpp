@@ -57,7 +57,6 @@
 #include "render/drawing_models.h"
 #include "render/edit_overlay.h"
 #include "render/frame_render.h"
-#include "render/overlays.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "platform/screenshot.h"
 #include "procedural/bezier_patches.h"
 #include "procedural/handle_canvas.h"
-#include "render/overlays.h"
+#include "render/texture_area_overlay.h"
 
 namespace varnel::app {
 

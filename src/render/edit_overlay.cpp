@@ -81,34 +81,20 @@ void DrawEditMarkers(const OverlayPlanes& planes, EditMode mode, bool culling, c
 
 bool PlanEditMarkers(const FrameInput& frame, EditMarkerPlan& plan) {
   const MeshStore& m = frame.mesh;
-  plan.mode = frame.options.edit_mode;
-  if (plan.mode == EditMode::Off || !m.screen_vertices.holds(m.vertex_count)) return false;
-  plan.mesh = {HeldSpan(m.screen_vertices, m.vertex_count), HeldSpan(m.rotated_vertex_normals, m.vertex_count),
-               HeldSpan(m.faces, m.face_count), HeldSpan(m.edge_list, m.edge_count)};
-  plan.culling = frame.options.culling;
-  plan.width = frame.planes.width;
-  plan.height = frame.planes.height;
+  EditMarkerSource& source = plan.source;
+  source.mode = frame.options.edit_mode;
+  if (source.mode == EditMode::Off || !m.screen_vertices.holds(m.vertex_count)) return false;
+  source.mesh = {HeldSpan(m.screen_vertices, m.vertex_count), HeldSpan(m.rotated_vertex_normals, m.vertex_count),
+                 HeldSpan(m.faces, m.face_count), HeldSpan(m.edge_list, m.edge_count)};
+  source.culling = frame.options.culling;
+  source.width = frame.planes.width;
+  source.height = frame.planes.height;
   FrameScratch& scratch = frame.scratch;
-  PlanMarkers(frame, EditMarkerCount(plan.mode, plan.mesh),
-              {scratch.edit_marker_items, scratch.edit_marker_lists, scratch.edit_marker_starts}, plan.markers);
+  PlanMarkers(frame, {scratch.edit_marker_items, scratch.edit_marker_lists, scratch.edit_marker_starts}, plan);
   return true;
 }
 
-namespace {
-
-auto PlaceOf(const EditMarkerPlan& plan) {
-  return [&plan](std::span<PlacedMarker> out, std::size_t b, std::size_t e) {
-    PlaceEditMarkers(plan.width, plan.height, plan.mode, plan.culling, plan.mesh, out, b, e);
-  };
-}
-
-}  // namespace
-
-void PlaceEditMarkerRanges(EditMarkerPlan& plan) { PlaceMarkerRanges(plan.markers, PlaceOf(plan)); }
-
-void DrawEditMarkers(const FrameInput& frame, EditMarkerPlan& plan) {
-  DrawMarkerTiles(frame, plan.markers, PlaceOf(plan), kNoTileStart);
-}
+void DrawEditMarkers(const FrameInput& frame, EditMarkerPlan& plan) { DrawMarkerTiles(frame, plan, kNoTileStart); }
 
 void DrawEditMarkers(const FrameInput& frame) {
   EditMarkerPlan plan;

@@ -3,6 +3,7 @@
 // press on a marker selects that element. Frame thread, after the 3D render.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -10,7 +11,8 @@
 #include "mesh/mesh_store.h"
 #include "procedural/edit_state.h"
 #include "render/frame_input.h"
-#include "render/overlays.h"
+#include "render/marker_plan.h"
+#include "render/overlay_planes.h"
 
 namespace varnel::render {
 
@@ -41,21 +43,24 @@ void PlaceEditMarkers(int width, int height, EditMode mode, bool culling, const 
                       std::span<PlacedMarker> out, std::size_t begin, std::size_t end);
 
 // The frame's edit markers for frame.options.edit_mode ("culling" from the options), placed and
-// drawn on the workers in tiles of rows (a MarkerPlan); frame thread. FrameRender draws
-// them last, having placed them beside its raster pass: PlanEditMarkers (frame thread, after
-// the screen positions are final), PlaceEditMarkerRanges (on any workers, beside other work),
-// then DrawEditMarkers(frame, plan) (frame thread: what is not placed yet, then the tiles).
+// drawn on the workers in tiles of rows (a MarkerPlan in the mesh-edit markers' own scratch);
+// frame thread. FrameRender draws them last, having placed them beside its raster pass:
+// PlanEditMarkers (frame thread, after the screen positions are final; false, with nothing
+// planned, when the frame draws no edit markers), PlaceMarkerRanges (on any workers, beside other
+// work), then DrawEditMarkers(frame, plan) (frame thread: what is not placed yet, then the tiles).
 void DrawEditMarkers(const FrameInput& frame);
-struct EditMarkerPlan {
+struct EditMarkerSource {
   EditMarkerMesh mesh;
   EditMode mode = EditMode::Off;
   bool culling = false;
   int width = 0, height = 0;
-  MarkerPlan markers;
+  std::size_t Count() const { return EditMarkerCount(mode, mesh); }
+  void Place(std::span<PlacedMarker> out, std::size_t begin, std::size_t end) const {
+    PlaceEditMarkers(width, height, mode, culling, mesh, out, begin, end);
+  }
 };
-// False, with nothing planned, when the frame draws no edit markers.
+using EditMarkerPlan = MarkerPlan<EditMarkerSource>;
 bool PlanEditMarkers(const FrameInput& frame, EditMarkerPlan& plan);
-void PlaceEditMarkerRanges(EditMarkerPlan& plan);
 void DrawEditMarkers(const FrameInput& frame, EditMarkerPlan& plan);
 
 }  // namespace varnel::render

@@ -11,11 +11,16 @@
 #include "pixel/span_filler_table.h"
 #include "platform/cpu.h"
 #include "raster/float_depth_walker.h"
+#include "render/chunk_markers_overlay.h"
+#include "render/colour_mask.h"
+#include "render/control_net_overlay.h"
 #include "render/drawing_models.h"
 #include "render/edit_overlay.h"
 #include "render/geometry.h"
+#include "render/marker_plan.h"
 #include "render/motion_blur.h"
-#include "render/overlays.h"
+#include "render/overlay_planes.h"
+#include "render/texture_area_overlay.h"
 
 namespace varnel::render {
 
@@ -189,9 +194,9 @@ struct Beside {
   void Run() const {
     if (normals) MarkColourMask(*normals);
     if (collided_edges) MarkColourMask(*collided_edges);
-    if (chunk_markers) PlaceChunkMarkerRanges(*chunk_markers);
+    if (chunk_markers) PlaceMarkerRanges(*chunk_markers);
     if (inside_vertices) MarkColourMask(*inside_vertices);
-    if (edit_markers) PlaceEditMarkerRanges(*edit_markers);
+    if (edit_markers) PlaceMarkerRanges(*edit_markers);
   }
 };
 

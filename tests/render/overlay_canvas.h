@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "raster/tiny_canvas.h"
-#include "render/overlays.h"
+#include "render/overlay_planes.h"
 
 namespace varnel::test {
 
 inline constexpr std::uint8_t kGuardByte = 0xA7;
+// A PickBuffer entry with no identifier.
+inline constexpr std::uint32_t kNothingPicked = 0xFFFFFFFFu;
 
 struct OverlayCanvas {
   OverlayCanvas(int w, int h)
