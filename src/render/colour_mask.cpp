@@ -122,7 +122,8 @@ void MarkColourMask(ColourMaskPlan& plan) {
     std::memset(plan.mask + begin, 0, std::min(bytes - begin, kMaskClearBytes));
     plan.cleared.fetch_add(1, std::memory_order_release);
   }
-  // A worker finding every range taken leaves at once; the others mark only into a clear mask.
+  // A worker finding every range taken leaves at once (the colouring waits for the clears
+  // itself); the others mark only into a clear mask.
   if (plan.next_range.load(std::memory_order_relaxed) >= plan.ranges) return;
   AwaitCount(plan.cleared, plan.clears);
   const std::size_t count = source.Segments() ? plan.items.size() : source.Count();
@@ -151,6 +152,10 @@ void FillColourMask(const FrameInput& frame, ColourMaskPlan& plan) {
   frame.workers.Spread(
       [&](std::uint32_t) {
         MarkColourMask(plan);
+        // The colouring reads every byte of the mask: it starts once every piece is clear (with no
+        // range to mark, nothing else orders it after the clears of the other workers) and every
+        // range is marked.
+        AwaitCount(plan.cleared, plan.clears);
         AwaitCount(plan.marked, plan.ranges);
         for (int t = plan.next_tile.fetch_add(1, std::memory_order_relaxed); t < tiles;
              t = plan.next_tile.fetch_add(1, std::memory_order_relaxed)) {

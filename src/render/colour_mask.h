@@ -67,8 +67,10 @@ struct ColourMaskPlan {
 void PlanColourMask(const FrameInput& frame, const OneColourSource& source, Block<std::uint8_t>& mask,
                     Block<std::uint8_t>* segment_items, ColourMaskPlan& plan);
 // Takes pieces until none is left: clears, then (once every clear is done) ranges. Any workers.
+// It may return while pieces other workers took are still being cleared or marked.
 void MarkColourMask(ColourMaskPlan& plan);
-// Frame thread: the rest of the marking, then the colouring, on the frame's workers.
+// Frame thread: the rest of the marking, then, once every piece is cleared and every range
+// marked by whichever worker took it, the colouring, on the frame's workers.
 void FillColourMask(const FrameInput& frame, ColourMaskPlan& plan);
 
 }  // namespace varnel::render
