@@ -51,6 +51,22 @@ class ByteCursor {
     std::memcpy(&value, &bits, sizeof value);
     return value;
   }
+  // An unsigned integer of 1 to 8 bytes in either byte order; 0 and a latched failure when the
+  // bytes are missing.
+  std::uint64_t Uint(std::size_t count, bool big_endian) {
+    if (count > remaining()) {
+      failed_ = true;
+      return 0;
+    }
+    std::uint64_t value = 0;
+    const std::uint8_t* at = bytes_.data() + position_;
+    if (big_endian)
+      for (std::size_t i = 0; i < count; ++i) value = (value << 8) | at[i];
+    else
+      for (std::size_t i = count; i-- > 0;) value = (value << 8) | at[i];
+    position_ += count;
+    return value;
+  }
   // The same without moving and without failing: 0 when the bytes at offset + position are missing.
   std::uint32_t PeekU16le(std::size_t ahead = 0) const { return static_cast<std::uint32_t>(Peek(ahead, 2)); }
   std::uint32_t PeekU32le(std::size_t ahead = 0) const { return static_cast<std::uint32_t>(Peek(ahead, 4)); }
