@@ -1,7 +1,6 @@
-// The OBJ walk over logical lines (a backslash before the line end joins the next line). The
-// counting pass looks only at the line keywords and counts the corners of each face; the data
-// pass parses the numbers and resolves the indices, so a bad number or index is found there and
-// the placed object is dropped.
+// The OBJ walk over logical lines (a backslash before the line end joins the next line). Both
+// passes parse every number and index, so that the counting pass finds every fault; a positive
+// index may name a vertex of a later line, so those are checked against the total at the end.
 
 #include "mesh/obj_reader.h"
 
@@ -17,85 +16,82 @@ namespace {
 struct ObjWalk {
   std::uint64_t vertices = 0;   // `v` lines so far
   std::uint64_t triangles = 0;  // fan triangles so far
-  std::uint64_t total_vertices = 0;  // the first pass's count, for the data pass's range checks
+  std::uint64_t total_vertices = 0;  // the counting pass's total (known to the data pass)
+  std::uint64_t largest_index = 0;   // the largest positive index, and its line
+  std::size_t largest_index_line = 0;
   MeshSpans out;
   std::string error;
 };
 
 std::string LineError(std::size_t line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
 
-// The corners of a face line: its tokens up to the line end or a '#' comment.
-std::uint64_t CountCorners(TextCursor line) {
-  std::uint64_t corners = 0;
-  for (;;) {
-    line.SkipBlanks();
-    if (line.AtLineEnd() || line.Peek() == '#') return corners;
-    line.Token();
-    ++corners;
-  }
-}
-
-// One corner's vertex number (0-based), or false for a bad or out-of-range index.
-bool CornerVertex(TextCursor& line, const ObjWalk& walk, std::uint32_t& vertex) {
+// One corner's vertex number (0-based), or false for a bad index: 0, not a number, counting back
+// past the first vertex, or (in the data pass) past the last.
+bool CornerVertex(TextCursor& line, std::size_t number, ObjWalk& walk, std::uint32_t& vertex) {
   std::int64_t index = 0;
   if (!line.Integer(index, '/')) return false;
   line.Token();  // the rest of "v/vt/vn"
   std::int64_t resolved;
-  if (index > 0)
+  if (index > 0) {
     resolved = index - 1;
-  else if (index < 0)
+    if (static_cast<std::uint64_t>(index) > walk.largest_index) {
+      walk.largest_index = static_cast<std::uint64_t>(index);
+      walk.largest_index_line = number;
+    }
+  } else if (index < 0) {
     resolved = static_cast<std::int64_t>(walk.vertices) + index;
-  else
+  } else {
     return false;
-  if (resolved < 0 || static_cast<std::uint64_t>(resolved) >= walk.total_vertices) return false;
+  }
+  if (resolved < 0 || (walk.total_vertices > 0 && static_cast<std::uint64_t>(resolved) >= walk.total_vertices))
+    return false;
   vertex = static_cast<std::uint32_t>(resolved);
   return true;
 }
 
+// A fan around the first corner: (first, previous, this) for every corner after the second.
 template <bool kWrite>
 bool ReadFace(TextCursor line, std::size_t number, ObjWalk& walk) {
-  if constexpr (!kWrite) {
-    const std::uint64_t corners = CountCorners(line);
-    if (corners < 3) {
-      walk.error = LineError(number, "a face needs at least three corners");
+  std::uint32_t first = 0, previous = 0;
+  std::uint64_t k = 0;
+  for (;; ++k) {
+    line.SkipBlanks();
+    if (line.AtLineEnd() || line.Peek() == '#') break;
+    std::uint32_t vertex = 0;
+    if (!CornerVertex(line, number, walk, vertex)) {
+      walk.error = LineError(number, "a corner's vertex index is not a number from 1 to the vertex count, or back from -1 "
+                                     "to the first vertex");
       return false;
     }
-    walk.triangles += corners - 2;
-    return true;
-  } else {
-    // A fan around the first corner: (first, previous, this) for every corner after the second.
-    std::uint32_t first = 0, previous = 0;
-    for (std::uint64_t k = 0;; ++k) {
-      line.SkipBlanks();
-      if (line.AtLineEnd() || line.Peek() == '#') return true;
-      std::uint32_t vertex;
-      if (!CornerVertex(line, walk, vertex)) {
-        walk.error = LineError(number, "a corner's vertex index is not a number from 1 to the " +
-                                           std::to_string(walk.total_vertices) + " vertices (or back from -1)");
-        return false;
-      }
-      if (k == 0) first = vertex;
-      if (k >= 2) {
+    if (k == 0) first = vertex;
+    if (k >= 2) {
+      if constexpr (kWrite) {
         if (walk.triangles >= walk.out.faces.size()) return false;  // the passes always agree
-        walk.out.faces[walk.triangles++] = Face{{first, previous, vertex}};
+        walk.out.faces[walk.triangles] = Face{{first, previous, vertex}};
       }
-      previous = vertex;
+      ++walk.triangles;
     }
+    previous = vertex;
   }
+  if (k < 3) {
+    walk.error = LineError(number, "a face needs at least three corners");
+    return false;
+  }
+  return true;
 }
 
 template <bool kWrite>
 bool ReadLine(TextCursor line, std::size_t number, ObjWalk& walk) {
   line.SkipBlanks();
   if (line.AtWord("v")) {
+    line.Advance(1);
+    double xyz[3];
+    for (double& v : xyz)
+      if (!line.Number(v)) {
+        walk.error = LineError(number, "a vertex needs three numbers");
+        return false;
+      }
     if constexpr (kWrite) {
-      line.Advance(1);
-      double xyz[3];
-      for (double& v : xyz)
-        if (!line.Number(v)) {
-          walk.error = LineError(number, "a vertex needs three numbers");
-          return false;
-        }
       if (walk.vertices >= walk.out.vertices.size()) return false;  // the passes always agree
       walk.out.vertices[walk.vertices] = {FiniteCoordinate(xyz[0]), FiniteCoordinate(xyz[1]), FiniteCoordinate(xyz[2])};
     }
@@ -151,6 +147,9 @@ bool Walk(std::span<const std::uint8_t> image, ObjWalk& walk) {
 MeshReadResult ReadObj(std::span<const std::uint8_t> image, const MeshPlacer& place) {
   ObjWalk count;
   if (!Walk<false>(image, count)) return ReadFailure(count.error);
+  if (count.largest_index > count.vertices)
+    return ReadFailure(LineError(count.largest_index_line, "the vertex index " + std::to_string(count.largest_index) +
+                                                               " is past the " + std::to_string(count.vertices) + " vertices"));
   if (const std::string problem = CountsProblem(count.vertices, count.triangles); !problem.empty())
     return ReadFailure(problem);
   MeshReadResult result;

@@ -9,9 +9,15 @@
 
 #define VARNEL_FUZZ_REPLAY
 #include "../../fuzz/asc_reader_fuzz.cpp"
+#include "../../fuzz/gltf_reader_fuzz.cpp"
+#include "../../fuzz/obj_reader_fuzz.cpp"
+#include "../../fuzz/off_reader_fuzz.cpp"
+#include "../../fuzz/ply_reader_fuzz.cpp"
 #include "../../fuzz/reader_3ds_fuzz.cpp"
+#include "../../fuzz/stl_reader_fuzz.cpp"
 #include "mesh/asc_reader.h"
 #include "mesh/file_bytes.h"
+#include "mesh/object_file.h"
 #include "mesh/reader_3ds.h"
 #include "support/run_program.h"
 
@@ -38,8 +44,8 @@ void Replay(const Target& target) {
     ++seeds;
     objects += !none;
   }
-  EXPECT_GE(seeds, 6);
-  EXPECT_GE(objects, 4);
+  EXPECT_GE(seeds, 6) << target.corpus;
+  EXPECT_GE(objects, 4) << target.corpus;
 }
 
 TEST(ObjectFuzzCorpus, Reader3dsSeedsReplay) {
@@ -48,6 +54,28 @@ TEST(ObjectFuzzCorpus, Reader3dsSeedsReplay) {
 
 TEST(ObjectFuzzCorpus, AscReaderSeedsReplay) {
   Replay({"fuzz/corpus/asc_reader", fuzz::AscReaderHolds, CountAsc});
+}
+
+// The counting pass of an interchange reader, as the program runs it: usable when it reads.
+// A glTF's buffer files are the image itself, as its fuzz target hands them over (so a real
+// file's external buffer reads as text, and its indices run past its positions: a "none" seed).
+std::function<ObjectScan(std::span<const std::uint8_t>)> ScanAs(std::uint8_t kind) {
+  return [kind](std::span<const std::uint8_t> image) {
+    std::string reason;
+    const std::optional<std::vector<std::string>> names = GltfBufferFiles(image, reason);
+    const std::vector<std::span<const std::uint8_t>> files(kind == kObjectKindGltf && names ? names->size() : 0, image);
+    Memory memory;
+    const MeshReadResult r = ScanObjectSource({image, kind, files}, memory);
+    return ObjectScan{r.ok, r.counts};
+  };
+}
+
+TEST(ObjectFuzzCorpus, InterchangeReaderSeedsReplay) {
+  Replay({"fuzz/corpus/obj_reader", fuzz::ObjReaderHolds, ScanAs(kObjectKindObj)});
+  Replay({"fuzz/corpus/stl_reader", fuzz::StlReaderHolds, ScanAs(kObjectKindStl)});
+  Replay({"fuzz/corpus/ply_reader", fuzz::PlyReaderHolds, ScanAs(kObjectKindPly)});
+  Replay({"fuzz/corpus/off_reader", fuzz::OffReaderHolds, ScanAs(kObjectKindOff)});
+  Replay({"fuzz/corpus/gltf_reader", fuzz::GltfReaderHolds, ScanAs(kObjectKindGltf)});
 }
 
 }  // namespace
