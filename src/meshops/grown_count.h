@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "mesh/mesh_reading.h"
 #include "platform/memory.h"
 
 namespace varnel::meshops {
@@ -11,7 +12,7 @@ namespace varnel::meshops {
 // so an object of more than 2^31 - 1 vertices or faces cannot be held: asking for one fails like
 // an allocation that cannot be had (MemoryFailure), before anything is changed.
 inline std::uint32_t GrownCount(std::uint64_t count) {
-  if (count > 0x7FFFFFFFu) throw MemoryFailure();
+  if (count > mesh::kMaxObjectCount) throw MemoryFailure();
   return static_cast<std::uint32_t>(count);
 }
 
