@@ -61,6 +61,22 @@ inline std::string CountsProblem(std::uint64_t vertices, std::uint64_t triangles
   return {};
 }
 
+// A polygon as a fan around its first corner: every corner after the second closes the triangle
+// (first, previous, this).
+struct Fan {
+  std::uint32_t first = 0, previous = 0;
+  std::uint64_t corners = 0;
+  // Adds the next corner; true when it closes a triangle, which is then in `triangle`.
+  bool Add(std::uint32_t vertex, Face& triangle) {
+    if (corners == 0) first = vertex;
+    const bool closes = corners >= 2;
+    if (closes) triangle = Face{{first, previous, vertex}};
+    previous = vertex;
+    ++corners;
+    return closes;
+  }
+};
+
 // A broken file's NaN becomes 0 and an infinity the largest float of its sign: everything after
 // the reader (the fit, the projection, the fillers' fixed point) works on finite numbers.
 inline float FiniteCoordinate(float v) {

@@ -49,12 +49,10 @@ bool CornerVertex(TextCursor& line, std::size_t number, ObjWalk& walk, std::uint
   return true;
 }
 
-// A fan around the first corner: (first, previous, this) for every corner after the second.
 template <bool kWrite>
 bool ReadFace(TextCursor line, std::size_t number, ObjWalk& walk) {
-  std::uint32_t first = 0, previous = 0;
-  std::uint64_t k = 0;
-  for (;; ++k) {
+  Fan fan;
+  for (;;) {
     line.SkipBlanks();
     if (line.AtLineEnd() || line.Peek() == '#') break;
     std::uint32_t vertex = 0;
@@ -63,17 +61,16 @@ bool ReadFace(TextCursor line, std::size_t number, ObjWalk& walk) {
                                      "to the first vertex");
       return false;
     }
-    if (k == 0) first = vertex;
-    if (k >= 2) {
+    Face triangle;
+    if (fan.Add(vertex, triangle)) {
       if constexpr (kWrite) {
         if (walk.triangles >= walk.out.faces.size()) return false;  // the passes always agree
-        walk.out.faces[walk.triangles] = Face{{first, previous, vertex}};
+        walk.out.faces[walk.triangles] = triangle;
       }
       ++walk.triangles;
     }
-    previous = vertex;
   }
-  if (k < 3) {
+  if (fan.corners < 3) {
     walk.error = LineError(number, "a face needs at least three corners");
     return false;
   }

@@ -119,20 +119,18 @@ bool Walk(std::span<const std::uint8_t> image, OffWalk& walk) {
       walk.error = LineError(line, "a face starts with its number of corners");
       return false;
     }
-    std::uint32_t first = 0, previous = 0;
+    Fan fan;
     for (std::int64_t k = 0; k < n; ++k) {
       std::int64_t index = 0;
       if (!text.Integer(index, '#') || index < 0 || static_cast<std::uint64_t>(index) >= walk.vertex_count) {
         walk.error = LineError(line, "a face's corner is not a vertex index below " + std::to_string(walk.vertex_count));
         return false;
       }
-      const auto vertex = static_cast<std::uint32_t>(index);
-      if (k == 0) first = vertex;
-      if (k >= 2) {
-        if constexpr (kWrite) walk.out.faces[walk.triangles] = Face{{first, previous, vertex}};
+      Face triangle;
+      if (fan.Add(static_cast<std::uint32_t>(index), triangle)) {
+        if constexpr (kWrite) walk.out.faces[walk.triangles] = triangle;
         ++walk.triangles;
       }
-      previous = vertex;
     }
   }
   return true;

@@ -308,7 +308,7 @@ bool Walk(const PlyHeader& header, ValueReader& values, PlyWalk& walk) {
           values.Skip(property.type, static_cast<std::uint64_t>(n));
           continue;
         }
-        std::uint32_t first = 0, previous = 0;
+        Fan fan;
         for (std::int64_t k = 0; k < n; ++k) {
           const std::int64_t index = values.Integer(property.type);
           if (values.failed()) break;
@@ -317,13 +317,11 @@ bool Walk(const PlyHeader& header, ValueReader& values, PlyWalk& walk) {
                          ", not below the " + std::to_string(vertex_count) + " vertices";
             return false;
           }
-          const auto vertex = static_cast<std::uint32_t>(index);
-          if (k == 0) first = vertex;
-          if (k >= 2) {
-            if constexpr (kWrite) walk.out.faces[walk.triangles] = Face{{first, previous, vertex}};
+          Face triangle;
+          if (fan.Add(static_cast<std::uint32_t>(index), triangle)) {
+            if constexpr (kWrite) walk.out.faces[walk.triangles] = triangle;
             ++walk.triangles;
           }
-          previous = vertex;
         }
       }
       if (values.failed()) break;

@@ -126,12 +126,14 @@ AsciiWalk WalkAscii(std::span<const std::uint8_t> image, std::span<Vec3> corners
       }
       in_loop = false;
       // A loop of k corners is a fan of k - 2 triangles around its first corner.
-      if (!fans.empty())
-        for (std::uint64_t j = 1; j + 1 < k; ++j)
-          fans[walk.triangles + j - 1] = Face{{static_cast<std::uint32_t>(loop_first),
-                                               static_cast<std::uint32_t>(loop_first + j),
-                                               static_cast<std::uint32_t>(loop_first + j + 1)}};
-      walk.triangles += k - 2;
+      Fan fan;
+      for (std::uint64_t j = 0; j < k; ++j) {
+        Face triangle;
+        if (fan.Add(static_cast<std::uint32_t>(loop_first + j), triangle)) {
+          if (!fans.empty()) fans[walk.triangles] = triangle;
+          ++walk.triangles;
+        }
+      }
     } else if (word != "solid" && word != "endsolid" && word != "facet" && word != "endfacet") {
       std::string what(word.substr(0, 32));
       walk.error = LineError(line, "\"" + what + "\" is not an STL keyword");

@@ -9,16 +9,11 @@
 
 #include <cstring>
 
-#include "mesh/file_bytes.h"
 #include "mesh/reader_harness.h"
-#include "support/run_program.h"
 
 namespace varnel::mesh {
 namespace {
 
-std::vector<std::uint8_t> DataFile(const std::string& name) {
-  return test::ReadFileBytes(test::SourcePath("tests/data/objects/" + name));
-}
 
 // Reads with the buffer files GltfBufferFiles names, from tests/data/objects.
 test::ReadBack ReadWithFiles(const std::vector<std::uint8_t>& image) {
@@ -27,7 +22,7 @@ test::ReadBack ReadWithFiles(const std::vector<std::uint8_t>& image) {
   EXPECT_TRUE(names) << reason;
   std::vector<std::vector<std::uint8_t>> files;
   for (const std::string& name : names ? *names : std::vector<std::string>{})
-    files.push_back(name.empty() ? std::vector<std::uint8_t>{} : DataFile(name));
+    files.push_back(name.empty() ? std::vector<std::uint8_t>{} : test::ObjectDataFile(name));
   std::vector<std::span<const std::uint8_t>> views(files.begin(), files.end());
   return test::ReadImage(
       [&views](std::span<const std::uint8_t> bytes, Memory& memory, const MeshPlacer& place) {
@@ -41,8 +36,8 @@ const test::Reader kGltf = [](std::span<const std::uint8_t> image, Memory& memor
 };
 
 TEST(ReadGltf, AssimpCubeWithABufferFileAndTheSameAsBinaryUnderItsRootTransform) {
-  const test::ReadBack json = ReadWithFiles(DataFile("cube_assimp.gltf"));
-  const test::ReadBack binary = ReadWithFiles(DataFile("cube_assimp.glb"));
+  const test::ReadBack json = ReadWithFiles(test::ObjectDataFile("cube_assimp.gltf"));
+  const test::ReadBack binary = ReadWithFiles(test::ObjectDataFile("cube_assimp.glb"));
   ASSERT_TRUE(json.result.ok) << json.result.reason;
   ASSERT_TRUE(binary.result.ok) << binary.result.reason;
   EXPECT_EQ(json.result.counts, (ObjectCounts{8, 12}));
@@ -57,7 +52,7 @@ TEST(ReadGltf, TwoPlacementsOfAStripAndAFanWithTheirNodeTransforms) {
   // two_placements.gltf: the square (0,0,0) (1,0,0) (0,1,0) (1,1,0) as a strip 0 1 2 3, a fan
   // 0 1 3 2 and a line; node 0 scales by 2 around its child 1, which moves x by 10; node 2
   // moves y by 5. The line is skipped.
-  const test::ReadBack r = ReadWithFiles(DataFile("two_placements.gltf"));
+  const test::ReadBack r = ReadWithFiles(test::ObjectDataFile("two_placements.gltf"));
   ASSERT_TRUE(r.result.ok) << r.result.reason;
   ASSERT_EQ(r.result.counts, (ObjectCounts{16, 8}));
   EXPECT_EQ(r.result.notice, "skipped 2 primitives of points or lines");
@@ -237,7 +232,7 @@ TEST(ReadGltf, BinaryLiesAndTruncationsAreRefusedBeforeAnythingIsObtained) {
 
 TEST(ReadGltf, EveryTruncationOfAJsonFileIsRefused) {
   // Only the cut of the final line end leaves the whole JSON text.
-  const std::vector<MeshReadResult> results = test::ReadEveryTruncation(kGltf, DataFile("two_placements.gltf"));
+  const std::vector<MeshReadResult> results = test::ReadEveryTruncation(kGltf, test::ObjectDataFile("two_placements.gltf"));
   for (std::size_t n = 0; n < results.size(); ++n) EXPECT_EQ(results[n].ok, n + 1 == results.size()) << n;
 }
 

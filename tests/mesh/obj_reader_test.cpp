@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mesh/file_bytes.h"
 #include "mesh/reader_harness.h"
-#include "support/run_program.h"
 
 namespace varnel::mesh {
 namespace {
@@ -16,14 +14,11 @@ const test::Reader kObj = [](std::span<const std::uint8_t> image, Memory&, const
   return ReadObj(image, place);
 };
 
-std::vector<std::uint8_t> DataFile(const char* name) {
-  return test::ReadFileBytes(test::SourcePath(std::string("tests/data/objects/") + name));
-}
 
 TEST(ReadObj, ShapesFileGivesFansBackCountedIndicesAndContinuedLines) {
   // shapes.obj: a quad 1 2 3 4 (with v/vt/vn corners) and a triangle -3 -2 -1 after vertices 5..7;
   // vertex 6 is "v 3 0 \" continued by "0.5".
-  const test::ReadBack r = test::ReadImage(kObj, DataFile("shapes.obj"));
+  const test::ReadBack r = test::ReadImage(kObj, test::ObjectDataFile("shapes.obj"));
   ASSERT_TRUE(r.result.ok) << r.result.reason;
   ASSERT_EQ(r.result.counts, (ObjectCounts{7, 3}));
   EXPECT_EQ(r.faces, (std::vector<Face>{{{0, 1, 2}}, {{0, 2, 3}}, {{4, 5, 6}}}));
@@ -32,7 +27,7 @@ TEST(ReadObj, ShapesFileGivesFansBackCountedIndicesAndContinuedLines) {
 }
 
 TEST(ReadObj, AssimpCubeFileHasItsEightCornersAndTwelveTriangles) {
-  const test::ReadBack r = test::ReadImage(kObj, DataFile("cube_assimp.obj"));
+  const test::ReadBack r = test::ReadImage(kObj, test::ObjectDataFile("cube_assimp.obj"));
   ASSERT_TRUE(r.result.ok) << r.result.reason;
   EXPECT_EQ(r.result.counts, (ObjectCounts{8, 12}));
   EXPECT_EQ(r.vertices[0], (Vec3{-100, -100, 100}));
@@ -68,14 +63,7 @@ TEST(ReadObj, LinesAndIndicesTable) {
       {"empty", "", {}, "no triangles"},
   };
   for (const Case& c : cases) {
-    const test::ReadBack r = test::ReadImage(kObj, test::BytesOf(c.text));
-    if (c.faces.empty()) {
-      EXPECT_FALSE(r.result.ok) << c.name;
-      EXPECT_NE(r.result.reason.find(c.reason), std::string::npos) << c.name << ": " << r.result.reason;
-    } else {
-      ASSERT_TRUE(r.result.ok) << c.name << ": " << r.result.reason;
-      EXPECT_EQ(r.faces, c.faces) << c.name;
-    }
+    test::ExpectFacesOrRefusal(kObj, c.name, c.text, c.faces, c.reason);
   }
 }
 
@@ -87,7 +75,7 @@ TEST(ReadObj, NumbersOutsideTheFloatRangeBecomeFinite) {
 }
 
 TEST(ReadObj, EveryTruncationOfTheShapesFileIsReadOrRefused) {
-  const std::vector<std::uint8_t> image = DataFile("shapes.obj");
+  const std::vector<std::uint8_t> image = test::ObjectDataFile("shapes.obj");
   const std::string text(image.begin(), image.end());
   const std::size_t quad_read = text.find("4/1/1") + 1;  // the quad's fourth corner begins
   const std::vector<MeshReadResult> results = test::ReadEveryTruncation(kObj, image);

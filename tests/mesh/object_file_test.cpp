@@ -14,9 +14,6 @@
 namespace varnel::mesh {
 namespace {
 
-std::vector<std::uint8_t> DataFile(const std::string& name) {
-  return test::ReadFileBytes(test::SourcePath("tests/data/objects/" + name));
-}
 
 TEST(ObjectKindOf, ContentFirstThenTheExtensionInEitherCase) {
   const std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
@@ -26,12 +23,12 @@ TEST(ObjectKindOf, ContentFirstThenTheExtensionInEitherCase) {
     const char* path;
     std::uint8_t kind;
   } cases[] = {
-      {"binary STL named .obj", DataFile("cube_assimp_binary.stl"), "cube.obj", kObjectKindStl},
-      {"ASCII STL named .txt", DataFile("cube_assimp_ascii.stl"), "cube.txt", kObjectKindStl},
-      {"PLY without an extension", DataFile("cube_assimp_binary.ply"), "cube", kObjectKindPly},
-      {"GLB named .bin", DataFile("cube_assimp.glb"), "cube.bin", kObjectKindGltf},
-      {"glTF JSON", DataFile("two_placements.gltf"), "x.json", kObjectKindGltf},
-      {"COFF", DataFile("cube_colours.off"), "cube.dat", kObjectKindOff},
+      {"binary STL named .obj", test::ObjectDataFile("cube_assimp_binary.stl"), "cube.obj", kObjectKindStl},
+      {"ASCII STL named .txt", test::ObjectDataFile("cube_assimp_ascii.stl"), "cube.txt", kObjectKindStl},
+      {"PLY without an extension", test::ObjectDataFile("cube_assimp_binary.ply"), "cube", kObjectKindPly},
+      {"GLB named .bin", test::ObjectDataFile("cube_assimp.glb"), "cube.bin", kObjectKindGltf},
+      {"glTF JSON", test::ObjectDataFile("two_placements.gltf"), "x.json", kObjectKindGltf},
+      {"COFF", test::ObjectDataFile("cube_colours.off"), "cube.dat", kObjectKindOff},
       {"3DS sample", test::ReadFileBytes(test::SourcePath("samples/cube.3ds")), "cube.bin", kObjectKind3ds},
       {"OBJ by .OBJ", test::BytesOf(obj), "/tmp/UPPER.OBJ", kObjectKindObj},
       {"OBJ by .obj", test::BytesOf(obj), "a.b/shape.obj", kObjectKindObj},
@@ -43,10 +40,10 @@ TEST(ObjectKindOf, ContentFirstThenTheExtensionInEitherCase) {
 
 TEST(ReadObjectMesh, AnAppendFollowsTheKeptObjectAndEveryArrayIsObtained) {
   Memory memory;
-  const std::vector<std::uint8_t> off = DataFile("cube_colours.off");
+  const std::vector<std::uint8_t> off = test::ObjectDataFile("cube_colours.off");
   ObjectMeshRead first = ReadObjectMesh(ObjectSource{off, kObjectKindOff, {}}, memory);
   ASSERT_TRUE(first.mesh) << first.reason;
-  const std::vector<std::uint8_t> obj = DataFile("shapes.obj");
+  const std::vector<std::uint8_t> obj = test::ObjectDataFile("shapes.obj");
   const ObjectMeshRead both = ReadObjectMesh(ObjectSource{obj, kObjectKindObj, {}}, memory, &*first.mesh);
   ASSERT_TRUE(both.mesh) << both.reason;
   EXPECT_EQ(both.mesh->vertex_count, 8u + 7u);
@@ -60,7 +57,7 @@ TEST(ReadObjectMesh, AnAppendFollowsTheKeptObjectAndEveryArrayIsObtained) {
 
 TEST(ReadObjectMesh, AnObjectPastTheLargestCountIsRefusedBeforeAnythingIsObtained) {
   Memory memory;
-  const std::vector<std::uint8_t> off = DataFile("cube_colours.off");
+  const std::vector<std::uint8_t> off = test::ObjectDataFile("cube_colours.off");
   ObjectMeshRead cube = ReadObjectMesh(ObjectSource{off, kObjectKindOff, {}}, memory);
   ASSERT_TRUE(cube.mesh);
   memory.FailAfter(0);
@@ -89,7 +86,7 @@ TEST(ReadObjectBufferFiles, AGltfsBufferFileIsReadFromBesideItAndAMissingOneName
   const BufferFilesRead missing = ReadObjectBufferFiles(image, kObjectKindGltf, moved, memory);
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.reason, "its buffer file cube_assimp.bin cannot be read: No such file or directory");
-  EXPECT_TRUE(ReadObjectBufferFiles(DataFile("shapes.obj"), kObjectKindObj, "shapes.obj", memory).ok);
+  EXPECT_TRUE(ReadObjectBufferFiles(test::ObjectDataFile("shapes.obj"), kObjectKindObj, "shapes.obj", memory).ok);
 }
 
 }  // namespace

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mesh/file_bytes.h"
 #include "mesh/reader_harness.h"
-#include "support/run_program.h"
 
 namespace varnel::mesh {
 namespace {
@@ -16,12 +14,9 @@ const test::Reader kOff = [](std::span<const std::uint8_t> image, Memory&, const
   return ReadOff(image, place);
 };
 
-std::vector<std::uint8_t> DataFile(const char* name) {
-  return test::ReadFileBytes(test::SourcePath(std::string("tests/data/objects/") + name));
-}
 
 TEST(ReadOff, ColouredCubeFileGivesEightVerticesAndTwelveTriangles) {
-  const test::ReadBack r = test::ReadImage(kOff, DataFile("cube_colours.off"));
+  const test::ReadBack r = test::ReadImage(kOff, test::ObjectDataFile("cube_colours.off"));
   ASSERT_TRUE(r.result.ok) << r.result.reason;
   ASSERT_EQ(r.result.counts, (ObjectCounts{8, 12}));
   EXPECT_EQ(r.vertices[6], (Vec3{1, 1, 1}));  // the colour after it is not a coordinate
@@ -59,14 +54,7 @@ TEST(ReadOff, VariantsAndRefusalsTable) {
       {"not OFF", "PFF\n" + body, {}, "OFF keyword"},
   };
   for (const Case& c : cases) {
-    const test::ReadBack r = test::ReadImage(kOff, test::BytesOf(c.text));
-    if (c.faces.empty()) {
-      EXPECT_FALSE(r.result.ok) << c.name;
-      EXPECT_NE(r.result.reason.find(c.reason), std::string::npos) << c.name << ": " << r.result.reason;
-    } else {
-      ASSERT_TRUE(r.result.ok) << c.name << ": " << r.result.reason;
-      EXPECT_EQ(r.faces, c.faces) << c.name;
-    }
+    test::ExpectFacesOrRefusal(kOff, c.name, c.text, c.faces, c.reason);
   }
 }
 
@@ -81,7 +69,7 @@ TEST(ReadOff, CountsPastTheBytesAreRefusedBeforeAnythingIsPlaced) {
 }
 
 TEST(ReadOff, EveryTruncationOfTheCubeIsRefusedUntilItsLastFace) {
-  const std::vector<std::uint8_t> image = DataFile("cube_colours.off");
+  const std::vector<std::uint8_t> image = test::ObjectDataFile("cube_colours.off");
   const std::string text(image.begin(), image.end());
   const std::size_t last_face_read = text.rfind("4 3 0 4 7") + 9;
   const std::vector<MeshReadResult> results = test::ReadEveryTruncation(kOff, image);

@@ -7,9 +7,7 @@
 
 #include <cstring>
 
-#include "mesh/file_bytes.h"
 #include "mesh/reader_harness.h"
-#include "support/run_program.h"
 
 namespace varnel::mesh {
 namespace {
@@ -18,9 +16,6 @@ const test::Reader kPly = [](std::span<const std::uint8_t> image, Memory&, const
   return ReadPly(image, place);
 };
 
-std::vector<std::uint8_t> DataFile(const char* name) {
-  return test::ReadFileBytes(test::SourcePath(std::string("tests/data/objects/") + name));
-}
 
 // Packs values into bytes in one byte order.
 struct Packer {
@@ -68,8 +63,8 @@ TEST(ReadPly, BigAndLittleEndianOfMixedTypesReadTheSameSquare) {
 }
 
 TEST(ReadPly, AssimpCubesAsciiAndBinaryGiveTheSameThirtySixStoredVertices) {
-  const test::ReadBack ascii = test::ReadImage(kPly, DataFile("cube_assimp_ascii.ply"));
-  const test::ReadBack binary = test::ReadImage(kPly, DataFile("cube_assimp_binary.ply"));
+  const test::ReadBack ascii = test::ReadImage(kPly, test::ObjectDataFile("cube_assimp_ascii.ply"));
+  const test::ReadBack binary = test::ReadImage(kPly, test::ObjectDataFile("cube_assimp_binary.ply"));
   ASSERT_TRUE(ascii.result.ok) << ascii.result.reason;
   ASSERT_TRUE(binary.result.ok) << binary.result.reason;
   // A vertex is as stored: this writer keeps each triangle's corners apart.
@@ -117,14 +112,7 @@ TEST(ReadPly, AsciiTable) {
       {"no z", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\nend_header\n0 0\n", {}, "x, y and z"},
   };
   for (const Case& c : cases) {
-    const test::ReadBack r = test::ReadImage(kPly, test::BytesOf(c.text));
-    if (c.faces.empty()) {
-      EXPECT_FALSE(r.result.ok) << c.name;
-      EXPECT_NE(r.result.reason.find(c.reason), std::string::npos) << c.name << ": " << r.result.reason;
-    } else {
-      ASSERT_TRUE(r.result.ok) << c.name << ": " << r.result.reason;
-      EXPECT_EQ(r.faces, c.faces) << c.name;
-    }
+    test::ExpectFacesOrRefusal(kPly, c.name, c.text, c.faces, c.reason);
   }
 }
 

@@ -13,8 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "mesh/file_bytes.h"
 #include "mesh/mesh_reading.h"
 #include "platform/memory.h"
+#include "support/run_program.h"
 
 namespace varnel::test {
 
@@ -28,6 +30,10 @@ struct ReadBack {
 };
 
 inline std::vector<std::uint8_t> BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+// A file of tests/data/objects.
+inline std::vector<std::uint8_t> ObjectDataFile(const std::string& name) {
+  return ReadFileBytes(SourcePath("tests/data/objects/" + name));
+}
 
 inline ReadBack ReadImage(const Reader& reader, const std::vector<std::uint8_t>& image, Memory& memory) {
   std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[image.size() ? image.size() : 1]);
@@ -80,6 +86,20 @@ inline std::string RefusalWithoutMemory(const Reader& reader, const std::vector<
   } catch (const MemoryFailure&) {
     ADD_FAILURE() << "a block was asked for before the file was refused";
     return {};
+  }
+}
+
+// One row of a reader's table: the text reads into exactly `faces`, or, when `faces` is empty,
+// is refused with a reason that contains `reason`.
+inline void ExpectFacesOrRefusal(const Reader& reader, const std::string& name, const std::string& text,
+                                 const std::vector<Face>& faces, const std::string& reason) {
+  const ReadBack r = ReadImage(reader, BytesOf(text));
+  if (faces.empty()) {
+    EXPECT_FALSE(r.result.ok) << name;
+    EXPECT_NE(r.result.reason.find(reason), std::string::npos) << name << ": " << r.result.reason;
+  } else {
+    EXPECT_TRUE(r.result.ok) << name << ": " << r.result.reason;
+    EXPECT_EQ(r.faces, faces) << name;
   }
 }
 

@@ -7,18 +7,13 @@
 
 #include <cstring>
 
-#include "mesh/file_bytes.h"
 #include "mesh/reader_harness.h"
-#include "support/run_program.h"
 
 namespace varnel::mesh {
 namespace {
 
 const test::Reader kStl = ReadStl;
 
-std::vector<std::uint8_t> DataFile(const char* name) {
-  return test::ReadFileBytes(test::SourcePath(std::string("tests/data/objects/") + name));
-}
 
 void PutU32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -75,8 +70,8 @@ TEST(ReadStl, MinusZeroIsAnotherPositionAndNotANumberBecomesZero) {
 }
 
 TEST(ReadStl, AssimpCubesBinaryAndAsciiWeldToTheSameEightVertices) {
-  const test::ReadBack binary = test::ReadImage(kStl, DataFile("cube_assimp_binary.stl"));
-  const test::ReadBack ascii = test::ReadImage(kStl, DataFile("cube_assimp_ascii.stl"));
+  const test::ReadBack binary = test::ReadImage(kStl, test::ObjectDataFile("cube_assimp_binary.stl"));
+  const test::ReadBack ascii = test::ReadImage(kStl, test::ObjectDataFile("cube_assimp_ascii.stl"));
   ASSERT_TRUE(binary.result.ok) << binary.result.reason;
   ASSERT_TRUE(ascii.result.ok) << ascii.result.reason;
   EXPECT_EQ(binary.result.counts, (ObjectCounts{8, 12}));
@@ -136,7 +131,7 @@ TEST(ReadStl, EveryTruncationIsRefusedOrReadWhole) {
   // A binary file cut short is no longer binary by size; its header is not "solid", so each cut
   // is refused. A cut ASCII file reads the facets it still holds whole.
   for (const auto& r : test::ReadEveryTruncation(kStl, BinaryStl("", kSquare))) EXPECT_FALSE(r.ok);
-  const std::vector<std::uint8_t> ascii = DataFile("cube_assimp_ascii.stl");
+  const std::vector<std::uint8_t> ascii = test::ObjectDataFile("cube_assimp_ascii.stl");
   const std::vector<MeshReadResult> cut = test::ReadEveryTruncation(kStl, ascii);
   int read = 0;
   for (const MeshReadResult& r : cut) read += r.ok;
