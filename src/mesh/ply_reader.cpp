@@ -281,6 +281,8 @@ bool Walk(const PlyHeader& header, ValueReader& values, PlyWalk& walk) {
     const PlyElement& element = header.elements[e];
     const bool is_vertex = static_cast<int>(e) == header.vertex_element;
     const bool is_face = static_cast<int>(e) == header.face_element;
+    // An element without properties takes no bytes, whatever its count says.
+    if (element.properties.empty()) continue;
     if (!is_vertex && !is_face && FixedSize(element) && header.format != PlyFormat::Ascii) {
       // One step over the whole element: its size was checked against the data.
       values.Skip(PlyType::UInt8, element.count * SmallestRecord(element, header.format));

@@ -95,6 +95,9 @@ TEST(ReadPly, AsciiTable) {
        head + "element material 2\nproperty list uchar float values\nproperty uchar id\n" + faces + square +
            "3 0.1 0.2 0.3 7\n0 8\n4 0 1 2 3\n",
        kQuadFan},
+      {"an element without properties takes no time, whatever its count",
+       "ply\nformat ascii 1.0\nelement nothing 4000000000000000000\n" + head.substr(21) + faces + square + "4 0 1 2 3\n",
+       kQuadFan},
       {"a face of two indices gives nothing", head + "element face 2\nproperty list uchar int vertex_indices\nend_header\n" +
            square + "2 0 1\n3 0 1 2\n", {{{0, 1, 2}}}},
       {"an index past the vertices", head + faces + square + "3 0 1 4\n", {}, "face 0"},
