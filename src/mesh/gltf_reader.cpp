@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include "mesh/byte_cursor.h"
 #include "mesh/json_document.h"
@@ -227,6 +229,7 @@ class Gltf {
   std::vector<std::span<const std::uint8_t>> buffers_;
   std::vector<Block<std::uint8_t>> decoded_;
   std::vector<std::uint32_t> views_, accessors_, meshes_, nodes_;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> checked_;  // index accessor, position count
 };
 
 std::string Gltf::Buffers(const Container& container, std::span<const std::span<const std::uint8_t>> files) {
@@ -426,7 +429,9 @@ std::string Gltf::Primitive(std::uint32_t primitive, const Matrix& world, bool w
   const std::uint64_t corners = indexed ? indices.count : positions.count;
   const std::uint64_t count = TrianglesOf(mode, corners);
   if (!write) {
-    if (indexed)
+    // Each index list is checked once against each position count it is used with, so that
+    // many primitives sharing one long list cost no more than one.
+    if (indexed && checked_.insert({index_index, positions.count}).second)
       for (std::uint64_t i = 0; i < corners; ++i)
         if (IndexAt(indices, i) >= positions.count)
           return "accessor " + std::to_string(index_index) + " has an index past its " + std::to_string(positions.count) +
