@@ -84,10 +84,15 @@ MeshReadResult ReadObjectSource(const ObjectSource& source, Memory& memory, cons
   }
   const ObjectScan scan = ScanObjectImage(source.image, source.kind);
   if (!scan.usable()) {
-    if (source.kind == kObjectKind3ds)
-      return ReadFailure(scan.is_object ? "its 3DS meshes hold no face" : "it is not a 3DS file (its main chunk is not as long as the file)");
-    return ReadFailure(scan.is_object ? "its ASC object has no face" : "it is neither a 3DS nor an ASC object, nor of a format named by its extension");
+    if (source.kind == kObjectKind3ds) {
+      if (scan.is_object) return ReadFailure("its 3DS meshes hold no face");
+      const bool main_chunk = source.image.size() >= 2 && source.image[0] == 0x4D && source.image[1] == 0x4D;
+      return ReadFailure(main_chunk ? "its 3DS main chunk is not as long as the file" : "it is not a 3DS file");
+    }
+    return ReadFailure(scan.is_object ? "its ASC object has no face" : "it holds no 3DS or ASC object");
   }
+  if (std::string problem = CountsProblem(scan.counts.vertex_count, scan.counts.face_count); !problem.empty())
+    return ReadFailure(problem);
   MeshReadResult result;
   result.ok = true;
   result.counts = scan.counts;
