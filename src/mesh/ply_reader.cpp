@@ -135,22 +135,26 @@ std::string ParseHeader(std::span<const std::uint8_t> image, PlyHeader& header) 
   }
   if (!has_format) return "the header has no format line";
 
+  // The first element of each name is the one read; its own properties give x, y, z and the list.
   for (std::size_t e = 0; e < header.elements.size(); ++e) {
     const PlyElement& element = header.elements[e];
-    for (std::size_t p = 0; p < element.properties.size(); ++p) {
-      const PlyProperty& property = element.properties[p];
-      if (element.name == "vertex" && !property.is_list) {
+    if (element.name == "vertex" && header.vertex_element < 0) {
+      header.vertex_element = static_cast<int>(e);
+      for (std::size_t p = 0; p < element.properties.size(); ++p)
         for (int k = 0; k < 3; ++k)
-          if (property.name == std::string_view("xyz" + k, 1)) header.xyz[k] = static_cast<int>(p);
-      }
-      if (element.name == "face" && property.is_list && header.face_list < 0 &&
-          (property.name == "vertex_indices" || property.name == "vertex_index")) {
-        if (!IsInteger(property.type)) return "the face indices are not integers";
-        header.face_list = static_cast<int>(p);
+          if (!element.properties[p].is_list && element.properties[p].name == std::string_view("xyz" + k, 1))
+            header.xyz[k] = static_cast<int>(p);
+    }
+    if (element.name == "face" && header.face_element < 0) {
+      header.face_element = static_cast<int>(e);
+      for (std::size_t p = 0; p < element.properties.size() && header.face_list < 0; ++p) {
+        const PlyProperty& property = element.properties[p];
+        if (property.is_list && (property.name == "vertex_indices" || property.name == "vertex_index")) {
+          if (!IsInteger(property.type)) return "the face indices are not integers";
+          header.face_list = static_cast<int>(p);
+        }
       }
     }
-    if (element.name == "vertex" && header.vertex_element < 0) header.vertex_element = static_cast<int>(e);
-    if (element.name == "face" && header.face_element < 0) header.face_element = static_cast<int>(e);
   }
   if (header.vertex_element < 0 || header.xyz[0] < 0 || header.xyz[1] < 0 || header.xyz[2] < 0)
     return "it has no vertex element with x, y and z";

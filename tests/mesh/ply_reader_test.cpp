@@ -112,6 +112,8 @@ TEST(ReadPly, AsciiTable) {
       {"no format", "ply\nelement vertex 0\nend_header\n", {}, "format"},
       {"an unknown type", "ply\nformat ascii 1.0\nelement vertex 1\nproperty real x\nend_header\n", {}, "header line 4"},
       {"a property before an element", "ply\nformat ascii 1.0\nproperty float x\nend_header\n", {}, "header line 3"},
+      {"x, y, z of a second vertex element", "ply\nformat ascii 1.0\nelement vertex 400000000\n" + head.substr(21) +
+           faces + square + "4 0 1 2 3\n", {}, "x, y and z"},
       {"no z", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\nend_header\n0 0\n", {}, "x, y and z"},
   };
   for (const Case& c : cases) {
