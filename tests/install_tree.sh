@@ -24,6 +24,9 @@ grep -qx 'Exec=varnel %f' "$desktop" || fail "the desktop entry does not open a 
 grep -qx 'Icon=varnel' "$desktop" || fail "the desktop entry names no icon varnel"
 grep -q '^MimeType=.*image/x-3ds;' "$desktop" || fail "the desktop entry does not open .3ds files"
 grep -q '^MimeType=.*model/x-3ds-ascii;' "$desktop" || fail "the desktop entry does not open .asc files"
+for type in model/obj model/stl model/gltf+json model/gltf-binary; do
+  grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry does not open $type files"
+done
 if command -v desktop-file-validate > /dev/null; then desktop-file-validate "$desktop" || fail "desktop entry invalid"; fi
 if command -v update-mime-database > /dev/null; then
   update-mime-database "$prefix/share/mime" 2> "$work/mime.txt" || fail "MIME package refused: $(cat "$work/mime.txt")"

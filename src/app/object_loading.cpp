@@ -17,6 +17,7 @@
 #include "app/texture_loading.h"
 #include "app/undo.h"
 #include "mesh/mesh_arrays.h"
+#include "mesh/object_buffer_files.h"
 #include "mesh/object_file.h"
 #include "meshops/chunks.h"
 #include "meshops/refresh.h"
@@ -27,15 +28,20 @@ namespace varnel::app {
 
 namespace {
 
-constexpr std::array<platform::FileFilter, 3> kObjectFilters = {{
+// One filter per suffix; the dialogs and the drops match them in either letter case.
+constexpr std::array<platform::FileFilter, 9> kObjectFilters = {{
     {"3ds objects (*.3ds)", "*.3ds"},
     {"asc objects (*.asc)", "*.asc"},
+    {"obj objects (*.obj)", "*.obj"},
+    {"stl objects (*.stl)", "*.stl"},
+    {"ply objects (*.ply)", "*.ply"},
+    {"off objects (*.off)", "*.off"},
+    {"gltf objects (*.gltf)", "*.gltf"},
+    {"glb objects (*.glb)", "*.glb"},
     {"All files (*.*)", "*.*"},
 }};
 
 constexpr int kReadErrorExitCode = 1;
-
-constexpr char kNoObjectReason[] = "it holds no 3DS or ASC object";
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -51,18 +57,53 @@ std::string NoDialogForLoad(bool append) {
                              : "To replace the object, drag a " + files + " file onto the window.");
 }
 
+// An object file read whole with the files its object needs (a glTF's buffer files), its kind
+// decided; or why it cannot be had.
+struct ObjectFile {
+  platform::FileImage image;
+  std::uint8_t kind = kObjectKindAsc;
+  std::vector<platform::FileImage> buffers;
+  std::string reason;  // empty when read
+  mesh::ObjectSource Source() const { return {image.view(), kind, buffer_views}; }
+  std::vector<std::span<const std::uint8_t>> buffer_views;
+};
+
+// Raises MemoryFailure when a block cannot be obtained.
+ObjectFile ReadObjectFile(Memory& memory, const std::string& path) {
+  ObjectFile file;
+  std::optional<platform::FileImage> image = platform::ReadWholeFile(memory, path);
+  if (!image) {
+    file.reason = platform::ReadFailureReason(path);
+    return file;
+  }
+  file.image = std::move(*image);
+  file.kind = mesh::ObjectKindOf(file.image.view(), path);
+  mesh::BufferFilesRead buffers = mesh::ReadObjectBufferFiles(file.image.view(), file.kind, path, memory);
+  if (!buffers.ok) {
+    file.reason = buffers.reason;
+    return file;
+  }
+  file.buffers = std::move(buffers.files);
+  file.buffer_views = mesh::BufferFileViews(file.buffers);
+  return file;
+}
+
+// The file becomes the ObjectFileImage, with its kind and buffer files.
+void KeepObjectFile(System& system, ObjectFile& file) {
+  system.files.object_file_image = std::move(file.image);
+  system.files.object_file_kind = file.kind;
+  system.files.object_file_buffers = std::move(file.buffers);
+}
+
 // The load itself; raises MemoryFailure, which the caller turns into a refusal.
 LoadedObject Load(System& system, const std::string& path, bool append) {
-  std::optional<platform::FileImage> image = platform::ReadWholeFile(system.memory, path);
-  if (!image) return Refused(path, platform::ReadFailureReason(path));
-  const std::uint8_t kind = mesh::ObjectKindOf(image->view());
+  ObjectFile file = ReadObjectFile(system.memory, path);
+  if (!file.reason.empty()) return Refused(path, file.reason);
   MeshStore& current = system.mesh;
   // Everything is built aside; the current object is touched only once nothing can fail.
-  std::optional<MeshStore> fresh = mesh::ReadObjectMesh(image->view(), kind, system.memory, append ? &current : nullptr);
-  if (!fresh) {
-    const bool usable = mesh::ScanObjectImage(image->view(), kind).usable();
-    return Refused(path, usable ? "its object cannot be read" : kNoObjectReason);
-  }
+  mesh::ObjectMeshRead read = mesh::ReadObjectMesh(file.Source(), system.memory, append ? &current : nullptr);
+  if (!read.mesh) return Refused(path, read.reason);
+  std::optional<MeshStore>& fresh = read.mesh;
   const std::uint32_t kept_vertices = append ? current.vertex_count : 0;
   const std::uint32_t kept_faces = append ? current.face_count : 0;
   const std::uint32_t n = fresh->vertex_count - kept_vertices, m = fresh->face_count - kept_faces;
@@ -78,8 +119,8 @@ LoadedObject Load(System& system, const std::string& path, bool append) {
 
   mesh::TakeMeshArrays(current, *fresh);
   ClearMarks(system);
-  system.files.object_file_image = std::move(*image);
-  system.files.object_file_kind = kind;
+  KeepObjectFile(system, file);
+  if (!read.notice.empty()) system.progress.Notice(FileName(path) + ": " + read.notice);
   system.platform.RequestRepaint();
   return {n, m, {}};
 }
@@ -119,17 +160,18 @@ void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& p
         NoDialogText("Pass the file on the command line instead, for example: varnel samples/torus.3ds"));
   if (!chosen) ShutDown(system, 0);
   system.files.object_file_name = *chosen;
-  std::optional<platform::FileImage> image = platform::ReadWholeFile(system.memory, *chosen);
-  const std::uint8_t kind = image ? mesh::ObjectKindOf(image->view()) : kObjectKindAsc;
-  if (!image || !mesh::ScanObjectImage(image->view(), kind).usable()) {
+  ObjectFile file = ReadObjectFile(system.memory, *chosen);
+  if (file.reason.empty()) {
+    const mesh::MeshReadResult scan = mesh::ScanObjectSource(file.Source(), system.memory);
+    if (!scan.ok) file.reason = scan.reason;
+  }
+  if (!file.reason.empty()) {
     // The box keeps its one text; standard error also names the file and the reason.
-    const std::string reason = image ? kNoObjectReason : platform::ReadFailureReason(*chosen);
-    std::fprintf(stderr, "varnel: cannot read the object file %s: %s\n", chosen->c_str(), reason.c_str());
+    std::fprintf(stderr, "varnel: cannot read the object file %s: %s\n", chosen->c_str(), file.reason.c_str());
     system.platform.ShowError(mesh::kObjectReadError);
     ShutDown(system, kReadErrorExitCode);
   }
-  system.files.object_file_image = std::move(*image);
-  system.files.object_file_kind = kind;
+  KeepObjectFile(system, file);
   system.platform.RequestRepaint();
 }
 
@@ -199,8 +241,10 @@ void BuildCurrentObject(System& system) {
   // The ObjectFileImage again: the object exactly as first read, without the disk. The old
   // arrays go first, so that a large object is never held twice.
   mesh::ReleaseMeshArrays(mesh, false);
-  std::optional<MeshStore> fresh = mesh::ReadObjectMesh(system.files.object_file_image.view(),
-                                                        system.files.object_file_kind, system.memory);
+  const std::vector<std::span<const std::uint8_t>> buffers = mesh::BufferFileViews(system.files.object_file_buffers);
+  std::optional<MeshStore> fresh =
+      mesh::ReadObjectMesh({system.files.object_file_image.view(), system.files.object_file_kind, buffers}, system.memory)
+          .mesh;
   // The image was found usable when it was read, so the read gives its object; should it not,
   // the object is left empty rather than half read.
   MeshStore empty;

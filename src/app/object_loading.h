@@ -12,11 +12,13 @@ namespace varnel::app {
 struct System;
 
 // The start-up read: the file given on the command line, or the one chosen in the open-file
-// dialog, read whole into the ObjectFileImage, with its ObjectFileKind. Returns only on success:
-// a cancelled dialog ends the system with status 0; a file that cannot be read, or that holds no
-// object (neither a 3DS object nor an ASC export with its header, or one without a single face:
-// an empty file, a picture, random bytes), shows "Not an 3d object file or read error." and ends
-// the system with status 1. Raises MemoryFailure when the image's block cannot be obtained.
+// dialog, read whole into the ObjectFileImage, with its ObjectFileKind (by content, else by the
+// name's extension) and, for a glTF, the buffer files beside it. Returns only on success: a
+// cancelled dialog ends the system with status 0; a file that cannot be read, or whose reader
+// refuses it (no object of its format, one without a single triangle, one the MeshStore cannot
+// hold: an empty file, a picture, random bytes, a lying header), shows "Not an 3d object file or
+// read error." and ends the system with status 1, standard error naming the file and the
+// reader's reason. Raises MemoryFailure when the image's block cannot be obtained.
 void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& path);
 
 // What a load gives: the counts of the object read, or why nothing was loaded.
@@ -27,16 +29,18 @@ struct LoadedObject {
   bool loaded() const { return vertices != 0 || faces != 0; }
 };
 
-// LoadObjectFile: asks for a 3DS or ASC file and appends its object to the current one (append)
-// or replaces it; each object is fitted into the unit cube on its own. Returns the vertex and face
-// counts read. On every failure (a cancelled dialog, a file that cannot be read, is not a regular
-// file or holds no object, missing memory) it returns no counts, with the file's name and the
+// LoadObjectFile: asks for an object file (3DS, ASC, OBJ, STL, PLY, OFF, glTF) and appends its
+// object to the current one (append) or replaces it; each object is fitted into the unit cube on
+// its own. Returns the vertex and face counts read. On every failure (a cancelled dialog, a file
+// that cannot be read, is not a regular file, whose reader refuses it or whose object would pass
+// what the MeshStore holds, missing memory) it returns no counts, with the file's name and the
 // reason unless the dialog was cancelled, and changes nothing: the current object, the
 // ObjectFileImage and the ObjectFileKind stay as they were. On success the new file becomes the
-// ObjectFileImage, the derived arrays are obtained anew for the new counts (their contents are
-// the caller's refresh to make), and the analysis marks are cleared, since they describe the
-// previous object. The caller sets the NextObject and runs chunk detection and the refresh.
-// Without a dialog program the message box says to drop the file on the window instead.
+// ObjectFileImage (with a glTF's buffer files), the derived arrays are obtained anew for the new
+// counts (their contents are the caller's refresh to make), the analysis marks are cleared, since
+// they describe the previous object, and what the reader skipped is said in the top band. The
+// caller sets the NextObject and runs chunk detection and the refresh. Without a dialog program
+// the message box says to drop the file on the window instead.
 LoadedObject LoadObjectFile(System& system, bool append);
 // The same load of a file named without the dialog (a file dropped on the window).
 LoadedObject LoadObjectFileFrom(System& system, const std::string& path, bool append);
@@ -49,10 +53,10 @@ LoadedObject LoadObjectFileFrom(System& system, const std::string& path, bool ap
 // stays: NAME: REASON", "Not appended, ..." for M).
 void LoadObject(System& system, bool append, const std::optional<std::string>& path = std::nullopt);
 
-// A file dropped on the window: an object (.3ds, .asc, as the object dialog's filters name them)
-// replaces the current one as N does, or with Shift held is appended as M does; a texture (the
-// texture dialog's filters) loads as X does; anything else changes nothing and the top band says
-// why. Suffixes in either letter case.
+// A file dropped on the window: an object (.3ds, .asc, .obj, .stl, .ply, .off, .gltf, .glb, as the
+// object dialog's filters name them) replaces the current one as N does, or with Shift held is
+// appended as M does; a texture (the texture dialog's filters) loads as X does; anything else
+// changes nothing and the top band says why. Suffixes in either letter case.
 void DropFile(System& system, const std::string& path, std::uint8_t modifiers);
 
 // Clears the marks and the NextObject, redraws the statistics and the panel, then builds the

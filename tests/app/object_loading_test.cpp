@@ -46,10 +46,12 @@ Bytes RandomBytes(std::size_t n) {
   return b;
 }
 
-// Files that hold no object the system can show.
+// Files that hold no object the system can show, and the reason a load of one (named without
+// an extension) gives.
 struct NotAnObject {
   const char* name;
   Bytes bytes;
+  const char* reason = "it holds no 3DS or ASC object";
 };
 std::vector<NotAnObject> NotObjects() {
   Bytes mismatch = TwoMeshes();
@@ -62,9 +64,9 @@ std::vector<NotAnObject> NotObjects() {
       {"png", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1}},
       {"bmp", {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0}},
       {"random", RandomBytes(4096)},
-      {"3ds main length not the size", mismatch},
-      {"3ds with a camera and no mesh", camera_only},
-      {"asc header without entries", Bytes(header_only.begin(), header_only.end())},
+      {"3ds main length not the size", mismatch, "its 3DS main chunk is not as long as the file"},
+      {"3ds with a camera and no mesh", camera_only, "its 3DS meshes hold no face"},
+      {"asc header without entries", Bytes(header_only.begin(), header_only.end()), "its ASC object has no face"},
   };
 }
 
@@ -247,7 +249,7 @@ TEST(LoadObjectFile, EveryFailureLeavesObjectImageAndKindUntouched) {
       run.h.platform.QueueFileAnswer(WriteBytes(std::string("load_") + c.name, c.bytes));
       result = LoadObjectFile(s, append);
       EXPECT_FALSE(result.loaded()) << c.name;
-      EXPECT_EQ(result.failure, std::string("load_") + c.name + ": it holds no 3DS or ASC object");
+      EXPECT_EQ(result.failure, std::string("load_") + c.name + ": " + c.reason);
       unchanged(c.name);
     }
   }
@@ -314,8 +316,8 @@ TEST(LoadObject, ARefusedFileIsNamedInTheTopBandWithTheReason) {
   const Case cases[] = {
       {"M, a missing file", 'M', dir + "/gone.3ds", "Not appended, the object stays: gone.3ds: No such file or directory"},
       {"N, a FIFO", 'N', fifo, "Not loaded, the object stays: pipe.asc: not a regular file"},
-      {"N, no object in it", 'N', picture, "Not loaded, the object stays: picture.3ds: it holds no 3DS or ASC object"},
-      {"a drop", 0, picture, "Not loaded, the object stays: picture.3ds: it holds no 3DS or ASC object"},
+      {"N, no object in it", 'N', picture, "Not loaded, the object stays: picture.3ds: it is not a 3DS file"},
+      {"a drop", 0, picture, "Not loaded, the object stays: picture.3ds: it is not a 3DS file"},
       {"a drop with Shift", 'm', fifo, "Not appended, the object stays: pipe.asc: not a regular file"},
       {"M, cancelled", 'M', std::nullopt, ""},
   };
@@ -349,8 +351,9 @@ TEST(LoadObject, ARefusedFileIsNamedInTheTopBandWithTheReason) {
 TEST(LoadObject, WithoutADialogProgramEachRequestSaysWhatToDoInstead) {
   const char* const kNoDialog = "No file dialog program (zenity or kdialog) was found.\n";
   const std::pair<char, std::string> keys[] = {
-      {'M', "To append an object, drag its .3ds or .asc file onto the window with Shift held."},
-      {'N', "To replace the object, drag a .3ds or .asc file onto the window."},
+      {'M', "To append an object, drag its .3ds, .asc, .obj, .stl, .ply, .off, .gltf or .glb file onto the window "
+            "with Shift held."},
+      {'N', "To replace the object, drag a .3ds, .asc, .obj, .stl, .ply, .off, .gltf or .glb file onto the window."},
       {'X', "To load a texture, drag a .raw or .bmp file onto the window."},
   };
   for (const auto& [key, instead] : keys) {

@@ -242,7 +242,7 @@ TEST(Drop, EachKindOfFile) {
   const std::uint32_t before = w.s.mesh.vertex_count;
   const std::size_t steps = w.s.history.undo_count();
   w.Drop(test::WriteTempFile("drop_kinds/notes.txt", "not a mesh"));
-  EXPECT_EQ(w.s.progress.notice(), "Not an object (.3ds, .asc) or texture (.raw, .bmp): notes.txt");
+  EXPECT_EQ(w.s.progress.notice(), "Not an object (.3ds, .asc, .obj, .stl, .ply, .off, .gltf, .glb) or texture (.raw, .bmp): notes.txt");
   EXPECT_EQ(w.s.mesh.vertex_count, before);
   EXPECT_EQ(w.s.history.undo_count(), steps);
   // An object file that holds no object: nothing changes, as with N.
