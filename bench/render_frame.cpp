@@ -1,13 +1,18 @@
 // Frame render benchmark: N frames of each drawing model built so far, on a generated torus (the
-// same triangles as the llvmpipe peer's --torus) or on an object file, at a given screen size,
-// with each mode's own worker count. A frame is what the frame cycle does before presenting: its
+// same triangles as the llvmpipe peer's --torus, written to an object file) or on an object file,
+// set up by the program's own start-up, at a given screen size, with each mode's own worker count. A frame is what the frame cycle does before presenting: its
 // PickBuffer and picture fills, then FrameRender. Every mode frame is interleaved with a frame
 // that only clears the planes (the same fills, and FrameRender's own clears on the same threads:
 // the memory-bandwidth floor), so each figure comes with its floor from the same moments.
 //
 //   render_frame [--torus N | --object FILE] [--size WxH | --view WxH] [--frames N] [--warmup N]
 //                [--dump PREFIX] [benchmark flags]
+//   render_frame [--torus N] --write-object FILE      (the generated torus as a .3ds file)
+//   render_frame [--torus N | --object FILE] [--size WxH] --check SCREENSHOT [--check-mode M]
 //
+// --check compares frame 0 of model M (default 21) with the view of the program's screenshot of
+// the same object, model and view (tests/bench_frame_check.sh makes one), and fails when they
+// differ.
 // --size is the screen size the layout is made for (default 1920x1080, a view of 1520x1008);
 // --view asks for a view of that size (the screen 400 wider and 72 taller).
 // --dump writes the last frame of each mode as PREFIX<mode>.png, to look at.
@@ -29,6 +34,8 @@
 // thread's processor time.
 
 #include <benchmark/benchmark.h>
+#include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -37,6 +44,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,13 +54,10 @@
 #include "app/panel_font.h"
 #include "app/startup.h"
 #include "app/system.h"
-#include "math/vector_ops.h"
-#include "mesh/mesh_arrays.h"
-#include "meshops/edge_list.h"
-#include "meshops/refresh.h"
+#include "mesh/writer_3ds.h"
 #include "platform/client_surface.h"
+#include "platform/files.h"
 #include "platform/headless_platform.h"
-#include "procedural/lights.h"
 #include "raster/raster_worker.h"
 #include "render/drawing_models.h"
 #include "render/edit_overlay.h"
@@ -68,6 +73,9 @@ struct Options {
   int width = 1920, height = 1080;
   int frames = 200, warmup = 20;
   std::string dump;
+  std::string write_object;  // write the generated torus there and stop
+  std::string check;         // compare frame 0 of check_mode with this screenshot and stop
+  int check_mode = 21;
 };
 Options g_options;
 
@@ -114,59 +122,39 @@ Torus MakeTorus(long want) {
   return t;
 }
 
+// The generated torus as an object file the program reads (3DS floats hold it exactly).
+bool WriteTorus(const std::string& path) {
+  const Torus t = MakeTorus(g_options.torus);
+  Memory memory;
+  const platform::FileImage image = mesh::Object3dsImage(t.vertices, t.faces, memory);
+  return image.size != 0 && platform::WriteWholeFile(path, image.view());
+}
+
 struct Bench {
   platform::HeadlessPlatform platform;
   std::unique_ptr<app::System> system;
 
+  // The program's own start-up on the object file, or on the generated torus written to one:
+  // the layout, planes, images, fur layers, lights and the object with its derived data, as
+  // `varnel FILE` has them before its first frame.
   Bench() : platform(app::kPanelFont, {g_options.width, g_options.height}), system(app::MakeSystem(platform)) {
     app::System& s = *system;
-    if (!g_options.object.empty()) {
-      app::StartUp(s, {std::uint16_t{1}, g_options.object});
-    } else {
-      SetUpTorus(s);
-    }
-    s.panel.SetState(app::Button::MotBlur, 1);  // "off": every frame starts from a cleared picture
-  }
-
-  // What start-up would do for a loaded torus, with the normals made here: face normals from the
-  // cross product, vertex normals the area-weighted sum of their faces', both unit length.
-  void SetUpTorus(app::System& s) {
-    app::ApplyLayoutRule(s.layout, static_cast<std::uint32_t>(g_options.width),
-                         static_cast<std::uint32_t>(g_options.height));
-    app::ReserveRenderArena(s.arena, s.memory, std::size_t{s.layout.view_width} * s.layout.view_height);
-    math::FillSinCosTable(s.sin_cos);
-    s.view.zoom_factor = static_cast<float>(s.layout.view_height / 2);
-    math::Normalise(s.view.shadow_direction);
-    procedural::NormaliseLightRecords(s.lights);
-    procedural::NormaliseLightTable(s.lights);
-    procedural::BuildSphereLightMap(s.lights, s.images);
-    procedural::BuildEnvironmentMap(s.lights, s.images);
-    procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Random);
-    procedural::MakeStripeTexture(s.images);
-    procedural::ComputeLightPositions(s.lights);
-
-    const Torus t = MakeTorus(g_options.torus);
-    MeshStore& m = s.mesh;
-    m.vertex_count = static_cast<std::uint32_t>(t.vertices.size());
-    m.face_count = static_cast<std::uint32_t>(t.faces.size());
-    mesh::AllocateMeshArrays(m, s.memory, mesh::MeshAllocation::Replace);
-    std::copy(t.vertices.begin(), t.vertices.end(), m.vertices.data());
-    std::copy(t.faces.begin(), t.faces.end(), m.faces.data());
-    for (std::uint32_t f = 0; f < m.face_count; ++f) {
-      const Face& face = m.faces[f];
-      const Vec3 n = math::Cross(math::Subtract(m.vertices[face.v[1]], m.vertices[face.v[0]]),
-                                 math::Subtract(m.vertices[face.v[2]], m.vertices[face.v[0]]));
-      for (int k = 0; k < 3; ++k) {
-        Vec3& vn = m.vertex_normals[face.v[k]];
-        vn = {vn.x + n.x, vn.y + n.y, vn.z + n.z};
+    std::string object = g_options.object;
+    if (object.empty()) {
+      object = (std::filesystem::temp_directory_path() / ("render_frame_torus_" + std::to_string(getpid()) + ".3ds"))
+                   .string();
+      if (!WriteTorus(object)) {
+        std::fprintf(stderr, "render_frame: cannot write %s\n", object.c_str());
+        std::exit(1);
       }
-      Vec3 unit = n;
-      math::Normalise(unit);
-      m.face_normals[f] = unit;
     }
-    for (std::uint32_t v = 0; v < m.vertex_count; ++v) math::Normalise(m.vertex_normals[v]);
-    meshops::ComputeTextureCoords(m, {});  // "p.xy" at the initial scale, for the textured modes
-    m.edge_count = meshops::BuildEdgeList(m, s.services);  // for the line models
+    app::StartUp(s, {std::uint16_t{1}, object});
+    if (g_options.object.empty()) std::filesystem::remove(object);
+    // The view the screen size gives (the headless window's first size message gives a client
+    // area of the whole screen, 28 rows more): the program's after a size message of the screen
+    // less the top band.
+    app::RelayoutView(s, g_options.width, g_options.height - app::kTopBandHeight);
+    s.panel.SetState(app::Button::MotBlur, 1);  // "off": every frame starts from a cleared picture
   }
 
   // The frame cycle's fill before the render (the PickBuffer), as RunFrame makes it; the picture
@@ -436,6 +424,47 @@ void BM_Overlay(benchmark::State& state) {
   state.SetLabel(std::string(kOverlayNames[static_cast<int>(kind)]) + " over mode 1");
 }
 
+// The check that the benchmark's frame is the program's: frame 0 of the model (the object turned
+// by nothing) against the view in a screenshot of the program showing that model and view (a
+// PNG of the whole client area, the view 30 rows down; the program's window sized as the
+// benchmark's layout, a client area of the screen less the top band). Prints both digests; 0 when they agree.
+int CheckAgainstScreenshot(const std::string& path, int mode) {
+  Bench& b = TheBench();
+  b.Frame(mode, 0);
+  const app::System& s = *b.system;
+  const int w = s.layout.view_width, h = s.layout.view_height;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  std::vector<std::uint8_t> rgb;
+  if (png_image_begin_read_from_file(&png, path.c_str())) {
+    png.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
+  }
+  if (rgb.empty() || static_cast<int>(png.width) < w || static_cast<int>(png.height) < h + app::kTopBandHeight) {
+    std::fprintf(stderr, "render_frame: %s is no screenshot of a %dx%d view\n", path.c_str(), w, h);
+    return 2;
+  }
+  // FNV-1a over blue, green and red of every pixel, row by row.
+  auto digest = [w, h](auto&& pixel) {
+    std::uint64_t d = 0xCBF29CE484222325u;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t c = pixel(x, y) & 0xFFFFFFu;
+        for (int k = 0; k < 3; ++k) d = (d ^ ((c >> (8 * k)) & 0xFFu)) * 0x100000001B3u;
+      }
+    return d;
+  };
+  const std::uint64_t frame = digest([&](int x, int y) { return s.arena.color_buffer[std::size_t(y) * w + x]; });
+  const std::uint64_t shot = digest([&](int x, int y) {
+    const std::uint8_t* p = rgb.data() + (std::size_t(y + app::kTopBandHeight) * png.width + std::size_t(x)) * 3;
+    return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+  });
+  std::printf("mode %d view %dx%d: benchmark %016llx, program %016llx\n", mode, w, h,
+              static_cast<unsigned long long>(frame), static_cast<unsigned long long>(shot));
+  return frame == shot ? 0 : 1;
+}
+
 // Takes this program's own flags out of argv before the benchmark library sees the rest.
 void ParseOwnFlags(int& argc, char** argv) {
   int out = 1;
@@ -461,6 +490,12 @@ void ParseOwnFlags(int& argc, char** argv) {
       g_options.dump = value();
     } else if (a == "--warmup") {
       g_options.warmup = std::stoi(value());
+    } else if (a == "--write-object") {
+      g_options.write_object = value();
+    } else if (a == "--check") {
+      g_options.check = value();
+    } else if (a == "--check-mode") {
+      g_options.check_mode = std::stoi(value());
     } else {
       argv[out++] = argv[i];
     }
@@ -472,6 +507,8 @@ void ParseOwnFlags(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
   ParseOwnFlags(argc, argv);
+  if (!g_options.write_object.empty()) return WriteTorus(g_options.write_object) ? 0 : 1;
+  if (!g_options.check.empty()) return CheckAgainstScreenshot(g_options.check, g_options.check_mode);
   // One iteration per frame; the drawing models with their fillers built: spot light and
   // shadow, flat, Gouraud, the textured models 3..8, float-depth flat, the line models 9 and
   // 11..13, the per-pixel models 15..20 and fur.
