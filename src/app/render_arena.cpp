@@ -63,4 +63,18 @@ void ReserveRenderArena(RenderArena& arena, Memory& memory, std::size_t n) {
   arena.pick_clear_width = arena.pick_clear_height = 0;  // zero-filled: not yet "nothing picked"
 }
 
+void TouchFramePlanes(const RenderArena& arena) {
+  constexpr std::size_t kPage = 4096;
+  auto touch = [](void* plane, std::size_t bytes) {
+    // Volatile stores, which the compiler may not drop; a store alone (no load first) maps a
+    // page once instead of mapping the shared zero page and then copying it.
+    volatile std::uint8_t* p = static_cast<std::uint8_t*>(plane);
+    for (std::size_t i = 0; i < bytes; i += kPage) p[i] = 0;
+  };
+  const std::size_t n = arena.pixels;
+  touch(arena.color_buffer, 4 * n);
+  touch(arena.pick_buffer, 4 * n);
+  touch(arena.depth_buffer, 4 * n);
+}
+
 }  // namespace varnel::app

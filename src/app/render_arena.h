@@ -45,5 +45,10 @@ std::size_t RenderArenaBytes(std::size_t pixels);
 // Obtains a zero-filled arena for N pixels (the old one, if any, is released afterwards).
 // Raises MemoryFailure when it cannot be obtained.
 void ReserveRenderArena(RenderArena& arena, Memory& memory, std::size_t pixels);
+// Maps the pages of the planes nearly every frame draws into (the picture, the PickBuffer and
+// one layer of depth, N pixels of each) by writing a zero into each page, so that the first
+// frame does not stop at their first touches. For a fresh arena (all zero), before any frame:
+// then it changes no byte.
+void TouchFramePlanes(const RenderArena& arena);
 
 }  // namespace varnel::app

@@ -15,6 +15,7 @@
 #include "math/vector_ops.h"
 #include "pixel/fur.h"
 #include "platform/cpu.h"
+#include "platform/workers.h"
 #include "procedural/bezier_patches.h"
 #include "procedural/lights.h"
 #include "procedural/long_pipe.h"
@@ -69,18 +70,27 @@ void StartUp(System& system, const StartOptions& options) {
   system.view.zoom_factor = static_cast<float>(system.layout.view_height / 2);
   math::Normalise(system.view.shadow_direction);
 
+  // The lights, images, fur layers and angle table are made beside the object's read and
+  // refresh, in their own order: neither side reads what the other writes (the object's read
+  // and refresh use no random numbers), so both make what one after the other makes.
+  const procedural::BumpSource bumps = Option<procedural::BumpSource>(system.panel);
+  platform::BackgroundJob planes, images;
+  planes.Start([&system] { TouchFramePlanes(system.arena); });
+  images.Start([&system, bumps] {
+    procedural::NormaliseLightRecords(system.lights);
+    procedural::NormaliseLightTable(system.lights);
+    procedural::BuildSphereLightMap(system.lights, system.images);
+    procedural::BuildEnvironmentMap(system.lights, system.images);
+    procedural::BuildBumpMap(system.images, system.rng, bumps);
+    procedural::MakeStripeTexture(system.images);
+    procedural::ComputeLightPositions(system.lights);
+    pixel::MakeFurLayers({system.fur_layers.data(), system.fur_layers.bytes()}, system.rng);
+    math::FillSinCosTable(system.sin_cos);
+  });
   ReadObjectFileAtStartup(system, options.object_file);
   BuildCurrentObject(system);
-
-  procedural::NormaliseLightRecords(system.lights);
-  procedural::NormaliseLightTable(system.lights);
-  procedural::BuildSphereLightMap(system.lights, system.images);
-  procedural::BuildEnvironmentMap(system.lights, system.images);
-  procedural::BuildBumpMap(system.images, system.rng, Option<procedural::BumpSource>(system.panel));
-  procedural::MakeStripeTexture(system.images);
-  procedural::ComputeLightPositions(system.lights);
-  pixel::MakeFurLayers({system.fur_layers.data(), system.fur_layers.bytes()}, system.rng);
-  math::FillSinCosTable(system.sin_cos);
+  planes.Join();
+  images.Join();
   DrawControlPanel(system, true);
 }
 

@@ -36,8 +36,20 @@ void ClientSurface::StretchBlit(const ImageView& picture, int x, int y, int widt
       std::copy(src + (x_begin - x), src + (x_end - x), dst + x_begin);
       continue;
     }
-    for (int dx = x_begin; dx < x_end; ++dx)
-      dst[dx] = src[static_cast<long long>(dx - x) * picture.width / width];
+    // Source column (dx - x) picture.width / width, stepped along the row: the quotient and
+    // remainder of each column's product follow from the last's without a division.
+    const long long step = picture.width / width, step_rest = picture.width % width;
+    const long long first = static_cast<long long>(x_begin - x) * picture.width;
+    long long column = first / width, rest = first % width;
+    for (int dx = x_begin; dx < x_end; ++dx) {
+      dst[dx] = src[column];
+      column += step;
+      rest += step_rest;
+      if (rest >= width) {
+        rest -= width;
+        ++column;
+      }
+    }
   }
 }
 

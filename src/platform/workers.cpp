@@ -8,6 +8,7 @@
 #include <exception>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/cpu.h"
 
@@ -191,6 +192,32 @@ void Workers::Spread(const WorkerRoutine& routine, std::uint32_t count) {
     jobs[i] = {slot, &routine, i, kNotPinned};
   }
   pool_->Run(jobs.data(), count);
+}
+
+BackgroundJob::~BackgroundJob() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundJob::Start(std::function<void()> routine) {
+  Join();
+  error_ = nullptr;
+  auto run = [this, routine = std::move(routine)] {
+    try {
+      routine();
+    } catch (...) {
+      error_ = std::current_exception();
+    }
+  };
+  try {
+    thread_ = std::thread(run);
+  } catch (const std::system_error&) {
+    run();
+  }
+}
+
+void BackgroundJob::Join() {
+  if (thread_.joinable()) thread_.join();
+  if (std::exception_ptr error = std::exchange(error_, nullptr)) std::rethrow_exception(error);
 }
 
 }  // namespace varnel::platform

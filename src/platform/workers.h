@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <thread>
 
 namespace varnel::platform {
 
@@ -61,6 +63,25 @@ class Workers {
  private:
   struct Pool;
   Pool* pool_;
+};
+
+// A job beside the calling thread, for start-up work that shares nothing with what the caller
+// does meanwhile: Start runs the routine on a thread of its own and returns at once; Join waits
+// for it and rethrows what it threw. A job still running is joined by the destructor. When no
+// thread can be started, Start runs the routine on the calling thread before it returns.
+class BackgroundJob {
+ public:
+  BackgroundJob() = default;
+  ~BackgroundJob();
+  BackgroundJob(const BackgroundJob&) = delete;
+  BackgroundJob& operator=(const BackgroundJob&) = delete;
+
+  void Start(std::function<void()> routine);
+  void Join();
+
+ private:
+  std::thread thread_;
+  std::exception_ptr error_;
 };
 
 }  // namespace varnel::platform

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include <SDL.h>
 
@@ -83,6 +84,31 @@ TEST(ClientSurface, BlitsClipAndStretch) {
   surface.Resize(10, 2);  // resizing keeps what still fits
   EXPECT_EQ(surface.At(7, 1), 9u);
   EXPECT_EQ(surface.At(9, 1), 0u);
+}
+
+// A stretch by any ratio takes column (x - left) w / width and row (y - top) h / height of the
+// picture, rounded down: wider and narrower, by whole and by broken ratios, clipped on the left.
+TEST(ClientSurface, StretchTakesTheColumnsAndRowsOfTheRatio) {
+  struct Case {
+    int picture_w, picture_h, x, y, w, h;
+  };
+  for (const Case& c : {Case{2, 2, 0, 0, 37, 5}, Case{7, 3, -4, 1, 23, 9}, Case{41, 5, 3, 0, 13, 3},
+                        Case{5, 5, -11, -2, 50, 7}, Case{64, 2, 0, 0, 64, 2}, Case{3, 1, 1, 0, 59, 1}}) {
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(c.picture_w) * c.picture_h);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint32_t>(i + 1);
+    ClientSurface surface(app::kPanelFont);
+    surface.Resize(60, 10);
+    surface.StretchBlit({picture.data(), c.picture_w, c.picture_h, c.picture_w}, c.x, c.y, c.w, c.h);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+        const std::uint32_t want =
+            inside ? picture[static_cast<std::size_t>((y - c.y) * c.picture_h / c.h) * c.picture_w +
+                             static_cast<std::size_t>((x - c.x) * c.picture_w / c.w)]
+                   : 0u;
+        ASSERT_EQ(surface.At(x, y), want) << c.picture_w << " to " << c.w << " at " << x << "," << y;
+      }
+  }
 }
 
 TEST(HeadlessPlatform, QueueRepaintMergingAndFileAnswers) {

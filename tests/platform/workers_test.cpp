@@ -60,6 +60,30 @@ TEST(Workers, PairRunsBothAndPinsToTheRequestedProcessor) {
   EXPECT_EQ(runs.load(), 4);
 }
 
+// A background job runs beside the caller (it waits here for the caller's signal, so it must be
+// on a thread of its own), Join waits for it and passes its error on, and a job left running is
+// joined by the destructor.
+TEST(BackgroundJob, RunsBesideTheCallerAndJoinPassesItsErrorOn) {
+  std::atomic<bool> go{false};
+  std::atomic<int> done{0};
+  {
+    BackgroundJob job;
+    job.Start([&] {
+      while (!go.load()) std::this_thread::yield();
+      ++done;
+    });
+    EXPECT_EQ(done.load(), 0);
+    go = true;
+    job.Join();
+    EXPECT_EQ(done.load(), 1);
+    job.Start([] { throw std::runtime_error("job"); });
+    EXPECT_THROW(job.Join(), std::runtime_error);
+    job.Join();  // the error is passed on once
+    job.Start([&] { ++done; });
+  }
+  EXPECT_EQ(done.load(), 2) << "the destructor waited for the last job";
+}
+
 TEST(Workers, NestedCallsRunInlineAndErrorsReachTheCaller) {
   Workers workers;
   std::atomic<int> inner{0};
