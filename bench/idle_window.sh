@@ -1,12 +1,20 @@
 #!/bin/sh
 # The idle window's cost: processor use (percent of one processor), resident memory and threads
-# of the program showing an object, sampled over 10 s after 4 s, under a virtual X server.
+# of the program showing an object, sampled over 10 s after 4 s, under a virtual X server. Any
+# further arguments are script lines the program runs after start-up (the object turns until
+# "run / stop" is pressed; V switches "edit mesh." on):
 #   bench/idle_window.sh build/release/varnel samples/torus.3ds
+#   bench/idle_window.sh build/release/varnel samples/torus.3ds 'press "run / stop"'
+#   bench/idle_window.sh build/release/varnel samples/torus.3ds 'press "run / stop"' 'key V'
 set -eu
 program=$1
 object=$2
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"; fi
-"$program" "$object" > /dev/null 2>&1 &
+shift 2
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$program" "$object" "$@"; fi
+script=$(mktemp)
+trap 'rm -f "$script"' EXIT
+for line in "$@"; do printf '%s\n' "$line" >> "$script"; done
+"$program" --script "$script" "$object" > /dev/null 2>&1 &
 pid=$!
 sleep 4
 t0=$(awk '{print $14 + $15}' /proc/$pid/stat)

@@ -108,10 +108,11 @@ void AdvanceObjectAngles(System& system) {
   }
 }
 
-void RunFrame(System& system) {
+bool RunFrame(System& system) {
   const std::size_t n = static_cast<std::size_t>(system.layout.view_width) * system.layout.view_height;
   const render::FrameInput frame = FrameInputOf(system);
   bool picks_clear = false;
+  bool changed = false;  // the object or an option
   if (Option<LongPipeMode>(system.panel) == LongPipeMode::Edit) {
     // The frame render clears the picture and the PickBuffer itself, with its other planes; the
     // editor view starts from cleared ones.
@@ -125,6 +126,7 @@ void RunFrame(System& system) {
     if (bakes) BeginObjectChange(system, frame.options.submit ? "Submit obj" : "edit mesh.");
     const render::FrameResult result = render::FrameRender(frame);
     if (result.submitted) SetOption(system.panel, Submit::Idle);
+    changed = result.submitted || result.baked;
     picks_clear = result.picks_clear;
     // The model took the screen positions: its normals and texture coordinates follow them (quietly,
     // as a step of the frame), and the statistics are drawn for the object as it now is.
@@ -139,13 +141,17 @@ void RunFrame(System& system) {
   // A frame that left no identifier in the PickBuffer spares the next one its fill.
   system.arena.pick_clear_width = picks_clear ? frame.planes.width : 0;
   system.arena.pick_clear_height = picks_clear ? frame.planes.height : 0;
+  const ViewState& view = system.view;
+  const std::uint32_t angles[3] = {view.angle_x, view.angle_y, view.angle_z};
   AdvanceObjectAngles(system);
+  const bool turned = angles[0] != view.angle_x || angles[1] != view.angle_y || angles[2] != view.angle_z;
 
   system.platform.BlitOnWorkers(View(system.arena.color_buffer, system.display.view_header), 0, kTopBandHeight,
                                 system.workers);
   if (!system.display.panel_shown) ShowPanel(system);
   system.platform.WriteText(10, 10, DrawingModelName(RenderMode(system)));
   system.progress.DrawNotice();
+  return turned || changed || frame.options.motion_blur || !system.progress.notice().empty();
 }
 
 void RepaintWindow(System& system) {

@@ -24,8 +24,11 @@ render::FrameInput FrameInputOf(System& system);
 
 // RunFrame: renders the object (the render clears the picture and the PickBuffer with its other
 // planes) or the long-pipe editor (after clearing both), the mesh-edit overlay, advances the
-// angles and presents view and panel.
-void RunFrame(System& system);
+// angles and presents view and panel. Returns whether the next frame may draw something else
+// with no message in between: the angles moved, motion blur blends the frames, a progress
+// notice is still shown (it counts frames), or the frame changed the object or an option (a
+// bake, "Submit obj"). Otherwise the next frame would draw this one again.
+bool RunFrame(System& system);
 // The paint message: background, the last picture, the handle canvas, statistics and panel.
 void RepaintWindow(System& system);
 // Step 5 of RunFrame on its own: the rotation step.

@@ -24,6 +24,9 @@ namespace varnel::app {
 
 namespace {
 
+// The longest the idle loop waits at once for a message.
+constexpr int kIdleWaitMilliseconds = 500;
+
 void FillHeaders(System& system) {
   system.display.view_header = {system.layout.view_width, -static_cast<std::int32_t>(system.layout.view_height)};
   system.display.panel_header = {kPanelWidth, -PanelRowsShown(system.layout)};
@@ -112,15 +115,25 @@ void RelayoutView(System& system, std::int32_t client_width, std::int32_t client
 
 int RunMainLoop(System& system, Script* script) {
   platform::Platform& platform = system.platform;
+  // Whether a frame may draw something new: after a message (but a repaint, which shows the
+  // picture as it is), and while the last frame says so. Otherwise the frame would draw the
+  // same picture again: the window keeps the one it shows, and the loop waits for a message
+  // instead (a script still running is the input, so its passes go on as before).
+  bool frame_due = true;
   for (;;) {
-    if (!system.panel.IsOn(Button::RayShdows)) RunFrame(system);
-    if (Option<EditMode>(system.panel) == EditMode::Off && Option<Speed>(system.panel) == Speed::Idle)
+    const bool drawn = frame_due && !system.panel.IsOn(Button::RayShdows);
+    if (drawn) frame_due = RunFrame(system);
+    if (!drawn && (script == nullptr || script->finished())) {
+      platform.WaitForMessage(kIdleWaitMilliseconds);
+    } else if (Option<EditMode>(system.panel) == EditMode::Off && Option<Speed>(system.panel) == Speed::Idle) {
       platform.Sleep(80);
+    }
     if (script) script->Feed(system);
     if (!platform.PeekMessage()) continue;
     const platform::Message message = platform.GetMessage();
     if (message.kind == platform::MessageKind::Quit) return message.code;
     WindowProcedure(system, message);
+    if (message.kind != platform::MessageKind::Paint) frame_due = true;
   }
 }
 

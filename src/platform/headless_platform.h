@@ -28,6 +28,9 @@ class HeadlessPlatform final : public Platform {
   std::size_t queued() const { return queue_.size(); }
   bool window_exists() const { return window_exists_; }
   int sleeps() const { return sleeps_; }
+  // The idle passes that would have waited for a message, and the frames' views presented.
+  int waits() const { return waits_; }
+  int presents() const { return presents_; }
 
   ScreenSize Screen() override { return screen_; }
   ScreenSize CreateMainWindow(std::string_view title, int width, int height) override;
@@ -37,6 +40,7 @@ class HeadlessPlatform final : public Platform {
   }
   void BlitOnWorkers(const ImageView& picture, int x, int y, Workers& workers) override {
     surface_.CopyOnWorkers(picture, x, y, workers);
+    ++presents_;
   }
   void WriteText(int x, int y, std::string_view text) override { surface_.WriteText(x, y, text); }
   const ClientSurface& Surface() const override { return surface_; }
@@ -45,6 +49,7 @@ class HeadlessPlatform final : public Platform {
   void ShowError(std::string_view text) override;
 
   void Sleep(int) override { ++sleeps_; }
+  void WaitForMessage(int) override { ++waits_; }
   std::uint64_t TimeStamp() override { return 0x0123456789ABCDEFull; }
   [[noreturn]] void ExitProcess(int code) override;
 
@@ -63,6 +68,8 @@ class HeadlessPlatform final : public Platform {
   bool no_dialog_program_ = false;
   bool window_exists_ = false;
   int sleeps_ = 0;
+  int waits_ = 0;
+  int presents_ = 0;
 };
 
 }  // namespace varnel::platform

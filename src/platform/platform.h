@@ -133,6 +133,9 @@ class Platform {
   void QueueFileAnswer(std::optional<std::string> answer) { answers_.push_back(std::move(answer)); }
 
   virtual void Sleep(int milliseconds) = 0;
+  // Returns when a message is waiting (PeekMessage would say so), or after about `milliseconds`
+  // without one. The headless backend, whose messages come from its script, returns at once.
+  virtual void WaitForMessage(int milliseconds) = 0;
   virtual std::uint64_t TimeStamp() = 0;
   // Ends the process with the code, without returning.
   [[noreturn]] virtual void ExitProcess(int code) = 0;

@@ -241,6 +241,12 @@ std::optional<std::string> SdlPlatform::RunOpenDialog(std::span<const FileFilter
 
 void SdlPlatform::Sleep(int milliseconds) { SDL_Delay(static_cast<Uint32>(milliseconds)); }
 
+void SdlPlatform::WaitForMessage(int milliseconds) {
+  if (PeekMessage()) return;
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, milliseconds)) Translate(e);
+}
+
 std::uint64_t SdlPlatform::TimeStamp() { return __rdtsc(); }
 
 void SdlPlatform::ExitProcess(int code) {

@@ -33,6 +33,7 @@ class SdlPlatform final : public Platform {
   void ShowError(std::string_view text) override;
 
   void Sleep(int milliseconds) override;
+  void WaitForMessage(int milliseconds) override;
   std::uint64_t TimeStamp() override;
   [[noreturn]] void ExitProcess(int code) override;
 
