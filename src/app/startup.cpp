@@ -74,26 +74,32 @@ void StartUp(System& system, const StartOptions& options) {
   math::Normalise(system.view.shadow_direction);
 
   // The lights, images, fur layers and angle table are made beside the object's read and
-  // refresh, in their own order: neither side reads what the other writes (the object's read
-  // and refresh use no random numbers), so both make what one after the other makes.
+  // refresh, in their own order: neither side reads what the other writes (the start-up object
+  // is the file's, whose read and refresh use no random numbers), so both make what one after
+  // the other makes.
   const procedural::BumpSource bumps = Option<procedural::BumpSource>(system.panel);
-  platform::BackgroundJob planes, images;
+  // The lights and their maps are one job, the random images (in their order of the random
+  // sequence) another: they write different images.
+  platform::BackgroundJob planes, lit, random;
   planes.Start([&system] { TouchFramePlanes(system.arena); });
-  images.Start([&system, bumps] {
+  lit.Start([&system] {
     procedural::NormaliseLightRecords(system.lights);
     procedural::NormaliseLightTable(system.lights);
     procedural::BuildSphereLightMap(system.lights, system.images);
     procedural::BuildEnvironmentMap(system.lights, system.images);
+    procedural::ComputeLightPositions(system.lights);
+  });
+  random.Start([&system, bumps] {
     procedural::BuildBumpMap(system.images, system.rng, bumps);
     procedural::MakeStripeTexture(system.images);
-    procedural::ComputeLightPositions(system.lights);
     pixel::MakeFurLayers({system.fur_layers.data(), system.fur_layers.bytes()}, system.rng);
     math::FillSinCosTable(system.sin_cos);
   });
   ReadObjectFileAtStartup(system, options.object_file);
   BuildCurrentObject(system);
   planes.Join();
-  images.Join();
+  lit.Join();
+  random.Join();
   DrawControlPanel(system, true);
 }
 

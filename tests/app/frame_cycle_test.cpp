@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "app/frame_cycle.h"
 #include "app/options.h"
 #include "app/startup.h"
+#include "app/system.h"
+#include "math/vector_ops.h"
 #include "pixel/fur.h"
 #include "pixel/fur_span.h"
+#include "procedural/lights.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
@@ -211,6 +217,41 @@ TEST(Startup, OrderOfEffects) {
   EXPECT_EQ(s.files.object_file_kind, kObjectKindAsc);
   EXPECT_EQ(s.display.panel_bitmap[2 * 400 + 2], 0x0000FF00u);  // the panel is drawn
   EXPECT_EQ(s.panel[Button::DrModel].state_count, s.has_sse42 ? 22 : 14);
+}
+
+// The lights, images, fur layers and angle table that start-up makes beside the object's read
+// are those of the builders run one after the other from the same seed, and the random
+// sequence is left where they leave it.
+TEST(Startup, ImagesMadeBesideTheObjectAreThoseMadeInTurn) {
+  test::HeadlessSystem h(1024, 768);
+  System& s = *h.system;
+  StartUp(s, {std::uint16_t{4321}, test::SourcePath("samples/torus.3ds")});
+  auto lights = std::make_unique<Lights>();
+  auto images = std::make_unique<TextureImages>();
+  std::vector<std::uint8_t> fur(kFurLayersBytes);
+  SinCosTable sin_cos{};
+  Rng16 rng;
+  rng.state = 4321;
+  procedural::NormaliseLightRecords(*lights);
+  procedural::NormaliseLightTable(*lights);
+  procedural::BuildSphereLightMap(*lights, *images);
+  procedural::BuildEnvironmentMap(*lights, *images);
+  procedural::BuildBumpMap(*images, rng, procedural::BumpSource::Random);
+  procedural::MakeStripeTexture(*images);
+  procedural::ComputeLightPositions(*lights);
+  pixel::MakeFurLayers(fur, rng);
+  math::FillSinCosTable(sin_cos);
+  EXPECT_TRUE(s.images.sphere_light_map == images->sphere_light_map);
+  EXPECT_TRUE(s.images.environment_map == images->environment_map);
+  EXPECT_TRUE(s.images.bump_map == images->bump_map);
+  EXPECT_TRUE(s.images.main_texture == images->main_texture);
+  // Field by field (the struct may hold padding between its arrays).
+  EXPECT_EQ(std::memcmp(s.lights.records.data(), lights->records.data(), sizeof lights->records), 0);
+  EXPECT_EQ(std::memcmp(s.lights.table.data(), lights->table.data(), sizeof lights->table), 0);
+  EXPECT_EQ(std::memcmp(s.lights.positions.data(), lights->positions.data(), sizeof lights->positions), 0);
+  EXPECT_TRUE(std::equal(fur.begin(), fur.end(), s.fur_layers.data()));
+  EXPECT_EQ(std::memcmp(s.sin_cos.data(), sin_cos.data(), sizeof sin_cos), 0);
+  EXPECT_EQ(s.rng.state, rng.state);
 }
 
 TEST(Startup, OutOfMemoryRaisesTheFatalPath) {

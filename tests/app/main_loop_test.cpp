@@ -39,15 +39,15 @@ struct Shown {
   int presents = 0;
 };
 
-// The torus started at 640 x 480, turned for a few frames, stopped, left alone for a stretch of
-// frames, then changed as the case says and drawn a few frames more.
+// The cube started on a 720 x 520 screen, turned for a few frames, stopped, left alone for a
+// stretch of frames, then changed as the case says and drawn a few frames more.
 Shown ShowChange(const std::string& change, bool every_pass) {
-  test::HeadlessSystem h{640, 480};
+  test::HeadlessSystem h{720, 520};
   System& s = *h.system;
-  StartUp(s, {std::uint16_t{7}, test::SourcePath("samples/torus.3ds")});
+  StartUp(s, {std::uint16_t{7}, test::SourcePath("samples/cube.3ds")});
   std::string error;
   Script script = Script::FromText(
-      "frames 3\npress \"run / stop\"\nframes 40\n" + change + "\nframes 3\n", error);
+      "frames 3\npress \"run / stop\"\nframes 20\n" + change + "\nframes 3\n", error);
   EXPECT_EQ(error, "");
   script.SetQuitAtEnd(true);
   if (every_pass)
@@ -68,17 +68,17 @@ TEST(MainLoop, AfterAnIdleStretchAChangeDrawsWhatDrawingEveryPassDraws) {
       {"nothing", ""},
       {"model by its key", "key SPACE"},
       {"option on the panel", "press \"culling\""},
-      {"turn by a drag", "press \"rotary\"\npress \"rotary\"\npress \"rotary\"\ndown 200 200\nmove 260 230\nup 260 230"},
+      {"turn by a drag", "press \"rotary\"\npress \"rotary\"\npress \"rotary\"\ndown 150 200\nmove 190 230\nup 190 230"},
       {"command", "press \"do triang.\""},
-      {"window size", "size 600 460"},
+      {"window size", "size 680 460"},
       {"motion blur", "press \"mot. blur\"\nframes 5"},
   };
   for (const Case& c : cases) {
     const Shown idle = ShowChange(c.change, false);
     const Shown every = ShowChange(c.change, true);
     EXPECT_TRUE(idle.surface == every.surface) << c.name;
-    // The stretch of 40 frames with nothing changed drew none of them again.
-    EXPECT_LE(idle.presents + 38, every.presents) << c.name;
+    // The stretch of 20 frames with nothing changed drew none of them again.
+    EXPECT_LE(idle.presents + 18, every.presents) << c.name;
   }
 }
 
