@@ -387,6 +387,19 @@ void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& 
   if (pass == ViewPass::Fast) undecided.Obtain(services.memory, workers, v_count);
   const Vec3* positions = mesh.vertices.data();
   const Face* faces = mesh.faces.data();
+  // The fast views draw the faces in the order of their lowest corner: neighbours on the
+  // surface, whose rows share the depth buffer's lines. A depth entry keeps the nearest depth
+  // whatever the order of the faces (only the sign of a zero can differ, which no vertex test
+  // tells apart), so the marks are those of face order.
+  Block<Face> ordered;
+  if (pass == ViewPass::Fast) {
+    ordered = services.memory.ObtainElements<Face>(f_count);
+    std::copy(faces, faces + f_count, ordered.data());
+    auto lowest = [](const Face& f) { return std::min({f[0], f[1], f[2]}); };
+    std::sort(ordered.data(), ordered.data() + f_count,
+              [&](const Face& a, const Face& b) { return lowest(a) < lowest(b); });
+    faces = ordered.data();
+  }
   RunViews(services, workers, distinct, [&](std::uint32_t w, std::size_t i) {
     const ViewAngles& v = views[i];
     const Mat3 rotation = math::EulerMatrix(table, v.a, v.b, v.c);
