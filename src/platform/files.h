@@ -23,7 +23,13 @@ struct FileImage {
 // Raises MemoryFailure when the block cannot be obtained.
 std::optional<FileImage> ReadWholeFile(Memory& memory, const std::string& path,
                                        std::size_t spare_bytes = 0);
-// Creates or overwrites the file with the bytes; false when that fails.
+// Writes the bytes into a new file beside `path` and renames it to `path` once every byte is
+// written and the file closed, so that the path holds either what it held before or all of the
+// bytes, never a part of them. Returns the empty string on success, else the system's reason
+// ("Permission denied", "No such file or directory", "Is a directory", "No space left on
+// device"); nothing is left behind on failure.
+std::string ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// ReplaceFile, true on success.
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Why ReadWholeFile cannot read the path, for messages: the system's reason for a file that
