@@ -1,5 +1,4 @@
-// The "save obj." writers: the object as last drawn (ScreenVertices) with its Faces and ChunkIds,
-// written into the working directory.
+// The "save obj." writers: the object as last drawn (ScreenVertices) with its Faces and ChunkIds.
 
 #include "mesh/object_writers.h"
 
@@ -27,21 +26,21 @@ WriteResult Written(bool written) { return written ? WriteResult::Written : Writ
 
 }  // namespace
 
-WriteResult WriteAscObject(const MeshStore& mesh, Memory& memory) {
+WriteResult WriteAscObject(const MeshStore& mesh, Memory& memory, const std::string& path) {
   const platform::FileImage text = AscObjectText(ScreenPoints(mesh), WrittenFaces(mesh), memory);
-  return Written(platform::WriteWholeFile(kAscObjectFileName, text.view()));
+  return Written(platform::WriteWholeFile(path, text.view()));
 }
 
-WriteResult Write3dsObject(const MeshStore& mesh, Memory& memory) {
+WriteResult Write3dsObject(const MeshStore& mesh, Memory& memory, const std::string& path) {
   const platform::FileImage image = Object3dsImage(ScreenPoints(mesh), WrittenFaces(mesh), memory);
   if (image.size == 0) return WriteResult::NothingToWrite;
-  return Written(platform::WriteWholeFile(k3dsObjectFileName, image.view()));
+  return Written(platform::WriteWholeFile(path, image.view()));
 }
 
-WriteResult WriteChunkFile(const MeshStore& mesh) {
+WriteResult WriteChunkFile(const MeshStore& mesh, const std::string& path) {
   if (!mesh.chunk_ids.held()) return WriteResult::NothingToWrite;
   const std::size_t count = std::min<std::size_t>(mesh.face_count, mesh.chunk_ids.capacity());
-  return Written(platform::WriteWholeFile(kChunkFileName, {reinterpret_cast<const std::uint8_t*>(mesh.chunk_ids.data()),
+  return Written(platform::WriteWholeFile(path, {reinterpret_cast<const std::uint8_t*>(mesh.chunk_ids.data()),
                                                            count * sizeof(std::uint16_t)}));
 }
 

@@ -4,8 +4,9 @@
 #include "mesh/ply_writer.h"
 
 #include <cassert>
-#include <cstring>
 #include <string>
+
+#include "mesh/byte_sink.h"
 
 namespace varnel::mesh {
 
@@ -13,17 +14,6 @@ namespace {
 
 constexpr std::size_t kPointBytes = 12;
 constexpr std::size_t kFaceBytes = 1 + 3 * 4;
-
-std::uint8_t* Put32(std::uint8_t* out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) *out++ = static_cast<std::uint8_t>(value >> (8 * i));
-  return out;
-}
-
-std::uint8_t* PutFloat(std::uint8_t* out, float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return Put32(out, bits);
-}
 
 }  // namespace
 
@@ -36,18 +26,21 @@ platform::FileImage PlyBinaryImage(std::span<const Vec3> points, std::span<const
   platform::FileImage image;
   image.size = header.size() + points.size() * kPointBytes + faces.size() * kFaceBytes;
   image.bytes = memory.ObtainElements<std::uint8_t>(image.size);
-  std::uint8_t* out = image.bytes.data();
-  std::memcpy(out, header.data(), header.size());
-  out += header.size();
-  for (const Vec3& p : points) out = PutFloat(PutFloat(PutFloat(out, p.x), p.y), p.z);
+  ByteSink out{image.bytes.data()};
+  out.Bytes(header.data(), header.size());
+  for (const Vec3& p : points) {
+    out.F32(p.x);
+    out.F32(p.y);
+    out.F32(p.z);
+  }
   for (const Face& f : faces) {
-    *out++ = 3;
+    out.U8(3);
     for (int k = 0; k < 3; ++k) {
       assert(f[k] < points.size());
-      out = Put32(out, f[k]);
+      out.U32(f[k]);
     }
   }
-  assert(out == image.bytes.data() + image.size);
+  assert(out.size == image.size);
   return image;
 }
 

@@ -4,8 +4,9 @@
 
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <string_view>
+
+#include "mesh/byte_sink.h"
 
 namespace varnel::mesh {
 
@@ -13,18 +14,11 @@ namespace {
 
 constexpr std::string_view kHeaderText = "Varnel binary STL";
 
-std::uint8_t* Put32(std::uint8_t* out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) *out++ = static_cast<std::uint8_t>(value >> (8 * i));
-  return out;
+void PutPoint(ByteSink& out, const Vec3& p) {
+  out.F32(p.x);
+  out.F32(p.y);
+  out.F32(p.z);
 }
-
-std::uint8_t* PutFloat(std::uint8_t* out, float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return Put32(out, bits);
-}
-
-std::uint8_t* PutPoint(std::uint8_t* out, const Vec3& p) { return PutFloat(PutFloat(PutFloat(out, p.x), p.y), p.z); }
 
 // The unit normal of the corners a, b, c, computed in double so that small faces keep a normal.
 Vec3 UnitNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -43,17 +37,20 @@ platform::FileImage StlBinaryImage(std::span<const Vec3> points, std::span<const
   platform::FileImage image;
   image.size = kStlHeaderBytes + 4 + faces.size() * kStlTriangleBytes;
   image.bytes = memory.ObtainElements<std::uint8_t>(image.size);
-  std::uint8_t* out = image.bytes.data();
-  std::memcpy(out, kHeaderText.data(), kHeaderText.size());  // the rest of the header stays zero
-  out = Put32(out + kStlHeaderBytes, static_cast<std::uint32_t>(faces.size()));
+  ByteSink out{image.bytes.data()};
+  out.Bytes(kHeaderText.data(), kHeaderText.size());
+  out.size = kStlHeaderBytes;  // the rest of the header stays zero
+  out.U32(faces.size());
   for (const Face& f : faces) {
     assert(f[0] < points.size() && f[1] < points.size() && f[2] < points.size());
     const Vec3 &a = points[f[0]], &b = points[f[1]], &c = points[f[2]];
-    out = PutPoint(PutPoint(PutPoint(PutPoint(out, UnitNormal(a, b, c)), a), b), c);
-    *out++ = 0;
-    *out++ = 0;
+    PutPoint(out, UnitNormal(a, b, c));
+    PutPoint(out, a);
+    PutPoint(out, b);
+    PutPoint(out, c);
+    out.U16(0);
   }
-  assert(out == image.bytes.data() + image.size);
+  assert(out.size == image.size);
   return image;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "mesh/byte_sink.h"
 #include "mesh/reader_3ds.h"
 
 namespace varnel::mesh {
@@ -114,21 +115,8 @@ std::uint64_t ObjectChunkBytes(const MeshGroup& g, std::uint32_t index) {
   return kHeader + std::strlen(name) + 1 + MeshChunkBytes(g);
 }
 
-struct ByteSink {
-  std::uint8_t* out;
-  std::size_t size = 0;
-  void U16(std::uint32_t v) {
-    out[size++] = static_cast<std::uint8_t>(v);
-    out[size++] = static_cast<std::uint8_t>(v >> 8);
-  }
-  void U32(std::uint64_t v) {
-    for (int i = 0; i < 4; ++i) out[size++] = static_cast<std::uint8_t>(v >> (8 * i));
-  }
-  void F32(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    U32(bits);
-  }
+// The 3DS records on the shared little-endian sink.
+struct ChunkSink : ByteSink {
   // A face record: three 16-bit indices and edge flags of 0.
   void FaceRecord(const Face& face) {
     U16(face[0]);
@@ -139,10 +127,6 @@ struct ByteSink {
   void Chunk(std::uint16_t id, std::uint64_t length) {
     U16(id);
     U32(length);
-  }
-  void Bytes(const char* text, std::size_t count) {
-    std::memcpy(out + size, text, count);
-    size += count;
   }
 };
 
@@ -157,7 +141,7 @@ platform::FileImage Object3dsImage(std::span<const Vec3> points, std::span<const
   if (total > std::numeric_limits<std::uint32_t>::max()) return image;
 
   image.bytes = memory.Obtain<std::uint8_t>(total);
-  ByteSink out{image.bytes.data()};
+  ChunkSink out{{image.bytes.data()}};
   out.Chunk(kChunkMain, total);
   out.Chunk(kChunkVersion, kVersionChunkBytes);
   out.U32(k3dsVersion);

@@ -9,12 +9,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
-#include "mesh/asc_reader.h"
 #include "mesh/chunk_fixture.h"
 #include "mesh/file_bytes.h"
-#include "mesh/reader_3ds.h"
+#include "mesh/object_file.h"
 #include "support/run_program.h"
 
 namespace varnel::mesh {
@@ -144,20 +142,9 @@ TEST(FileUnitPoints, UndoTheFitAndTheViewStepsAndKeepEveryValueFinite) {
   EXPECT_EQ(plain[4], (Vec3{0, FLT_MAX, -FLT_MAX}));
 }
 
-// Reads a saved file back with the system's reader for its format: the points and faces.
-using ReadBack = std::function<std::pair<std::vector<Vec3>, std::vector<Face>>(const Bytes&)>;
-
-std::pair<std::vector<Vec3>, std::vector<Face>> WithReader(const Bytes& file, ObjectScan (*count)(std::span<const std::uint8_t>),
-                                                           ObjectCounts (*read)(std::span<const std::uint8_t>, std::span<Vec3>, std::span<Face>)) {
-  const ObjectScan scan = count(file);
-  std::vector<Vec3> points(scan.counts.vertex_count + 1);
-  std::vector<Face> faces(scan.counts.face_count + 1);
-  const ObjectCounts got = read(file, points, faces);
-  points.resize(got.vertex_count);
-  faces.resize(got.face_count);
-  return {points, faces};
-}
-
+// Every saved format read back by this system's own readers: the triangles' corners are the
+// object's in its file's units (the very floats, except ASC's six fraction digits), face by face
+// in order; the formats that keep shared vertices keep the vertices and faces as they were.
 TEST(SaveObject, FilesReadBackAsTheObjectInItsFileUnits) {
   const std::vector<Vec3> file = {{-150, 20, 3}, {250, 20, 3}, {50, 320.5f, 3}, {50, 120, 203.25f}};
   const std::vector<Face> faces = {Face{{0, 2, 1}}, Face{{0, 1, 3}}, Face{{1, 2, 3}}, Face{{2, 0, 3}}};
@@ -170,25 +157,39 @@ TEST(SaveObject, FilesReadBackAsTheObjectInItsFileUnits) {
                       static_cast<float>((p.z - 103) / 200.0)});
   MeshStore m = StoreOf(memory, fitted, faces);
   m.file_units = units;
+  const Block<Vec3> saved = FileUnitPoints(m, memory);
   const std::string dir = test::MakeTempDirectory("save_object_read_back");
-  const std::vector<std::pair<const char*, ReadBack>> cases = {
-      {"tetra.asc", [](const Bytes& b) { return WithReader(b, CountAsc, ReadAsc); }},
-      {"tetra.3DS", [](const Bytes& b) { return WithReader(b, Count3ds, Read3ds); }},
+  struct Case {
+    const char* name;
+    double tolerance;   // of a corner against the saved point
+    bool keeps_shared;  // the vertices and faces read are the object's own (STL welds instead)
   };
-  for (const auto& [name, read_back] : cases) {
-    const std::string path = dir + "/" + name;
-    ASSERT_EQ(SaveObject(m, path, memory), "") << name;
-    const auto [points, read_faces] = read_back(test::ReadFileBytes(path));
-    ASSERT_EQ(points.size(), file.size()) << name;
-    for (std::size_t i = 0; i < file.size(); ++i) {
-      // ASC keeps six fraction digits; the fit's float rounding is far below that.
-      EXPECT_NEAR(points[i].x, file[i].x, 2e-4) << name << " " << i;
-      EXPECT_NEAR(points[i].y, file[i].y, 2e-4) << name << " " << i;
-      EXPECT_NEAR(points[i].z, file[i].z, 2e-4) << name << " " << i;
+  const Case cases[] = {
+      {"tetra.obj", 0, true}, {"tetra.PLY", 0, true}, {"tetra.stl", 0, false}, {"tetra.asc", 2e-4, true}, {"tetra.3DS", 0, true},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir + "/" + c.name;
+    ASSERT_EQ(SaveObject(m, path, memory), "") << c.name;
+    const Bytes bytes = test::ReadFileBytes(path);
+    const std::optional<MeshStore> read = ReadObjectMesh(bytes, ObjectKindOf(bytes, path), memory);
+    ASSERT_TRUE(read) << c.name;
+    ASSERT_EQ(read->face_count, faces.size()) << c.name;
+    ASSERT_EQ(read->vertex_count, file.size()) << c.name;
+    for (std::size_t j = 0; j < faces.size(); ++j)
+      for (int k = 0; k < 3; ++k) {
+        const Vec3 got = read->vertices[read->faces[j][k]], want = saved[faces[j][k]];
+        EXPECT_NEAR(got.x, want.x, c.tolerance) << c.name << " face " << j;
+        EXPECT_NEAR(got.y, want.y, c.tolerance) << c.name << " face " << j;
+        EXPECT_NEAR(got.z, want.z, c.tolerance) << c.name << " face " << j;
+        // And the saved points are the file's (within the fit's float rounding).
+        EXPECT_NEAR(got.x, file[faces[j][k]].x, 2e-4) << c.name;
+        EXPECT_NEAR(got.z, file[faces[j][k]].z, 2e-4) << c.name;
+      }
+    if (c.keeps_shared) {
+      for (std::size_t j = 0; j < faces.size(); ++j) EXPECT_EQ(read->faces[j], faces[j]) << c.name;
     }
-    EXPECT_EQ(read_faces, faces) << name;
   }
-  EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"tetra.3DS", "tetra.asc"}));
+  EXPECT_EQ(FolderNames(dir), (std::vector<std::string>{"tetra.3DS", "tetra.PLY", "tetra.asc", "tetra.obj", "tetra.stl"}));
 }
 
 TEST(SaveObject, FailuresSayWhyAndLeaveNoFile) {
