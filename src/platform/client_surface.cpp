@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+
+#include "platform/files.h"
 
 namespace varnel::platform {
 
@@ -84,34 +87,52 @@ void ClientSurface::WriteText(int x, int y, std::string_view text) {
   }
 }
 
-bool WritePng(const ClientSurface& surface, const std::string& path) {
-  if (surface.width() <= 0 || surface.height() <= 0) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  std::vector<png_byte> row(static_cast<std::size_t>(surface.width()) * 3);
+namespace {
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+// The PNG bytes of the picture, or nothing when libpng fails.
+std::optional<std::vector<std::uint8_t>> EncodePng(const ImageView& picture) {
+  if (picture.width <= 0 || picture.height <= 0) return std::nullopt;
+  std::vector<std::uint8_t> out;
+  std::vector<png_byte> row(static_cast<std::size_t>(picture.width) * 3);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
+    return std::nullopt;
   }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, surface.width(), surface.height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_write_fn(png, &out, AppendBytes, nullptr);
+  png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < surface.height(); ++y) {
-    for (int x = 0; x < surface.width(); ++x) {
-      const std::uint32_t p = surface.At(x, y);
-      row[3 * x + 0] = static_cast<png_byte>(p >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(p >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(p);
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint32_t* line = picture.pixels + static_cast<std::size_t>(y) * picture.row_length;
+    for (int x = 0; x < picture.width; ++x) {
+      row[3 * x + 0] = static_cast<png_byte>(line[x] >> 16);
+      row[3 * x + 1] = static_cast<png_byte>(line[x] >> 8);
+      row[3 * x + 2] = static_cast<png_byte>(line[x]);
     }
     png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  return out;
+}
+
+}  // namespace
+
+std::string WritePng(const ImageView& picture, const std::string& path) {
+  const std::optional<std::vector<std::uint8_t>> bytes = EncodePng(picture);
+  if (!bytes) return "the picture cannot be encoded";
+  return ReplaceFile(path, *bytes);
+}
+
+bool WritePng(const ClientSurface& surface, const std::string& path) {
+  return WritePng(ImageView{surface.pixels(), surface.width(), surface.height(), surface.width()}, path).empty();
 }
 
 }  // namespace varnel::platform

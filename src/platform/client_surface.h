@@ -50,7 +50,10 @@ class ClientSurface {
   std::vector<std::uint32_t> pixels_;
 };
 
-// Writes the surface as an 8-bit RGB PNG file; false when the file cannot be written.
+// Writes the picture as an 8-bit RGB PNG file, whole or not at all (see ReplaceFile). Returns the
+// empty string on success, else why it was not written.
+std::string WritePng(const ImageView& picture, const std::string& path);
+// The same for the whole surface; false when the file was not written.
 bool WritePng(const ClientSurface& surface, const std::string& path);
 
 }  // namespace varnel::platform

@@ -69,33 +69,41 @@ std::optional<std::string> RunAndRead(const std::vector<std::string>& args, bool
 
 }  // namespace
 
-std::vector<std::string> ZenityArguments(std::span<const FileFilter> filters, std::string_view initial) {
-  std::vector<std::string> args = {"zenity", "--file-selection", "--title=Open"};
+std::vector<std::string> ZenityArguments(std::span<const FileFilter> filters, std::string_view initial,
+                                         DialogPurpose purpose) {
+  const bool save = purpose == DialogPurpose::Save;
+  std::vector<std::string> args = {"zenity", "--file-selection", save ? "--title=Save" : "--title=Open"};
   if (!initial.empty()) args.push_back("--filename=" + std::string(initial));
   for (const FileFilter& f : filters) {
     const std::string patterns = f.pattern == "*.*" ? std::string("*") : BothCases(f.pattern);
     args.push_back("--file-filter=" + std::string(f.description) + " | " + patterns);
   }
+  if (save) {
+    args.push_back("--save");
+    args.push_back("--confirm-overwrite");
+  }
   return args;
 }
 
-std::vector<std::string> KdialogArguments(std::span<const FileFilter> filters, std::string_view initial) {
+std::vector<std::string> KdialogArguments(std::span<const FileFilter> filters, std::string_view initial,
+                                          DialogPurpose purpose) {
   std::string filter_text;
   for (const FileFilter& f : filters) {
     if (!filter_text.empty()) filter_text += "\n";
     const std::string patterns = f.pattern == "*.*" ? std::string("*") : BothCases(f.pattern);
     filter_text += patterns + "|" + std::string(f.description);
   }
-  return {"kdialog", "--getopenfilename", initial.empty() ? std::string(".") : std::string(initial), filter_text};
+  return {"kdialog", purpose == DialogPurpose::Save ? "--getsavefilename" : "--getopenfilename",
+          initial.empty() ? std::string(".") : std::string(initial), filter_text};
 }
 
 std::optional<std::string> RunFileDialog(std::span<const FileFilter> filters, std::string_view initial,
-                                         bool& dialog_missing) {
+                                         bool& dialog_missing, DialogPurpose purpose) {
   dialog_missing = false;
   bool started = false;
-  std::optional<std::string> path = RunAndRead(ZenityArguments(filters, initial), started);
+  std::optional<std::string> path = RunAndRead(ZenityArguments(filters, initial, purpose), started);
   if (started) return path;
-  path = RunAndRead(KdialogArguments(filters, initial), started);
+  path = RunAndRead(KdialogArguments(filters, initial, purpose), started);
   if (started) return path;
   dialog_missing = true;
   return std::nullopt;

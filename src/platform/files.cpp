@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace varnel::platform {
 
@@ -80,6 +81,19 @@ std::string ReplaceFile(const std::string& path, std::span<const std::uint8_t> b
   if (error == 0) return {};
   ::unlink(temporary.c_str());
   return std::strerror(error);
+}
+
+std::string PrepareWritableFolder(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (error) return error.message();
+  if (!std::filesystem::is_directory(path, error)) return "Not a directory";
+  const std::string probe = path + "/.varnel-probe-" + std::to_string(::getpid());
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
 }
 
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {

@@ -29,6 +29,10 @@ std::optional<FileImage> ReadWholeFile(Memory& memory, const std::string& path,
 // ("Permission denied", "No such file or directory", "Is a directory", "No space left on
 // device"); nothing is left behind on failure.
 std::string ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// Makes the folder, and the folders above it that are missing, and checks that a file can be
+// created in it (by creating and removing one). Returns the empty string when it can, else why
+// not ("Not a directory", "Permission denied", "Read-only file system").
+std::string PrepareWritableFolder(const std::string& path);
 // ReplaceFile, true on success.
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 

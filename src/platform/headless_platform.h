@@ -54,7 +54,8 @@ class HeadlessPlatform final : public Platform {
   [[noreturn]] void ExitProcess(int code) override;
 
  protected:
-  std::optional<std::string> RunOpenDialog(std::span<const FileFilter>, std::string_view, bool& dialog_missing) override {
+  std::optional<std::string> RunDialog(DialogPurpose, std::span<const FileFilter>, std::string_view,
+                                       bool& dialog_missing) override {
     // There is nobody to ask: the request is cancelled.
     dialog_missing = no_dialog_program_;
     return std::nullopt;

@@ -51,6 +51,9 @@ struct FileFilter {
   std::string_view pattern;
 };
 
+// What a file dialog asks for: an existing file to read, or a file to write.
+enum class DialogPurpose : std::uint8_t { Open, Save };
+
 // Raised by a desktop backend that cannot open its window (no display, no window system).
 struct NoWindow : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -121,12 +124,13 @@ class Platform {
   // message box and the request is cancelled.
   std::optional<std::string> AskOpenFile(std::span<const FileFilter> filters, std::string_view initial,
                                          std::string_view no_dialog_text) {
-    std::optional<std::string> answer;
-    if (TakeFileAnswer(answer)) return answer;
-    bool dialog_missing = false;
-    answer = RunOpenDialog(filters, initial, dialog_missing);
-    if (dialog_missing) ShowError(no_dialog_text);
-    return answer;
+    return Ask(DialogPurpose::Open, filters, initial, no_dialog_text);
+  }
+  // The same for a file to write (the desktop's save dialog, which asks before replacing a file);
+  // `initial` is the name it proposes. Queued answers serve both kinds of request.
+  std::optional<std::string> AskSaveFile(std::span<const FileFilter> filters, std::string_view initial,
+                                         std::string_view no_dialog_text) {
+    return Ask(DialogPurpose::Save, filters, initial, no_dialog_text);
   }
   // Answers the next open-file requests in order, before any dialog is shown: a path, or
   // nothing for a cancelled request (scripts use this).
@@ -144,10 +148,10 @@ class Platform {
   // Messages waiting for the main loop, oldest first.
   std::deque<Message> queue_;
 
-  // The backend's dialog: the chosen path, or nothing when cancelled; dialog_missing set when it
-  // has no dialog program to run.
-  virtual std::optional<std::string> RunOpenDialog(std::span<const FileFilter> filters, std::string_view initial,
-                                                   bool& dialog_missing) = 0;
+  // The backend's dialog for the purpose: the chosen path, or nothing when cancelled;
+  // dialog_missing set when it has no dialog program to run.
+  virtual std::optional<std::string> RunDialog(DialogPurpose purpose, std::span<const FileFilter> filters,
+                                               std::string_view initial, bool& dialog_missing) = 0;
 
   // Takes the next queued answer, if any.
   bool TakeFileAnswer(std::optional<std::string>& answer) {
@@ -158,6 +162,16 @@ class Platform {
   }
 
  private:
+  std::optional<std::string> Ask(DialogPurpose purpose, std::span<const FileFilter> filters, std::string_view initial,
+                                 std::string_view no_dialog_text) {
+    std::optional<std::string> answer;
+    if (TakeFileAnswer(answer)) return answer;
+    bool dialog_missing = false;
+    answer = RunDialog(purpose, filters, initial, dialog_missing);
+    if (dialog_missing) ShowError(no_dialog_text);
+    return answer;
+  }
+
   std::deque<std::optional<std::string>> answers_;
 };
 

@@ -234,9 +234,9 @@ void SdlPlatform::ShowError(std::string_view text) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "", message.c_str(), window_);
 }
 
-std::optional<std::string> SdlPlatform::RunOpenDialog(std::span<const FileFilter> filters, std::string_view initial,
-                                                      bool& dialog_missing) {
-  return RunFileDialog(filters, initial, dialog_missing);
+std::optional<std::string> SdlPlatform::RunDialog(DialogPurpose purpose, std::span<const FileFilter> filters,
+                                                  std::string_view initial, bool& dialog_missing) {
+  return RunFileDialog(filters, initial, dialog_missing, purpose);
 }
 
 void SdlPlatform::Sleep(int milliseconds) { SDL_Delay(static_cast<Uint32>(milliseconds)); }

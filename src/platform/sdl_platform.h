@@ -38,8 +38,8 @@ class SdlPlatform final : public Platform {
   [[noreturn]] void ExitProcess(int code) override;
 
  protected:
-  std::optional<std::string> RunOpenDialog(std::span<const FileFilter> filters, std::string_view initial,
-                                           bool& dialog_missing) override;
+  std::optional<std::string> RunDialog(DialogPurpose purpose, std::span<const FileFilter> filters,
+                                       std::string_view initial, bool& dialog_missing) override;
 
  private:
   void Translate(const SDL_Event& event);
@@ -58,9 +58,12 @@ std::uint8_t ModifiersFromSdl(std::uint16_t sdl_mod);
 // Runs zenity, then kdialog, as a child process with an argument vector (never a shell) and
 // returns the chosen path. Sets dialog_missing when neither program could be started.
 std::optional<std::string> RunFileDialog(std::span<const FileFilter> filters, std::string_view initial,
-                                         bool& dialog_missing);
-// The arguments the dialog programs get, for tests: both letter cases of every pattern.
-std::vector<std::string> ZenityArguments(std::span<const FileFilter> filters, std::string_view initial);
-std::vector<std::string> KdialogArguments(std::span<const FileFilter> filters, std::string_view initial);
+                                         bool& dialog_missing, DialogPurpose purpose = DialogPurpose::Open);
+// The arguments the dialog programs get, for tests: both letter cases of every pattern; the save
+// dialog (zenity --save, kdialog --getsavefilename) asks before it replaces a file.
+std::vector<std::string> ZenityArguments(std::span<const FileFilter> filters, std::string_view initial,
+                                         DialogPurpose purpose = DialogPurpose::Open);
+std::vector<std::string> KdialogArguments(std::span<const FileFilter> filters, std::string_view initial,
+                                          DialogPurpose purpose = DialogPurpose::Open);
 
 }  // namespace varnel::platform

@@ -98,8 +98,33 @@ struct Workers::Pool {
     int processor;
   };
 
+  // Runs the jobs with at most `cap` of them at once (0: no cap) and returns when all have
+  // finished; rethrows the first error.
+  void Run(const Job* jobs, std::size_t count, std::uint32_t cap) {
+    if (cap == 0 || count <= cap) {
+      RunAtOnce(jobs, count);
+      return;
+    }
+    // Lane l runs jobs l, l + cap, l + 2 cap ... one after the other, on the thread of job l; a
+    // job's error does not stop the lane's others, as it stops no other worker.
+    const WorkerRoutine lane = [&](std::uint32_t l) {
+      std::exception_ptr lane_error;
+      for (std::size_t i = l; i < count; i += cap) {
+        try {
+          (*jobs[i].routine)(jobs[i].parameter);
+        } catch (...) {
+          if (!lane_error) lane_error = std::current_exception();
+        }
+      }
+      if (lane_error) std::rethrow_exception(lane_error);
+    };
+    std::array<Job, kSlotCount> lanes;
+    for (std::uint32_t l = 0; l < cap; ++l) lanes[l] = {jobs[l].slot, &lane, l, jobs[l].processor};
+    RunAtOnce(lanes.data(), cap);
+  }
+
   // Runs every job at once and returns when all have finished; rethrows the first error.
-  void Run(const Job* jobs, std::size_t count) {
+  void RunAtOnce(const Job* jobs, std::size_t count) {
     std::array<bool, kSlotCount> threaded{};
     int started = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -145,6 +170,10 @@ struct Workers::Pool {
 
 Workers::Workers() : pool_(nullptr) {}
 
+void Workers::SetThreadCap(std::optional<std::uint32_t> cap) { cap_ = cap ? std::max<std::uint32_t>(*cap, 1) : 0; }
+
+std::uint32_t Workers::Threads() const { return cap_ != 0 ? cap_ : ProcessorCount(); }
+
 Workers::~Workers() { delete pool_; }
 
 void Workers::FanOut(const WorkerRoutine& routine, std::uint32_t mode_bits) {
@@ -156,7 +185,7 @@ void Workers::FanOut(const WorkerRoutine& routine, std::uint32_t mode_bits) {
   std::array<Pool::Job, kFanOutWorkers> jobs;
   for (int i = 0; i < kFanOutWorkers; ++i)
     jobs[static_cast<std::size_t>(i)] = {i, &routine, static_cast<std::uint32_t>(i) | mode_bits, kNotPinned};
-  pool_->Run(jobs.data(), jobs.size());
+  pool_->Run(jobs.data(), jobs.size(), cap_);
 }
 
 void Workers::Pair(const PairWorker& a, const PairWorker& b) {
@@ -172,7 +201,7 @@ void Workers::Pair(const PairWorker& a, const PairWorker& b) {
   };
   const std::array<Pool::Job, 2> jobs = {
       {{slot_for(a, 0), &a.routine, a.parameter, a.processor}, {slot_for(b, 1), &b.routine, b.parameter, b.processor}}};
-  pool_->Run(jobs.data(), jobs.size());
+  pool_->Run(jobs.data(), jobs.size(), cap_);
 }
 
 void Workers::Spread(const WorkerRoutine& routine, std::uint32_t count) {
@@ -191,7 +220,7 @@ void Workers::Spread(const WorkerRoutine& routine, std::uint32_t count) {
     const int slot = i == 0 ? kCaller : k <= kFanOutWorkers ? k - 1 : kFirstSpreadSlot + k - 1 - kFanOutWorkers;
     jobs[i] = {slot, &routine, i, kNotPinned};
   }
-  pool_->Run(jobs.data(), count);
+  pool_->Run(jobs.data(), count, cap_);
 }
 
 BackgroundJob::~BackgroundJob() {

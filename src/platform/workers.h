@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace varnel::platform {
@@ -54,6 +55,15 @@ class Workers {
   // The thread pair: runs a and b at the same time and returns when both have finished; same
   // rules as FanOut for nesting and exceptions.
   void Pair(const PairWorker& a, const PairWorker& b);
+  // Caps the threads that run workers at once (--threads): with a cap below a call's worker
+  // count, the workers share that many threads, each taking its workers in turn (the results are
+  // the same: workers write disjoint outputs). Nothing (the default) runs every worker on a thread
+  // of its own, as the calls describe. Set before the first call, from the main thread.
+  void SetThreadCap(std::optional<std::uint32_t> cap);
+  // The workers a pass that spreads over every processor asks for: the cap when set, else the
+  // processors of the process's affinity mask. The one source of the system's processor count.
+  std::uint32_t Threads() const;
+
   // The fan-out over `count` workers (1 .. kMaxSpreadWorkers; other counts are held to that
   // range), with parameters 0 .. count - 1, for the passes that use every processor: worker 0
   // is the calling thread, the others three of the fan-out's threads and more of their own.
@@ -63,6 +73,7 @@ class Workers {
  private:
   struct Pool;
   Pool* pool_;
+  std::uint32_t cap_ = 0;  // 0: no cap
 };
 
 // A job beside the calling thread, for start-up work that shares nothing with what the caller

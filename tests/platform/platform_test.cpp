@@ -36,6 +36,26 @@ TEST(FileDialog, PatternsInBothLetterCasesAndNoShell) {
   EXPECT_EQ(kdialog[3], "*.3ds *.3DS|3ds objects (*.3ds)\n*.asc *.ASC|asc objects (*.asc)\n*|All files (*.*)");
 }
 
+// The save dialog: the same filters, in save mode, asking before it replaces a file.
+TEST(FileDialog, TheSaveDialogsArguments) {
+  const std::vector<std::string> zenity = ZenityArguments(kFilters, "/out/torus.obj", DialogPurpose::Save);
+  const std::vector<std::string> expected = {"zenity",
+                                             "--file-selection",
+                                             "--title=Save",
+                                             "--filename=/out/torus.obj",
+                                             "--file-filter=3ds objects (*.3ds) | *.3ds *.3DS",
+                                             "--file-filter=asc objects (*.asc) | *.asc *.ASC",
+                                             "--file-filter=All files (*.*) | *",
+                                             "--save",
+                                             "--confirm-overwrite"};
+  EXPECT_EQ(zenity, expected);
+  const std::vector<std::string> kdialog = KdialogArguments(kFilters, "/out/torus.obj", DialogPurpose::Save);
+  ASSERT_EQ(kdialog.size(), 4u);
+  EXPECT_EQ(kdialog[1], "--getsavefilename");
+  EXPECT_EQ(kdialog[2], "/out/torus.obj");
+  EXPECT_EQ(KdialogArguments(kFilters, "", DialogPurpose::Open)[1], "--getopenfilename");
+}
+
 TEST(FileDialog, NoDialogProgramIsReportedNotGuessed) {
   const char* old_path = std::getenv("PATH");
   const std::string saved = old_path ? old_path : "";

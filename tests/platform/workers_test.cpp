@@ -2,6 +2,8 @@
 
 #include "platform/workers.h"
 
+#include "platform/cpu.h"
+
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -151,6 +153,43 @@ TEST(Workers, SpreadRunsEachWorkerOnceAtOnce) {
   runs = 0;
   workers.FanOut([&](std::uint32_t) { ++runs; }, 0);
   EXPECT_EQ(runs.load(), 4);
+}
+
+// With a cap, every worker still runs once, but never more of them at once than the cap: each
+// worker waits a while for more to join it, so that a call that broke the cap would be seen.
+TEST(Workers, ACapLimitsTheWorkersRunningAtOnce) {
+  for (const std::uint32_t cap : {1u, 2u, 3u, 5u}) {
+    Workers workers;
+    workers.SetThreadCap(cap);
+    EXPECT_EQ(workers.Threads(), cap);
+    std::atomic<std::uint32_t> running{0}, most{0};
+    std::vector<std::atomic<int>> runs(kMaxSpreadWorkers);
+    const WorkerRoutine worker = [&](std::uint32_t p) {
+      ++runs[p & 0xFFu];
+      const std::uint32_t now = ++running;
+      for (std::uint32_t seen = most.load(); seen < now && !most.compare_exchange_weak(seen, now);) {
+      }
+      for (int spin = 0; spin < 20000 && running.load() <= cap; ++spin) std::this_thread::yield();
+      --running;
+    };
+    const auto check = [&](const char* call, std::uint32_t count) {
+      for (std::uint32_t p = 0; p < count; ++p) EXPECT_EQ(runs[p].exchange(0), 1) << call << " cap " << cap << " " << p;
+      EXPECT_LE(most.exchange(0), cap) << call << " cap " << cap;
+    };
+    workers.FanOut(worker, 0);
+    check("fan-out", 4);
+    workers.Pair({worker, 0, kNotPinned}, {worker, 1, 0});
+    check("pair", 2);
+    workers.Spread(worker, kMaxSpreadWorkers);
+    check("spread", kMaxSpreadWorkers);
+    // An error in one worker leaves the others of its thread running, and reaches the caller.
+    std::atomic<int> ran{0};
+    EXPECT_THROW(workers.Spread([&](std::uint32_t p) { ++ran; if (p == 0) throw std::runtime_error("0"); }, 9),
+                 std::runtime_error);
+    EXPECT_EQ(ran.load(), 9) << cap;
+  }
+  // Without a cap, the count is the processors the process may use.
+  EXPECT_EQ(Workers().Threads(), ProcessorCount());
 }
 
 }  // namespace
