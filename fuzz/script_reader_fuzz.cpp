@@ -34,9 +34,10 @@ inline std::string ScriptLineText(const app::ScriptLine& line) {
     case K::Frames: return "frames " + std::to_string(line.a);
     case K::Open: return "open " + line.text;
     case K::Screenshot: return "screenshot " + line.text;
+    case K::Save: return "save " + line.text;
     case K::Size: return "size " + xy;
     case K::Cancel: return "cancel";
-    case K::Stats: return "stats";
+    case K::Stats: return line.a == 1 ? "stats json" : "stats";
     case K::Quit: return "quit";
     case K::Undo: return "undo";
     case K::Redo: return "redo";

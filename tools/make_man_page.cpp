@@ -1,5 +1,5 @@
 // Writes the manual page varnel.1 from the README, so that the two never disagree: the synopsis
-// is the code block under "## Command line", the options its table, the script lines the table
+// is the code block under "## Command line" (a line per form), the options its table, the script lines the table
 // under "### Scripts", the exit status the paragraph that starts "The exit status", and the
 // description the README's first paragraph after its opening code block.
 // usage: make_man_page README.md OUTPUT VERSION
@@ -110,7 +110,9 @@ bool Write(const std::vector<std::string>& lines, const std::string& version, st
   const std::size_t command_line = FindLine(lines, "## Command line");
   const std::size_t synopsis_at = FindLine(lines, "```", command_line) + 1;
   if (command_line >= lines.size() || synopsis_at >= lines.size()) return Fail("\"## Command line\" with a code block");
-  const std::string synopsis = lines[synopsis_at];
+  std::vector<std::string> synopsis;
+  for (std::size_t i = synopsis_at; i < lines.size() && lines[i].rfind("```", 0) != 0; ++i) synopsis.push_back(lines[i]);
+  if (synopsis.empty()) return Fail("\"## Command line\" with a code block");
   const auto options = Table(lines, synopsis_at);
   if (options.empty()) return Fail("table of arguments");
 
@@ -124,8 +126,10 @@ bool Write(const std::vector<std::string>& lines, const std::string& version, st
   out << ".\\\" Generated from README.md by make_man_page; edit the README instead.\n"
       << ".TH VARNEL 1 \"\" \"Varnel " << version << "\" \"User Commands\"\n"
       << ".SH NAME\nvarnel \\- interactive software 3D renderer and mesh workbench\n"
-      << ".SH SYNOPSIS\n.B varnel\n" << Roff(synopsis.substr(synopsis.find(' ') + 1)) << "\n"
-      << ".SH DESCRIPTION\n" << Roff(description) << "\n"
+      << ".SH SYNOPSIS\n";
+  for (std::size_t i = 0; i < synopsis.size(); ++i)
+    out << (i > 0 ? ".br\n" : "") << ".B varnel\n" << Roff(synopsis[i].substr(synopsis[i].find(' ') + 1)) << "\n";
+  out << ".SH DESCRIPTION\n" << Roff(description) << "\n"
       << ".SH OPTIONS\n";
   for (const auto& row : options) {
     if (row.size() < 2) continue;
@@ -140,7 +144,8 @@ bool Write(const std::vector<std::string>& lines, const std::string& version, st
   }
   out << ".SH EXIT STATUS\n" << Roff(Paragraph(lines, status)) << "\n"
       << ".SH FILES\n\"save obj.\" (F8) writes \\fBobject.asc\\fR, \\fBobject.3ds\\fR and \\fBchunks.bin\\fR "
-         "into the working directory.\n";
+         "into the output folder (\\fB\\-\\-out\\fR, by default the working directory), where the Ctrl+S "
+         "screenshots and the relative paths of the script lines \\fBscreenshot\\fR and \\fBsave\\fR go too.\n";
   return true;
 }
 

@@ -18,17 +18,41 @@ std::optional<long> ParseNumber(const std::string& s) {
   return v;
 }
 
+// The combinations that make no sense, named.
+std::string Conflict(const CommandLine& line) {
+  if (line.thumbnail_size) {
+    if (line.object_files.size() != 2) return "--thumbnail takes SIZE INPUT OUTPUT.png";
+    if (line.script || line.json || line.out != "." || line.size || line.seed)
+      return "--thumbnail takes no --script, --json, --out, --size or --seed";
+    return {};
+  }
+  if (line.object_files.size() > 1 && !line.headless)
+    return "several object files are a batch run, which needs --headless";
+  if (line.json && !line.headless) return "--json is for batch runs, which need --headless";
+  if (line.json && line.object_files.empty()) return "--json needs the object files to run";
+  return {};
+}
+
 }  // namespace
 
 const char* UsageText() {
-  return "usage: varnel [--headless] [--size WxH] [--seed N] [--script FILE] [OBJECT_FILE]\n"
-         "  --headless     run without a window (scripts, tests, batch runs)\n"
-         "  --size WxH     the screen size to lay the window out for (headless default 1920x1080)\n"
-         "  --seed N       seed the random generator with N (0..65535) instead of the time stamp\n"
-         "  --script FILE  feed the main loop from FILE after start-up\n"
-         "  OBJECT_FILE    a .3ds or .asc object read at start-up instead of asking with a dialog\n"
-         "  --help         show this text\n"
-         "  --version      show the version\n";
+  return "usage: varnel [--headless] [--size WxH] [--seed N] [--script FILE] [--out DIR] [--json] [--threads N]\n"
+         "              [OBJECT_FILE...]\n"
+         "       varnel [--threads N] --thumbnail SIZE INPUT OUTPUT.png\n"
+         "  --headless        run without a window (scripts, tests, batch runs)\n"
+         "  --size WxH        the screen size to lay the window out for (headless default 1920x1080)\n"
+         "  --seed N          seed the random generator with N (0..65535) instead of the time stamp\n"
+         "  --script FILE     feed the main loop from FILE after start-up\n"
+         "  --out DIR         the folder for everything written (default: the working directory)\n"
+         "  --json            one JSON line per object file on standard output (a batch run)\n"
+         "  --threads N       at most N worker threads (default: the processors the process may use)\n"
+         "  --thumbnail SIZE INPUT OUTPUT.png\n"
+         "                    draw INPUT fitted and lit into a SIZE x SIZE PNG, and end\n"
+         "  OBJECT_FILE       an object file read at start-up instead of asking with a dialog;\n"
+         "                    with several (--headless), the script runs once per file, each from\n"
+         "                    a fresh start, its outputs in DIR/<file name>/\n"
+         "  --help            show this text\n"
+         "  --version         show the version\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -48,6 +72,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       line.version = true;
     } else if (a == "--headless") {
       line.headless = true;
+    } else if (a == "--json") {
+      line.json = true;
     } else if (a == "--size") {
       auto v = value("--size");
       if (!v) return std::nullopt;
@@ -77,15 +103,47 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       auto v = value("--script");
       if (!v) return std::nullopt;
       line.script = *v;
+    } else if (a == "--out") {
+      auto v = value("--out");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--out needs a folder";
+        return std::nullopt;
+      }
+      line.out = *v;
+    } else if (a == "--threads") {
+      auto v = value("--threads");
+      if (!v) return std::nullopt;
+      auto n = ParseNumber(*v);
+      if (!n || *n < 1 || *n > static_cast<long>(kMaxThreads)) {
+        error = "bad --threads '" + *v + "' (expected 1.." + std::to_string(kMaxThreads) + ")";
+        return std::nullopt;
+      }
+      line.threads = static_cast<std::uint32_t>(*n);
+    } else if (a == "--thumbnail") {
+      auto v = value("--thumbnail");
+      if (!v) return std::nullopt;
+      auto n = ParseNumber(*v);
+      if (!n || *n < 1 || *n > kMaxThumbnailSize) {
+        error = "bad --thumbnail size '" + *v + "' (expected 1.." + std::to_string(kMaxThumbnailSize) + ")";
+        return std::nullopt;
+      }
+      line.thumbnail_size = static_cast<int>(*n);
     } else if (a.size() > 1 && a[0] == '-') {
       error = "unknown option '" + a + "'";
       return std::nullopt;
-    } else if (line.object_file) {
-      error = "more than one object file ('" + *line.object_file + "' and '" + a + "')";
-      return std::nullopt;
     } else {
-      line.object_file = a;
+      line.object_files.push_back(a);
     }
+  }
+  if (line.help || line.version) return line;
+  if (std::string conflict = Conflict(line); !conflict.empty()) {
+    error = conflict;
+    return std::nullopt;
+  }
+  if (line.thumbnail_size) {
+    line.thumbnail_output = line.object_files.back();
+    line.object_files.pop_back();
   }
   return line;
 }

@@ -3,7 +3,6 @@
 #include "app/commands.h"
 
 #include <array>
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include "app/options.h"
 #include "app/panel_view.h"
 #include "app/repair_commands.h"
+#include "app/save_commands.h"
 #include "app/spatial_commands.h"
 #include "app/statistics.h"
 #include "app/system.h"
@@ -20,7 +20,6 @@
 #include "app/undo.h"
 #include "math/vector_ops.h"
 #include "mesh/mesh_arrays.h"
-#include "mesh/object_writers.h"
 #include "meshops/chunks.h"
 #include "meshops/cleanup.h"
 #include "procedural/lights.h"
@@ -62,26 +61,6 @@ void Texture(System& s) {
   }
   procedural::BuildBumpMap(s.images, s.rng, Option<procedural::BumpSource>(s.panel));
   procedural::ComputeLightPositions(s.lights);
-}
-
-// The progress strip says which files were written and where, and which could not be.
-void SaveObj(System& s) {
-  const std::pair<const char*, mesh::WriteResult> results[] = {
-      {mesh::kAscObjectFileName, mesh::WriteAscObject(s.mesh, s.memory)},
-      {mesh::k3dsObjectFileName, mesh::Write3dsObject(s.mesh, s.memory)},
-      {mesh::kChunkFileName, mesh::WriteChunkFile(s.mesh)},
-  };
-  std::string written, failed;
-  for (const auto& [name, result] : results) {
-    std::string& list = result == mesh::WriteResult::Written ? written : failed;
-    if (result != mesh::WriteResult::NothingToWrite) list += (list.empty() ? "" : ", ") + std::string(name);
-  }
-  std::error_code error;
-  const std::string directory = std::filesystem::current_path(error).string();
-  if (failed.empty())
-    s.progress.Notice("Saved " + written + " in " + directory);
-  else
-    s.progress.Notice("Not saved: " + failed + (written.empty() ? "" : "; saved " + written) + " in " + directory);
 }
 
 void CurObject(System& s) { BuildCurrentObject(s); }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/commands.h"
+#include "app/exit_codes.h"
 #include "app/file_requests.h"
 #include "app/options.h"
 #include "app/panel_view.h"
@@ -40,8 +41,6 @@ constexpr std::array<platform::FileFilter, 9> kObjectFilters = {{
     {"glb objects (*.glb)", "*.glb"},
     {"All files (*.*)", "*.*"},
 }};
-
-constexpr int kReadErrorExitCode = 1;
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -169,7 +168,7 @@ void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& p
     // The box keeps its one text; standard error also names the file and the reason.
     std::fprintf(stderr, "varnel: cannot read the object file %s: %s\n", chosen->c_str(), file.reason.c_str());
     system.platform.ShowError(mesh::kObjectReadError);
-    ShutDown(system, kReadErrorExitCode);
+    ShutDown(system, kExitReadError);
   }
   KeepObjectFile(system, file);
   system.platform.RequestRepaint();

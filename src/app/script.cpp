@@ -8,9 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/exit_codes.h"
 #include "app/frame_cycle.h"
+#include "app/save_commands.h"
 #include "app/startup.h"
 #include "app/statistics.h"
+#include "app/statistics_json.h"
 #include "app/system.h"
 #include "platform/client_surface.h"
 #include "platform/key_codes.h"
@@ -133,10 +136,13 @@ ParsedLine ParseScriptLine(const std::string& raw, int number) {
     if (!n || *n < 0) return bad("expected a frame count");
     line.kind = Kind::Frames;
     line.a = *n;
-  } else if (word == "open" || word == "screenshot") {
+  } else if (word == "open" || word == "screenshot" || word == "save") {
     if (rest.empty()) return bad("expected a path");
-    line.kind = word == "open" ? Kind::Open : Kind::Screenshot;
+    line.kind = word == "open" ? Kind::Open : word == "save" ? Kind::Save : Kind::Screenshot;
     line.text = rest;
+  } else if (word == "stats" && rest == "json") {
+    line.kind = Kind::Stats;
+    line.a = 1;
   } else if (word == "size") {
     if (!two_ints(Kind::Size) || line.a <= 0 || line.b <= 0 || line.a > 32767 || line.b > 32767)
       return bad("expected a width and a height");
@@ -194,7 +200,7 @@ std::optional<Script> Script::Load(const std::string& path, std::string& error) 
 
 void Script::Fail(System& system, const ScriptLine& line, const std::string& why) {
   std::fprintf(stderr, "varnel: script line %d: %s\n", line.number, why.c_str());
-  ShutDown(system, 2);
+  ShutDown(system, kExitBadInput);
 }
 
 bool Script::Run(System& system, const ScriptLine& line) {
@@ -266,11 +272,24 @@ bool Script::Run(System& system, const ScriptLine& line) {
     case Kind::Cancel:
       platform.QueueFileAnswer(line.kind == Kind::Open ? std::optional<std::string>(line.text) : std::nullopt);
       return false;
-    case Kind::Screenshot:
-      if (!platform::WritePng(platform.Surface(), line.text))
-        Fail(system, line, "cannot write the screenshot " + line.text);
+    case Kind::Screenshot: {
+      // A relative path goes into the output folder.
+      const std::string path = OutputPath(system.output, line.text);
+      if (!platform::WritePng(platform.Surface(), path)) Fail(system, line, "cannot write the screenshot " + path);
+      RecordWritten(system.output, path);
       return false;
+    }
+    case Kind::Save: {
+      const std::string why = SaveObjectTo(system, line.text);
+      if (!why.empty()) Fail(system, line, "cannot save " + OutputPath(system.output, line.text) + ": " + why);
+      return false;
+    }
     case Kind::Stats: {
+      if (line.a == 1) {
+        std::printf("%s\n", StatisticsJson(system).c_str());
+        std::fflush(stdout);
+        return false;
+      }
       const std::vector<StatisticsText> block = StatisticsBlock(system);
       for (std::size_t i = 0; i + 1 < block.size(); i += 2)
         std::printf("%s %s\n", block[i].text.c_str(), block[i + 1].text.c_str());

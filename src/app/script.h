@@ -1,5 +1,5 @@
 // Scripts: one command per line fed to the main loop after start-up (messages, file-dialog
-// answers, frames without messages, screenshots, statistics and button states).
+// answers, frames without messages, screenshots, saves, statistics and button states).
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,11 @@ struct System;
 struct ScriptLine {
   enum class Kind : std::uint8_t {
     Key, Press, Click, RightClick, Down, Move, Up, RightDown, RightUp, Frames, Open, Cancel, Size,
-    Screenshot, Stats, State, Quit, Undo, Redo, Drop,
+    Screenshot, Stats, State, Quit, Undo, Redo, Drop, Save,
   };
   int number = 0;  // line number in the file, from 1
   Kind kind = Kind::Quit;
-  std::int32_t a = 0, b = 0;  // key code and modifiers, coordinates, sizes or a frame count
+  std::int32_t a = 0, b = 0;  // key code and modifiers, coordinates, sizes, a frame count; Stats: 1 for JSON
   std::string text;           // a label or a path (for Drop, b holds the modifier keys)
 };
 
@@ -47,7 +47,7 @@ class Script {
 
   // Called once per main-loop pass: while no message waits, runs lines until one queues a
   // message or asks for frames without messages. A line that cannot be carried out (no such
-  // button, a screenshot that cannot be written) ends the process with status 2.
+  // button, a screenshot or a save that cannot be written) ends the process with status 2.
   void Feed(System& system);
 
  private:

@@ -46,7 +46,9 @@ void StartUp(System& system, const StartOptions& options) {
   system.has_sse42 = platform::HasSse42();
   if (!system.has_sse42) system.panel[Button::DrModel].state_count = 14;
   system.rng.state = options.seed ? *options.seed : static_cast<std::uint16_t>(platform.TimeStamp());
-  system.layout.processor_count = platform::ProcessorCount();
+  system.workers.SetThreadCap(options.threads);
+  system.layout.processor_count = system.workers.Threads();
+  system.output.directory = options.output_directory;
 
   const platform::ScreenSize screen = platform.Screen();
   system.layout.screen_width = screen.width;

@@ -13,6 +13,8 @@ class Script;
 struct StartOptions {
   std::optional<std::uint16_t> seed;        // Rng16's seed instead of the time stamp
   std::optional<std::string> object_file;   // read instead of asking with the dialog
+  std::optional<std::uint32_t> threads{};   // the worker threads' cap; default: the processors
+  std::string output_directory = ".";       // made and checked before start-up (--out)
 };
 
 inline constexpr char kWindowTitle[] = "Ordo Lucis Et Umbra";

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/exit_codes.h"
 #include "app/handle_canvas.h"
 #include "app/startup.h"
 #include "app/system.h"
@@ -19,32 +20,42 @@ namespace {
 
 constexpr int kStatisticsTop = kPanelButtonRows;
 constexpr int kStatisticsRows = kHandleCanvasTop - kStatisticsTop;
-constexpr int kFatalExitCode = 3;
 
 }  // namespace
 
-std::vector<StatisticsText> StatisticsBlock(const System& system) {
+StatisticsFigures FiguresOf(const System& system) {
   const MeshStore& mesh = system.mesh;
+  StatisticsFigures f;
+  f.unique_edges = mesh.edge_count;
+  f.faces = mesh.face_count;
+  f.vertices = mesh.vertex_count;
+  if (mesh.collided_edge_marks) f.collided_edges = mesh.collided_edge_count;
+  if (mesh.chunk_ids && mesh.chunk_count != 0) f.chunks = mesh.chunk_count;
+  if (mesh.inside_vertex_marks) f.inside_vertices = mesh.inside_vertex_count;
+  if (system.edit.selected_chunk != -1) f.selected_chunk = static_cast<std::uint32_t>(system.edit.selected_chunk);
+  return f;
+}
+
+std::vector<StatisticsText> StatisticsBlock(const System& system) {
+  const StatisticsFigures f = FiguresOf(system);
   std::vector<StatisticsText> block = {
-      {5, 2, "Unique edges:"}, {5, 19, std::to_string(mesh.edge_count)},
-      {5, 36, "Faces:"},       {5, 53, std::to_string(mesh.face_count)},
-      {5, 70, "Vertices:"},    {5, 87, std::to_string(mesh.vertex_count)},
+      {5, 2, "Unique edges:"}, {5, 19, std::to_string(f.unique_edges)},
+      {5, 36, "Faces:"},       {5, 53, std::to_string(f.faces)},
+      {5, 70, "Vertices:"},    {5, 87, std::to_string(f.vertices)},
   };
-  if (mesh.collided_edge_marks) {
-    block.push_back({5, 104, "Collided edges:"});
-    block.push_back({5, 121, std::to_string(mesh.collided_edge_count)});
-  }
-  if (mesh.chunk_ids && mesh.chunk_count != 0) {
-    block.push_back({200, 0, "Separate chunks number:"});
-    block.push_back({200, 18, std::to_string(mesh.chunk_count)});
-  }
-  if (mesh.inside_vertex_marks) {
-    block.push_back({200, 34, "Inside vertices number:"});
-    block.push_back({200, 51, std::to_string(mesh.inside_vertex_count)});
-  }
-  if (system.edit.selected_chunk != -1) {
-    block.push_back({200, 68, "Current edition particle:"});
-    block.push_back({200, 85, std::to_string(static_cast<std::uint32_t>(system.edit.selected_chunk))});
+  const struct {
+    const std::optional<std::uint32_t>& value;
+    StatisticsText label, number;
+  } optional_pairs[] = {
+      {f.collided_edges, {5, 104, "Collided edges:"}, {5, 121, ""}},
+      {f.chunks, {200, 0, "Separate chunks number:"}, {200, 18, ""}},
+      {f.inside_vertices, {200, 34, "Inside vertices number:"}, {200, 51, ""}},
+      {f.selected_chunk, {200, 68, "Current edition particle:"}, {200, 85, ""}},
+  };
+  for (const auto& pair : optional_pairs) {
+    if (!pair.value) continue;
+    block.push_back(pair.label);
+    block.push_back({pair.number.x, pair.number.y, std::to_string(*pair.value)});
   }
   return block;
 }
@@ -103,7 +114,7 @@ void DrawStatistics(System& system) {
 void FatalMemoryError(System& system) {
   system.platform.ShowError("Memory fail.");
   system.platform.Sleep(500);
-  ShutDown(system, kFatalExitCode);
+  ShutDown(system, kExitMemory);
 }
 
 }  // namespace varnel::app

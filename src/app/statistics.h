@@ -1,6 +1,8 @@
 // The statistics block under the buttons and the fatal memory exit.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,18 @@ struct StatisticsText {
   std::string text;
   friend bool operator==(const StatisticsText&, const StatisticsText&) = default;
 };
+
+// The figures the block shows; a pair the block does not show is empty.
+struct StatisticsFigures {
+  std::uint32_t unique_edges = 0;
+  std::uint32_t faces = 0;
+  std::uint32_t vertices = 0;
+  std::optional<std::uint32_t> collided_edges;   // after "Ma Coll Ed"
+  std::optional<std::uint32_t> chunks;           // after chunk detection found some
+  std::optional<std::uint32_t> inside_vertices;  // after "Mark in vr"
+  std::optional<std::uint32_t> selected_chunk;   // while a chunk is picked
+};
+StatisticsFigures FiguresOf(const System& system);
 
 // The label and number pairs shown for the current object, label first: the edges, faces and
 // vertices always; the collided edges, chunks, inside vertices and selected chunk when they exist.

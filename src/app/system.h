@@ -7,6 +7,7 @@
 #include "app/control_panel.h"
 #include "app/display.h"
 #include "app/layout.h"
+#include "app/output_folder.h"
 #include "app/progress.h"
 #include "app/render_arena.h"
 #include "math/rng16.h"
@@ -49,6 +50,7 @@ struct System {
   MeshStore mesh;
   mesh::MeshHistory history{mesh::DefaultHistoryBudget()};  // undo and redo of the object
   ObjectFiles files;
+  OutputFolder output;  // where the program's files go, and those written
   TextureImages images;
   Lights lights;
   ViewState view;

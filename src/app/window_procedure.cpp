@@ -3,7 +3,6 @@
 #include "app/window_procedure.h"
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "app/object_loading.h"
 #include "app/options.h"
 #include "app/panel_view.h"
+#include "app/save_commands.h"
 #include "app/startup.h"
 #include "app/statistics.h"
 #include "app/system.h"
@@ -22,7 +22,6 @@
 #include "app/texture_pan.h"
 #include "app/undo.h"
 #include "meshops/refresh.h"
-#include "platform/screenshot.h"
 #include "procedural/bezier_patches.h"
 #include "procedural/handle_canvas.h"
 #include "render/texture_area_overlay.h"
@@ -206,21 +205,12 @@ void RightButtonUp(System& s) {
   if (Option<LongPipeMode>(s.panel) == LongPipeMode::Edit) s.view.drag_origin.x = 0;
 }
 
-// Ctrl+S: the client area as it is shown, into the working directory, and where it went.
-void TakeScreenshot(System& s) {
-  const std::optional<std::string> path = platform::WriteScreenshot(s.platform.Surface(), ".", std::time(nullptr));
-  std::error_code error;
-  const std::string directory = std::filesystem::current_path(error).string();
-  if (path)
-    s.progress.Notice("Screenshot " + path->substr(2) + " in " + directory);
-  else
-    s.progress.Notice("Screenshot not written in " + directory);
-}
-
 // A key pressed with Ctrl is a shortcut of its own, never also a panel hot key or a load key:
-// Ctrl+S the screenshot, Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y redo.
+// Ctrl+S the screenshot, Ctrl+Shift+S the save dialog, Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y redo.
 void CtrlKeyDown(System& s, std::uint32_t key, std::uint8_t modifiers) {
-  if (key == vk::Letter('S')) {
+  if (key == vk::Letter('S') && (modifiers & platform::kShiftHeld)) {
+    SaveObjectWithDialog(s);
+  } else if (key == vk::Letter('S')) {
     TakeScreenshot(s);
   } else if (key == vk::Letter('Z') && !(modifiers & platform::kShiftHeld)) {
     UndoObjectChange(s);

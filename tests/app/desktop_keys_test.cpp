@@ -102,7 +102,9 @@ TEST(DesktopKeys, ScriptKeysWithCtrlAndShift) {
   const test::ProgramRun run = test::RunVarnel({"--headless", "--size", "800x600", "--script", script, object}, dir);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "speed=idle\nspeed=idle\nspeed=full\n");
-  EXPECT_EQ(Pngs(dir).size(), 2u);
+  // Ctrl+S took the screenshot; Ctrl+Shift+S asked where to save the object, and with no answer
+  // queued the request was cancelled.
+  EXPECT_EQ(Pngs(dir).size(), 1u);
 }
 
 TEST(DesktopKeys, LongProgressLinesAreCutToTheStrip) {

@@ -88,7 +88,7 @@ TEST(Program, BadCommandLinesAndScriptsFailNamingTheCulprit) {
       {"size 10 x 10", {"--headless", "--size", "10x10"}, nullptr, "smallest size that works is 440x440"},
       {"seed out of range", {"--headless", "--seed", "70000"}, nullptr, "70000"},
       {"option without value", {"--headless", "OBJECT", "--seed"}, nullptr, "--seed"},
-      {"two object files", {"--headless", "a.asc", "b.asc"}, nullptr, "b.asc"},
+      {"two object files without --headless", {"a.asc", "b.asc"}, nullptr, "needs --headless"},
       {"missing script", {"--headless", "--script", "/nonexistent/script.txt"}, nullptr, "/nonexistent/script.txt"},
       {"unknown script line", {"--headless"}, "frames 1\n\nfly away\n", "line 3"},
       {"unknown key", {"--headless"}, "key F13\n", "line 1"},
@@ -204,7 +204,7 @@ TEST(CommandLine, OptionsAndObjectFile) {
   EXPECT_EQ(line->size, std::make_pair(800, 600));
   EXPECT_EQ(line->seed, std::uint16_t{0});
   EXPECT_EQ(line->script, "s");
-  EXPECT_EQ(line->object_file, "obj.3ds");
+  EXPECT_EQ(line->object_files, std::vector<std::string>{"obj.3ds"});
 }
 
 }  // namespace
