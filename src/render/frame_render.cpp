@@ -216,7 +216,7 @@ void DispatchRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, 
   if (row.model == DrawingModel::RayCastShadows && scene.faces != nullptr) {
     // Every processor, on bands taken in turn (the cost per pixel varies a hundredfold): a
     // pixel's shading does not depend on where the view is cut.
-    const auto workers = std::clamp<std::uint32_t>(platform::ProcessorCount(), 1, platform::kMaxSpreadWorkers);
+    const auto workers = std::clamp<std::uint32_t>(frame.workers.Threads(), 1, platform::kMaxSpreadWorkers);
     const int band_rows = std::max(8, scene.height / static_cast<int>(4 * workers) + 1);
     std::atomic<int> next{0};
     frame.workers.Spread(

@@ -12,6 +12,7 @@
 
 #include "app/exit_codes.h"
 #include "mesh/file_bytes.h"
+#include "mesh/json_document.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
 
@@ -125,10 +126,20 @@ TEST(Batch, OneLinePerFileEachFromAFreshStartAndNothingOverwritten) {
       {"\"" + square_too + "\"", "\"ok\"", "2", "\"" + out + "/square.asc-3\""},
       {"\"" + dir + "/odd \\\"q\\\\\\u0001\\ufffd.asc\"", "\"ok\"", "1", "\"" + out + "/odd \\\"q\\\\\\u0001\\ufffd.asc\""},
   };
+  // The names as a JSON reader gives them back: the control byte kept, the byte that is not
+  // UTF-8 replaced by U+FFFD.
+  const std::vector<std::string> decoded = {torus, square, "/nonexistent/square.asc", square_too,
+                                            dir + "/odd \"q\\\x01\xef\xbf\xbd.asc"};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
-    EXPECT_EQ(line.front(), '{') << line;
-    EXPECT_EQ(line.back(), '}') << line;
+    // Each line is one whole JSON object, for a reader that knows nothing of this writer.
+    std::string error;
+    const std::optional<mesh::JsonDocument> json = mesh::JsonDocument::Parse(line, error);
+    ASSERT_TRUE(json) << error << ": " << line;
+    ASSERT_EQ(json->Kind(0), mesh::JsonKind::Object) << line;
+    EXPECT_EQ(json->Text(json->Member(0, "file")), decoded[i]) << line;
+    const std::vector<std::string_view> keys = json->Keys(0);
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 2), (std::vector<std::string>{"file", "status"}));
     EXPECT_EQ(line.rfind("{\"file\":" + expected[i].file + ",\"status\":" + expected[i].status + ",", 0), 0u) << line;
     EXPECT_EQ(Member(line, "faces"), expected[i].faces) << line;
     EXPECT_EQ(Member(line, "folder"), expected[i].folder) << line;
