@@ -81,22 +81,24 @@ void StartUp(System& system, const StartOptions& options) {
   // the other makes.
   const procedural::BumpSource bumps = Option<procedural::BumpSource>(system.panel);
   // The lights and their maps are one job, the random images (in their order of the random
-  // sequence) another: they write different images.
+  // sequence) another: they write different images. Under a thread cap (--threads) the jobs
+  // that find no room beside the caller run on it first.
+  const std::uint32_t room = system.workers.ThreadCap().value_or(4) - 1;
   platform::BackgroundJob planes, lit, random;
-  planes.Start([&system] { TouchFramePlanes(system.arena); });
+  planes.Start([&system] { TouchFramePlanes(system.arena); }, room >= 1);
   lit.Start([&system] {
     procedural::NormaliseLightRecords(system.lights);
     procedural::NormaliseLightTable(system.lights);
     procedural::BuildSphereLightMap(system.lights, system.images);
     procedural::BuildEnvironmentMap(system.lights, system.images);
     procedural::ComputeLightPositions(system.lights);
-  });
+  }, room >= 2);
   random.Start([&system, bumps] {
     procedural::BuildBumpMap(system.images, system.rng, bumps);
     procedural::MakeStripeTexture(system.images);
     pixel::MakeFurLayers({system.fur_layers.data(), system.fur_layers.bytes()}, system.rng);
     math::FillSinCosTable(system.sin_cos);
-  });
+  }, room >= 3);
   ReadObjectFileAtStartup(system, options.object_file);
   BuildCurrentObject(system);
   planes.Join();

@@ -227,7 +227,7 @@ BackgroundJob::~BackgroundJob() {
   if (thread_.joinable()) thread_.join();
 }
 
-void BackgroundJob::Start(std::function<void()> routine) {
+void BackgroundJob::Start(std::function<void()> routine, bool own_thread) {
   Join();
   error_ = nullptr;
   auto run = [this, routine = std::move(routine)] {
@@ -237,6 +237,10 @@ void BackgroundJob::Start(std::function<void()> routine) {
       error_ = std::current_exception();
     }
   };
+  if (!own_thread) {
+    run();
+    return;
+  }
   try {
     thread_ = std::thread(run);
   } catch (const std::system_error&) {

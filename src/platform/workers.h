@@ -63,6 +63,8 @@ class Workers {
   // The workers a pass that spreads over every processor asks for: the cap when set, else the
   // processors of the process's affinity mask. The one source of the system's processor count.
   std::uint32_t Threads() const;
+  // The cap, when one is set.
+  std::optional<std::uint32_t> ThreadCap() const { return cap_ != 0 ? std::optional(cap_) : std::nullopt; }
 
   // The fan-out over `count` workers (1 .. kMaxSpreadWorkers; other counts are held to that
   // range), with parameters 0 .. count - 1, for the passes that use every processor: worker 0
@@ -79,7 +81,8 @@ class Workers {
 // A job beside the calling thread, for start-up work that shares nothing with what the caller
 // does meanwhile: Start runs the routine on a thread of its own and returns at once; Join waits
 // for it and rethrows what it threw. A job still running is joined by the destructor. When no
-// thread can be started, Start runs the routine on the calling thread before it returns.
+// thread can be started, or own_thread is false (a thread cap leaves no room beside the caller),
+// Start runs the routine on the calling thread before it returns.
 class BackgroundJob {
  public:
   BackgroundJob() = default;
@@ -87,7 +90,7 @@ class BackgroundJob {
   BackgroundJob(const BackgroundJob&) = delete;
   BackgroundJob& operator=(const BackgroundJob&) = delete;
 
-  void Start(std::function<void()> routine);
+  void Start(std::function<void()> routine, bool own_thread = true);
   void Join();
 
  private:

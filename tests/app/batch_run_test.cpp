@@ -191,3 +191,34 @@ TEST(Batch, AScriptErrorFailsItsFileOnlyAndWithoutJsonTheRunsPrintAsAlone) {
 
 }  // namespace
 }  // namespace varnel::app
+
+namespace varnel::app {
+namespace {
+
+// A cap on the threads changes where the workers run, not what they draw: the frame and the
+// ray-cast picture (a spread over the capped count) come out the same with one thread, two, or
+// as many as the processors.
+TEST(Threads, TheCapDrawsTheSamePictures) {
+  const std::string dir = test::MakeTempDirectory("threads_cap");
+  const std::string script = test::WriteTempFile(
+      "threads_cap/script.txt", "frames 2\nscreenshot a.png\npress \"Ray shdows\"\nframes 2\nscreenshot b.png\nstats\n");
+  std::vector<test::ProgramRun> runs;
+  for (const char* threads : {"", "1", "2"}) {
+    std::vector<std::string> args = {"--headless", "--size", "800x600", "--seed", "3", "--script", script,
+                                     "--out", dir + "/t" + threads};
+    if (*threads) args.insert(args.end(), {"--threads", threads});
+    args.push_back(test::SourcePath("samples/torus.3ds"));
+    runs.push_back(test::RunVarnel(args));
+    ASSERT_EQ(runs.back().exit_code, 0) << runs.back().err;
+    EXPECT_EQ(runs.back().out, runs.front().out);
+  }
+  for (const char* picture : {"a.png", "b.png"}) {
+    const std::vector<std::uint8_t> all = test::ReadFileBytes(dir + "/t/" + picture);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(test::ReadFileBytes(dir + "/t1/" + picture), all) << picture;
+    EXPECT_EQ(test::ReadFileBytes(dir + "/t2/" + picture), all) << picture;
+  }
+}
+
+}  // namespace
+}  // namespace varnel::app

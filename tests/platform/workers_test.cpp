@@ -84,6 +84,14 @@ TEST(BackgroundJob, RunsBesideTheCallerAndJoinPassesItsErrorOn) {
     job.Start([&] { ++done; });
   }
   EXPECT_EQ(done.load(), 2) << "the destructor waited for the last job";
+  // Without a thread of its own (no room under a thread cap) the job runs on the caller, before
+  // Start returns, and its error still waits for Join.
+  BackgroundJob inline_job;
+  std::thread::id ran_on;
+  inline_job.Start([&] { ran_on = std::this_thread::get_id(); }, false);
+  EXPECT_EQ(ran_on, std::this_thread::get_id());
+  inline_job.Start([] { throw std::runtime_error("inline"); }, false);
+  EXPECT_THROW(inline_job.Join(), std::runtime_error);
 }
 
 TEST(Workers, NestedCallsRunInlineAndErrorsReachTheCaller) {
@@ -190,6 +198,7 @@ TEST(Workers, ACapLimitsTheWorkersRunningAtOnce) {
   }
   // Without a cap, the count is the processors the process may use.
   EXPECT_EQ(Workers().Threads(), ProcessorCount());
+  EXPECT_FALSE(Workers().ThreadCap());
 }
 
 }  // namespace
