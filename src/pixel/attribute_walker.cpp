@@ -24,17 +24,7 @@ bool FaceMayReach(const raster::PackedPoint (&points)[3], const raster::RasterRe
 void AttributeWalker(const raster::PackedPoint (&points)[3], const PixelEnd (&ends)[3], PixelSpan span,
                      const PixelTarget& target) {
   if (!FaceMayReach(points, target.region)) return;
-  PixelSpanRow row;
-  row.target = &target;
-  WalkAttributes(points, ends, {target.region.y_min, target.region.y_max},
-                 [&](int y, int x_a, const PixelEnd& a, int x_b, const PixelEnd& b) {
-                   row.y = y;
-                   row.x_a = x_a;
-                   row.a = a;
-                   row.x_b = x_b;
-                   row.b = b;
-                   span(row);
-                 });
+  WalkSpanRows<walk::XStep::Rounded, PixelSpanRow>(points, ends, target, span);
 }
 
 }  // namespace varnel::pixel

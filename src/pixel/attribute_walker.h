@@ -15,6 +15,19 @@ namespace varnel::pixel {
 
 namespace walk {
 
+// How an edge's 22.10 x steps per row: (dx x 1024) / dy rounded to nearest (the pre-pass's walk,
+// EdgeXOf) or truncated toward zero (the fur walk).
+enum class XStep : std::uint8_t { Rounded, Truncated };
+
+inline raster::walk::EdgeX TruncatedEdgeXOf(raster::PackedPoint a, raster::PackedPoint b) {
+  raster::walk::EdgeX e;
+  e.x_start = a.x * 1024;
+  const int dy = b.y - a.y;
+  // |dx| < 2^16, so dx x 1024 fits 32 bits.
+  if (dy != 0) e.x_step = (b.x - a.x) * 1024 / dy;
+  return e;
+}
+
 // The pre-pass's edge (x and z) with the normal and the texture coordinates, all at row k the
 // start plus k steps. The ends are made four lanes at a time and stored whole, so that the span's
 // four-lane loads of them are served straight from the stores.
@@ -24,7 +37,10 @@ struct AttributeEdge {
   __m128 uv = _mm_setzero_ps(), uv_step = _mm_setzero_ps();  // (u, v, 0, 0)
 };
 
-struct AttributePolicy {
+// The walk of the attributes lit per pixel: x by the XStep, the depth, normal, u and v each
+// stepping by (end - start) x (1 / dy); a side at k rows down its edge is the start plus k steps.
+template <XStep kXStep>
+struct AttributePolicyOf {
   using Vertex = PixelEnd;
   using Edge = AttributeEdge;
   using Side = raster::walk::RowOf<AttributeEdge>;
@@ -34,6 +50,7 @@ struct AttributePolicy {
   static Edge EdgeOf(raster::PackedPoint pa, const PixelEnd& a, raster::PackedPoint pb, const PixelEnd& b) {
     AttributeEdge e;
     e.xz = raster::walk::FloatDepthPolicy::EdgeOf(pa, a.z, pb, b.z);
+    if constexpr (kXStep == XStep::Truncated) e.xz.x = TruncatedEdgeXOf(pa, pb);
     e.normal = _mm_setr_ps(a.normal.x, a.normal.y, a.normal.z, 0.0f);
     e.uv = _mm_setr_ps(a.u, a.v, 0.0f, 0.0f);
     const int dy = pb.y - pa.y;
@@ -56,6 +73,7 @@ struct AttributePolicy {
     return out;
   }
 };
+using AttributePolicy = AttributePolicyOf<XStep::Rounded>;
 
 }  // namespace walk
 
@@ -76,14 +94,34 @@ bool FaceMayReach(const raster::PackedPoint (&points)[3], const raster::RasterRe
 void AttributeWalker(const raster::PackedPoint (&points)[3], const PixelEnd (&ends)[3], PixelSpan span,
                      const PixelTarget& target);
 
-// The walk of the AttributeWalker over the rows of `rows` (on the canvas), calling
-// row(y, x_a, end_a, x_b, end_b) per row: for the walkers whose spans take these attributes.
-template <class RowFn>
+// The walk of the AttributeWalker (or, with XStep::Truncated, of the FurWalker) over the rows of
+// `rows` (on the canvas), calling row(y, x_a, end_a, x_b, end_b) per row: for the walkers whose
+// spans take these attributes.
+template <walk::XStep kXStep = walk::XStep::Rounded, class RowFn>
 void WalkAttributes(const raster::PackedPoint (&points)[3], const PixelEnd (&ends)[3], raster::RowRange rows,
                     RowFn&& row) {
-  raster::WalkTriangle<walk::AttributePolicy>(points, ends, rows, [&](int y, const PixelSpanEnd& a, const PixelSpanEnd& b) {
-    row(y, a.x, a.end, b.x, b.end);
-  });
+  raster::WalkTriangle<walk::AttributePolicyOf<kXStep>>(points, ends, rows,
+                                                        [&](int y, const PixelSpanEnd& a, const PixelSpanEnd& b) {
+                                                          row(y, a.x, a.end, b.x, b.end);
+                                                        });
+}
+
+// The same walk over target.region's rows, each row handed to span as a Row (x_a, x_b, y, a, b
+// and the target): the AttributeWalker's PixelSpanRow, the FurWalker's FurSpanRow.
+template <walk::XStep kXStep, class Row, class Target, class Span>
+void WalkSpanRows(const raster::PackedPoint (&points)[3], const PixelEnd (&ends)[3], const Target& target,
+                  Span span) {
+  Row row;
+  row.target = &target;
+  WalkAttributes<kXStep>(points, ends, {target.region.y_min, target.region.y_max},
+                         [&](int y, int x_a, const PixelEnd& a, int x_b, const PixelEnd& b) {
+                           row.y = y;
+                           row.x_a = x_a;
+                           row.a = a;
+                           row.x_b = x_b;
+                           row.b = b;
+                           span(row);
+                         });
 }
 
 }  // namespace varnel::pixel

@@ -6,15 +6,12 @@
 #include "pixel/attribute_walker.h"
 #include "pixel/fragment_walker.h"
 #include "pixel/pixel_span_table.h"
+#include "raster/face_corners.h"
 #include "raster/raster_worker.h"
 
 namespace varnel::pixel {
 
 namespace {
-
-bool FaceHeld(const PixelScene& s, const Face& face) {
-  return face.v[0] < s.vertex_count && face.v[1] < s.vertex_count && face.v[2] < s.vertex_count;
-}
 
 PixelTarget TargetOf(const PixelScene& s, const PixelSpanEntry& entry, raster::RasterRegion quarter) {
   PixelTarget t;
@@ -42,11 +39,6 @@ PixelTarget TargetOf(const PixelScene& s, const PixelSpanEntry& entry, raster::R
   return t;
 }
 
-// The face's corners as PackedPoints (x and y rounded to nearest).
-inline void PackFace(const PixelScene& s, const Face& face, raster::PackedPoint (&points)[3]) {
-  for (int k = 0; k < 3; ++k) points[k] = raster::PackPoint(s.screen_vertices[face.v[k]]);
-}
-
 }  // namespace
 
 void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
@@ -60,25 +52,20 @@ void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
   if (peeling) {
     const FragmentTarget lists{quarter, s.width, s.layer_counts, s.aux, s.fragments->slots};
     for (std::uint32_t f = 0; f < s.face_count; ++f) {
-      const Face& face = s.faces[f];
-      if (!FaceHeld(s, face)) continue;
-      raster::PackedPoint points[3];
-      PackFace(s, face, points);
-      if (!FaceMayReach(points, quarter)) continue;
-      const float z[3] = {s.screen_vertices[face.v[0]].z, s.screen_vertices[face.v[1]].z,
-                          s.screen_vertices[face.v[2]].z};
-      FragmentWalker(points, z, lists);
+      raster::FaceCorners c;
+      if (!raster::LoadCorners(s.faces[f], s.screen_vertices, s.vertex_count, c)) continue;
+      if (!FaceMayReach(c.points, quarter)) continue;
+      FragmentWalker(c.points, c.z, lists);
     }
   }
   const PixelTarget target = TargetOf(s, entry, quarter);
   const PixelSpan span = ChoosePixelSpan(entry, s.sse41);
   for (std::uint32_t f = 0; f < s.face_count; ++f) {
     const Face& face = s.faces[f];
-    if (!FaceHeld(s, face)) continue;
-    raster::PackedPoint points[3];
-    PackFace(s, face, points);
+    raster::FaceCorners c;
+    if (!raster::LoadCorners(face, s.screen_vertices, s.vertex_count, c)) continue;
     // Most faces lie in another quarter: they cost only this test, before their attributes load.
-    if (!FaceMayReach(points, quarter)) continue;
+    if (!FaceMayReach(c.points, quarter)) continue;
     PixelEnd ends[3];
     for (int k = 0; k < 3; ++k) {
       const std::uint32_t v = face.v[k];
@@ -88,9 +75,9 @@ void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
         ends[k].u = s.float_texture_coords[v].u;
         ends[k].v = s.float_texture_coords[v].v;
       }
-      ends[k].z = s.screen_vertices[v].z;
+      ends[k].z = c.z[k];
     }
-    AttributeWalker(points, ends, span, target);
+    AttributeWalker(c.points, ends, span, target);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "raster/face_corners.h"
 #include "raster/flat_filler.h"
 #include "raster/float_depth_walker.h"
 #include "raster/gouraud_filler.h"
@@ -18,34 +19,23 @@ namespace {
 
 namespace flag = prepare;
 
-struct FaceVertices {
-  Vec3 p[3];
-  PackedPoint points[3];
-};
+// Whether face f is culled: with culling on, only faces whose rotated normal z has its sign bit
+// set are drawn, so -0.0 faces the viewer and +0.0 does not.
+inline bool Culled(const RasterScene& s, std::uint32_t f) {
+  return s.culling && !std::signbit(s.rotated_face_normals[f].z);
+}
 
-// Whether face f may draw at all: not culled (with culling on, only faces whose rotated normal z
-// has its sign bit set are drawn, so -0.0 faces the viewer and +0.0 does not) and holding no
-// index outside the vertices (a deleted face).
+// Whether face f may draw at all: not culled and holding no index outside the vertices (a deleted
+// face).
 inline bool FaceKept(const RasterScene& s, std::uint32_t f) {
-  if (s.culling && !std::signbit(s.rotated_face_normals[f].z)) return false;
-  const Face& face = s.faces[f];
-  const std::uint32_t v = s.vertex_count;
-  return face.v[0] < v && face.v[1] < v && face.v[2] < v;
+  return !Culled(s, f) && FaceHeld(s.faces[f], s.vertex_count);
 }
 
-inline void LoadVertices(const RasterScene& s, std::uint32_t f, FaceVertices& out) {
-  for (int k = 0; k < 3; ++k) {
-    out.p[k] = s.screen_vertices[s.faces[f].v[k]];
-    out.points[k] = PackPoint(out.p[k]);
-  }
-}
-
-// The face's screen positions and PackedPoints, or false when the face is skipped: not kept
-// (FaceKept) or without a row in [row_begin, row_end). The rows test is exact: a triangle draws
-// rows min y .. max y - 1 only, so no face with pixels in the region is ever rejected.
-inline bool LoadFace(const RasterScene& s, std::uint32_t f, int row_begin, int row_end, FaceVertices& out) {
-  if (!FaceKept(s, f)) return false;
-  LoadVertices(s, f, out);
+// The face's PackedPoints and depths, or false when the face is skipped: not kept (FaceKept) or
+// without a row in [row_begin, row_end). The rows test is exact: a triangle draws rows min y ..
+// max y - 1 only, so no face with pixels in the region is ever rejected.
+inline bool LoadFace(const RasterScene& s, std::uint32_t f, int row_begin, int row_end, FaceCorners& out) {
+  if (Culled(s, f) || !LoadCorners(s.faces[f], s.screen_vertices, s.vertex_count, out)) return false;
   const int y_lo = std::min({out.points[0].y, out.points[1].y, out.points[2].y});
   const int y_hi = std::max({out.points[0].y, out.points[1].y, out.points[2].y});
   return y_hi > row_begin && y_lo < row_end && y_lo < y_hi;
@@ -56,7 +46,7 @@ inline std::uint32_t LightMapTexel(const RasterScene& s, std::uint32_t vertex) {
 }
 
 // The attributes of the flags, for the fillers of the later drawing models.
-PreparedFace Prepare(const RasterScene& s, std::uint8_t flags, std::uint32_t f, const FaceVertices& fv,
+PreparedFace Prepare(const RasterScene& s, std::uint8_t flags, std::uint32_t f, const FaceCorners& fc,
                      RasterRegion region) {
   const Face& face = s.faces[f];
   PreparedFace pf;
@@ -64,11 +54,11 @@ PreparedFace Prepare(const RasterScene& s, std::uint8_t flags, std::uint32_t f, 
   pf.region = region;
   for (int k = 0; k < 3; ++k) {
     const std::uint32_t i = face.v[k];
-    pf.points[k] = fv.points[k];
+    pf.points[k] = fc.points[k];
     if (flags & flag::kFloatDepth)
-      pf.float_depth[k] = fv.p[k].z;
+      pf.float_depth[k] = fc.z[k];
     else
-      pf.depth[k] = RoundSaturate16(fv.p[k].z);
+      pf.depth[k] = RoundSaturate16(fc.z[k]);
     if (flags & flag::kLightMapColours) pf.colours[k] = LightMapTexel(s, i);
     if (flags & flag::kEnvironmentCoords) pf.environment[k] = EnvironmentCoordsOf(s.rotated_vertex_normals[i]);
     if ((flags & flag::kTextureCoords) && s.texture_coords) pf.texture[k] = s.texture_coords[i];
@@ -172,9 +162,9 @@ void DrawRecordMode(const RasterScene& s, int row_begin, int row_end) {
 void DrawPrepared(const RasterScene& s, RasterRegion region, int row_begin, int row_end, FaceFiller filler) {
   const std::uint8_t flags = s.prepare;
   for (std::uint32_t f = 0; f < s.face_count; ++f) {
-    FaceVertices fv;
-    if (!LoadFace(s, f, row_begin, row_end, fv)) continue;
-    filler(s, Prepare(s, flags, f, fv, region));
+    FaceCorners fc;
+    if (!LoadFace(s, f, row_begin, row_end, fc)) continue;
+    filler(s, Prepare(s, flags, f, fc, region));
   }
 }
 
@@ -287,9 +277,11 @@ void PrepareFaceRows(const RasterScene& s, FaceRows* rows, std::uint32_t begin, 
 }
 
 PreparedFace PrepareFace(const RasterScene& s, std::uint8_t flags, std::uint32_t f, RasterRegion region) {
-  FaceVertices fv;
-  LoadVertices(s, f, fv);
-  return Prepare(s, flags, f, fv, region);
+  // The caller's face is held; one that is not gets corners at 0 rather than a read past the
+  // vertices.
+  FaceCorners fc;
+  LoadCorners(s.faces[f], s.screen_vertices, s.vertex_count, fc);
+  return Prepare(s, flags, f, fc, region);
 }
 
 RasterRegion RegionOf(RegionShape shape, int index, int width, int height) {

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "math/vector_ops.h"
+#include "raster/face_corners.h"
 #include "raster/float_depth_walker.h"
 #include "raster/float_depth_walk.h"
 
@@ -17,18 +18,6 @@ constexpr std::size_t kEntries = static_cast<std::size_t>(kVisibilitySize) * kVi
 static_assert(kVisibilitySize == kMaskSide);
 
 bool Decided(std::uint8_t& flag) { return std::atomic_ref<std::uint8_t>(flag).load(std::memory_order_relaxed) != 0; }
-
-// The face's mapped corners; false for a face naming a vertex outside the positions.
-bool LoadFace(const VisibilityRaster& r, const Face& face, PackedPoint (&points)[3], float (&z)[3]) {
-  const std::uint32_t v_count = r.vertex_count;
-  if (face[0] >= v_count || face[1] >= v_count || face[2] >= v_count) return false;
-  for (int k = 0; k < 3; ++k) {
-    const RasterVertex& m = r.mapped[face[k]];
-    points[k] = m.point;
-    z[k] = m.z;
-  }
-  return true;
-}
 
 void MapVertices(VisibilityRaster& r, const Mat3& rotation, const Vec3* positions, TouchedBox& touched) {
   math::TransformArray(rotation, positions, r.rotated.data(), r.vertex_count);
@@ -63,9 +52,9 @@ void RenderVisibilityView(VisibilityRaster& r, const Mat3& rotation, const Vec3*
   MapVertices(r, rotation, positions, touched);
   const FloatCanvas canvas{r.ids.data(), r.depth.data(), kVisibilitySize, kVisibilitySize};
   for (std::uint32_t f = 0; f < r.face_count; ++f) {
-    PackedPoint points[3];
-    float z[3];
-    if (LoadFace(r, faces[f], points, z)) FloatFlatFiller(points, z, f, 0, kVisibilitySize, canvas);
+    FaceCorners c;
+    if (LoadCorners(faces[f], r.mapped.data(), r.vertex_count, c))
+      FloatFlatFiller(c.points, c.z, f, 0, kVisibilitySize, canvas);
   }
   const TouchedBox::Clipped box = touched.Clip(kVisibilitySize);
   std::uint8_t* visible = r.visible.data();
@@ -94,11 +83,10 @@ void RenderUndecidedView(VisibilityRaster& r, EntryMask& needed, const Mat3& rot
   MapVertices(r, rotation, positions, touched);
   // The pixels the undecided faces draw: the columns of the filler's spans, by the same walk.
   for (std::uint32_t i = 0; i < count; ++i) {
-    PackedPoint points[3];
-    float z[3];
-    if (!LoadFace(r, faces[undecided[i]], points, z)) continue;
+    FaceCorners c;
+    if (!LoadCorners(faces[undecided[i]], r.mapped.data(), r.vertex_count, c)) continue;
     const walk::FloatEdgeXPolicy::Vertex no_depth[3] = {};
-    WalkTriangle<walk::FloatEdgeXPolicy>(points, no_depth, {0, kVisibilitySize}, [&](int y, int x_a, int x_b) {
+    WalkTriangle<walk::FloatEdgeXPolicy>(c.points, no_depth, {0, kVisibilitySize}, [&](int y, int x_a, int x_b) {
       if (x_a == x_b) return;
       if (x_a > x_b) std::swap(x_a, x_b);
       const int begin = std::max(x_a, 0), end = std::min(x_b, kVisibilitySize);
@@ -111,13 +99,12 @@ void RenderUndecidedView(VisibilityRaster& r, EntryMask& needed, const Mat3& rot
   }
   const FloatCanvas canvas{r.ids.data(), r.depth.data(), kVisibilitySize, kVisibilitySize};
   for (std::uint32_t f = 0; f < r.face_count; ++f) {
-    PackedPoint points[3];
-    float z[3];
+    FaceCorners c;
     FaceReach reach;
     int first = 0, last = 0;
-    if (LoadFace(r, faces[f], points, z) && ReachOf(points[0], points[1], points[2], reach) &&
-        needed.MarkedRows(reach, first, last))
-      FloatFlatFiller(points, z, f, first, last + 1, canvas);
+    if (LoadCorners(faces[f], r.mapped.data(), r.vertex_count, c) &&
+        ReachOf(c.points[0], c.points[1], c.points[2], reach) && needed.MarkedRows(reach, first, last))
+      FloatFlatFiller(c.points, c.z, f, first, last + 1, canvas);
   }
   needed.Take([&](int y, int x) {
     const std::uint32_t id = r.ids[static_cast<std::size_t>(y) * kVisibilitySize + static_cast<std::size_t>(x)];

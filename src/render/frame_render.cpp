@@ -10,6 +10,7 @@
 #include "meshops/face_hierarchy.h"
 #include "pixel/span_filler_table.h"
 #include "platform/cpu.h"
+#include "raster/face_corners.h"
 #include "raster/float_depth_walker.h"
 #include "render/chunk_markers_overlay.h"
 #include "render/colour_mask.h"
@@ -133,17 +134,9 @@ void RunPrepass(const FrameInput& frame, const DrawingModelRow& row, bool walk) 
         FillRows(frame, row, begin, end);
         if (!walk) return;
         for (std::uint32_t f = 0; f < mesh.face_count; ++f) {
-          const Face& face = mesh.faces[f];
-          if (face.v[0] >= mesh.vertex_count || face.v[1] >= mesh.vertex_count || face.v[2] >= mesh.vertex_count)
-            continue;
-          raster::PackedPoint points[3];
-          float z[3];
-          for (int k = 0; k < 3; ++k) {
-            const Vec3& p = mesh.screen_vertices[face.v[k]];
-            points[k] = raster::PackPoint(p);
-            z[k] = p.z;
-          }
-          raster::PrepassWalkerRows(points, z, span, target, extent, planes.color, begin, end);
+          raster::FaceCorners c;
+          if (!raster::LoadCorners(mesh.faces[f], mesh.screen_vertices.data(), mesh.vertex_count, c)) continue;
+          raster::PrepassWalkerRows(c.points, c.z, span, target, extent, planes.color, begin, end);
         }
       },
       0);

@@ -10,6 +10,7 @@
 #include "pixel/prepass_spans.h"
 #include "pixel/span_filler_table.h"
 #include "platform/workers.h"
+#include "raster/face_corners.h"
 #include "raster/float_depth_walker.h"
 
 namespace varnel::render {
@@ -276,9 +277,9 @@ void ShadowPass(const FrameInput& frame, bool paint_background) {
           PaintTextureRows(image, width, row_begin, row_end, texture);
         }
         for (std::uint32_t f = 0; f < face_count; ++f) {
-          const Face& face = faces[f];
-          if (face.v[0] >= vertex_count || face.v[1] >= vertex_count || face.v[2] >= vertex_count) continue;
-          const raster::PackedPoint triangle[3] = {point[face.v[0]], point[face.v[1]], point[face.v[2]]};
+          raster::FaceCorners c;
+          if (!raster::LoadCorners(faces[f], point, vertex_count, c)) continue;
+          const raster::PackedPoint (&triangle)[3] = c.points;
           // A triangle draws rows min y .. max y - 1 only: the others' quarters are skipped here.
           const int y_lo = std::min({triangle[0].y, triangle[1].y, triangle[2].y});
           const int y_hi = std::max({triangle[0].y, triangle[1].y, triangle[2].y});

@@ -15,6 +15,7 @@
 #include "pixel/prepass_spans.h"
 #include "platform/workers.h"
 #include "raster/entry_mask.h"
+#include "raster/face_corners.h"
 #include "raster/visibility_raster.h"
 
 namespace varnel::render {
@@ -188,17 +189,11 @@ struct ProbeRaster {
   void Render(const Face* faces, std::uint32_t face_count, std::uint32_t vertex_count, Chosen&& chosen) {
     constexpr raster::PrepassExtent kExtent{kProbeSize, kProbeSize};
     for (std::uint32_t f = 0; f < face_count; ++f) {
-      const Face& face = faces[f];
-      if (face[0] >= vertex_count || face[1] >= vertex_count || face[2] >= vertex_count || !chosen(f)) continue;
-      const ProbeVertex& a = mapped[face[0]];
-      const ProbeVertex& b = mapped[face[1]];
-      const ProbeVertex& c = mapped[face[2]];
-      const raster::PackedPoint points[3] = {a.point, b.point, c.point};
-      const float z[3] = {a.z, b.z, c.z};
-      pixel::NearestDepthWalker(points, z, depth.data(), kExtent);
-      touched.Add(a.point);
-      touched.Add(b.point);
-      touched.Add(c.point);
+      raster::FaceCorners c;
+      if (!raster::FaceHeld(faces[f], vertex_count) || !chosen(f)) continue;
+      raster::LoadCorners(faces[f], mapped.data(), vertex_count, c);
+      pixel::NearestDepthWalker(c.points, c.z, depth.data(), kExtent);
+      for (const raster::PackedPoint p : c.points) touched.Add(p);
     }
   }
 
@@ -284,17 +279,13 @@ void ProbeView(ProbeRaster& r, raster::EntryMask& needed, const Mat3& rotation, 
     });
   constexpr raster::PrepassExtent kExtent{kProbeSize, kProbeSize};
   for (std::uint32_t f = 0; f < f_count; ++f) {
-    const Face& face = faces[f];
-    if (face[0] >= v_count || face[1] >= v_count || face[2] >= v_count) continue;
-    const ProbeVertex& a = r.mapped[face[0]];
-    const ProbeVertex& b = r.mapped[face[1]];
-    const ProbeVertex& c = r.mapped[face[2]];
+    raster::FaceCorners c;
+    if (!raster::LoadCorners(faces[f], r.mapped.data(), v_count, c)) continue;
     raster::FaceReach reach;
     int first = 0, last = 0;
-    if (!raster::ReachOf(a.point, b.point, c.point, reach) || !needed.MarkedRows(reach, first, last)) continue;
-    const raster::PackedPoint points[3] = {a.point, b.point, c.point};
-    const float z[3] = {a.z, b.z, c.z};
-    pixel::NearestDepthWalkerRows(points, z, depth, kExtent, first, last + 1);
+    if (!raster::ReachOf(c.points[0], c.points[1], c.points[2], reach) || !needed.MarkedRows(reach, first, last))
+      continue;
+    pixel::NearestDepthWalkerRows(c.points, c.z, depth, kExtent, first, last + 1);
   }
   for (std::uint32_t i = 0; i < count; ++i) {
     const ProbeVertex& v = r.mapped[undecided[i]];
