@@ -4,6 +4,8 @@
 
 #include <cassert>
 
+#include "render/drawing_models.h"
+
 namespace varnel::app {
 
 namespace {
@@ -56,6 +58,8 @@ struct Row {
 using namespace vk;
 constexpr std::uint8_t kShot = kOneShot;
 constexpr std::uint16_t kCode16 = 0x16, kCode1E = 0x1E;
+// Every drawing model; start-up lowers it on a processor path without SSE4.2.
+constexpr auto kModels = static_cast<std::uint8_t>(render::kDrawingModelCount);
 
 // Id order is table order: hit testing, key lookup and drawing all scan it from the top.
 constexpr std::array<Row, kButtonCount> kButtonTable = {{
@@ -66,7 +70,7 @@ constexpr std::array<Row, kButtonCount> kButtonTable = {{
     {"zoom out",      2,  62,  85,  80,    2,     0, kNone,     kF4, kSubtract},
     {"tex. mapp.",    2,  82,  85, 100,    4,     0, kTexMapp,  kF5, 0},
     {"ran. light",    2, 102,  85, 120,    2,     0, kNone,     kTab, 0},
-    {"dr. model",     2, 122,  85, 140,   22,     4, kNone,     kSpace, 0},
+    {"dr. model",     2, 122,  85, 140, kModels,  4, kNone,     kSpace, 0},
     {"bumps",         2, 142,  85, 160,    2,     0, kBumps,    kF6, 0},
     {"texture",       2, 162,  85, 180,    3,     0, kTexture,  kF7, 0},
     {"save obj.",     2, 182,  85, 200,    2,     0, kNone,     kF8, 0},

@@ -29,9 +29,8 @@ constexpr std::array<char, kDrawingModelNameLength> Name(std::string_view text) 
 
 }  // namespace
 
-const std::array<std::array<char, kDrawingModelNameLength>, 23> kDrawingModelNames = [] {
-  static_assert(render::kDrawingModels.size() == 23);
-  std::array<std::array<char, kDrawingModelNameLength>, 23> names{};
+const std::array<std::array<char, kDrawingModelNameLength>, render::kDrawingModels.size()> kDrawingModelNames = [] {
+  std::array<std::array<char, kDrawingModelNameLength>, render::kDrawingModels.size()> names{};
   for (std::size_t i = 0; i < names.size(); ++i) names[i] = Name(render::kDrawingModels[i].name);
   return names;
 }();
@@ -50,7 +49,7 @@ render::FrameOptions FrameOptionsOf(const System& system) {
   o.four_raster_workers = panel.IsOn(Button::RayShdows);
   o.normals = Option<render::NormalsOverlay>(panel);
   o.edit_mode = Option<EditMode>(panel);
-  o.edit_markers = o.edit_mode != EditMode::Off && o.render_mode != render::kRayCastMode;
+  o.edit_markers = o.edit_mode != EditMode::Off && !system.view.ray_cast_frame;
   o.handle_target = Option<HandleTarget>(panel);
   o.bezier_object = Option<BezierSet>(panel) != BezierSet::Off;
   o.bezier_overlay = o.bezier_object && panel.IsOn(Button::BDerEdit);

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "render/drawing_models.h"
 #include "render/frame_input.h"
 
 namespace varnel::app {
@@ -11,10 +12,11 @@ namespace varnel::app {
 struct System;
 
 // The drawing models' names as the top band shows them, each exactly 36 characters (the rows'
-// names space-padded, no terminator), indexed by RenderMode; entry 22 names the ray-cast frame.
+// names space-padded, no terminator), one per row of the drawing models; the last names the
+// ray-cast frame.
 inline constexpr int kDrawingModelNameLength = 36;
-extern const std::array<std::array<char, kDrawingModelNameLength>, 23> kDrawingModelNames;
-// The name for a RenderMode (100 gives entry 22), all 36 characters.
+extern const std::array<std::array<char, kDrawingModelNameLength>, render::kDrawingModels.size()> kDrawingModelNames;
+// The name for a RenderMode (kRayCastMode gives the last), all 36 characters.
 std::string_view DrawingModelName(int render_mode);
 
 // The frame's options from the panel and the view, as the frame reads them.

@@ -42,9 +42,9 @@ void ApplyLayout(System& system, std::uint32_t width, std::uint32_t height) {
 
 void StartUp(System& system, const StartOptions& options) {
   platform::Platform& platform = system.platform;
-  // Processor features: without SSE4.2 only the first 14 drawing models can be chosen.
+  // Processor features: without SSE4.2 only the drawing models offered on any processor.
   system.has_sse42 = platform::HasSse42();
-  if (!system.has_sse42) system.panel[Button::DrModel].state_count = 14;
+  system.panel[Button::DrModel].state_count = static_cast<std::uint8_t>(render::DrawingModelStates(system.has_sse42));
   system.rng.state = options.seed ? *options.seed : static_cast<std::uint16_t>(platform.TimeStamp());
   system.workers.SetThreadCap(options.threads);
   system.layout.processor_count = system.workers.Threads();

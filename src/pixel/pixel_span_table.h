@@ -1,5 +1,6 @@
-// The per-pixel span table: for each model lit per pixel (RenderModes 15..20) its pixel span,
-// the reference data its visibility test reads and whether it samples the MainTexture.
+// The per-pixel span table: for each pixel span of the models lit per pixel its SSE4.1 form and
+// scalar twin, the reference data its visibility test reads and whether it samples the
+// MainTexture. The drawing models' rows (render/drawing_models.h) name their entries.
 #pragma once
 
 #include <array>
@@ -9,16 +10,15 @@
 
 namespace varnel::pixel {
 
-// The models in RenderMode order, from kFirstPixelMode.
+// The entries, by the span's model.
 enum class PixelModel : std::uint8_t {
-  Phong = 0,          // 15 "Real Phongs Shading"
-  TexturedPhong = 1,  // 16 "Tex. with bilinear filtering + Phong"
-  Glass = 2,          // 17 "Glass like rendering"
-  TexturedGlass = 3,  // 18 "Glass + texture mapping rendering"
-  WeightedLayer = 4,  // 19 "Weighted transparency"
-  PeeledLayer = 5,    // 20 "Depth peeling transparency"
+  Phong = 0,          // "Real Phongs Shading"
+  TexturedPhong = 1,  // "Tex. with bilinear filtering + Phong"
+  Glass = 2,          // "Glass like rendering"
+  TexturedGlass = 3,  // "Glass + texture mapping rendering"
+  WeightedLayer = 4,  // "Weighted transparency"
+  PeeledLayer = 5,    // "Depth peeling transparency"
 };
-inline constexpr int kFirstPixelMode = 15;
 inline constexpr int kPixelModelCount = 6;
 
 // Which plane a model's visibility test reads (the PixelTarget fields of that name).
@@ -38,12 +38,12 @@ struct PixelSpanEntry {
 };
 
 inline constexpr std::array<PixelSpanEntry, kPixelModelCount> kPixelSpanTable = {{
-    {"PhongSpan", PhongSpan, scalar::PhongSpan, PixelReference::NearestDepth, false},                         // 15
-    {"TexturedPhongSpan", TexturedPhongSpan, scalar::TexturedPhongSpan, PixelReference::OwnDepth, true},      // 16
-    {"GlassSpan", GlassSpan, scalar::GlassSpan, PixelReference::NearestDepth, false},                         // 17
-    {"TexturedGlassSpan", TexturedGlassSpan, scalar::TexturedGlassSpan, PixelReference::NearestDepth, true},  // 18
-    {"WeightedLayerSpan", WeightedLayerSpan, scalar::WeightedLayerSpan, PixelReference::FourLayers, true},    // 19
-    {"PeeledLayerSpan", PeeledLayerSpan, scalar::PeeledLayerSpan, PixelReference::FragmentLists, true},       // 20
+    {"PhongSpan", PhongSpan, scalar::PhongSpan, PixelReference::NearestDepth, false},
+    {"TexturedPhongSpan", TexturedPhongSpan, scalar::TexturedPhongSpan, PixelReference::OwnDepth, true},
+    {"GlassSpan", GlassSpan, scalar::GlassSpan, PixelReference::NearestDepth, false},
+    {"TexturedGlassSpan", TexturedGlassSpan, scalar::TexturedGlassSpan, PixelReference::NearestDepth, true},
+    {"WeightedLayerSpan", WeightedLayerSpan, scalar::WeightedLayerSpan, PixelReference::FourLayers, true},
+    {"PeeledLayerSpan", PeeledLayerSpan, scalar::PeeledLayerSpan, PixelReference::FragmentLists, true},
 }};
 static_assert(kPixelSpanTable.size() == static_cast<std::size_t>(PixelModel::PeeledLayer) + 1);
 static_assert(kPixelSpanTable[static_cast<std::size_t>(PixelModel::Phong)].sse41 == PhongSpan);
@@ -53,19 +53,14 @@ static_assert(kPixelSpanTable[static_cast<std::size_t>(PixelModel::TexturedGlass
 static_assert(kPixelSpanTable[static_cast<std::size_t>(PixelModel::WeightedLayer)].sse41 == WeightedLayerSpan);
 static_assert(kPixelSpanTable[static_cast<std::size_t>(PixelModel::PeeledLayer)].sse41 == PeeledLayerSpan);
 
-// Whether a RenderMode is one of the models of this table.
-constexpr bool IsPixelModel(int render_mode) {
-  return render_mode >= kFirstPixelMode && render_mode < kFirstPixelMode + kPixelModelCount;
+constexpr const PixelSpanEntry& PixelSpanEntryOf(PixelModel model) {
+  return kPixelSpanTable[static_cast<std::size_t>(model)];
 }
 
-// The entry of a RenderMode 15..20.
-constexpr const PixelSpanEntry& PixelSpanEntryOf(int render_mode) {
-  return kPixelSpanTable[static_cast<std::size_t>(render_mode - kFirstPixelMode)];
-}
-
-// The span a worker uses: the SSE4.1 one where the processor has it (chosen once, at start-up).
-constexpr PixelSpan ChoosePixelSpan(const PixelSpanEntry& entry, bool has_sse41) {
-  return has_sse41 ? entry.sse41 : entry.scalar;
+// The span a worker uses: the SSE4.1 one on the processor path with SSE4.2 (decided once, at
+// start-up), else its scalar twin.
+constexpr PixelSpan ChoosePixelSpan(const PixelSpanEntry& entry, bool sse42) {
+  return sse42 ? entry.sse41 : entry.scalar;
 }
 
 }  // namespace varnel::pixel

@@ -1,4 +1,4 @@
-// The per-pixel worker: the quarter, the target of the mode's span, the fragment walk of depth
+// The per-pixel worker: the quarter, the target of the model's span, the fragment walk of depth
 // peeling and the attribute walk of every face.
 
 #include "pixel/pixel_worker.h"
@@ -13,12 +13,12 @@ namespace varnel::pixel {
 
 namespace {
 
-PixelTarget TargetOf(const PixelScene& s, const PixelSpanEntry& entry, raster::RasterRegion quarter) {
+PixelTarget TargetOf(const PixelScene& s, raster::RasterRegion quarter) {
   PixelTarget t;
   t.region = quarter;
   t.width = s.width;
   t.color = s.color;
-  switch (entry.reference) {
+  switch (s.reference) {
     case PixelReference::NearestDepth:
       t.nearest_depth = reinterpret_cast<const float*>(s.aux);
       break;
@@ -42,9 +42,8 @@ PixelTarget TargetOf(const PixelScene& s, const PixelSpanEntry& entry, raster::R
 }  // namespace
 
 void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
-  if (!IsPixelModel(s.render_mode) || s.faces == nullptr || s.screen_vertices == nullptr) return;
-  const PixelSpanEntry& entry = PixelSpanEntryOf(s.render_mode);
-  const bool peeling = entry.reference == PixelReference::FragmentLists;
+  if (s.span == nullptr || s.faces == nullptr || s.screen_vertices == nullptr) return;
+  const bool peeling = s.reference == PixelReference::FragmentLists;
   // A peeling frame without a fragment has no lists: nothing lies anywhere.
   if (peeling && (s.fragments == nullptr || s.fragments->count == 0)) return;
   const raster::RasterRegion quarter =
@@ -58,8 +57,7 @@ void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
       FragmentWalker(c.points, c.z, lists);
     }
   }
-  const PixelTarget target = TargetOf(s, entry, quarter);
-  const PixelSpan span = ChoosePixelSpan(entry, s.sse41);
+  const PixelTarget target = TargetOf(s, quarter);
   for (std::uint32_t f = 0; f < s.face_count; ++f) {
     const Face& face = s.faces[f];
     raster::FaceCorners c;
@@ -77,7 +75,7 @@ void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
       }
       ends[k].z = c.z[k];
     }
-    AttributeWalker(c.points, ends, span, target);
+    AttributeWalker(c.points, ends, s.span, target);
   }
 }
 

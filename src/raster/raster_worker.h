@@ -9,6 +9,7 @@
 #include "mesh/mesh_store.h"
 #include "procedural/images.h"
 #include "raster/face_attributes.h"
+#include "raster/frame_scene.h"
 #include "raster/raster_types.h"
 #include "raster/texture_spans.h"
 
@@ -72,9 +73,10 @@ struct RasterFill {
   FaceFiller face = nullptr;                 // PreparedFaces
 };
 
-// What a raster worker reads and the planes it writes, gathered once per frame. Arrays hold at
-// least the counts given; arrays a model does not use may be null.
-struct RasterScene {
+// What a raster worker reads and the planes it writes, gathered once per frame: the frame's part
+// (FrameScene) and the raster pass's own. Arrays hold at least the counts given; arrays a model
+// does not use may be null.
+struct RasterScene : FrameScene {
   // The drawing model, from its row: how to draw, what to prepare, the regions, the depth kind.
   RasterFill fill;
   std::uint8_t prepare = 0;                      // prepare:: flags
@@ -83,31 +85,21 @@ struct RasterScene {
   TextureSpan texture_span = nullptr;            // the textured models' span
 
   bool culling = false;  // "culling" is on
-  int width = 0;         // W, the row length of every plane
-  int height = 0;        // H
 
-  const Face* faces = nullptr;
-  std::uint32_t face_count = 0;
-  const Vec3* screen_vertices = nullptr;  // centred: pixels and depth
-  std::uint32_t vertex_count = 0;
-  const Vec3* rotated_vertex_normals = nullptr;
   const Vec3* rotated_face_normals = nullptr;
   const Edge* edge_list = nullptr;
   std::uint32_t edge_count = 0;
   const TexCoord16* texture_coords = nullptr;
 
-  const TextureImages* images = nullptr;
   const LightRecord* light0 = nullptr;  // light 0's LightRecord
   Vec3 light0_position;                 // LightPositions[0]
-  const Lights* lights = nullptr;       // the PixelLightTable and LightPositions (the ray-cast frame)
   // The ray-cast frame's shadow casters: a hierarchy over the faces on ScreenVertices, built for
   // the frame (without one the shadow test scans every face).
   const meshops::FaceHierarchy* shadow_casters = nullptr;
   const std::uint8_t* fur_layers = nullptr;
 
-  std::uint32_t* color = nullptr;  // ColorBuffer
-  void* depth = nullptr;           // DepthBuffer: integer or float depth by mode
-  const float* aux = nullptr;      // AuxBuffer: the pre-pass's nearest depths (ray-cast frame)
+  void* depth = nullptr;       // DepthBuffer: integer or float depth by mode
+  const float* aux = nullptr;  // AuxBuffer: the pre-pass's nearest depths (ray-cast frame)
 
   // The VertexRecords path: one record per vertex and the rows of every face, made by
   // PrepareVertexRecords and PrepareFaceRows.

@@ -1,7 +1,9 @@
-// The drawing models: one constexpr row each, read by the frame and handed to the raster and
-// per-pixel workers. A row names what the raster worker prepares per face, how many raster workers
-// run and on which regions, the kind of depth, who clears the planes, the pre-pass span, and the
-// filler or span that draws.
+// The drawing models: one constexpr row each, the one description of a model, read by the frame
+// and handed to the raster and per-pixel workers. A row names what the raster worker prepares per
+// face, how many raster workers run and on which regions, the kind of depth, who clears the
+// planes, the pre-pass span and its plane, the filler or per-pixel span that draws (with its
+// scalar twin), what lies under the picture, whether shadow rays need the faces' hierarchy, and
+// the processor the model needs. Adding a model is adding its row (and its filler or span).
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "pixel/fur.h"
+#include "pixel/pixel_span_table.h"
 #include "pixel/ray_shadows.h"
 #include "pixel/span_filler_table.h"
 #include "raster/raster_worker.h"
@@ -17,7 +20,8 @@
 
 namespace varnel::render {
 
-// The states of "dr. model", and the one-frame ray-cast picture (RenderMode 100).
+// The states of "dr. model", and the one-frame ray-cast picture (RenderMode 100): one row each
+// in kDrawingModels, in this order.
 enum class DrawingModel : std::uint8_t {
   ShadowSpotLight,       // 0
   Flat,                  // 1
@@ -41,10 +45,9 @@ enum class DrawingModel : std::uint8_t {
   WeightedTransparency,  // 19
   DepthPeeling,          // 20
   Fur,                   // 21
-  RayCastShadows,        // RenderMode 100
+  RayCastShadows,        // the last row: RenderMode 100
 };
-inline constexpr int kDrawingModelCount = 22;  // the states of "dr. model"
-inline constexpr int kRayCastMode = 100;       // RenderMode of the ray-cast shadow frame
+inline constexpr int kRayCastMode = 100;  // RenderMode of the ray-cast shadow frame
 
 enum class DepthKind : std::uint8_t {
   Integer,          // z x 256 in 32 bits, cleared to 1280000
@@ -55,6 +58,18 @@ enum class DepthKind : std::uint8_t {
 // Who clears the depth plane (and, without motion blur, the picture): each raster worker its
 // own band just before it draws there, or the frame before anything is drawn.
 enum class ClearOwner : std::uint8_t { RasterBands, Frame };
+
+// The plane the pre-pass writes: the AuxBuffer's nearest depths, the LayerCounts, or the
+// DepthBuffer's four layers.
+enum class PrepassTarget : std::uint8_t { NoPrepass, Aux, LayerCounts, DepthLayers };
+
+// What lies under the picture: the cleared picture, or the texture with the object's projected
+// shadow, painted after the geometry (the picture is then not cleared).
+enum class Background : std::uint8_t { Cleared, ShadowedTexture };
+
+// The processor a model is offered on: every one, or only those with SSE4.2 ("dr. model" offers
+// the models before the first of these elsewhere).
+enum class Processor : std::uint8_t { Any, Sse42 };
 
 struct DrawingModelRow {
   DrawingModel model;
@@ -67,8 +82,15 @@ struct DrawingModelRow {
   std::uint32_t picture_clear;  // the picture's colour after the clear
   bool clears_aux;              // the AuxBuffer cleared to far depth (the pre-pass's target)
   std::optional<pixel::SpanFiller> prepass;  // the pre-pass before the per-pixel or raster pass
+  PrepassTarget prepass_target;              // the plane it writes
   raster::RasterFill fill;                   // how the raster worker draws
-  std::optional<pixel::SpanFiller> span;     // the texture span, or the per-pixel span
+  std::optional<pixel::SpanFiller> texture_span;  // the textured models' span
+  // The per-pixel pass instead of a raster pass: its span, the span's scalar twin and the plane
+  // its visibility test reads (null: no per-pixel pass).
+  const pixel::PixelSpanEntry* pixel_span;
+  Background background;
+  bool shadow_casters;  // the frame builds a hierarchy of the faces for the shadow rays
+  Processor processor;
 };
 
 namespace detail {
@@ -79,10 +101,14 @@ using raster::RasterFill;
 using raster::RasterPath;
 using raster::RecordFiller;
 using raster::RegionShape;
+using pixel::PixelModel;
 using pixel::SpanFiller;
 using enum DepthKind;
 using enum ClearOwner;
 using enum DrawingModel;
+using enum PrepassTarget;
+using enum Background;
+using enum Processor;
 constexpr std::uint32_t kBlack = 0, kWhite = 0xFFFFFFFFu;
 constexpr std::uint8_t kPerPixel = kNoEffect | kRegionWords | kFloatDepth | kVertexNormals;
 constexpr RasterFill Records(RecordFiller r) { return {RasterPath::VertexRecords, r, LineFiller::None, nullptr}; }
@@ -91,47 +117,76 @@ constexpr RasterFill Lines(LineFiller l) { return {RasterPath::Edges, RecordFill
 constexpr RasterFill kPoints{RasterPath::Nodes, RecordFiller::None, LineFiller::None, nullptr};
 constexpr RasterFill kNoRaster{};
 constexpr std::optional<SpanFiller> kNoSpan = std::nullopt;
+constexpr const pixel::PixelSpanEntry* PerPixel(PixelModel m) { return &pixel::PixelSpanEntryOf(m); }
+constexpr const pixel::PixelSpanEntry* kNoPixel = nullptr;
 
 // clang-format off
-inline constexpr std::array<DrawingModelRow, kDrawingModelCount + 1> kDrawingModels = {{
-  // model                 name                                      prepare                                    workers region               depth            clear        picture aux    pre-pass                    fill                                                span
-  {ShadowSpotLight,      "Shadow + spot light",                     0,                                          2, RegionShape::Bands,     Integer,         RasterBands, kBlack, false, kNoSpan,                    Records(RecordFiller::SpotLight),                   kNoSpan},
-  {Flat,                 "Flat Shading",                            kLightMapColours,                           2, RegionShape::Bands,     Integer,         RasterBands, kBlack, false, kNoSpan,                    Records(RecordFiller::Flat),                        kNoSpan},
-  {Gouraud,              "Gouraud Shading",                         kLightMapColours | kKeepColours,            2, RegionShape::Bands,     Integer,         RasterBands, kBlack, false, kNoSpan,                    Records(RecordFiller::Gouraud),                     kNoSpan},
-  {EnvironmentMap,       "Spherical Environment Mapping",           kEnvironmentCoords | kTextureCoords,        2, RegionShape::Bands,     Integer,         RasterBands, kBlack, false, kNoSpan,                    Faces(raster::DrawEnvironmentFace),                 SpanFiller::PlainTexture},
-  {BumpMap,              "Bump Mapping",                            kEnvironmentCoords | kTextureCoords,        2, RegionShape::Bands,     Integer,         RasterBands, kBlack, false, kNoSpan,                    Faces(raster::DrawTextureFace),                     SpanFiller::BumpEnvironment},
-  {Texture,              "Texture Maping",                          kEnvironmentCoords | kTextureCoords,        2, RegionShape::Bands,     Integer,         RasterBands, kBlack, false, kNoSpan,                    Faces(raster::DrawTextureFace),                     SpanFiller::PlainTexture},
-  {GouraudTexture,       "Gouraud Shading and Texture Mapping",     kLightMapColours | kTextureCoords | kKeepColours, 2, RegionShape::Bands, Integer,       RasterBands, kBlack, false, kNoSpan,                    Faces(raster::DrawGouraudTextureFace),              kNoSpan},
-  {DoubleTexture,        "Double Texture Mapping",                  kEnvironmentCoords | kTextureCoords,        2, RegionShape::Bands,     Integer,         RasterBands, kBlack, false, kNoSpan,                    Faces(raster::DrawTextureFace),                     SpanFiller::DoubleTexture},
-  {BumpTexture,          "Bump and Texture Mapping Pararell",       kEnvironmentCoords | kTextureCoords,        2, RegionShape::Bands,     Integer,         RasterBands, kBlack, false, kNoSpan,                    Faces(raster::DrawTextureFace),                     SpanFiller::BumpTexture},
-  {ShadedLine,           "Gouraud Shaded Line",                     0,                                          4, RegionShape::RowQuarters, Float,         RasterBands, kBlack, false, kNoSpan,                    Lines(LineFiller::Shaded),                          kNoSpan},
-  {FloatFlat,            "Flat Shading with Float zBuffer",         kLightMapColours | kFloatDepth,             2, RegionShape::Bands,     Float,           RasterBands, kBlack, false, kNoSpan,                    Records(RecordFiller::FloatFlat),                   kNoSpan},
-  {EnvironmentLine,      "Textured Line - Env. Mapping",            0,                                          4, RegionShape::RowQuarters, Integer,       RasterBands, kBlack, false, kNoSpan,                    Lines(LineFiller::EnvironmentTextured),             kNoSpan},
-  {TexturedLine,         "Textured Line",                           kLightMapColours,                           4, RegionShape::RowQuarters, Integer,       RasterBands, kBlack, false, kNoSpan,                    Lines(LineFiller::Textured),                        kNoSpan},
-  {SimpleLine,           "Simple line without z coord. interp.",    kLightMapColours,                           4, RegionShape::RowQuarters, Float,         RasterBands, kBlack, false, kNoSpan,                    Lines(LineFiller::Simple),                          kNoSpan},
-  {Nodes,                "Nodes of object",                         kLightMapColours | kVertexNormals,          1, RegionShape::WholeView, Float,           Frame,       kBlack, false, kNoSpan,                    kPoints,                                            kNoSpan},
-  {Phong,                "Real Phongs Shading",                     kPerPixel,                                  4, RegionShape::Bands,     Float,           Frame,       kBlack, true,  SpanFiller::NearestDepth,   kNoRaster,                                          SpanFiller::Phong},
-  {TexturedPhong,        "Tex. with bilinear filtering + Phong",    kPerPixel | kTextureCoords,                 4, RegionShape::Bands,     Float,           Frame,       kBlack, true,  SpanFiller::NearestDepth,   kNoRaster,                                          SpanFiller::TexturedPhong},
-  {Glass,                "Glass like rendering",                    kPerPixel | kTextureCoords,                 4, RegionShape::Bands,     Float,           Frame,       kBlack, true,  SpanFiller::NearestDepth,   kNoRaster,                                          SpanFiller::Glass},
-  {TexturedGlass,        "Glass + texture mapping rendering",       kPerPixel | kTextureCoords,                 4, RegionShape::Bands,     Float,           Frame,       kBlack, true,  SpanFiller::NearestDepth,   kNoRaster,                                          SpanFiller::TexturedGlass},
-  {WeightedTransparency, "Weighted transparency",                   kPerPixel | kTextureCoords,                 4, RegionShape::Bands,     FourFloatLayers, Frame,       kBlack, true,  SpanFiller::FourLayerDepth, kNoRaster,                                          SpanFiller::WeightedLayer},
-  {DepthPeeling,         "Depth peeling transparency",              0,                                          0, RegionShape::Bands,     Float,           Frame,       kBlack, true,  SpanFiller::CoverageCount,  kNoRaster,                                          SpanFiller::PeeledLayer},
-  {Fur,                  "Fur rendering",                           kPerPixel | kTextureCoords,                 4, RegionShape::Quadrants, Float,           Frame,       kWhite, true,  SpanFiller::NearestDepth,   Faces(pixel::DrawFurFace),                          kNoSpan},
-  {RayCastShadows,       "Ray casted shadows",                      kPerPixel,                                  4, RegionShape::Quadrants, Float,           Frame,       kWhite, true,  SpanFiller::NearestDepth,   Faces(pixel::DrawShadowRayFace),                    kNoSpan},
-}};
+inline constexpr auto kDrawingModels = std::to_array<DrawingModelRow>({
+  // model               name                                    prepare                                           workers region                    depth            clear        picture aux    pre-pass                    target       fill                                    texture span                 per-pixel span                       background       casters cpu
+  {ShadowSpotLight,      "Shadow + spot light",                  0,                                                2,      RegionShape::Bands,       Integer,         RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Records(RecordFiller::SpotLight),       kNoSpan,                     kNoPixel,                            ShadowedTexture, false,  Any},
+  {Flat,                 "Flat Shading",                         kLightMapColours,                                 2,      RegionShape::Bands,       Integer,         RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Records(RecordFiller::Flat),            kNoSpan,                     kNoPixel,                            Cleared,         false,  Any},
+  {Gouraud,              "Gouraud Shading",                      kLightMapColours | kKeepColours,                  2,      RegionShape::Bands,       Integer,         RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Records(RecordFiller::Gouraud),         kNoSpan,                     kNoPixel,                            Cleared,         false,  Any},
+  {EnvironmentMap,       "Spherical Environment Mapping",        kEnvironmentCoords | kTextureCoords,              2,      RegionShape::Bands,       Integer,         RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Faces(raster::DrawEnvironmentFace),     SpanFiller::PlainTexture,    kNoPixel,                            Cleared,         false,  Any},
+  {BumpMap,              "Bump Mapping",                         kEnvironmentCoords | kTextureCoords,              2,      RegionShape::Bands,       Integer,         RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Faces(raster::DrawTextureFace),         SpanFiller::BumpEnvironment, kNoPixel,                            Cleared,         false,  Any},
+  {Texture,              "Texture Maping",                       kEnvironmentCoords | kTextureCoords,              2,      RegionShape::Bands,       Integer,         RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Faces(raster::DrawTextureFace),         SpanFiller::PlainTexture,    kNoPixel,                            Cleared,         false,  Any},
+  {GouraudTexture,       "Gouraud Shading and Texture Mapping",  kLightMapColours | kTextureCoords | kKeepColours, 2,      RegionShape::Bands,       Integer,         RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Faces(raster::DrawGouraudTextureFace),  kNoSpan,                     kNoPixel,                            Cleared,         false,  Any},
+  {DoubleTexture,        "Double Texture Mapping",               kEnvironmentCoords | kTextureCoords,              2,      RegionShape::Bands,       Integer,         RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Faces(raster::DrawTextureFace),         SpanFiller::DoubleTexture,   kNoPixel,                            Cleared,         false,  Any},
+  {BumpTexture,          "Bump and Texture Mapping Pararell",    kEnvironmentCoords | kTextureCoords,              2,      RegionShape::Bands,       Integer,         RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Faces(raster::DrawTextureFace),         SpanFiller::BumpTexture,     kNoPixel,                            Cleared,         false,  Any},
+  {ShadedLine,           "Gouraud Shaded Line",                  0,                                                4,      RegionShape::RowQuarters, Float,           RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Lines(LineFiller::Shaded),              kNoSpan,                     kNoPixel,                            Cleared,         false,  Any},
+  {FloatFlat,            "Flat Shading with Float zBuffer",      kLightMapColours | kFloatDepth,                   2,      RegionShape::Bands,       Float,           RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Records(RecordFiller::FloatFlat),       kNoSpan,                     kNoPixel,                            Cleared,         false,  Any},
+  {EnvironmentLine,      "Textured Line - Env. Mapping",         0,                                                4,      RegionShape::RowQuarters, Integer,         RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Lines(LineFiller::EnvironmentTextured), kNoSpan,                     kNoPixel,                            Cleared,         false,  Any},
+  {TexturedLine,         "Textured Line",                        kLightMapColours,                                 4,      RegionShape::RowQuarters, Integer,         RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Lines(LineFiller::Textured),            kNoSpan,                     kNoPixel,                            Cleared,         false,  Any},
+  {SimpleLine,           "Simple line without z coord. interp.", kLightMapColours,                                 4,      RegionShape::RowQuarters, Float,           RasterBands, kBlack, false, kNoSpan,                    NoPrepass,   Lines(LineFiller::Simple),              kNoSpan,                     kNoPixel,                            Cleared,         false,  Any},
+  {Nodes,                "Nodes of object",                      kLightMapColours | kVertexNormals,                1,      RegionShape::WholeView,   Float,           Frame,       kBlack, false, kNoSpan,                    NoPrepass,   kPoints,                                kNoSpan,                     kNoPixel,                            Cleared,         false,  Sse42},
+  {Phong,                "Real Phongs Shading",                  kPerPixel,                                        4,      RegionShape::Bands,       Float,           Frame,       kBlack, true,  SpanFiller::NearestDepth,   Aux,         kNoRaster,                              kNoSpan,                     PerPixel(PixelModel::Phong),         Cleared,         false,  Sse42},
+  {TexturedPhong,        "Tex. with bilinear filtering + Phong", kPerPixel | kTextureCoords,                       4,      RegionShape::Bands,       Float,           Frame,       kBlack, true,  SpanFiller::NearestDepth,   Aux,         kNoRaster,                              kNoSpan,                     PerPixel(PixelModel::TexturedPhong), Cleared,         false,  Sse42},
+  {Glass,                "Glass like rendering",                 kPerPixel | kTextureCoords,                       4,      RegionShape::Bands,       Float,           Frame,       kBlack, true,  SpanFiller::NearestDepth,   Aux,         kNoRaster,                              kNoSpan,                     PerPixel(PixelModel::Glass),         Cleared,         false,  Sse42},
+  {TexturedGlass,        "Glass + texture mapping rendering",    kPerPixel | kTextureCoords,                       4,      RegionShape::Bands,       Float,           Frame,       kBlack, true,  SpanFiller::NearestDepth,   Aux,         kNoRaster,                              kNoSpan,                     PerPixel(PixelModel::TexturedGlass), Cleared,         false,  Sse42},
+  {WeightedTransparency, "Weighted transparency",                kPerPixel | kTextureCoords,                       4,      RegionShape::Bands,       FourFloatLayers, Frame,       kBlack, true,  SpanFiller::FourLayerDepth, DepthLayers, kNoRaster,                              kNoSpan,                     PerPixel(PixelModel::WeightedLayer), Cleared,         false,  Sse42},
+  {DepthPeeling,         "Depth peeling transparency",           0,                                                0,      RegionShape::Bands,       Float,           Frame,       kBlack, true,  SpanFiller::CoverageCount,  LayerCounts, kNoRaster,                              kNoSpan,                     PerPixel(PixelModel::PeeledLayer),   Cleared,         false,  Sse42},
+  {Fur,                  "Fur rendering",                        kPerPixel | kTextureCoords,                       4,      RegionShape::Quadrants,   Float,           Frame,       kWhite, true,  SpanFiller::NearestDepth,   Aux,         Faces(pixel::DrawFurFace),              kNoSpan,                     kNoPixel,                            Cleared,         false,  Sse42},
+  {RayCastShadows,       "Ray casted shadows",                   kPerPixel,                                        4,      RegionShape::Quadrants,   Float,           Frame,       kWhite, true,  SpanFiller::NearestDepth,   Aux,         Faces(pixel::DrawShadowRayFace),        kNoSpan,                     kNoPixel,                            Cleared,         true,   Any},
+});
 // clang-format on
 }  // namespace detail
 
 using detail::kDrawingModels;
 
-constexpr bool RowsInModelOrder() {
-  for (std::size_t i = 0; i < kDrawingModels.size(); ++i)
-    if (static_cast<std::size_t>(kDrawingModels[i].model) != i) return false;
-  return true;
-}
-static_assert(RowsInModelOrder(), "one row per drawing model, in the order of the models");
+// The states of "dr. model": every row but the last, the ray-cast picture.
+inline constexpr int kDrawingModelCount = static_cast<int>(kDrawingModels.size()) - 1;
 
-// The row of a RenderMode: 0..21 their own, kRayCastMode the last; anything else the nearest end.
+// The states "dr. model" offers on a processor without SSE4.2: the rows before the first that
+// needs it.
+constexpr int CountModelsOnAnyProcessor() {
+  int n = 0;
+  while (n < kDrawingModelCount && kDrawingModels[static_cast<std::size_t>(n)].processor == Processor::Any) ++n;
+  return n;
+}
+inline constexpr int kAnyProcessorModelCount = CountModelsOnAnyProcessor();
+
+// The number of "dr. model" states on the processor path decided at start-up.
+constexpr int DrawingModelStates(bool sse42) { return sse42 ? kDrawingModelCount : kAnyProcessorModelCount; }
+
+// The rows hold together: one per model in the models' order, the ray-cast picture last; the
+// states offered everywhere come first (the button counts states from 0); a pre-pass names its
+// plane; a row draws by a raster fill or by a per-pixel span, never both.
+constexpr bool RowsConsistent() {
+  for (std::size_t i = 0; i < kDrawingModels.size(); ++i) {
+    const DrawingModelRow& row = kDrawingModels[i];
+    if (static_cast<std::size_t>(row.model) != i) return false;
+    if (i >= static_cast<std::size_t>(kAnyProcessorModelCount) && i < static_cast<std::size_t>(kDrawingModelCount) &&
+        row.processor != Processor::Sse42)
+      return false;
+    if (row.prepass.has_value() != (row.prepass_target != PrepassTarget::NoPrepass)) return false;
+    if (row.pixel_span != nullptr && row.fill.path != raster::RasterPath::None) return false;
+    if (row.texture_span && pixel::SpanFillerOf(*row.texture_span).contract != pixel::SpanContract::Texture)
+      return false;
+  }
+  return kDrawingModels.back().model == DrawingModel::RayCastShadows;
+}
+static_assert(RowsConsistent(), "one row per drawing model, in the order of the models, each row whole");
+
+// The row of a RenderMode: the states their own, kRayCastMode the last; anything else the nearest end.
 constexpr const DrawingModelRow& RowOf(int render_mode) {
   if (render_mode == kRayCastMode || render_mode > kDrawingModelCount) return kDrawingModels[kDrawingModelCount];
   return kDrawingModels[static_cast<std::size_t>(render_mode < 0 ? 0 : render_mode)];

@@ -120,11 +120,10 @@ pixel::FragmentStore BuildFragmentStore(const FrameInput& frame, std::size_t n) 
 void RunPrepass(const FrameInput& frame, const DrawingModelRow& row, bool walk) {
   const MeshStore& mesh = frame.mesh;
   const ViewPlanes& planes = frame.planes;
-  const pixel::SpanFiller which = *row.prepass;
   void* target = planes.aux;
-  if (which == pixel::SpanFiller::CoverageCount) target = planes.layer_counts;
-  if (which == pixel::SpanFiller::FourLayerDepth) target = planes.depth;
-  const raster::PrepassSpan span = pixel::SpanFillerOf(which).prepass;
+  if (row.prepass_target == PrepassTarget::LayerCounts) target = planes.layer_counts;
+  if (row.prepass_target == PrepassTarget::DepthLayers) target = planes.depth;
+  const raster::PrepassSpan span = pixel::SpanFillerOf(*row.prepass).prepass;
   const raster::PrepassExtent extent{static_cast<std::uint16_t>(planes.height), static_cast<std::uint16_t>(planes.width)};
   const auto height = static_cast<std::uint32_t>(planes.height);
   frame.workers.FanOut(
@@ -142,11 +141,13 @@ void RunPrepass(const FrameInput& frame, const DrawingModelRow& row, bool walk) 
       0);
 }
 
-// What the raster and the per-pixel scenes both take from the frame: the view's size, the faces,
-// the centred screen positions, the rotated vertex normals, the images and the lights.
-template <class Scene>
-void ShareFrame(const FrameInput& frame, Scene& s) {
+// What the raster and the per-pixel scenes both take from the frame: the processor path, the
+// view's size, the faces, the centred screen positions, the rotated vertex normals, the images,
+// the lights and the picture.
+raster::FrameScene FrameSceneOf(const FrameInput& frame) {
   const MeshStore& mesh = frame.mesh;
+  raster::FrameScene s;
+  s.sse42 = platform::HasSse42();
   s.width = frame.planes.width;
   s.height = frame.planes.height;
   s.faces = mesh.faces.data();
@@ -156,20 +157,7 @@ void ShareFrame(const FrameInput& frame, Scene& s) {
   s.rotated_vertex_normals = mesh.rotated_vertex_normals.data();
   s.images = &frame.images;
   s.lights = &frame.lights;
-}
-
-pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::FragmentStore& fragments) {
-  const MeshStore& mesh = frame.mesh;
-  pixel::PixelScene s;
-  s.render_mode = render_mode;
-  s.sse41 = platform::HasSse42();
-  ShareFrame(frame, s);
-  if (mesh.float_texture_coords.holds(mesh.vertex_count)) s.float_texture_coords = mesh.float_texture_coords.data();
   s.color = frame.planes.color;
-  s.depth = frame.planes.depth_float();
-  s.aux = frame.planes.aux;
-  s.layer_counts = frame.planes.layer_counts;
-  s.fragments = &fragments;
   return s;
 }
 
@@ -248,11 +236,11 @@ void DispatchRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, 
 }
 
 // The band models clear their planes inside the raster workers: the fills of steps 1 and 2 move
-// there, band by band; nothing in between reads or writes those planes except the mode-0
-// background, which covers the picture anyway (so its picture is not cleared).
+// there, band by band; nothing in between reads or writes those planes except the shadowed
+// texture background, which covers the picture anyway (so its picture is not cleared).
 void SetBandClears(const FrameInput& frame, const DrawingModelRow& row, raster::RasterScene& scene) {
   scene.clear_depth = true;
-  scene.clear_colour = row.fill.record != raster::RecordFiller::SpotLight && !frame.options.motion_blur;
+  scene.clear_colour = row.background != Background::ShadowedTexture && !frame.options.motion_blur;
   scene.colour_clear = row.picture_clear;
   scene.pick = frame.planes.pick;
   scene.clear_pick = scene.pick != nullptr && frame.planes.pick_clear;
@@ -274,10 +262,10 @@ void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool 
     scene.face_rows = face_out;
   }
   if (bands) SetBandClears(frame, row, scene);
-  // The ray-cast frame's shadow test searches the faces through a hierarchy over the positions
-  // just centred, built here on the frame thread for the one frame.
+  // The shadow rays search the faces through a hierarchy over the positions just centred, built
+  // here on the frame thread for the one frame.
   meshops::FaceHierarchy casters;
-  if (row.model == DrawingModel::RayCastShadows) {
+  if (row.shadow_casters) {
     casters.Build(frame.mesh.screen_vertices.data(), frame.mesh.vertex_count, frame.mesh.faces.data(),
                   frame.mesh.face_count, frame.memory, &frame.workers);
     scene.shadow_casters = &casters;
@@ -356,17 +344,15 @@ void UseDrawingModel(raster::RasterScene& scene, int render_mode) {
   scene.prepare = row.prepare;
   scene.region_shape = row.region;
   scene.float_depth = row.depth != DepthKind::Integer;
-  scene.texture_span = nullptr;
-  if (row.span && pixel::SpanFillerOf(*row.span).contract == pixel::SpanContract::Texture)
-    scene.texture_span = pixel::SpanFillerOf(*row.span).texture;
+  scene.texture_span = row.texture_span ? pixel::SpanFillerOf(*row.texture_span).texture : nullptr;
 }
 
 raster::RasterScene RasterSceneOf(const FrameInput& frame, int render_mode) {
   const MeshStore& mesh = frame.mesh;
   raster::RasterScene s;
+  static_cast<raster::FrameScene&>(s) = FrameSceneOf(frame);
   UseDrawingModel(s, render_mode);
   s.culling = frame.options.culling;
-  ShareFrame(frame, s);
   s.rotated_face_normals = mesh.rotated_face_normals.data();
   if (mesh.edge_list.holds(mesh.edge_count)) {
     s.edge_list = mesh.edge_list.data();
@@ -376,9 +362,25 @@ raster::RasterScene RasterSceneOf(const FrameInput& frame, int render_mode) {
   s.light0 = &frame.lights.records[0];
   s.light0_position = frame.lights.positions[0];
   s.fur_layers = frame.fur_layers.data();
-  s.color = frame.planes.color;
   s.depth = frame.planes.depth;
   s.aux = frame.planes.aux_float();
+  return s;
+}
+
+pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::FragmentStore& fragments) {
+  const MeshStore& mesh = frame.mesh;
+  const DrawingModelRow& row = RowOf(render_mode);
+  pixel::PixelScene s;
+  static_cast<raster::FrameScene&>(s) = FrameSceneOf(frame);
+  if (row.pixel_span) {
+    s.span = pixel::ChoosePixelSpan(*row.pixel_span, s.sse42);
+    s.reference = row.pixel_span->reference;
+  }
+  if (mesh.float_texture_coords.holds(mesh.vertex_count)) s.float_texture_coords = mesh.float_texture_coords.data();
+  s.depth = frame.planes.depth_float();
+  s.aux = frame.planes.aux;
+  s.layer_counts = frame.planes.layer_counts;
+  s.fragments = &fragments;
   return s;
 }
 
@@ -441,8 +443,8 @@ FrameResult FrameRender(const FrameInput& frame) {
                       },
                       0, 1});
 
-  // 5. The spot-light model: the texture background and the projected shadow.
-  if (row.model == DrawingModel::ShadowSpotLight) PaintShadowedBackground(frame);
+  // 5. The texture background and the object's projected shadow.
+  if (row.background == Background::ShadowedTexture) PaintShadowedBackground(frame);
 
   // 6. and 7. The mesh-edit drag, then centring.
   ApplyEditDrag(frame);
@@ -453,9 +455,9 @@ FrameResult FrameRender(const FrameInput& frame) {
 
   // 8. The pre-pass of the models that need one, and the per-pixel workers of those lit per pixel.
   if (prepass) RunPrepass(frame, row, true);
-  if (row.fill.path == raster::RasterPath::None && row.span) {
+  if (row.pixel_span) {
     pixel::FragmentStore fragments;
-    if (row.prepass == pixel::SpanFiller::CoverageCount) fragments = BuildFragmentStore(frame, n);
+    if (row.pixel_span->reference == pixel::PixelReference::FragmentLists) fragments = BuildFragmentStore(frame, n);
     const pixel::PixelScene scene = PixelSceneOf(frame, options.render_mode, fragments);
     frame.workers.FanOut([&scene](std::uint32_t parameter) { pixel::PixelWorker(scene, parameter); }, 0);
   } else {

@@ -10,8 +10,8 @@
 namespace varnel::render {
 
 // Draws one frame for options.render_mode in the order: background (clear or motion-blur pass),
-// depth clears by the model's row, view matrices, the geometry pair, the mode-0 background and
-// shadow, the mesh-edit drag, centring, the pre-pass and per-pixel workers of the models lit per
+// depth clears by the model's row, view matrices, the geometry pair, the shadowed texture
+// background, the mesh-edit drag, centring, the pre-pass and per-pixel workers of the models lit per
 // pixel, the raster workers (1, 2 or 4 by the row; 4 when "Ray shdows" is on), normals, baking of
 // edits, overlays. Frame thread; the workers it starts obtain no memory. Raises MemoryFailure when
 // a work area cannot be had. view.view_rotation becomes the rotation the frame drew with.
@@ -22,10 +22,14 @@ FrameResult FrameRender(const FrameInput& frame);
 void ClearFrame(const FrameInput& frame);
 
 // The RasterScene of the frame for a RenderMode: the model's row, mesh arrays, images, light 0
-// and the planes.
+// and the planes, on the frame options' processor path.
 raster::RasterScene RasterSceneOf(const FrameInput& frame, int render_mode);
+// The PixelScene of the frame for a RenderMode: the row's per-pixel span (the SSE4.1 one or its
+// scalar twin, as the frame options' processor path says; none for a row without one) and the
+// plane it reads, the mesh arrays, images, lights, the planes and the fragment lists.
+pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::FragmentStore& fragments);
 
-// The background of mode 0: every pixel (x, y) of the width x height image becomes the
+// The texture background of "Shadow + spot light": every pixel (x, y) of the width x height image becomes the
 // MainTexture texel in column x mod 512, row y mod 512.
 void PaintTextureBackground(std::uint32_t* image, int width, int height, const std::uint32_t* texture);
 

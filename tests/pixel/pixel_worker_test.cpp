@@ -95,8 +95,9 @@ TEST(PixelWorker, QuartersDrawEachPixelOfThePrepassOnceAcrossTheCentre) {
     all.table = lights;
     const auto images = std::make_unique<TextureImages>();
     PixelScene s;
-    s.render_mode = 17;
-    s.sse41 = test::HasSse41();
+    const PixelSpanEntry& glass = PixelSpanEntryOf(PixelModel::Glass);
+    s.span = ChoosePixelSpan(glass, test::HasSse41());
+    s.reference = glass.reference;
     s.width = kW;
     s.height = kH;
     s.faces = m.faces.data();

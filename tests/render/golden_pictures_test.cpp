@@ -22,6 +22,7 @@
 #include "meshops/refresh.h"
 #include "pixel/fur.h"
 #include "procedural/lights.h"
+#include "render/drawing_models.h"
 #include "render/edit_overlay.h"
 #include "render/frame_render.h"
 #include "render/render_fixture.h"
@@ -149,7 +150,7 @@ struct GoldenScene {
     const render::FrameInput frame = app::FrameInputOf(v.s);
     if (FrameRender(frame).submitted) app::SetOption(v.s.panel, app::Submit::Idle);
     test::GoldenPicture picture{v.W(), v.H(), {v.s.arena.color_buffer, v.s.arena.color_buffer + n}, {}};
-    const std::size_t layers = v.s.panel.State(Button::DrModel) == 19 ? 4 : 1;
+    const std::size_t layers = Layers();
     picture.other.assign(v.s.arena.depth_buffer, v.s.arena.depth_buffer + layers * n);
     if (overlay) {
       picture.other.insert(picture.other.end(), v.s.arena.pick_buffer, v.s.arena.pick_buffer + n);
@@ -162,10 +163,15 @@ struct GoldenScene {
     const std::size_t n = v.Pixels();
     for (std::size_t p = n; p < n + kSlackWords; ++p)
       if (v.s.arena.color_buffer[p] != kPoison) return false;
-    const std::size_t layers = v.s.panel.State(Button::DrModel) == 19 ? 4 : 1;
+    const std::size_t layers = Layers();
     for (std::size_t p = layers * n; p < v.s.arena.depth_buffer_bytes / 4; ++p)
       if (v.s.arena.depth_buffer[p] != kPoison) return false;
     return true;
+  }
+
+  // The depth layers the model keeps per pixel.
+  std::size_t Layers() const {
+    return RowOf(v.s.panel.State(Button::DrModel)).depth == DepthKind::FourFloatLayers ? 4 : 1;
   }
 
   test::TinyView v{96, 72};
