@@ -61,6 +61,7 @@ for option in $("$prefix/bin/varnel" --help | grep -o -- '--[a-z]*' | sort -u); 
   grep -q -- "$escaped" "$page" || fail "the manual page does not name $option"
 done
 grep -q '^\.SH EXIT STATUS' "$page" || fail "the manual page has no exit status"
+grep -q 'VARNEL_NO_SSE42' "$page" || fail "the manual page has no environment"
 grep -q 'screenshot' "$page" || fail "the manual page has no script lines"
 if command -v groff > /dev/null; then
   groff -man -ww -z "$page" 2> "$work/groff.txt" || fail "groff failed on the manual page"

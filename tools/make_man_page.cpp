@@ -1,7 +1,8 @@
 // Writes the manual page varnel.1 from the README, so that the two never disagree: the synopsis
-// is the code block under "## Command line" (a line per form), the options its table, the script lines the table
-// under "### Scripts", the exit status the paragraph that starts "The exit status", and the
-// description the README's first paragraph after its opening code block.
+// is the code block under "## Command line" (a line per form), the options its table, the script
+// lines the table under "### Scripts", the environment the paragraph that starts "The environment
+// variable", the exit status the paragraph that starts "The exit status", and the description the
+// README's first paragraph after its opening code block.
 // usage: make_man_page README.md OUTPUT VERSION
 // A README without one of these parts is an error (status 1), so that a rewrite of the README
 // that drops one breaks the build rather than the manual.
@@ -122,6 +123,9 @@ bool Write(const std::vector<std::string>& lines, const std::string& version, st
   std::size_t status = command_line;
   while (status < lines.size() && lines[status].rfind("The exit status", 0) != 0) ++status;
   if (status >= lines.size()) return Fail("paragraph on the exit status");
+  std::size_t environment = command_line;
+  while (environment < lines.size() && lines[environment].rfind("The environment variable", 0) != 0) ++environment;
+  if (environment >= lines.size()) return Fail("paragraph on the environment");
 
   out << ".\\\" Generated from README.md by make_man_page; edit the README instead.\n"
       << ".TH VARNEL 1 \"\" \"Varnel " << version << "\" \"User Commands\"\n"
@@ -142,7 +146,8 @@ bool Write(const std::vector<std::string>& lines, const std::string& version, st
     if (row.size() < 2) continue;
     out << ".TP\n" << Roff(row[0]) << "\n" << Roff(row[1]) << "\n";
   }
-  out << ".SH EXIT STATUS\n" << Roff(Paragraph(lines, status)) << "\n"
+  out << ".SH ENVIRONMENT\n" << Roff(Paragraph(lines, environment)) << "\n"
+      << ".SH EXIT STATUS\n" << Roff(Paragraph(lines, status)) << "\n"
       << ".SH FILES\n\"save obj.\" (F8) writes \\fBobject.asc\\fR, \\fBobject.3ds\\fR and \\fBchunks.bin\\fR "
          "into the output folder (\\fB\\-\\-out\\fR, by default the working directory), where the Ctrl+S "
          "screenshots and the relative paths of the script lines \\fBscreenshot\\fR and \\fBsave\\fR go too.\n";

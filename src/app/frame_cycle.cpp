@@ -44,6 +44,7 @@ render::FrameOptions FrameOptionsOf(const System& system) {
   const ControlPanel& panel = system.panel;
   render::FrameOptions o;
   o.render_mode = RenderMode(system);
+  o.sse42 = system.has_sse42;
   o.culling = panel.IsOn(Button::Culling);
   o.motion_blur = panel.IsOn(Button::MotBlur);
   o.four_raster_workers = panel.IsOn(Button::RayShdows);

@@ -1,6 +1,7 @@
 // The program's entry: the command line, then a thumbnail, a batch run or one session.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/exit_codes.h"
 #include "app/session.h"
+#include "app/startup.h"
 #include "app/thumbnail.h"
 #include "platform/files.h"
 
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
   session.start.seed = line->seed;
   session.start.threads = line->threads;
   session.start.output_directory = line->out;
+  session.start.plain_sse2 = app::PlainSse2Asked(std::getenv("VARNEL_NO_SSE42"));
   if (line->batch()) return app::RunBatch(session, line->object_files, line->out, line->json);
   if (!line->object_files.empty()) session.start.object_file = line->object_files.front();
   return app::RunSession(std::move(session));

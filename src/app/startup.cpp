@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "app/frame_cycle.h"
 #include "app/object_loading.h"
@@ -40,11 +41,18 @@ void ApplyLayout(System& system, std::uint32_t width, std::uint32_t height) {
 
 }  // namespace
 
+void ChooseProcessorPath(System& system, bool plain_sse2) {
+  system.has_sse42 = !plain_sse2 && platform::HasSse42();
+  system.panel[Button::DrModel].state_count = static_cast<std::uint8_t>(render::DrawingModelStates(system.has_sse42));
+}
+
+bool PlainSse2Asked(const char* no_sse42) {
+  return no_sse42 != nullptr && no_sse42[0] != '\0' && std::string_view(no_sse42) != "0";
+}
+
 void StartUp(System& system, const StartOptions& options) {
   platform::Platform& platform = system.platform;
-  // Processor features: without SSE4.2 only the drawing models offered on any processor.
-  system.has_sse42 = platform::HasSse42();
-  system.panel[Button::DrModel].state_count = static_cast<std::uint8_t>(render::DrawingModelStates(system.has_sse42));
+  ChooseProcessorPath(system, options.plain_sse2);
   system.rng.state = options.seed ? *options.seed : static_cast<std::uint16_t>(platform.TimeStamp());
   system.workers.SetThreadCap(options.threads);
   system.layout.processor_count = system.workers.Threads();
@@ -61,7 +69,6 @@ void StartUp(System& system, const StartOptions& options) {
   ReserveRenderArena(system.arena, system.memory,
                      static_cast<std::size_t>(system.layout.view_width) * system.layout.view_height);
   system.fur_layers = system.memory.Obtain<std::uint8_t>(kFurLayersBytes);
-  system.sweep_scratch = system.memory.Obtain<std::uint8_t>(kSweepScratchBytes);
   FillHeaders(system);
 
   // Window creation delivers the first size message; from here on the layout follows the client.

@@ -15,7 +15,18 @@ struct StartOptions {
   std::optional<std::string> object_file;   // read instead of asking with the dialog
   std::optional<std::uint32_t> threads{};   // the worker threads' cap; default: the processors
   std::string output_directory = ".";       // made and checked before start-up (--out)
+  bool plain_sse2 = false;  // the plain SSE2 path even where the processor has SSE4.2
 };
+
+// The processor path, decided once for the run: with SSE4.2 (and the plain path not asked for)
+// the SSE4.1 spans and every drawing model, otherwise the plain SSE2 path and only the models
+// offered on any processor ("dr. model"'s state count). Start-up's first step; harnesses that
+// set a system up without start-up call it too.
+void ChooseProcessorPath(System& system, bool plain_sse2);
+
+// Whether the environment's VARNEL_NO_SSE42 value (null when unset) asks for the plain SSE2 path:
+// any value but empty and "0".
+bool PlainSse2Asked(const char* no_sse42);
 
 inline constexpr char kWindowTitle[] = "Ordo Lucis Et Umbra";
 

@@ -31,7 +31,6 @@
 namespace varnel::app {
 
 inline constexpr std::size_t kFurLayersBytes = 2365849;  // nine 512 x 512 layers and spare room
-inline constexpr std::size_t kSweepScratchBytes = 393216;
 
 struct System {
   explicit System(platform::Platform& platform_in);
@@ -57,10 +56,11 @@ struct System {
   EditState edit;
   procedural::BezierPatches bezier;
   procedural::LongPipe pipe;
-  Block<std::uint8_t> fur_layers;     // FurLayers
-  Block<std::uint8_t> sweep_scratch;  // SweepScratch
+  Block<std::uint8_t> fur_layers;      // FurLayers
   render::FrameScratch frame_scratch;  // per-vertex and per-face work arrays of the frame
-  bool has_sse42 = true;
+  // The processor path, decided once by start-up: the SSE4.1 spans and every drawing model with
+  // SSE4.2, the plain SSE2 path and the models offered everywhere without it.
+  bool has_sse42 = false;
   // The last "Mesh rep.", shown until the object changes.
   std::optional<meshops::MeshReport> report;
   bool change_unchecked = false;  // the history could not copy the object before the last change

@@ -7,7 +7,6 @@
 
 #include "pixel/attribute_walker.h"
 #include "pixel/pixel_spans.h"
-#include "platform/cpu.h"
 
 namespace varnel::pixel {
 
@@ -28,9 +27,8 @@ void MakeFurLayers(std::span<std::uint8_t> layers, Rng16& rng) {
   }
 }
 
-void FurWalker(const raster::PackedPoint (&points)[3], const PixelEnd (&ends)[3], const FurTarget& target) {
-  // Chosen once: the processor does not change under a running program.
-  static const auto span = platform::HasSse42() ? FurSpan : scalar::FurSpan;
+void FurWalker(const raster::PackedPoint (&points)[3], const PixelEnd (&ends)[3], FurSpanFn span,
+               const FurTarget& target) {
   WalkSpanRows<walk::XStep::Truncated, FurSpanRow>(points, ends, target, span);
 }
 
@@ -45,7 +43,7 @@ void DrawFurFace(const raster::RasterScene& scene, const raster::PreparedFace& f
     ends[k] = {
         {n.x, n.y, n.z, 0.0f}, FurCoordinate(face.texture[k].u), FurCoordinate(face.texture[k].v), face.float_depth[k]};
   }
-  FurWalker(face.points, ends, target);
+  FurWalker(face.points, ends, ChooseFurSpan(scene.sse42), target);
 }
 
 }  // namespace varnel::pixel

@@ -1,4 +1,4 @@
-// The FurSpan: one row of a face drawn lit per pixel in the fur model (RenderMode 21), with up to
+// The FurSpan: one row of a face drawn lit per pixel in the fur model, with up to
 // seven strand points plotted from each visible pixel along its screen-space normal, where the
 // FurLayers say a strand exists.
 #pragma once
@@ -63,5 +63,10 @@ void FurSpan(const FurSpanRow& row);
 namespace scalar {
 void FurSpan(const FurSpanRow& row);
 }  // namespace scalar
+
+using FurSpanFn = void (*)(const FurSpanRow& row);
+
+// The span of the processor path decided at start-up: the SSE4.1 one with SSE4.2, else its twin.
+constexpr FurSpanFn ChooseFurSpan(bool sse42) { return sse42 ? FurSpan : scalar::FurSpan; }
 
 }  // namespace varnel::pixel

@@ -26,6 +26,7 @@ enum class NormalsOverlay : std::uint8_t { Off, Faces, Vertices };
 // The options of one frame, read from the panel by the shell before the frame.
 struct FrameOptions {
   int render_mode = 4;                 // RenderMode: "dr. model", or kRayCastMode
+  bool sse42 = false;                  // the processor path decided at start-up: SSE4.2's spans
   bool culling = false;                // "culling" on
   bool motion_blur = false;            // "mot. blur" on: the picture fades instead of clearing
   bool four_raster_workers = false;    // "Ray shdows" on: four raster workers whatever the model

@@ -9,7 +9,6 @@
 #include "math/vector_ops.h"
 #include "meshops/face_hierarchy.h"
 #include "pixel/span_filler_table.h"
-#include "platform/cpu.h"
 #include "raster/face_corners.h"
 #include "raster/float_depth_walker.h"
 #include "render/chunk_markers_overlay.h"
@@ -147,7 +146,7 @@ void RunPrepass(const FrameInput& frame, const DrawingModelRow& row, bool walk) 
 raster::FrameScene FrameSceneOf(const FrameInput& frame) {
   const MeshStore& mesh = frame.mesh;
   raster::FrameScene s;
-  s.sse42 = platform::HasSse42();
+  s.sse42 = frame.options.sse42;
   s.width = frame.planes.width;
   s.height = frame.planes.height;
   s.faces = mesh.faces.data();

@@ -14,7 +14,9 @@
 #include "math/vector_ops.h"
 #include "pixel/fur.h"
 #include "pixel/fur_span.h"
+#include "platform/cpu.h"
 #include "procedural/lights.h"
+#include "render/frame_render.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
 #include "support/system_fixture.h"
@@ -216,6 +218,7 @@ TEST(Startup, OrderOfEffects) {
   EXPECT_EQ(s.files.object_file_name, object);
   EXPECT_EQ(s.files.object_file_kind, kObjectKindAsc);
   EXPECT_EQ(s.display.panel_bitmap[2 * 400 + 2], 0x0000FF00u);  // the panel is drawn
+  EXPECT_EQ(s.has_sse42, platform::HasSse42());
   EXPECT_EQ(s.panel[Button::DrModel].state_count, s.has_sse42 ? 22 : 14);
 }
 
@@ -252,6 +255,43 @@ TEST(Startup, ImagesMadeBesideTheObjectAreThoseMadeInTurn) {
   EXPECT_TRUE(std::equal(fur.begin(), fur.end(), s.fur_layers.data()));
   EXPECT_EQ(std::memcmp(s.sin_cos.data(), sin_cos.data(), sizeof sin_cos), 0);
   EXPECT_EQ(s.rng.state, rng.state);
+}
+
+// Asked for the plain SSE2 path, start-up offers the 14 models of every processor whatever this
+// one has, and the frame and its scenes take that path: the pixel scenes of the models with a
+// per-pixel span get the scalar twin, and the raster scenes (the fur's filler chooses from them)
+// the plain path too.
+TEST(Startup, PlainSse2PathReachesTheFrameAndItsScenes) {
+  test::HeadlessSystem h(1920, 1080);
+  System& s = *h.system;
+  StartUp(s, {.seed = std::uint16_t{77},
+              .object_file = test::WriteTempFile("startup/plain.asc", test::kTriangleAsc),
+              .plain_sse2 = true});
+  EXPECT_FALSE(s.has_sse42);
+  EXPECT_EQ(s.panel[Button::DrModel].state_count, 14);
+  const render::FrameInput frame = FrameInputOf(s);
+  EXPECT_FALSE(frame.options.sse42);
+  int pixel_models = 0;
+  for (int mode = 0; mode < render::kDrawingModelCount; ++mode) {
+    const render::DrawingModelRow& row = render::RowOf(mode);
+    pixel::FragmentStore fragments;
+    const pixel::PixelScene scene = render::PixelSceneOf(frame, mode, fragments);
+    EXPECT_FALSE(scene.sse42) << mode;
+    EXPECT_FALSE(render::RasterSceneOf(frame, mode).sse42) << mode;
+    if (!row.pixel_span) continue;
+    ++pixel_models;
+    EXPECT_EQ(scene.span, row.pixel_span->scalar) << mode;
+    EXPECT_NE(scene.span, row.pixel_span->sse41) << mode;
+  }
+  EXPECT_EQ(pixel_models, 6);
+}
+
+TEST(PlainSse2Asked, AnyValueButEmptyAndZero) {
+  const struct {
+    const char* value;
+    bool plain;
+  } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}};
+  for (const auto& c : cases) EXPECT_EQ(PlainSse2Asked(c.value), c.plain) << (c.value ? c.value : "unset");
 }
 
 TEST(Startup, OutOfMemoryRaisesTheFatalPath) {

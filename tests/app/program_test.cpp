@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/script.h"
+#include "platform/cpu.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
 
@@ -60,6 +61,51 @@ TEST(Program, Sse3BuildDrawsTheSamePicture) {
     pictures[i].assign(reinterpret_cast<const char*>(picture.pixels.data()), picture.pixels.size() * 4);
   }
   EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
+// Forced onto the plain SSE2 path (VARNEL_NO_SSE42=1), the program offers only the 14 models of
+// every processor: "dr. model" is back at its start after 14 presses of Space, and each of those
+// models draws the same picture as on the processor's own path (which offers all 22 where the
+// processor has SSE4.2). The object is stopped first, so that every picture shows one view.
+TEST(Program, PlainSse2PathOffersFourteenModelsDrawnAsOnTheProcessorsPath) {
+  const std::string dir = test::MakeTempDirectory("program_sse2");
+  struct Run {
+    const char* tag;
+    std::vector<std::string> environment;
+    int models;
+  };
+  const Run runs[2] = {{"plain", {"VARNEL_NO_SSE42=1"}, 14},
+                       {"own", {"VARNEL_NO_SSE42=0"}, platform::HasSse42() ? 22 : 14}};
+  std::string pictures[2][14];
+  for (int r = 0; r < 2; ++r) {
+    const Run& run = runs[r];
+    std::string text = "key F11\nframes 1\nstate \"dr. model\"\n";
+    std::string expected = "dr. model=4\n";
+    for (int i = 0; i < run.models; ++i) {
+      const int model = (5 + i) % run.models;
+      const std::string shot = dir + "/" + run.tag + std::to_string(model) + ".png";
+      text += "key SPACE\nframes 2\nstate \"dr. model\"\nscreenshot " + shot + "\n";
+      expected += "dr. model=" + std::to_string(model) + "\n";
+    }
+    const std::string script = test::WriteTempFile(std::string("program_sse2/") + run.tag + ".txt", text);
+    const test::ProgramRun result =
+        test::RunProgram(VARNEL_PROGRAM, {"--headless", "--size", "800x600", "--seed", "3", "--script", script,
+                                          test::SourcePath("samples/torus.3ds")},
+                         {}, run.environment);
+    ASSERT_EQ(result.exit_code, 0) << run.tag << ": " << result.err;
+    EXPECT_EQ(result.out, expected) << run.tag;
+    for (int model = 0; model < 14; ++model) {
+      const test::Picture picture = test::ReadPng(dir + "/" + run.tag + std::to_string(model) + ".png");
+      ASSERT_EQ(picture.width, 800) << run.tag << " " << model;
+      pictures[r][model].assign(reinterpret_cast<const char*>(picture.pixels.data()), picture.pixels.size() * 4);
+    }
+  }
+  for (int model = 0; model < 14; ++model) {
+    EXPECT_TRUE(pictures[0][model] == pictures[1][model]) << "model " << model;
+    if (model > 0) {
+      EXPECT_FALSE(pictures[0][model] == pictures[0][model - 1]) << "model " << model << " drew as the one before";
+    }
+  }
 }
 
 TEST(Program, ScriptEndingWithoutQuitQuitsAndTheDefaultSizeIsFullHd) {

@@ -241,7 +241,7 @@ TEST(FurWalker, XStepsTruncateTowardZero) {
     const PackedPoint points[3] = {{0, 0}, {600, static_cast<std::int16_t>(wide)}, {600, 0}};
     const PixelEnd end{{0, 0, -1, 0}, 0, 0, 5};
     const PixelEnd ends[3] = {end, end, end};
-    FurWalker(points, ends, target);
+    FurWalker(points, ends, scalar::FurSpan, target);
     int drawn = 0, first_row = -1;
     for (int y = 0; y < 600; ++y)
       for (int x = 0; x < 4; ++x)

@@ -21,6 +21,7 @@
 #include "meshops/mesh_builders.h"
 #include "meshops/refresh.h"
 #include "pixel/fur.h"
+#include "platform/cpu.h"
 #include "procedural/lights.h"
 #include "render/drawing_models.h"
 #include "render/edit_overlay.h"
@@ -107,10 +108,11 @@ Case Outward(Case c) {
 }
 
 // The torus seen from above and a little from the side, with the start-up lights, images and
-// options, the depth and picture planes poisoned before the frame.
+// options, on the processor path `sse42`, the depth and picture planes poisoned before the frame.
 struct GoldenScene {
-  explicit GoldenScene(const Case& c) {
+  GoldenScene(const Case& c, bool sse42) {
     app::System& s = v.s;
+    s.has_sse42 = sse42;
     s.rng.state = 11;
     procedural::NormaliseLightRecords(s.lights);
     procedural::NormaliseLightTable(s.lights);
@@ -248,12 +250,19 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
+// On the plain SSE2 path and, where the processor has SSE4.2, on its own: the SSE4.1 spans and
+// their scalar twins draw the same pictures.
 TEST(GoldenPictures, EveryBuiltModelMatchesItsPicture) {
-  for (const Case& c : Cases()) {
-    GoldenScene scene(c);
-    const test::GoldenPicture picture = scene.Draw(c.setup != nullptr);
-    EXPECT_EQ(test::CompareWithGolden(c.name, c.description, picture), "") << c.name;
-    EXPECT_TRUE(scene.SlackUntouched()) << c.name << ": a write past the planes";
+  std::vector<bool> paths = {false};
+  if (platform::HasSse42()) paths.push_back(true);
+  for (const bool sse42 : paths) {
+    for (const Case& c : Cases()) {
+      GoldenScene scene(c, sse42);
+      const test::GoldenPicture picture = scene.Draw(c.setup != nullptr);
+      const char* path = sse42 ? " (SSE4.2 path)" : " (plain SSE2 path)";
+      EXPECT_EQ(test::CompareWithGolden(c.name, c.description, picture), "") << c.name << path;
+      EXPECT_TRUE(scene.SlackUntouched()) << c.name << path << ": a write past the planes";
+    }
   }
 }
 

@@ -17,9 +17,10 @@ struct ProgramRun {
 // Runs the varnel program (the Release build beside the tests) with the arguments, without a
 // shell, in working_directory (empty: the current one).
 ProgramRun RunVarnel(const std::vector<std::string>& args, const std::string& working_directory = {});
-// The same for another program (for example the varnel_sse3 build).
+// The same for another program (for example the varnel_sse3 build), with the environment's
+// variables and those of `environment` ("NAME=VALUE", in place of any of the same name).
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& working_directory = {});
+                      const std::string& working_directory = {}, const std::vector<std::string>& environment = {});
 // Writes text to a fresh file in the test's temporary directory and returns its path.
 std::string WriteTempFile(const std::string& name, const std::string& text);
 // The same for bytes (a binary object or texture file).
