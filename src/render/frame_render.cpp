@@ -9,6 +9,7 @@
 #include "math/vector_ops.h"
 #include "meshops/face_hierarchy.h"
 #include "pixel/span_filler_table.h"
+#include "platform/cpu.h"
 #include "raster/face_corners.h"
 #include "raster/float_depth_walker.h"
 #include "render/chunk_markers_overlay.h"
@@ -188,12 +189,12 @@ struct OverlayPlans {
   Beside beside;
 };
 
-// The raster workers of the frame: four when "Ray shdows" is on, otherwise the row's count. With
-// work `beside`, more workers do it at the same time (the raster pass leaves most processors
-// idle).
+// The raster workers of the frame: four when "Ray shdows" is on, otherwise the row's count; or,
+// for a row that shares bands out, every processor. With work `beside`, more workers do it at the
+// same time (the raster pass leaves most processors idle).
 void DispatchRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, const raster::RasterScene& scene,
                            const Beside& beside = {}) {
-  if (row.model == DrawingModel::RayCastShadows && scene.faces != nullptr) {
+  if (row.dispatch == RasterDispatch::SharedBands && scene.faces != nullptr) {
     // Every processor, on bands taken in turn (the cost per pixel varies a hundredfold): a
     // pixel's shading does not depend on where the view is cut.
     const auto workers = std::clamp<std::uint32_t>(frame.workers.Threads(), 1, platform::kMaxSpreadWorkers);
