@@ -10,6 +10,7 @@
 #include "math/vector_ops.h"
 #include "meshops/segment_hits_triangle.h"
 #include "pixel/attribute_walker.h"
+#include "raster/face_corners.h"
 #include "raster/span_clip.h"
 
 namespace varnel::pixel {
@@ -30,7 +31,7 @@ bool Blocks(const ShadowCasters& c, const Vec3& light, const Vec3& direction, fl
             std::uint32_t f) {
   if (f == drawn_face) return false;
   const Face& face = c.faces[f];
-  if (face[0] >= c.vertex_count || face[1] >= c.vertex_count || face[2] >= c.vertex_count) return false;
+  if (!raster::FaceHeld(face, c.vertex_count)) return false;
   return meshops::SegmentHitsTriangle(direction, light, c.positions[face[0]], c.positions[face[1]],
                                       c.positions[face[2]], length, true)
       .hit;

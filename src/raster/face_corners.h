@@ -4,6 +4,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 
 #include "math/vec.h"
@@ -18,7 +19,7 @@ struct FaceCorners {
 };
 
 // Whether every index of the face lies below vertex_count (a deleted face's do not).
-inline bool FaceHeld(const Face& face, std::uint32_t vertex_count) {
+inline bool FaceHeld(const Face& face, std::size_t vertex_count) {
   return face.v[0] < vertex_count && face.v[1] < vertex_count && face.v[2] < vertex_count;
 }
 

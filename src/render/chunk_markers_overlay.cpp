@@ -34,7 +34,7 @@ void PlaceChunkMarkers(int width, int height, std::span<const Vec3> screen, std:
   std::uint32_t colour = 0;
   for (std::size_t f = begin; f < end; ++f) {
     out[f] = {};
-    if (f >= chunk_ids.size() || !FaceWithin(faces[f], screen.size())) continue;
+    if (f >= chunk_ids.size() || !raster::FaceHeld(faces[f], screen.size())) continue;
     const Face& face = faces[f];
     const std::uint16_t c = chunk_ids[f];
     if (!have_colour || c != colour_chunk) {
@@ -53,7 +53,7 @@ void PlaceChunkMarkers(int width, int height, std::span<const Vec3> screen, std:
 std::optional<std::uint16_t> ChunkMarkerEndState(std::span<const Vec3> screen, std::span<const Face> faces,
                                                  std::span<const std::uint16_t> chunk_ids) {
   for (std::size_t f = std::min(faces.size(), chunk_ids.size()); f-- > 0;)
-    if (FaceWithin(faces[f], screen.size())) {
+    if (raster::FaceHeld(faces[f], screen.size())) {
       Rng16 rng;
       ChunkMarkerColour(rng, chunk_ids[f]);
       return rng.state;

@@ -53,7 +53,7 @@ void PlaceEditMarkers(int width, int height, EditMode mode, bool culling, const 
       }
       case EditMode::Faces: {
         const Face& face = mesh.faces[i];
-        if (!FaceWithin(face, vertex_count)) break;
+        if (!raster::FaceHeld(face, vertex_count)) break;
         const Vec3 &a = mesh.screen[face.v[0]], &b = mesh.screen[face.v[1]], &c = mesh.screen[face.v[2]];
         const ScreenPixel p = RoundPixel((a.x + b.x + c.x) / 3.0f, (a.y + b.y + c.y) / 3.0f);
         if (InsideElementBox(width, height, p)) out[i] = Marker(p, i);

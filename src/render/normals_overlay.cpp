@@ -24,7 +24,7 @@ void PlaceFaceNormals(int width, int height, std::span<const Vec3> screen, std::
                       std::size_t end) {
   for (std::size_t f = begin; f < end; ++f) {
     out[f] = {};
-    if (f >= rotated_face_normals.size() || !FaceWithin(faces[f], screen.size())) continue;
+    if (f >= rotated_face_normals.size() || !raster::FaceHeld(faces[f], screen.size())) continue;
     const Face& face = faces[f];
     const Vec3 &p0 = screen[face.v[0]], &p1 = screen[face.v[1]], &p2 = screen[face.v[2]];
     out[f] = PlaceNormal(width, height, (p0.x + p1.x + p2.x) * 0.33333334f, (p0.y + p1.y + p2.y) * 0.33333334f,

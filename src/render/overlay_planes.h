@@ -22,6 +22,7 @@
 #include "mesh/mesh_store.h"
 #include "platform/memory.h"
 #include "platform/workers.h"
+#include "raster/face_corners.h"
 #include "raster/line_fillers.h"
 #include "raster/raster_types.h"
 #include "render/frame_input.h"
@@ -97,10 +98,6 @@ inline bool InsideNormalBox(int width, int height, ScreenPixel p) {
   return p.x > 4 && p.x <= width - 4 && p.y > 4 && p.y <= height - 4;
 }
 
-// Whether a face's three indices lie below vertex_count (a deleted face's do not).
-inline bool FaceWithin(const Face& face, std::size_t vertex_count) {
-  return face.v[0] < vertex_count && face.v[1] < vertex_count && face.v[2] < vertex_count;
-}
 // Whether bit i of a bit array (bit i mod 8 of byte i / 8) is set; bits past its end are clear.
 inline bool MarkSet(std::span<const std::uint8_t> marks, std::size_t i) {
   return i / 8 < marks.size() && ((marks[i / 8] >> (i % 8)) & 1u) != 0;

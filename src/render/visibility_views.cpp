@@ -424,11 +424,10 @@ std::uint32_t FixOrientation(MeshStore& mesh, Services& services, const SinCosTa
   r.Map(rotation, mesh.vertices.data(), v_count);
   Block<std::uint8_t> was_visible = services.memory.ObtainElements<std::uint8_t>(f_count);
   Face* faces = mesh.faces.data();
-  auto valid = [&](const Face& face) { return face[0] < v_count && face[1] < v_count && face[2] < v_count; };
 
   // Pass 0: every face.
   r.Render(faces, f_count, v_count, [](std::uint32_t) { return true; });
-  for (std::uint32_t f = 0; f < f_count; ++f) was_visible[f] = valid(faces[f]) && r.CentreVisible(faces[f]);
+  for (std::uint32_t f = 0; f < f_count; ++f) was_visible[f] = raster::FaceHeld(faces[f], v_count) && r.CentreVisible(faces[f]);
   r.Clear();
   // Pass 1: only the faces turned towards the viewer. A face seen before that is not seen now
   // was the visible surface while pointing away.
