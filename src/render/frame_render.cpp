@@ -372,9 +372,9 @@ pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::
   const DrawingModelRow& row = RowOf(render_mode);
   pixel::PixelScene s;
   static_cast<raster::FrameScene&>(s) = FrameSceneOf(frame);
-  if (row.pixel_span) {
-    s.span = pixel::ChoosePixelSpan(*row.pixel_span, s.sse42);
-    s.reference = row.pixel_span->reference;
+  if (const pixel::PixelSpanEntry* spans = PixelSpansOf(row)) {
+    s.span = pixel::ChoosePixelSpan(*spans, s.sse42);
+    s.reference = spans->reference;
   }
   if (mesh.float_texture_coords.holds(mesh.vertex_count)) s.float_texture_coords = mesh.float_texture_coords.data();
   s.depth = frame.planes.depth_float();
@@ -455,9 +455,9 @@ FrameResult FrameRender(const FrameInput& frame) {
 
   // 8. The pre-pass of the models that need one, and the per-pixel workers of those lit per pixel.
   if (prepass) RunPrepass(frame, row, true);
-  if (row.pixel_span) {
+  if (const pixel::PixelSpanEntry* spans = PixelSpansOf(row)) {
     pixel::FragmentStore fragments;
-    if (row.pixel_span->reference == pixel::PixelReference::FragmentLists) fragments = BuildFragmentStore(frame, n);
+    if (spans->reference == pixel::PixelReference::FragmentLists) fragments = BuildFragmentStore(frame, n);
     const pixel::PixelScene scene = PixelSceneOf(frame, options.render_mode, fragments);
     frame.workers.FanOut([&scene](std::uint32_t parameter) { pixel::PixelWorker(scene, parameter); }, 0);
   } else {

@@ -278,10 +278,11 @@ TEST(Startup, PlainSse2PathReachesTheFrameAndItsScenes) {
     const pixel::PixelScene scene = render::PixelSceneOf(frame, mode, fragments);
     EXPECT_FALSE(scene.sse42) << mode;
     EXPECT_FALSE(render::RasterSceneOf(frame, mode).sse42) << mode;
-    if (!row.pixel_span) continue;
+    const pixel::PixelSpanEntry* spans = render::PixelSpansOf(row);
+    if (!spans) continue;
     ++pixel_models;
-    EXPECT_EQ(scene.span, row.pixel_span->scalar) << mode;
-    EXPECT_NE(scene.span, row.pixel_span->sse41) << mode;
+    EXPECT_EQ(scene.span, spans->scalar) << mode;
+    EXPECT_NE(scene.span, spans->sse41) << mode;
   }
   EXPECT_EQ(pixel_models, 6);
 }
