@@ -145,6 +145,9 @@ constexpr std::size_t kProbeEntries = (std::size_t{1} << 20) + 2 * kProbeSize + 
 constexpr float kVertexSlack = 0.0001f;
 constexpr float kCentreSlack = 1.3f;
 constexpr float kThird = 0.333332986f;  // slightly below one third
+// An entry beside a face's centre this much behind the centre depth (or showing nothing) puts the
+// centre on an outline of the picture: a depth step between one surface and what lies behind it.
+constexpr float kOutlineStep = 16.0f;
 
 // A vertex on the probe raster: row and column rounded (ties to even), the depth kept.
 struct ProbeVertex {
@@ -219,8 +222,12 @@ struct ProbeRaster {
     return false;
   }
 
-  // The face test: the depth at the face's centre pixel within 1.3 of its centre depth.
-  bool CentreVisible(const Face& face) const {
+  // A face's centre entry (row and column of its rounded corners) and centre depth.
+  struct Centre {
+    std::uint32_t row = 0, column = 0;
+    float z = 0;
+  };
+  Centre CentreOf(const Face& face) const {
     const ProbeVertex& a = mapped[face[0]];
     const ProbeVertex& b = mapped[face[1]];
     const ProbeVertex& c = mapped[face[2]];
@@ -230,10 +237,27 @@ struct ProbeRaster {
           static_cast<std::uint32_t>(p) + static_cast<std::uint32_t>(q) + static_cast<std::uint32_t>(r);
       return static_cast<std::uint32_t>((std::uint64_t{sum} * 0x55555555u) >> 32);
     };
-    const std::uint32_t row = third(a.row, b.row, c.row), column = third(a.column, b.column, c.column);
-    const float zc = (a.z + b.z + c.z) * kThird;
-    const float d = depth[(row * kProbeSize + column) & kProbeIndexMask];
-    return zc - kCentreSlack < d && d <= zc + kCentreSlack;
+    return {third(a.row, b.row, c.row), third(a.column, b.column, c.column), (a.z + b.z + c.z) * kThird};
+  }
+
+  // The face test: the depth at the face's centre pixel within 1.3 of its centre depth.
+  bool CentreVisible(const Face& face) const {
+    const Centre centre = CentreOf(face);
+    const float d = depth[(centre.row * kProbeSize + centre.column) & kProbeIndexMask];
+    return centre.z - kCentreSlack < d && d <= centre.z + kCentreSlack;
+  }
+
+  // Whether the eight entries around the face's centre all show a surface no more than
+  // kOutlineStep behind the centre depth: the centre is then inside the picture, not on one of
+  // its outlines.
+  bool CentreInsidePicture(const Face& face) const {
+    const Centre centre = CentreOf(face);
+    for (std::uint32_t dy = 0; dy < 3; ++dy)
+      for (std::uint32_t dx = 0; dx < 3; ++dx) {
+        const std::uint32_t entry = ((centre.row + dy - 1) * kProbeSize + centre.column + dx - 1) & kProbeIndexMask;
+        if (!(depth[entry] <= centre.z + kOutlineStep)) return false;
+      }
+    return true;
   }
 };
 
@@ -425,9 +449,14 @@ std::uint32_t FixOrientation(MeshStore& mesh, Services& services, const SinCosTa
   Block<std::uint8_t> was_visible = services.memory.ObtainElements<std::uint8_t>(f_count);
   Face* faces = mesh.faces.data();
 
-  // Pass 0: every face.
+  // Pass 0: every face. A face whose centre lies on an outline is not judged from this view: the
+  // probe's corners are whole entries, so along an outline a face seen almost edge-on and pointing
+  // away can stick out past the faces turned towards the viewer beside it (or in front of a
+  // farther surface), and it would be turned round although nothing is wrong with it. Another
+  // view, in which its centre is inside the picture, judges it.
   r.Render(faces, f_count, v_count, [](std::uint32_t) { return true; });
-  for (std::uint32_t f = 0; f < f_count; ++f) was_visible[f] = raster::FaceHeld(faces[f], v_count) && r.CentreVisible(faces[f]);
+  for (std::uint32_t f = 0; f < f_count; ++f)
+    was_visible[f] = raster::FaceHeld(faces[f], v_count) && r.CentreVisible(faces[f]) && r.CentreInsidePicture(faces[f]);
   r.Clear();
   // Pass 1: only the faces turned towards the viewer. A face seen before that is not seen now
   // was the visible surface while pointing away.

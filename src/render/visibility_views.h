@@ -59,7 +59,9 @@ std::uint32_t MarkInsideVerticesViewCount(std::uint32_t processor_count);
 // FixOrientation: renders the object from the view EulerMatrix(a, b, c) twice, once with every
 // face and once with only the faces whose turned FaceNormal has a negative z, and turns round
 // ((a, b, c) becoming (b, a, c)) every face whose centre is the visible surface in the first
-// render and not in the second. Needs FaceNormals for every face (without them nothing changes);
+// render and not in the second, unless in the first render one of the eight entries around its
+// centre shows nothing or a surface more than 16 behind it (the centre is on an outline, where
+// the view cannot tell which way the face turns). Needs FaceNormals for every face (without them nothing changes);
 // returns the number of faces turned round and leaves the normals stale.
 std::uint32_t FixOrientation(MeshStore& mesh, Services& services, const SinCosTable& table, ViewAngles view);
 

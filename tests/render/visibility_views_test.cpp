@@ -190,22 +190,46 @@ std::uint32_t InwardFaces(const MeshStore& mesh) {
   return inward;
 }
 
-TEST(FixOrientation, ConvexObjectPointingOutwardsIsLeftAlone) {
-  for (const test::Generated& g : {test::Sphere(10, 16), [] {
-                                     test::Generated c;
-                                     test::AppendCube(c, 1.0f);
-                                     return c;
-                                   }()}) {
+test::Generated Scaled(test::Generated g, float factor) {
+  for (Vec3& v : g.vertices) v = {v.x * factor, v.y * factor, v.z * factor};
+  return g;
+}
+
+// The faces wound the other way round.
+test::Generated Reversed(test::Generated g) {
+  for (Face& face : g.faces) std::swap(face[0], face[1]);
+  return g;
+}
+
+// Closed objects pointing outwards: no press turns a face. Along the outline of each view the
+// faces seen almost edge-on that point away stick out past the faces beside them at the probe's
+// whole entries; they are not to be taken for faces seen the wrong way round.
+TEST(FixOrientation, ClosedObjectPointingOutwardsIsLeftAlone) {
+  const struct {
+    const char* name;
+    test::Generated object;
+  } kCases[] = {
+      {"sphere of 32512 faces, filling the probe", test::Sphere(128, 128)},
+      {"sphere of 1984 faces, 50 entries across", Scaled(test::Sphere(32, 32), 0.05f)},
+      {"torus, its tube in front of itself", Reversed(Scaled(test::Torus(96, 24), 0.3f))},
+      {"sphere of 288 faces", test::Sphere(10, 16)},
+      {"cube", [] {
+         test::Generated c;
+         test::AppendCube(c, 1.0f);
+         return c;
+       }()},
+  };
+  for (const auto& [name, g] : kCases) {
     Fixture f;
     f.Set(g);
-    ASSERT_EQ(InwardFaces(f.mesh), 0u) << "the fixture points outwards";
     for (int press = 0; press < 12; ++press) {
       const auto k = static_cast<AngleIndex>(press * 37);
       EXPECT_EQ(FixOrientation(f.mesh, f.t.services, f.table,
                                {k, static_cast<AngleIndex>(k * 3 + 11), static_cast<AngleIndex>(k * 7 + 5)}),
-                0u);
-      EXPECT_EQ(test::FacesOf(f.mesh), g.faces) << press;
+                0u)
+          << name << ", press " << press;
     }
+    EXPECT_EQ(test::FacesOf(f.mesh), g.faces) << name;
   }
 }
 
