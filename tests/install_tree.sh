@@ -12,6 +12,8 @@ mkdir -p "$work"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" > "$work/install.txt"
 fail() { echo "install tree: $*"; exit 1; }
+skipped=""
+skip() { echo "install tree: no $1 here: $2 not checked"; skipped="$skipped, $2"; }
 for f in bin/varnel share/applications/varnel.desktop share/mime/packages/varnel.xml \
          share/icons/hicolor/scalable/apps/varnel.svg share/icons/hicolor/48x48/apps/varnel.png \
          share/icons/hicolor/128x128/apps/varnel.png share/man/man1/varnel.1 share/thumbnailers/varnel.thumbnailer; do
@@ -28,13 +30,19 @@ grep -q '^MimeType=.*model/x-3ds-ascii;' "$desktop" || fail "the desktop entry d
 for type in model/obj model/stl model/gltf+json model/gltf-binary; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry does not open $type files"
 done
-if command -v desktop-file-validate > /dev/null; then desktop-file-validate "$desktop" || fail "desktop entry invalid"; fi
+if command -v desktop-file-validate > /dev/null; then
+  desktop-file-validate "$desktop" || fail "desktop entry invalid"
+else
+  skip desktop-file-validate "the desktop entry's form"
+fi
 if command -v update-mime-database > /dev/null; then
   update-mime-database "$prefix/share/mime" 2> "$work/mime.txt" || fail "MIME package refused: $(cat "$work/mime.txt")"
   grep -q 'model/x-3ds-ascii:\*\.asc' "$prefix/share/mime/globs2" || fail "no *.asc glob for model/x-3ds-ascii"
   grep -q 'Tri-mesh, Vertices:' "$prefix/share/mime/magic" || fail "no magic for model/x-3ds-ascii"
   grep -q 'model/x-ply:\*\.ply' "$prefix/share/mime/globs2" || fail "no *.ply glob for model/x-ply"
   grep -q 'model/x-geomview-off:\*\.off' "$prefix/share/mime/globs2" || fail "no *.off glob for model/x-geomview-off"
+else
+  skip update-mime-database "the MIME package"
 fi
 
 # The thumbnailer: the program by name, every format it reads, and its command line, run as a file
@@ -66,5 +74,8 @@ grep -q 'screenshot' "$page" || fail "the manual page has no script lines"
 if command -v groff > /dev/null; then
   groff -man -ww -z "$page" 2> "$work/groff.txt" || fail "groff failed on the manual page"
   [ ! -s "$work/groff.txt" ] || fail "groff warns: $(cat "$work/groff.txt")"
+else
+  skip groff "the manual page's roff"
 fi
 echo "install tree: program, desktop entry, thumbnailer, MIME types, icons and manual page in $prefix"
+[ -z "$skipped" ] || echo "install tree: skipped (tools missing):${skipped#,}"
