@@ -3,7 +3,6 @@
 #include "app/script.h"
 
 #include <charconv>
-#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -108,20 +107,23 @@ ParsedLine ParseScriptLine(const std::string& raw, int number) {
     }
   }
   if (word == "key") {
-    // CTRL+ and SHIFT+ prefixes, in any order, hold those keys with the key.
-    std::string name = fields.size() == 1 ? fields[0] : std::string();
+    // CTRL+ and SHIFT+ prefixes, in any order, hold those keys with the key. One pass over the
+    // name: the prefixes are stepped over, never erased from its front.
+    const std::string_view whole = fields.size() == 1 ? std::string_view(fields[0]) : std::string_view();
+    std::string_view name = whole;
     std::int32_t modifiers = 0;
     for (bool more = true; more;) {
       more = false;
-      for (const auto& [prefix, bit] : {std::pair{"CTRL+", platform::kCtrlHeld}, std::pair{"SHIFT+", platform::kShiftHeld}}) {
-        if (name.rfind(prefix, 0) == 0) {
+      for (const auto& [prefix, bit] : {std::pair{std::string_view("CTRL+"), platform::kCtrlHeld},
+                                        std::pair{std::string_view("SHIFT+"), platform::kShiftHeld}}) {
+        if (name.starts_with(prefix)) {
           modifiers |= bit;
-          name.erase(0, std::strlen(prefix));
+          name.remove_prefix(prefix.size());
           more = true;
         }
       }
     }
-    auto code = KeyCodeFromName(name);
+    auto code = KeyCodeFromName(std::string(name));
     if (!code) return bad("unknown key name");
     line.kind = Kind::Key;
     line.a = static_cast<std::int32_t>(*code);

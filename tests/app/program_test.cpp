@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/script.h"
 #include "platform/cpu.h"
+#include "platform/platform.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
 
@@ -240,6 +241,21 @@ TEST(ScriptParser, LinesAndKeyNames) {
   EXPECT_EQ(hash.line->text, "a#b");
   EXPECT_FALSE(ParseScriptLine("# only a comment", 1).line);
   EXPECT_TRUE(ParseScriptLine("", 1).error.empty());
+}
+
+// A chain of three million prefixes is read in one pass: erasing each prefix from the front of the
+// rest would move some 50 terabytes, minutes of work.
+TEST(ScriptParser, LongModifierChain) {
+  std::string chain;
+  for (int i = 0; i < 3000000; ++i) chain += i % 2 == 0 ? "CTRL+" : "SHIFT+";
+  const ParsedLine held = ParseScriptLine("key " + chain + "S", 3);
+  ASSERT_TRUE(held.line) << held.error.substr(0, 80);
+  EXPECT_EQ(held.line->kind, ScriptLine::Kind::Key);
+  EXPECT_EQ(held.line->a, 'S');
+  EXPECT_EQ(held.line->b, platform::kCtrlHeld | platform::kShiftHeld);
+  const ParsedLine unknown = ParseScriptLine("key " + chain + "F13", 4);
+  EXPECT_FALSE(unknown.line);
+  EXPECT_NE(unknown.error.find("line 4: unknown key name"), std::string::npos);
 }
 
 TEST(CommandLine, OptionsAndObjectFile) {
