@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "app/exit_codes.h"
 #include "app/panel_font.h"
@@ -55,6 +56,9 @@ int RunSession(SessionOptions options, const SessionEnd& at_end) {
       StartUp(*system, options.start);
       code = RunMainLoop(*system, feed);
     } catch (const MemoryFailure&) {
+      FatalMemoryError(*system);
+    } catch (const std::bad_alloc&) {
+      // Memory the standard library could not have (a list or a text) is the same failure.
       FatalMemoryError(*system);
     } catch (const platform::NoWindow& e) {
       std::fprintf(stderr, kNoWindowText, e.what());

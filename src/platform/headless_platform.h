@@ -3,15 +3,17 @@
 // fixed time stamp. Batch runs and tests use it; it never waits on the wall clock.
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 
 #include "platform/platform.h"
 
 namespace varnel::platform {
 
-// Raised by ExitProcess when the backend is told not to end the process (tests).
-struct ProcessExit : std::runtime_error {
-  explicit ProcessExit(int exit_code) : std::runtime_error("process exit"), code(exit_code) {}
+// Raised by ExitProcess when the backend is told not to end the process (tests, batch runs).
+// It obtains no memory, so that the end of a run that ran out of it still comes back.
+struct ProcessExit : std::exception {
+  explicit ProcessExit(int exit_code) noexcept : code(exit_code) {}
+  const char* what() const noexcept override { return "process exit"; }
   int code;
 };
 

@@ -229,9 +229,14 @@ Message SdlPlatform::GetMessage() {
 }
 
 void SdlPlatform::ShowError(std::string_view text) {
-  const std::string message(text);
-  std::fprintf(stderr, "varnel: %s\n", message.c_str());
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "", message.c_str(), window_);
+  // The text is copied into room of its own, not a string: the fatal memory error comes here with
+  // nothing left to obtain (what SDL needs for the box is SDL's).
+  char message[512];
+  const std::size_t length = std::min(text.size(), sizeof message - 1);
+  std::copy_n(text.data(), length, message);
+  message[length] = '\0';
+  std::fprintf(stderr, "varnel: %s\n", message);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "", message, window_);
 }
 
 std::optional<std::string> SdlPlatform::RunDialog(DialogPurpose purpose, std::span<const FileFilter> filters,

@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 namespace varnel {
 namespace {
+
+struct Vec3Like {
+  float x, y, z;
+};
 
 TEST(Memory, BlocksAreZeroAlignedAndPoisonedPastTheirBytes) {
   Memory memory;
@@ -38,6 +43,85 @@ TEST(Memory, FreedAndObtainedAgainIsZeroAndUsable) {
     Block<std::uint32_t> block = memory.ObtainElements<std::uint32_t>(999);
     EXPECT_TRUE(std::all_of(block.data(), block.data() + 999, [](std::uint32_t v) { return v == 0; })) << round;
     std::fill_n(block.data(), 999, 0xFFFFFFFFu);
+  }
+}
+
+// The bytes held follow every obtain, hand-over and release, the peak keeps the most held at once,
+// and a cap refuses an obtain that would pass it without changing what is held.
+TEST(Memory, CountsHeldBytesAndKeepsToItsCap) {
+  Memory memory;
+  EXPECT_EQ(memory.held(), 0u);
+  EXPECT_EQ(Memory::Charge(0), 144u);
+  EXPECT_EQ(Memory::Charge(1), 144u);
+  EXPECT_EQ(Memory::Charge(65), 208u);
+  EXPECT_EQ(Memory::Charge(SIZE_MAX - 100), SIZE_MAX);
+  Block<std::uint8_t> a = memory.Obtain<std::uint8_t>(1000);
+  Block<Vec3Like> b = memory.ObtainElements<Vec3Like>(100, 40);
+  const std::size_t both = Memory::Charge(1000) + Memory::Charge(1240);
+  EXPECT_EQ(memory.held(), both);
+  Block<std::uint8_t> moved = std::move(a);
+  EXPECT_EQ(memory.held(), both) << "a hand-over keeps the block";
+  moved = memory.Obtain<std::uint8_t>(10);  // the old block goes
+  EXPECT_EQ(memory.held(), Memory::Charge(10) + Memory::Charge(1240));
+  EXPECT_EQ(memory.peak(), both + Memory::Charge(10));
+  b.reset();
+  moved.reset();
+  EXPECT_EQ(memory.held(), 0u);
+  memory.ResetPeak();
+  EXPECT_EQ(memory.peak(), 0u);
+
+  memory.SetCap(Memory::Charge(4096) + Memory::Charge(100));
+  Block<std::uint8_t> first = memory.Obtain<std::uint8_t>(4096);
+  EXPECT_THROW(memory.Obtain<std::uint8_t>(4096), MemoryFailure);
+  EXPECT_EQ(memory.held(), Memory::Charge(4096));
+  Block<std::uint8_t> second = memory.Obtain<std::uint8_t>(100);  // exactly at the cap
+  EXPECT_EQ(memory.held(), memory.cap());
+  EXPECT_THROW(memory.Obtain<std::uint8_t>(0), MemoryFailure);
+  second.reset();
+  EXPECT_NO_THROW(memory.Obtain<std::uint8_t>(100));
+}
+
+// A room scope lowers the cap for its time and gives the old one back; it never raises it.
+TEST(Memory, RoomScopeBoundsOneOperation) {
+  Memory memory;
+  Block<std::uint8_t> held = memory.Obtain<std::uint8_t>(1000);
+  {
+    RoomScope room(memory, Memory::Charge(500));
+    EXPECT_THROW(memory.Obtain<std::uint8_t>(513), MemoryFailure);  // one line more
+    Block<std::uint8_t> fits = memory.Obtain<std::uint8_t>(500);
+    EXPECT_TRUE(fits.held());
+  }
+  EXPECT_EQ(memory.cap(), SIZE_MAX);
+  memory.SetCap(Memory::Charge(1000) + Memory::Charge(10));
+  {
+    RoomScope room(memory, std::size_t{1} << 30);
+    EXPECT_EQ(memory.cap(), Memory::Charge(1000) + Memory::Charge(10)) << "never raised";
+    EXPECT_THROW(memory.Obtain<std::uint8_t>(100), MemoryFailure);
+  }
+}
+
+// A block may outlive the Memory it came from: its release still finds its account.
+TEST(Memory, BlockOutlivesItsMemory) {
+  Block<std::uint32_t> kept;
+  {
+    Memory memory;
+    kept = memory.ObtainElements<std::uint32_t>(1000);
+    Block<std::uint32_t> other = memory.ObtainElements<std::uint32_t>(10);
+  }
+  kept[999] = 7;
+  EXPECT_EQ(kept[999], 7u);
+  kept.reset();
+  EXPECT_FALSE(kept.held());
+}
+
+// The failure needs no memory of its own: raising and reading it work with none left.
+static_assert(std::is_nothrow_default_constructible_v<MemoryFailure>);
+static_assert(std::is_nothrow_copy_constructible_v<MemoryFailure>);
+TEST(Memory, FailureSaysMemoryFail) {
+  try {
+    throw MemoryFailure();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Memory fail.");
   }
 }
 
