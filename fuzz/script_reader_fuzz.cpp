@@ -42,13 +42,14 @@ inline std::string ScriptLineText(const app::ScriptLine& line) {
     case K::Undo: return "undo";
     case K::Redo: return "redo";
     case K::Drop: return std::string("drop ") + (line.b ? "shift " : "") + line.text;
+    case K::Notice: return "notice";
   }
   return {};
 }
 
 // True when, for this text: a refusal names a line of the text ("script line N: ...", N from 1
 // to the number of lines); the lines read are in file order, each within its documented range
-// (key codes 0..255, frame counts from 0, sizes 1..32767, labels without quotes, paths not
+// (key codes 0..255, frame counts from 0, sizes 1..16384, labels without quotes, paths not
 // empty); and each line written back in the script's syntax reads as the same line.
 inline bool ScriptReaderHolds(std::span<const std::uint8_t> bytes) {
   const std::string text(bytes.begin(), bytes.end());
@@ -77,7 +78,7 @@ inline bool ScriptReaderHolds(std::span<const std::uint8_t> bytes) {
         if (line.a < 0) return false;
         break;
       case K::Size:
-        if (line.a < 1 || line.b < 1 || line.a > 32767 || line.b > 32767) return false;
+        if (line.a < 1 || line.b < 1 || line.a > 16384 || line.b > 16384) return false;
         break;
       case K::Press:
       case K::State:

@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "app/exit_codes.h"
+#include "app/memory_room.h"
 #include "app/statistics_json.h"
 #include "app/system.h"
 #include "platform/json_text.h"
@@ -70,6 +71,7 @@ std::string RecordOf(const System& system, int code) {
     AddStatisticsMembers(record, system);
   const std::vector<std::string>& files = system.output.written;
   record.Raw("files", platform::JsonStringArray(files.data(), files.data() + files.size()));
+  record.Number("memory_refusals", std::uint64_t{MemoryRefusals(system)});
   return Members(record);
 }
 
@@ -83,10 +85,16 @@ std::string RecordOf(const System& system, int code) {
   SessionOptions mine = session;
   mine.start.object_file = file;
   mine.start.output_directory = folder;
-  const int code = RunSession(std::move(mine), [&](System& system, int status) { WriteAll(record_fd, RecordOf(system, status)); });
+  bool refused = false;
+  const int code = RunSession(std::move(mine), [&](System& system, int status) {
+    refused = MemoryRefusals(system) > 0;
+    WriteAll(record_fd, RecordOf(system, status));
+  });
   std::fflush(stdout);
   std::fflush(stderr);
-  ::_exit(code);
+  // A command refused for want of memory left the object as it was and the script went on, so
+  // the session ended well; the batch still reports the file's run as short of memory.
+  ::_exit(code == kExitOk && refused ? kExitMemory : code);
 }
 
 struct FileRun {

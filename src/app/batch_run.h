@@ -19,7 +19,7 @@ enum class RunStatus : std::uint8_t {
   Ok,           // the script ran to its end (or its quit)
   Unreadable,   // the object file could not be used (the start-up read error)
   ScriptError,  // a script line could not be carried out
-  Memory,       // "Memory fail.": a block could not be obtained
+  Memory,       // "Memory fail.", or a command or load refused for want of memory (nothing changed)
   Crashed,      // the run ended by a signal or with a status the program never gives
   OutputError,  // the file's output folder could not be made
 };
@@ -40,7 +40,8 @@ std::optional<std::string> ClaimFolder(const std::string& out, const std::string
 
 // Runs the session once per file, in order, each with the file as its object and its claimed
 // folder as its output folder. With json, prints for each file one line: {"file", "status", the
-// statistics members (see AddStatisticsMembers), "files" (the paths written), "folder",
+// statistics members (see AddStatisticsMembers), "files" (the paths written), "memory_refusals"
+// (the commands and loads refused for want of memory; any makes the status "memory"), "folder",
 // "seconds", and "output" (what the script printed, when it printed anything)}; without, the
 // runs print to standard output as single runs do. Returns kExitOk when every file's status is
 // ok, kExitSomeFilesFailed otherwise (every file is run whatever the others did).

@@ -4,10 +4,12 @@
 
 #include <optional>
 
+#include "app/command_growth.h"
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/system.h"
 #include "app/undo.h"
+#include "mesh/mesh_history.h"
 #include "meshops/chunks.h"
 #include "meshops/cleanup.h"
 #include "meshops/refresh.h"
@@ -47,7 +49,14 @@ void EditChunk(System& s, Button tool, std::int32_t chunk) {
 bool RunChunkTool(System& s, std::int32_t chunk) {
   const std::optional<Button> tool = ChunkTool(s.panel);
   if (!tool) return false;
-  BeginObjectChange(s, s.panel[*tool].Label());
+  // A mirrored chunk is added to the object: at most a copy of all of it, as "make serie" makes.
+  std::uint64_t needed = 0;
+  if (*tool == Button::MirrorCh) {
+    const Growth growth = *SeriesGrowth(s);
+    if (!MakeRoomFor(s, s.panel[*tool].Label(), growth, mesh::MeshStoreBytes(s.mesh))) return true;
+    needed = growth.bytes;
+  }
+  BeginObjectChange(s, s.panel[*tool].Label(), needed);
   EditChunk(s, *tool, chunk);
   CommitObjectChange(s);
   // The click was the edit: no mesh-edit selection stays behind for its release to bake.

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "app/layout.h"
+#include "platform/memory_budget.h"
 
 namespace varnel::app {
 
@@ -36,12 +37,14 @@ std::string Conflict(const CommandLine& line) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: varnel [--headless] [--size WxH] [--seed N] [--script FILE] [--out DIR] [--json] [--threads N]\n"
-         "              [OBJECT_FILE...]\n"
+  return "usage: varnel [--headless] [--size WxH] [--seed N] [--memory-limit SIZE] [--script FILE] [--out DIR]\n"
+         "              [--json] [--threads N] [OBJECT_FILE...]\n"
          "       varnel [--threads N] --thumbnail SIZE INPUT OUTPUT.png\n"
          "  --headless        run without a window (scripts, tests, batch runs)\n"
          "  --size WxH        the screen size to lay the window out for (headless default 1920x1080)\n"
          "  --seed N          seed the random generator with N (0..65535) instead of the time stamp\n"
+         "  --memory-limit SIZE\n"
+         "                    the memory the program may take (4G, 512M; also VARNEL_MEMORY_LIMIT)\n"
          "  --script FILE     feed the main loop from FILE after start-up\n"
          "  --out DIR         the folder for everything written (default: the working directory)\n"
          "  --json            one JSON line per object file on standard output (a batch run)\n"
@@ -80,7 +83,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       const auto x = v->find('x');
       auto w = x == std::string::npos ? std::nullopt : ParseNumber(v->substr(0, x));
       auto h = x == std::string::npos ? std::nullopt : ParseNumber(v->substr(x + 1));
-      if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384) {
+      if (!w || !h || *w < 1 || *h < 1 || *w > kLargestLayoutWidth || *h > kLargestLayoutHeight) {
         error = "bad --size '" + *v + "' (expected WxH, for example 1920x1080)";
         return std::nullopt;
       }
@@ -99,6 +102,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       line.seed = static_cast<std::uint16_t>(*n);
+    } else if (a == "--memory-limit") {
+      auto v = value("--memory-limit");
+      if (!v) return std::nullopt;
+      line.memory_limit = platform::ParseMemorySize(*v);
+      if (!line.memory_limit) {
+        error = "bad --memory-limit '" + *v + "' (expected a size, for example 4G or 512M)";
+        return std::nullopt;
+      }
     } else if (a == "--script") {
       auto v = value("--script");
       if (!v) return std::nullopt;
@@ -146,6 +157,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     line.object_files.pop_back();
   }
   return line;
+}
+
+bool ResolveMemoryLimit(CommandLine& line, const char* environment_value, std::string& error) {
+  if (line.memory_limit || !environment_value) return true;
+  line.memory_limit = platform::ParseMemorySize(environment_value);
+  if (line.memory_limit) return true;
+  error = std::string("bad VARNEL_MEMORY_LIMIT '") + environment_value + "' (expected a size, for example 4G or 512M)";
+  return false;
 }
 
 }  // namespace varnel::app

@@ -1,5 +1,5 @@
 // The command line:
-//   varnel [--headless] [--size WxH] [--seed N] [--script FILE] [--out DIR] [--json] [--threads N] [OBJECT_FILE...]
+//   varnel [--headless] [--size WxH] [--seed N] [--memory-limit SIZE] [--script FILE] [--out DIR] [--json] [--threads N] [OBJECT_FILE...]
 //   varnel [--threads N] --thumbnail SIZE INPUT OUTPUT.png
 #pragma once
 
@@ -32,11 +32,16 @@ struct CommandLine {
   // A batch: several object files, or one with --json. Each file is run on its own, from a fresh
   // start, with its outputs in a folder of its own under `out`.
   bool batch() const { return object_files.size() > 1 || json; }
+  // The memory budget in bytes, from --memory-limit or VARNEL_MEMORY_LIMIT; none: the system's.
+  std::optional<std::uint64_t> memory_limit;
 };
 
 // Parses the arguments after the program name; on a bad argument, or arguments that do not go
 // together, error names it.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+// Without --memory-limit, the environment's VARNEL_MEMORY_LIMIT (its value, or null when unset)
+// gives the budget; false with error set when that value is not a size.
+bool ResolveMemoryLimit(CommandLine& line, const char* environment_value, std::string& error);
 // The usage text printed by --help and after a bad argument.
 const char* UsageText();
 

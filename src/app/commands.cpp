@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/command_growth.h"
 #include "app/handle_canvas.h"
 #include "app/object_commands.h"
 #include "app/object_loading.h"
@@ -20,6 +21,7 @@
 #include "app/undo.h"
 #include "math/vector_ops.h"
 #include "mesh/mesh_arrays.h"
+#include "mesh/mesh_history.h"
 #include "meshops/chunks.h"
 #include "meshops/cleanup.h"
 #include "procedural/lights.h"
@@ -156,6 +158,9 @@ struct CommandEntry {
   Button button;
   Command run;  // nullptr: an option-only button
   bool changes_object = false;
+  // A command that makes the object larger or builds a new one says what it will need; it runs
+  // only when that fits the memory budget (MakeRoomFor).
+  GrowthEstimate growth = nullptr;
 };
 
 // One entry per button in id order.
@@ -172,21 +177,21 @@ constexpr std::array<CommandEntry, kAllButtonCount> kCommandTable = {{
     {Button::SaveObj, SaveObj},
     {Button::RunStop, nullptr},
     {Button::Culling, nullptr},
-    {Button::DoDispl, DoDispl, kChangesObject},
-    {Button::DoTriang, DoTriang, kChangesObject},
-    {Button::CurObject, CurObject, kChangesObject},
+    {Button::DoDispl, DoDispl, kChangesObject, RefreshGrowth},
+    {Button::DoTriang, DoTriang, kChangesObject, SplitGrowth},
+    {Button::CurObject, CurObject, kChangesObject, CurObjectGrowth},
     {Button::RandShd, RandShd},
     {Button::EditMesh, nullptr},
     {Button::SetTArea, nullptr},
     {Button::SetTCol, SetTCol},
     {Button::DspFactor, DspFactor},
-    {Button::BezierSr, BezierSr, kChangesObject},
+    {Button::BezierSr, BezierSr, kChangesObject, BezierGrowth},
     {Button::SetApTol, nullptr},
     {Button::BDerEdit, nullptr},
     {Button::TdWhPos, nullptr},
     {Button::Speed, nullptr},
     {Button::RmUnuVer, RmUnuVer, kChangesObject},
-    {Button::LongPipe, LongPipe, kChangesObject},
+    {Button::LongPipe, LongPipe, kChangesObject, LongPipeGrowth},
     {Button::LpSegsCn, LpSegsCn, kChangesObject},
     {Button::LpBezBsp, nullptr},
     {Button::LpQuality, LpQuality, kChangesObject},
@@ -203,31 +208,31 @@ constexpr std::array<CommandEntry, kAllButtonCount> kCommandTable = {{
     {Button::CropFront, CropFront, kChangesObject},
     {Button::DelChunk, nullptr},
     {Button::RayShdows, RayShdows},
-    {Button::TesTivIe, TesTivIe, kChangesObject},
+    {Button::TesTivIe, TesTivIe, kChangesObject, InsideVertexSplitGrowth},
     {Button::MarkInVr, MarkInVr},
     {Button::RmTivNie, RmTivNie, kChangesObject},
     {Button::RmDeadTr, RmDeadTr, kChangesObject},
-    {Button::RmCracks, RmCracks, kChangesObject},
+    {Button::RmCracks, RmCracks, kChangesObject, CrackGrowth},
     {Button::TesWhTar, nullptr},
     {Button::ShowChunk, nullptr},
     {Button::TexPlus, TexPlus},
     {Button::TexMinus, TexMinus},
     {Button::FixNormV, FixNormV, kChangesObject},
-    {Button::MakeSerie, MakeSerie, kChangesObject},
+    {Button::MakeSerie, MakeSerie, kChangesObject, SeriesGrowth},
     {Button::SortChunk, SortChunk, kChangesObject},
     {Button::SubmitObj, SubmitObj},
     {Button::ZeroNext, ZeroNext},
     {Button::MirrorCh, nullptr},
     // The second page.
     {Button::MeshRep, MeshRep},
-    {Button::FillHoles, FillHoles, kChangesObject},
+    {Button::FillHoles, FillHoles, kChangesObject, RefreshGrowth},
     {Button::HoleSize, nullptr},
-    {Button::Decimate, DecimateObject, kChangesObject},
+    {Button::Decimate, DecimateObject, kChangesObject, RefreshGrowth},
     {Button::DecRatio, nullptr},
-    {Button::Smooth, SmoothObject, kChangesObject},
+    {Button::Smooth, SmoothObject, kChangesObject, RefreshGrowth},
     {Button::SmoothIt, nullptr},
-    {Button::OrientTop, OrientTop, kChangesObject},
-    {Button::RmDupFac, RmDupFac, kChangesObject},
+    {Button::OrientTop, OrientTop, kChangesObject, RefreshGrowth},
+    {Button::RmDupFac, RmDupFac, kChangesObject, RefreshGrowth},
 }};
 
 constexpr bool InIdOrder() {
@@ -249,13 +254,24 @@ bool HasCommand(std::uint16_t id) {
 
 void RunPendingCommand(System& system) {
   const std::uint16_t id = system.panel.pending_command;
-  if (HasCommand(id)) {
-    const CommandEntry& entry = kCommandTable[id - 1];
-    if (entry.changes_object) BeginObjectChange(system, system.panel[entry.button].Label());
-    entry.run(system);
-    if (entry.changes_object) CommitObjectChange(system);
-  }
   system.panel.pending_command = 0;
+  if (!HasCommand(id)) return;
+  const CommandEntry& entry = kCommandTable[id - 1];
+  const std::string_view label = system.panel[entry.button].Label();
+  // The need is known before anything is obtained: past the budget the command changes nothing.
+  std::uint64_t needed = 0;
+  if (const std::optional<Growth> growth = CommandGrowth(system, id)) {
+    if (!MakeRoomFor(system, label, *growth, mesh::MeshStoreBytes(system.mesh))) return;
+    needed = growth->bytes;
+  }
+  if (entry.changes_object) BeginObjectChange(system, label, needed);
+  entry.run(system);
+  if (entry.changes_object) CommitObjectChange(system);
+}
+
+std::optional<Growth> CommandGrowth(const System& system, std::uint16_t id) {
+  if (!HasCommand(id) || !kCommandTable[id - 1].growth) return std::nullopt;
+  return kCommandTable[id - 1].growth(system);
 }
 
 bool ChangesObject(std::uint16_t id) { return HasCommand(id) && kCommandTable[id - 1].changes_object; }

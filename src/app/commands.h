@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include <optional>
+
+#include "app/memory_room.h"
 #include "meshops/refresh.h"
 
 namespace varnel::app {
@@ -22,6 +25,10 @@ bool ChangesObject(std::uint16_t id);
 // Whether the button with this id has a command (false for option-only buttons and for ids
 // outside 1..67: the two pages).
 bool HasCommand(std::uint16_t id);
+
+// What the command of the button with this id will need when it grows the object (the command
+// then runs only when that fits the memory budget); nothing for the other commands.
+std::optional<Growth> CommandGrowth(const System& system, std::uint16_t id);
 
 // The texture-coordinate settings in force: the state of "tex. mapp." and the texture scale.
 meshops::TextureMapping CurrentTextureMapping(const System& system);

@@ -35,6 +35,10 @@ inline constexpr int kTopBandHeight = 30;
 // panel, 400 wide, beside a view of at least 40 x 368). A smaller --size cannot be laid out.
 inline constexpr int kSmallestLayoutWidth = 440;
 inline constexpr int kSmallestLayoutHeight = 440;
+// The largest: a --size, a script's `size` past it is refused, and a larger window is laid out as
+// this size (its planes alone would take 9 GB).
+inline constexpr int kLargestLayoutWidth = 16384;
+inline constexpr int kLargestLayoutHeight = 16384;
 
 // The layout rule for a window of W x H: W and H rounded down to multiples of 4,
 // VW = (W - 400) and VH = (H - 70) rounded down to multiples of 4, the centre and the drag limit.

@@ -16,10 +16,14 @@
 int main(int argc, char** argv) {
   using namespace varnel;
   std::string error;
-  const std::optional<app::CommandLine> line =
+  std::optional<app::CommandLine> line =
       app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!line) {
     std::fprintf(stderr, "varnel: %s\n%s", error.c_str(), app::UsageText());
+    return app::kExitBadInput;
+  }
+  if (!app::ResolveMemoryLimit(*line, std::getenv("VARNEL_MEMORY_LIMIT"), error)) {
+    std::fprintf(stderr, "varnel: %s\n", error.c_str());
     return app::kExitBadInput;
   }
   if (line->help) {
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
   session.size = line->size;
   session.start.seed = line->seed;
   session.start.threads = line->threads;
+  session.start.memory_limit = line->memory_limit;
   session.start.output_directory = line->out;
   session.start.plain_sse2 = app::PlainSse2Asked(std::getenv("VARNEL_NO_SSE42"));
   if (line->batch()) return app::RunBatch(session, line->object_files, line->out, line->json);

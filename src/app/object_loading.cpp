@@ -10,6 +10,7 @@
 #include "app/commands.h"
 #include "app/exit_codes.h"
 #include "app/file_requests.h"
+#include "app/memory_room.h"
 #include "app/options.h"
 #include "app/panel_view.h"
 #include "app/startup.h"
@@ -18,6 +19,7 @@
 #include "app/texture_loading.h"
 #include "app/undo.h"
 #include "mesh/mesh_arrays.h"
+#include "mesh/mesh_history.h"
 #include "mesh/object_buffer_files.h"
 #include "mesh/object_file.h"
 #include "meshops/chunks.h"
@@ -103,6 +105,13 @@ LoadedObject Load(System& system, const std::string& path, bool append) {
   mesh::ObjectMeshRead read = mesh::ReadObjectMesh(file.Source(), system.memory, append ? &current : nullptr);
   if (!read.mesh) return Refused(path, read.reason);
   std::optional<MeshStore>& fresh = read.mesh;
+  // The refresh that follows must fit too, once the arrays the new object replaces are gone.
+  const Growth refresh = RefreshTo(fresh->vertex_count, fresh->face_count);
+  std::uint64_t available = 0;
+  if (!RoomFor(system, refresh.bytes, mesh::MeshStoreBytes(current), available)) {
+    ++system.memory_refusals;
+    return Refused(path, "not enough memory: " + NeedText(refresh, available));
+  }
   const std::uint32_t kept_vertices = append ? current.vertex_count : 0;
   const std::uint32_t kept_faces = append ? current.face_count : 0;
   const std::uint32_t n = fresh->vertex_count - kept_vertices, m = fresh->face_count - kept_faces;
@@ -183,9 +192,14 @@ LoadedObject LoadObjectFile(System& system, bool append) {
 
 LoadedObject LoadObjectFileFrom(System& system, const std::string& path, bool append) {
   system.files.object_file_name = path;
+  // The file and its object are read within what is free now: one past it is refused, however
+  // large its file says it is, before the machine runs short.
+  const std::uint64_t free = FreeMemory(system);
   try {
+    const RoomScope room(system.memory, free >= SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(free));
     return Load(system, path, append);
   } catch (const MemoryFailure&) {
+    ++system.memory_refusals;
     return Refused(path, "not enough memory for its object");
   }
 }
@@ -194,6 +208,7 @@ void LoadObject(System& system, bool append, const std::optional<std::string>& p
   BeginObjectChange(system, append ? "append object" : "replace object");
   const LoadedObject loaded = path ? LoadObjectFileFrom(system, *path, append) : LoadObjectFile(system, append);
   if (loaded.loaded()) {
+    system.file_object = {loaded.vertices, loaded.faces};
     RefreshLoaded(system, append, loaded);
   } else if (!loaded.failure.empty()) {
     system.progress.Notice((append ? "Not appended, the object stays: " : "Not loaded, the object stays: ") +
@@ -248,6 +263,7 @@ void BuildCurrentObject(System& system) {
   // the object is left empty rather than half read.
   MeshStore empty;
   mesh::TakeMeshArrays(mesh, fresh ? *fresh : empty);
+  system.file_object = {mesh.vertex_count, mesh.face_count};
   meshops::RebuildDerived(mesh, system.services, CurrentTextureMapping(system));
 }
 

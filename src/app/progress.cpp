@@ -20,6 +20,7 @@ void Progress::Message(std::string_view text) {
 
 void Progress::Notice(std::string_view text) {
   notice_ = text;
+  last_notice_ = text;
   notice_frames_left_ = kNoticeFrames;
   ++shown_;
   last_ = text;

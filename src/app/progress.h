@@ -29,6 +29,8 @@ class Progress final : public ProgressSink {
   // kept there by the next kNoticeFrames frames (DrawNotice), or until the next notice.
   void Notice(std::string_view text);
   const std::string& notice() const { return notice_; }
+  // The last notice shown, kept after its frames are over (a script's `notice` prints it).
+  const std::string& last_notice() const { return last_notice_; }
   // The notice at its place right of the drawing model's name, cut to the view's width; when its
   // frames are over, its place is cleared once and the notice dropped.
   void DrawNotice();
@@ -45,6 +47,7 @@ class Progress final : public ProgressSink {
   std::size_t shown_ = 0;
   std::string last_;
   std::string notice_;
+  std::string last_notice_;
   int notice_frames_left_ = 0;
 };
 

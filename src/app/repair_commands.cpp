@@ -7,9 +7,11 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/memory_room.h"
 #include "app/panel_view.h"
 #include "app/statistics.h"
 #include "app/system.h"
+#include "mesh/mesh_store_arrays.h"
 #include "meshops/chunks.h"
 #include "meshops/repairs.h"
 
@@ -58,6 +60,11 @@ void FillHoles(System& s) {
                         " holes left open (closing them would make a non-manifold edge)");
     return;
   }
+  // The plan knows what the object gains: that must fit before it grows.
+  const std::uint64_t faces = std::uint64_t{s.mesh.face_count} + plan.face_count;
+  if (!MakeRoomFor(s, s.panel[Button::FillHoles].Label(),
+                   RefreshTo(s.mesh.vertex_count, faces, faces * sizeof(Face) + mesh::kFaceArraySpareBytes), 0))
+    return;
   meshops::ApplyHoleFill(s.mesh, s.services, plan);
   Refreshed(s);
   s.progress.Notice("Fill holes: " + std::to_string(plan.filled) + " closed, " + std::to_string(plan.skipped) +

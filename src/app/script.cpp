@@ -9,6 +9,7 @@
 
 #include "app/exit_codes.h"
 #include "app/frame_cycle.h"
+#include "app/layout.h"
 #include "app/save_commands.h"
 #include "app/startup.h"
 #include "app/statistics.h"
@@ -146,15 +147,18 @@ ParsedLine ParseScriptLine(const std::string& raw, int number) {
     line.kind = Kind::Stats;
     line.a = 1;
   } else if (word == "size") {
-    if (!two_ints(Kind::Size) || line.a <= 0 || line.b <= 0 || line.a > 32767 || line.b > 32767)
-      return bad("expected a width and a height");
-  } else if (word == "cancel" || word == "stats" || word == "quit" || word == "undo" || word == "redo") {
+    if (!two_ints(Kind::Size) || line.a <= 0 || line.b <= 0 || line.a > kLargestLayoutWidth ||
+        line.b > kLargestLayoutHeight)
+      return bad("expected a width and a height of 1 to " + std::to_string(kLargestLayoutWidth));
+  } else if (word == "cancel" || word == "stats" || word == "quit" || word == "undo" || word == "redo" ||
+             word == "notice") {
     if (!rest.empty()) return bad("unexpected arguments");
-    line.kind = word == "cancel" ? Kind::Cancel
+    line.kind = word == "cancel"  ? Kind::Cancel
                 : word == "stats" ? Kind::Stats
                 : word == "quit"  ? Kind::Quit
                 : word == "undo"  ? Kind::Undo
-                                  : Kind::Redo;
+                : word == "redo"  ? Kind::Redo
+                                  : Kind::Notice;
   } else if (word == "drop") {
     // "drop shift PATH" holds Shift; the rest of the line is the path.
     line.kind = Kind::Drop;
@@ -286,6 +290,10 @@ bool Script::Run(System& system, const ScriptLine& line) {
       if (!why.empty()) Fail(system, line, "cannot save " + OutputPath(system.output, line.text) + ": " + why);
       return false;
     }
+    case Kind::Notice:
+      std::printf("notice=%s\n", system.progress.last_notice().c_str());
+      std::fflush(stdout);
+      return false;
     case Kind::Stats: {
       if (line.a == 1) {
         std::printf("%s\n", StatisticsJson(system).c_str());

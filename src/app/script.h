@@ -14,7 +14,7 @@ struct System;
 struct ScriptLine {
   enum class Kind : std::uint8_t {
     Key, Press, Click, RightClick, Down, Move, Up, RightDown, RightUp, Frames, Open, Cancel, Size,
-    Screenshot, Stats, State, Quit, Undo, Redo, Drop, Save,
+    Screenshot, Stats, State, Quit, Undo, Redo, Drop, Save, Notice,
   };
   int number = 0;  // line number in the file, from 1
   Kind kind = Kind::Quit;

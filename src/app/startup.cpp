@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/frame_cycle.h"
+#include "app/memory_room.h"
 #include "app/object_loading.h"
 #include "app/options.h"
 #include "app/panel_view.h"
@@ -52,6 +53,8 @@ bool PlainSse2Asked(const char* no_sse42) {
 
 void StartUp(System& system, const StartOptions& options) {
   platform::Platform& platform = system.platform;
+  // The budget first: the planes, images and object are obtained within it.
+  if (options.memory_limit) SetMemoryBudget(system, platform::MemoryBudget::Explicit(*options.memory_limit));
   ChooseProcessorPath(system, options.plain_sse2);
   system.rng.state = options.seed ? *options.seed : static_cast<std::uint16_t>(platform.TimeStamp());
   system.workers.SetThreadCap(options.threads);
@@ -118,12 +121,28 @@ void RelayoutView(System& system, std::int32_t client_width, std::int32_t client
   // The message carries the width in its low and the height in its high 16 bits.
   std::uint32_t w = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(client_width)));
   std::uint32_t h = static_cast<std::uint16_t>(client_height) + 30u;
-  if (w < kSmallestLayoutWidth) w = kSmallestLayoutWidth;
-  if (h < kSmallestLayoutHeight) h = kSmallestLayoutHeight;
+  w = std::clamp<std::uint32_t>(w, kSmallestLayoutWidth, kLargestLayoutWidth);
+  h = std::clamp<std::uint32_t>(h, kSmallestLayoutHeight, kLargestLayoutHeight);
+  // Every plane must hold the view: a larger view than the planes gets new ones, when they fit
+  // the budget (the new planes are obtained before the old go, with the overlays' masks of the
+  // view beside them); otherwise the view keeps its size.
+  Layout next = system.layout;
+  ApplyLayoutRule(next, w, h);
+  const std::size_t n = static_cast<std::size_t>(next.view_width) * next.view_height;
+  if (n > system.arena.pixels) {
+    const std::uint64_t need = RenderArenaBytes(n) + 3 * std::uint64_t{n};
+    const std::uint64_t free = FreeMemory(system);
+    if (need > free) {
+      ++system.memory_refusals;
+      system.progress.Notice("Not enough memory for a view of " + std::to_string(next.view_width) + " x " +
+                             std::to_string(next.view_height) + ": its planes need " + platform::ByteSizeText(need) +
+                             ", " + platform::ByteSizeText(free) + " free; the view stays " +
+                             std::to_string(system.layout.view_width) + " x " + std::to_string(system.layout.view_height));
+      return;
+    }
+    ReserveRenderArena(system.arena, system.memory, n);
+  }
   ApplyLayout(system, w, h);
-  // Every plane must hold the current view: a larger view than at start-up gets new planes.
-  const std::size_t n = static_cast<std::size_t>(system.layout.view_width) * system.layout.view_height;
-  if (n > system.arena.pixels) ReserveRenderArena(system.arena, system.memory, n);
   FillHeaders(system);
   system.platform.StretchBlit(View(system.display.background_fill.data(), system.display.fill_header), 0, 0,
                               system.layout.window_width, system.layout.window_height);

@@ -16,6 +16,7 @@ struct StartOptions {
   std::optional<std::uint32_t> threads{};   // the worker threads' cap; default: the processors
   std::string output_directory = ".";       // made and checked before start-up (--out)
   bool plain_sse2 = false;  // the plain SSE2 path even where the processor has SSE4.2
+  std::optional<std::uint64_t> memory_limit;  // the memory budget; default: the system's
 };
 
 // The processor path, decided once for the run: with SSE4.2 (and the plain path not asked for)
@@ -34,8 +35,10 @@ inline constexpr char kWindowTitle[] = "Ordo Lucis Et Umbra";
 // when a block cannot be obtained; a start-up read failure ends the process (exit status 1).
 void StartUp(System& system, const StartOptions& options);
 // The size message: the client width (sign-extended low 16 bits) and height plus the 30 rows of
-// the top band, each at least 440, through the layout rule; headers refilled and the client area
-// painted with the background. Planes are reserved again when the view outgrows them.
+// the top band, each held to 440 .. 16384, through the layout rule; headers refilled and the
+// client area painted with the background. Planes are reserved again when the view outgrows
+// them; when the new planes do not fit the memory budget, the layout stays as it was and the
+// top band says so.
 void RelayoutView(System& system, std::int32_t client_width, std::int32_t client_height);
 // One frame per pass, the idle sleep, at most one message per pass; returns the quit code.
 int RunMainLoop(System& system, Script* script);

@@ -2,6 +2,8 @@
 
 #include "app/system.h"
 
+#include "app/memory_room.h"
+
 namespace varnel::app {
 
 System::System(platform::Platform& platform_in)
@@ -9,6 +11,10 @@ System::System(platform::Platform& platform_in)
       progress(platform_in, display, layout),
       services{memory, progress, workers} {}
 
-std::unique_ptr<System> MakeSystem(platform::Platform& platform) { return std::make_unique<System>(platform); }
+std::unique_ptr<System> MakeSystem(platform::Platform& platform) {
+  std::unique_ptr<System> system = std::make_unique<System>(platform);
+  SetMemoryBudget(*system, platform::MemoryBudget::OfSystem());
+  return system;
+}
 
 }  // namespace varnel::app

@@ -15,8 +15,10 @@
 #include "mesh/mesh_history.h"
 #include "meshops/mesh_report.h"
 #include "mesh/mesh_store.h"
+#include "mesh/object_counts.h"
 #include "mesh/object_files.h"
 #include "platform/memory.h"
+#include "platform/memory_budget.h"
 #include "platform/platform.h"
 #include "platform/services.h"
 #include "platform/workers.h"
@@ -47,7 +49,10 @@ struct System {
   Rng16 rng;
   SinCosTable sin_cos{};
   MeshStore mesh;
-  mesh::MeshHistory history{mesh::DefaultHistoryBudget()};  // undo and redo of the object
+  mesh::MeshHistory history;  // undo and redo of the object, within a share of the budget
+  platform::MemoryBudget budget;  // the program's memory budget (set by SetMemoryBudget)
+  std::size_t memory_refusals = 0;  // the commands and loads refused so far for want of memory
+  mesh::ObjectCounts file_object;   // the counts of the ObjectFileImage's object, as last built or loaded
   ObjectFiles files;
   OutputFolder output;  // where the program's files go, and those written
   TextureImages images;

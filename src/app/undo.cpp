@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/memory_room.h"
 #include "app/panel_view.h"
 #include "app/statistics.h"
 #include "app/system.h"
@@ -39,8 +40,11 @@ void Restored(System& s, const mesh::OwnerBytes& states, const std::string& noti
 
 }  // namespace
 
-void BeginObjectChange(System& system, std::string_view label) {
-  system.change_unchecked = !system.history.Begin(label, system.mesh, system.memory, ObjectButtonStates(system.panel));
+void BeginObjectChange(System& system, std::string_view label, std::uint64_t needed) {
+  const std::uint64_t free = FreeMemory(system);
+  const std::uint64_t room = free > needed ? free - needed : 0;
+  system.change_unchecked = !system.history.Begin(label, system.mesh, system.memory, ObjectButtonStates(system.panel),
+                                                  room >= SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(room));
 }
 
 void CommitObjectChange(System& system) {

@@ -4,15 +4,17 @@
 // history keeps the whole state before each change that really changed something.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace varnel::app {
 
 struct System;
 
-// Before a change of the object: a copy of it is taken aside under the label. When there is no
-// room for the copy the history is cleared and the change runs all the same.
-void BeginObjectChange(System& system, std::string_view label);
+// Before a change of the object: a copy of it is taken aside under the label, in the memory that
+// is free once `needed` bytes are kept for the change itself (the oldest states give way first).
+// When there is no room for the copy the history is cleared and the change runs all the same.
+void BeginObjectChange(System& system, std::string_view label, std::uint64_t needed = 0);
 // After the change: kept as an undo step when the object differs from the copy.
 void CommitObjectChange(System& system);
 

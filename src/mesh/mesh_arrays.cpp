@@ -2,6 +2,7 @@
 
 #include "mesh/mesh_arrays.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace varnel::mesh {
@@ -54,6 +55,25 @@ void TakeMeshArrays(MeshStore& mesh, MeshStore& fresh) {
   mesh.file_units = fresh.file_units;
   ForEachIn(mesh, {ArrayGroup::Geometry, ArrayGroup::EdgeList, ArrayGroup::Derived},
             [&fresh](auto& block, const auto& row) { block = std::move(fresh.*row.member); });
+}
+
+std::uint64_t MeshArraysBytes(std::uint64_t vertices, std::uint64_t faces) {
+  const auto charge = [](std::uint64_t bytes) -> std::uint64_t {
+    return bytes >= SIZE_MAX / 2 ? UINT64_MAX / 4 : Memory::Charge(static_cast<std::size_t>(bytes));
+  };
+  std::uint64_t total = 0;
+  ForEachMeshStoreArray([&](const auto& row) {
+    using Element = std::remove_cvref_t<decltype(*(MeshStore{}.*row.member).data())>;
+    std::uint64_t count = 0;
+    switch (row.length) {
+      case ArrayLength::Vertices: count = vertices; break;
+      case ArrayLength::Faces: count = faces; break;
+      case ArrayLength::ThreeFaces: count = 3 * faces; break;
+      case ArrayLength::Own: return;
+    }
+    if (row.group != ArrayGroup::ChunkIds) total += charge(count * sizeof(Element) + row.spare_bytes);
+  });
+  return total + charge(faces * sizeof(std::uint16_t) + 64);  // ChunkIds, as chunk detection obtains them
 }
 
 void ClearMeshMarks(MeshStore& mesh) {

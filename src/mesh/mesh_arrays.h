@@ -31,6 +31,10 @@ void ReleaseMeshArrays(MeshStore& mesh, bool keep_geometry);
 // releasing the arrays (and ChunkIds) they replace; the other counts, the marks and the
 // ChunkTable stay for the caller's refresh and clean-up.
 void TakeMeshArrays(MeshStore& mesh, MeshStore& fresh);
+// The bytes AllocateMeshArrays takes from the Memory for an object of V vertices and F faces
+// (Vertices, Faces and the derived arrays, as Memory::Charge counts them), with ChunkIds for the
+// F faces. Counts past 32 bits are allowed: the answer is what such an object would need.
+std::uint64_t MeshArraysBytes(std::uint64_t vertices, std::uint64_t faces);
 // Releases InsideVertexMarks and CollidedEdgeMarks (the shell also switches their buttons off).
 void ClearMeshMarks(MeshStore& mesh);
 

@@ -2,8 +2,6 @@
 
 #include "mesh/mesh_history.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -52,19 +50,25 @@ bool MeshStoresEqual(const MeshStore& a, const MeshStore& b) {
   return same;
 }
 
-std::size_t DefaultHistoryBudget() {
-  const long pages = ::sysconf(_SC_PHYS_PAGES);
-  const long page_bytes = ::sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || page_bytes <= 0) return std::size_t{256} << 20;  // unknown: 256 MiB
-  return static_cast<std::size_t>(pages) / 4 * static_cast<std::size_t>(page_bytes);
+void MeshHistory::SetBudget(std::size_t budget_bytes) {
+  budget_ = budget_bytes;
+  MakeRoom(0);
 }
 
-bool MeshHistory::Begin(std::string_view label, const MeshStore& mesh, Memory& memory, const OwnerBytes& owner) {
+bool MeshHistory::Begin(std::string_view label, const MeshStore& mesh, Memory& memory, const OwnerBytes& owner,
+                        std::size_t room) {
   pending_.reset();
   const std::size_t bytes = MeshStoreBytes(mesh);
-  if (bytes > budget_) {
+  // Room enough once `released` bytes of states are given up.
+  const auto fits = [&](std::size_t released) { return bytes <= released || bytes - released <= room; };
+  if (bytes > budget_ || !fits(bytes_)) {
     Clear();
     return false;
+  }
+  for (std::size_t released = 0; !fits(released);) {
+    const std::size_t before = bytes_;
+    DropOldest();
+    released += before - bytes_;
   }
   try {
     pending_ = State{std::string(label), CopyMeshStore(mesh, memory), bytes, owner};
@@ -137,14 +141,23 @@ std::optional<std::string> MeshHistory::Redo(MeshStore& mesh, OwnerBytes& owner)
 }
 
 void MeshHistory::MakeRoom(std::size_t incoming) {
-  while (bytes_ + incoming > budget_ && !undo_.empty()) {
-    bytes_ -= undo_.front().bytes;
-    undo_.pop_front();
+  while (bytes_ + incoming > budget_ && DropOldest()) {
   }
-  while (bytes_ + incoming > budget_ && !redo_.empty()) {
-    bytes_ -= redo_.front().bytes;
-    redo_.pop_front();
+}
+
+bool MeshHistory::DropOldest() {
+  std::deque<State>& side = undo_.empty() ? redo_ : undo_;
+  if (side.empty()) return false;
+  bytes_ -= side.front().bytes;
+  side.pop_front();
+  return true;
+}
+
+std::size_t MeshHistory::ReleaseOldest(std::size_t bytes) {
+  const std::size_t before = bytes_;
+  while (before - bytes_ < bytes && DropOldest()) {
   }
+  return before - bytes_;
 }
 
 void MeshHistory::Clear() {

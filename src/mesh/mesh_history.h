@@ -27,21 +27,24 @@ MeshStore CopyMeshStore(const MeshStore& mesh, Memory& memory);
 // True when both stores have the same counts and every array the same size and bytes.
 bool MeshStoresEqual(const MeshStore& a, const MeshStore& b);
 
-// A quarter of the physical memory: the budget the program gives its history.
-std::size_t DefaultHistoryBudget();
-
 // A few bytes the owner keeps with each state and gets back with it (the program: the states
 // of the buttons that chose the object).
 using OwnerBytes = std::array<std::uint8_t, 8>;
 
 class MeshHistory {
  public:
-  explicit MeshHistory(std::size_t budget_bytes) : budget_(budget_bytes) {}
+  explicit MeshHistory(std::size_t budget_bytes = SIZE_MAX) : budget_(budget_bytes) {}
+
+  // The most the states may take together; past it the oldest go (as MakeRoom drops them).
+  void SetBudget(std::size_t budget_bytes);
 
   // Before a command that may change the object: takes a copy of the object as it is now, aside,
-  // under the command's label. Returns false, with the whole history cleared, when the copy alone
-  // exceeds the budget or its memory cannot be obtained: the command is then to run all the same.
-  bool Begin(std::string_view label, const MeshStore& mesh, Memory& memory, const OwnerBytes& owner = {});
+  // under the command's label. `room` is what may still be obtained: the oldest states are given
+  // up until the copy fits in it and what they held. Returns false, with the whole history
+  // cleared, when the copy alone exceeds the budget or the room, or its memory cannot be obtained:
+  // the command is then to run all the same.
+  bool Begin(std::string_view label, const MeshStore& mesh, Memory& memory, const OwnerBytes& owner = {},
+             std::size_t room = SIZE_MAX);
   // After the command: when the object differs from the copy, the copy becomes the newest state
   // (the oldest dropped until it fits the budget) and the redo side is cleared; when the command
   // changed nothing (a failed load, a weld that merged nothing), the copy is dropped and the
@@ -72,6 +75,10 @@ class MeshHistory {
   }
   // Forgets every state, and a copy taken by Begin.
   void Clear();
+  // Gives up the oldest states (undo side first, then the redo states farthest from the present)
+  // until they held at least `bytes` or none is left, for a command that needs their memory.
+  // Returns the bytes they held. A copy taken by Begin stays.
+  std::size_t ReleaseOldest(std::size_t bytes);
 
   std::size_t undo_count() const { return undo_.size(); }
   std::size_t redo_count() const { return redo_.size(); }
@@ -94,6 +101,8 @@ class MeshHistory {
   // Drops the oldest states (undo side first, then the redo states farthest from the present)
   // until `incoming` more bytes fit the budget.
   void MakeRoom(std::size_t incoming);
+  // Drops the oldest state (undo side first); false when there is none.
+  bool DropOldest();
   // Undo (from the undo side to the redo side) or redo (the reverse): the newest state of `from`
   // becomes the object and the object goes to `to`, unless it alone exceeds the budget; then it
   // and every state of `to` are dropped. The budget is then restored by MakeRoom.

@@ -215,6 +215,8 @@ TEST(ScriptParser, LinesAndKeyNames) {
       {"rup 4 4", true, K::RightUp, 4, 4},     {"click 300", false, K::Click, 0, 0},
       {"frames 10", true, K::Frames, 10, 0},   {"frames -1", false, K::Frames, 0, 0},
       {"size 800 600", true, K::Size, 800, 600}, {"size 0 600", false, K::Size, 0, 0},
+      {"size 16384 16384", true, K::Size, 16384, 16384}, {"size 16385 600", false, K::Size, 0, 0},
+      {"size 32767 32767", false, K::Size, 0, 0}, {"notice", true, K::Notice, 0, 0},
       {"quit now", false, K::Quit, 0, 0},      {"  stats  # comment", true, K::Stats, 0, 0},
   };
   for (const Case& c : cases) {

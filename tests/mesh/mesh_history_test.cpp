@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "mesh/mesh_arrays.h"
 
 namespace varnel::mesh {
@@ -247,10 +245,48 @@ TEST(MeshHistory, CommitKeepsOnlyChangesAndTheOwnerBytesTravel) {
   EXPECT_EQ(history.next_undo_label(), "Rm dead tr");
 }
 
-TEST(MeshHistory, DefaultBudgetIsAQuarterOfThePhysicalMemory) {
-  const std::size_t budget = DefaultHistoryBudget();
-  EXPECT_GE(budget, std::size_t{64} << 20);
-  EXPECT_LE(budget, static_cast<std::size_t>(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE) / 4);
+// The history shares the memory with the commands: a copy that does not fit the room left gives
+// up the oldest states first, a command's need gives them up on request, and a copy that cannot
+// fit even with every state given up clears the history. A lower budget drops states at once.
+TEST(MeshHistory, GivesWayToTheRoomLeft) {
+  Memory memory;
+  MeshStore mesh = MakeStore(memory, 4, 2, 1.0f);
+  const std::size_t state = MeshStoreBytes(mesh);
+  MeshHistory history;
+  for (const char* label : {"one", "two", "three"}) ASSERT_TRUE(history.Record(label, mesh, memory));
+  ASSERT_EQ(history.bytes(), 3 * state);
+
+  // Room for half a copy: the oldest state goes, and the copy is taken.
+  ASSERT_TRUE(history.Begin("four", mesh, memory, {}, state / 2));
+  EXPECT_EQ(history.undo_count(), 2u);
+  EXPECT_EQ(history.next_undo_label(), "three");
+  mesh.vertices[0].x += 1;
+  ASSERT_TRUE(history.Commit(mesh));
+  EXPECT_EQ(history.undo_count(), 3u);
+
+  EXPECT_EQ(history.ReleaseOldest(state + 1), 2 * state) << "whole states go, oldest first";
+  EXPECT_EQ(history.undo_count(), 1u);
+  EXPECT_EQ(history.next_undo_label(), "four");
+  EXPECT_EQ(history.ReleaseOldest(0), 0u);
+  EXPECT_EQ(history.undo_count(), 1u);
+
+  // No room at all: the last state gives its bytes to the copy; with none left, nothing is copied.
+  EXPECT_TRUE(history.Begin("five", mesh, memory, {}, 0));
+  EXPECT_EQ(history.undo_count(), 0u);
+  EXPECT_FALSE(history.Commit(mesh));
+  ASSERT_TRUE(history.Record("six", mesh, memory));
+  const MeshStore big = MakeStore(memory, 400, 200, 3.0f);
+  ASSERT_GT(MeshStoreBytes(big), state + 100);
+  EXPECT_FALSE(history.Begin("seven", big, memory, {}, MeshStoreBytes(big) - state - 100))
+      << "larger than every state and the room together";
+  EXPECT_EQ(history.undo_count(), 0u);
+  EXPECT_EQ(history.bytes(), 0u);
+
+  for (const char* label : {"a", "b", "c"}) ASSERT_TRUE(history.Record(label, mesh, memory));
+  history.SetBudget(2 * state);
+  EXPECT_EQ(history.undo_count(), 2u);
+  EXPECT_EQ(history.next_undo_label(), "c");
+  EXPECT_EQ(history.budget(), 2 * state);
 }
 
 }  // namespace
