@@ -108,6 +108,22 @@ std::optional<BmpLayout> ReadBmpLayout(std::span<const std::uint8_t> image) {
   return layout;
 }
 
+std::optional<std::uint64_t> LargestBmpBytes(std::span<const std::uint8_t> start) {
+  FieldReader fields{ByteCursor(start)};
+  if (fields.U8(0) != 'B' || fields.U8(1) != 'M') return std::nullopt;
+  const bool core_header = fields.U8(24) != 0;
+  const std::uint64_t width = fields.U16(18);
+  const std::uint64_t height = core_header ? fields.U16(20) : fields.U16(22);
+  std::uint64_t bits = core_header ? fields.U8(24) : fields.U8(28);
+  const std::uint64_t header_data_offset = fields.U32(10);
+  if (fields.failed()) return std::nullopt;
+  if (bits != 4 && bits != 8 && bits != 24 && bits != 32) bits = 32;
+  // The longest Windows header (138 bytes from 14) with a full palette of 256 four-byte entries.
+  constexpr std::uint64_t kFurthestPalette = 14 + 138 + 256 * 4;
+  const std::uint64_t stride = ((width * bits + 7) / 8 + 3) & ~std::uint64_t{3};
+  return std::max(header_data_offset, kFurthestPalette) + stride * height;
+}
+
 bool ConvertBmpImage(std::span<const std::uint8_t> image, TexelSpan texels) {
   const std::optional<BmpLayout> found = ReadBmpLayout(image);
   if (!found) return false;

@@ -35,6 +35,14 @@ struct BmpLayout {
 // of 16 or 256 entries for 4 and 8 bits.
 std::optional<BmpLayout> ReadBmpLayout(std::span<const std::uint8_t> image);
 
+// The most bytes of a BMP this system can use, from the start of its file (the first 30 bytes;
+// fewer: a file too short to be one): the header's data offset (or the furthest a header and a
+// palette reach, when that is more) and every declared row at the declared bits per pixel (32
+// where the bits are none this system reads). Bytes past that are never read, so a longer file
+// is not a picture to read (a file of dozens of gigabytes whose header says a few megabytes).
+// Nothing for a start that is not a BMP's.
+std::optional<std::uint64_t> LargestBmpBytes(std::span<const std::uint8_t> start);
+
 // Copies a usable BMP into the texture (the MainTexture) and returns true; returns false and changes nothing
 // for an image ReadBmpLayout refuses. Only min(width, 512) columns of min(height, 512) rows are
 // copied; other texels keep their values. 4- and 8-bit rows go to texture rows 0, 1, ... from

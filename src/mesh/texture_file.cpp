@@ -22,6 +22,12 @@ bool ConvertRawImage(std::span<const std::uint8_t> image, TexelSpan texture) {
 
 }  // namespace
 
+std::uint64_t LargestTextureFileBytes(std::span<const std::uint8_t> start) {
+  // A file too short for a BMP header is short enough to read whatever it is.
+  if (start.size() >= 2 && start[0] == 'B' && start[1] == 'M') return LargestBmpBytes(start).value_or(kRawTextureBytes);
+  return kRawTextureBytes;
+}
+
 bool ConvertTextureImage(std::span<const std::uint8_t> image, TexelSpan texture) {
   if (image.size() >= 2 && image[0] == 'B' && image[1] == 'M') return ConvertBmpImage(image, texture);
   return ConvertRawImage(image, texture);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -18,19 +19,52 @@ namespace {
 // for ever, so the file is opened non-blocking and its type looked at before anything is read.
 int OpenToRead(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
 
-}  // namespace
-
-std::optional<FileImage> ReadWholeFile(Memory& memory, const std::string& path,
-                                       std::size_t spare_bytes) {
+// The descriptor of a regular file opened to read, blocking again, with its size; -1 when the
+// path is no such file.
+int OpenRegularFile(const std::string& path, std::uint64_t& size) {
   const int fd = OpenToRead(path);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
+    return -1;
+  }
+  size = static_cast<std::uint64_t>(info.st_size);
+  return fd;
+}
+
+}  // namespace
+
+std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t count) {
+  FileStart start;
+  const int fd = OpenRegularFile(path, start.size);
+  if (fd < 0) return std::nullopt;
+  start.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, start.size)));
+  std::size_t done = 0;
+  while (done < start.bytes.size()) {
+    const ssize_t n = ::pread(fd, start.bytes.data() + done, start.bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return start;
+}
+
+std::optional<FileImage> ReadWholeFile(Memory& memory, const std::string& path, std::size_t spare_bytes,
+                                       std::uint64_t largest) {
+  std::uint64_t file_size = 0;
+  const int fd = OpenRegularFile(path, file_size);
+  if (fd < 0) return std::nullopt;
+  if (file_size > largest || file_size > SIZE_MAX / 2) {
+    ::close(fd);
     return std::nullopt;
   }
-  const auto size = static_cast<std::size_t>(info.st_size);
+  const auto size = static_cast<std::size_t>(file_size);
   FileImage image;
   try {
     image.bytes = memory.ObtainElements<std::uint8_t>(size, spare_bytes);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/memory.h"
 
@@ -19,10 +20,20 @@ struct FileImage {
 };
 
 // Reads a whole regular file through memory; nothing when it cannot be opened, sized or read,
-// or is not a regular file (a FIFO, a device, a directory: refused without waiting on it).
-// Raises MemoryFailure when the block cannot be obtained.
-std::optional<FileImage> ReadWholeFile(Memory& memory, const std::string& path,
-                                       std::size_t spare_bytes = 0);
+// is not a regular file (a FIFO, a device, a directory: refused without waiting on it) or holds
+// more than `largest` bytes (nothing is obtained for it then). Raises MemoryFailure when the
+// block cannot be obtained.
+std::optional<FileImage> ReadWholeFile(Memory& memory, const std::string& path, std::size_t spare_bytes = 0,
+                                       std::uint64_t largest = UINT64_MAX);
+
+// A regular file's size and its first bytes (up to `count`), read without reading the rest, so
+// that a file can be judged by its size and header before it is read; nothing when ReadWholeFile
+// could not read it either.
+struct FileStart {
+  std::uint64_t size = 0;
+  std::vector<std::uint8_t> bytes;
+};
+std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t count);
 // Writes the bytes into a new file beside `path` and renames it to `path` once every byte is
 // written and the file closed, so that the path holds either what it held before or all of the
 // bytes, never a part of them. Returns the empty string on success, else the system's reason

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/object_loading.h"
 #include "app/system.h"
 #include "app/texture_loading.h"
 #include "mesh/bmp_reader.h"
@@ -418,14 +419,67 @@ TEST(LoadTextureFile, ReadErrorsShowTheMessageAndKeepTheTexture) {
             (std::vector<std::string>{"Not an RAW 512X512 file or read error.", "Not an RAW 512X512 file or read error."}));
 }
 
-TEST(LoadTextureFile, MemoryFailureReachesTheCaller) {
+// Memory that cannot be had for the file is a refusal like a read error: the texture stays and
+// the program goes on.
+TEST(LoadTextureFile, MissingMemoryIsARefusal) {
   test::HeadlessSystem h;
   app::System& s = *h.system;
   s.images.main_texture.fill(kPoison);
   h.platform.QueueFileAnswer(WriteBytes("texture_file/memory.bmp", MakeBmp({24, 2, 2, false, Unique24})));
   s.memory.FailAfter(0);
-  EXPECT_THROW(app::LoadTextureFile(s), MemoryFailure);
+  app::LoadTextureFile(s);
   EXPECT_TRUE(Untouched(s.images));
+  EXPECT_EQ(s.progress.notice(), "Texture not loaded, the texture stays: memory.bmp: not enough memory to read it");
+  EXPECT_EQ(h.platform.errors_shown(), std::vector<std::string>{"Not an RAW 512X512 file or read error."});
+}
+
+// A file of 64 GB (sparse: nothing on disk) chosen for X or dropped is refused by its size before
+// anything is obtained for it: a raw picture has one size, and a BMP is as long as its header
+// says. A raw file a byte too long goes the same way; one of the right size still loads.
+TEST(LoadTextureFile, FilesTooLargeAreRefusedBeforeTheyAreRead) {
+  const std::string dir = test::MakeTempDirectory("texture_file_large");
+  auto sparse = [&](const std::string& name, const Bytes& head, std::uintmax_t size) {
+    const std::string path = dir + "/" + name;
+    test::WriteTempBytes("texture_file_large/" + name, head);
+    std::filesystem::resize_file(path, size);
+    return path;
+  };
+  const std::uintmax_t k64G = std::uintmax_t{64} << 30;
+  const Bytes header = MakeBmp({24, 2, 2, false, Unique24});
+  const struct {
+    std::string path;
+    bool drop;
+    std::string reason;  // empty: loaded
+  } kCases[] = {
+      {sparse("huge.raw", {}, k64G), false, "64 GB, larger than a raw 512 x 512 x 3 picture"},
+      {sparse("huge.raw", {}, k64G), true, "64 GB, larger than a raw 512 x 512 x 3 picture"},
+      {sparse("huge.bmp", header, k64G), false, "64 GB, larger than the 1.2 KB its BMP header describes"},
+      {sparse("huge.bmp", header, k64G), true, "64 GB, larger than the 1.2 KB its BMP header describes"},
+      {sparse("long.raw", {}, kRawTextureBytes + 1), false, "768 KB, larger than a raw 512 x 512 x 3 picture"},
+      {sparse("exact.raw", {}, kRawTextureBytes), false, ""},
+  };
+  for (const auto& c : kCases) {
+    test::HeadlessSystem h;
+    app::System& s = *h.system;
+    s.images.main_texture.fill(kPoison);
+    const std::size_t held = s.memory.held();
+    s.memory.ResetPeak();
+    if (c.drop) {
+      app::DropFile(s, c.path, 0);
+    } else {
+      h.platform.QueueFileAnswer(c.path);
+      app::LoadTextureFile(s);
+    }
+    const std::string name = std::filesystem::path(c.path).filename().string();
+    if (c.reason.empty()) {
+      EXPECT_FALSE(Untouched(s.images)) << name;
+      continue;
+    }
+    EXPECT_TRUE(Untouched(s.images)) << name;
+    EXPECT_EQ(s.memory.peak(), held) << name << ": nothing is obtained for it";
+    EXPECT_EQ(s.progress.notice(), "Texture not loaded, the texture stays: " + name + ": " + c.reason);
+    EXPECT_EQ(h.platform.errors_shown(), std::vector<std::string>{"Not an RAW 512X512 file or read error."}) << name;
+  }
 }
 
 }  // namespace
