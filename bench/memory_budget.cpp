@@ -54,18 +54,10 @@ void RefusedDoTriang(benchmark::State& state) {
   if (app::MemoryRefusals(*p.system) - refusals != state.iterations()) state.SkipWithError("a split was not refused");
 }
 
-void SizeCheckExplicitBudget(benchmark::State& state) {
+// range(0) 1: the explicit budget; 0: the system's.
+void SizeCheck(benchmark::State& state) {
   Program p;
-  p.Tighten();
-  const std::uint16_t id = static_cast<std::uint16_t>(app::Button::DoTriang);
-  for (auto _ : state) {
-    const std::optional<app::Growth> growth = app::CommandGrowth(*p.system, id);
-    benchmark::DoNotOptimize(growth->bytes > app::FreeMemory(*p.system));
-  }
-}
-
-void SizeCheckSystemBudget(benchmark::State& state) {
-  Program p;
+  if (state.range(0) == 1) p.Tighten();
   const std::uint16_t id = static_cast<std::uint16_t>(app::Button::DoTriang);
   for (auto _ : state) {
     const std::optional<app::Growth> growth = app::CommandGrowth(*p.system, id);
@@ -93,8 +85,8 @@ void DoTriangThatFits(benchmark::State& state) {
 }
 
 BENCHMARK(RefusedDoTriang)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SizeCheckExplicitBudget)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SizeCheckSystemBudget)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SizeCheck)->Arg(1)->ArgName("explicit_budget")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SizeCheck)->Arg(0)->ArgName("explicit_budget")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RefusalMessageAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DoTriangThatFits)->Unit(benchmark::kMillisecond)->Iterations(3);
 

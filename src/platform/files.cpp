@@ -34,6 +34,18 @@ int OpenRegularFile(const std::string& path, std::uint64_t& size) {
   return fd;
 }
 
+// Reads `size` bytes from the file's current position; false when it ends first or fails.
+bool ReadFully(int fd, std::uint8_t* into, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, into + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t count) {
@@ -41,17 +53,9 @@ std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t coun
   const int fd = OpenRegularFile(path, start.size);
   if (fd < 0) return std::nullopt;
   start.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, start.size)));
-  std::size_t done = 0;
-  while (done < start.bytes.size()) {
-    const ssize_t n = ::pread(fd, start.bytes.data() + done, start.bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  const bool read = ReadFully(fd, start.bytes.data(), start.bytes.size());
   ::close(fd);
+  if (!read) return std::nullopt;
   return start;
 }
 
@@ -72,17 +76,9 @@ std::optional<FileImage> ReadWholeFile(Memory& memory, const std::string& path, 
     ::close(fd);
     throw;
   }
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(fd, image.bytes.data() + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  const bool read = ReadFully(fd, image.bytes.data(), size);
   ::close(fd);
+  if (!read) return std::nullopt;
   image.size = size;
   return image;
 }
