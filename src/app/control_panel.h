@@ -27,10 +27,12 @@ static_assert(static_cast<int>(Button::MirrorCh) == kButtonCount);
 inline constexpr int kPageTwoButtonCount = 9;
 inline constexpr int kAllButtonCount = kButtonCount + kPageTwoButtonCount;
 static_assert(static_cast<int>(Button::RmDupFac) == kAllButtonCount);
-// The panel's pages: the first holds the 58 buttons, the second the repairs. The tab at the top
-// of the panel (and F10) switches between them.
+// The panel's pages: the first holds the 58 buttons, the second the repairs. The tab (and F10)
+// switches between them. It stands where neither page draws anything: below the first page's
+// third column, which ends at "Mirror ch.", and right of the longest line of the second page's
+// report (33 characters from x = 5).
 enum class PanelPage : std::uint8_t { First, Second };
-inline constexpr std::uint16_t kPageTabLeft = 88, kPageTabTop = 2, kPageTabRight = 127, kPageTabBottom = 20;
+inline constexpr std::uint16_t kPageTabLeft = 301, kPageTabTop = 282, kPageTabRight = 340, kPageTabBottom = 300;
 inline constexpr std::uint32_t kPageKey = vk::kF10;
 
 inline constexpr std::uint8_t kOneShot = 255;  // state count of a one-shot action button

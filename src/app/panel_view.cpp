@@ -67,8 +67,9 @@ void DrawControlPanel(System& system, bool full) {
       DrawPanelText(std::string_view(b.state_labels[b.state].data(), b.OnPageTwo() ? 5 : 4), b.left + 93, b.top,
                     bitmap.data(), kPanelWidth);
   }
-  DrawTab(system);
+  // The report's rows hold the tab: the report first.
   if (system.panel.page == PanelPage::Second) DrawReport(system);
+  DrawTab(system);
   ShowPanel(system);
 }
 

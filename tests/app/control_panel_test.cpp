@@ -9,6 +9,7 @@
 
 #include "app/control_panel.h"
 #include "app/panel_view.h"
+#include "app/statistics.h"
 #include "app/text.h"
 #include "support/asc_objects.h"
 #include "support/run_program.h"
@@ -286,9 +287,9 @@ std::vector<std::uint32_t> ExpectedButtonArea(const std::vector<int>& states) {
     const std::vector<std::string> labels = Split(e.state_labels);
     if (!labels.empty()) DrawPanelText(labels[static_cast<std::size_t>(states[e.id - 1])], e.rect[0] + 93, e.rect[1], area.data(), 400);
   }
-  // The tab to the second page, in the gap right of "rotary".
-  DrawFrame(88, 2, 127, 20, 0x0000FF00, area.data(), 400, 400, 990);
-  DrawPanelText("p. 2", 91, 2, area.data(), 400);
+  // The tab to the second page, below the third column.
+  DrawFrame(301, 282, 340, 300, 0x0000FF00, area.data(), 400, 400, 990);
+  DrawPanelText("p. 2", 304, 282, area.data(), 400);
   area.resize(400 * 450);
   return area;
 }
@@ -321,6 +322,43 @@ TEST(DrawControlPanel, FullRedrawShowsLabelsAndStateLabels) {
     for (int x = 3; x < 85; ++x) ASSERT_EQ(drawn[y * 400 + x], alone[y * 400 + x]) << x << ", " << y;
   for (int y = 62; y < 78; ++y)
     for (int x = 341; x < 400; ++x) ASSERT_EQ(drawn[y * 400 + x], alone[y * 400 + x]) << x << ", " << y;
+}
+
+// The page tab overlaps nothing either page draws: no button, no state label of any state, no
+// line of the second page's report however long its figures.
+TEST(DrawControlPanel, ThePageTabOverlapsNothing) {
+  struct Box {
+    int left, top, right, bottom;
+  };
+  const Box tab{kPageTabLeft, kPageTabTop, kPageTabRight, kPageTabBottom};
+  auto overlaps = [&tab](const Box& b) {
+    return b.left < tab.right && tab.left < b.right && b.top < tab.bottom && tab.top < b.bottom;
+  };
+  ControlPanel panel;
+  for (const PanelPage page : {PanelPage::First, PanelPage::Second})
+    for (const ControlButton& b : panel.Page(page)) {
+      EXPECT_FALSE(overlaps({b.left, b.top, b.right, b.bottom})) << b.Label();
+      for (std::size_t state = 0; state < b.state_labels.size(); ++state) {
+        std::string_view label(b.state_labels[state].data());
+        while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
+        const int width = 8 * static_cast<int>(label.size());
+        EXPECT_FALSE(overlaps({b.left + 93, b.top, b.left + 93 + width, b.top + 16})) << b.Label() << " " << label;
+      }
+    }
+  meshops::MeshReport extreme;
+  extreme.boundary_edges = extreme.non_manifold_edges = extreme.non_manifold_vertices = 0xFFFFFFFFu;
+  extreme.duplicate_faces = extreme.degenerate_faces = 0xFFFFFFFFu;
+  extreme.holes = 0xFFFFFFFFu;
+  extreme.watertight = extreme.oriented = false;
+  extreme.euler_characteristic = -3 * (std::int64_t{1} << 31);
+  extreme.genus = std::int64_t{3} << 31;
+  extreme.surface_area = -1.2345678e-300;
+  extreme.volume = -999999999999999.0;
+  int y = 200;
+  for (const auto& [label, value] : ReportLines(extreme)) {
+    EXPECT_FALSE(overlaps({5, y, 5 + 8 * static_cast<int>(label.size() + 1 + value.size()), y + 16})) << label << " " << value;
+    y += 19;
+  }
 }
 
 TEST(DrawControlPanel, PressHighlightStaysUntilTheNextFullRedraw) {
