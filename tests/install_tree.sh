@@ -71,6 +71,12 @@ done
 grep -q '^\.SH EXIT STATUS' "$page" || fail "the manual page has no exit status"
 grep -q 'VARNEL_NO_SSE42' "$page" || fail "the manual page has no environment"
 grep -q 'screenshot' "$page" || fail "the manual page has no script lines"
+grep -q '^\.SH "WINDOW, MOUSE AND KEYS"' "$page" || fail "the manual page has no keys and mouse"
+grep -q 'Ctrl+Z' "$page" || fail "the manual page does not name the undo key"
+grep -q '^\.SH PANEL' "$page" || fail "the manual page has no panel"
+for button in rotary 'Mirror ch\.' 'Rm dup fac'; do
+  grep -q "^\\\\fB$button\\\\fR" "$page" || fail "the manual page has no button $button"
+done
 if command -v groff > /dev/null; then
   groff -man -ww -z "$page" 2> "$work/groff.txt" || fail "groff failed on the manual page"
   [ ! -s "$work/groff.txt" ] || fail "groff warns: $(cat "$work/groff.txt")"

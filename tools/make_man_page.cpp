@@ -1,8 +1,9 @@
 // Writes the manual page varnel.1 from the README, so that the two never disagree: the synopsis
 // is the code block under "## Command line" (a line per form), the options its table, the script
 // lines the table under "### Scripts", the environment the paragraph that starts "The environment
-// variable", the exit status the paragraph that starts "The exit status", and the description the
-// README's first paragraph after its opening code block.
+// variable", the exit status the paragraph that starts "The exit status", the window's mouse and
+// keys and the panel the sections "## Window, mouse and keys" and "## The panel", and the
+// description the README's first paragraph after its opening code block.
 // usage: make_man_page README.md OUTPUT VERSION
 // A README without one of these parts is an error (status 1), so that a rewrite of the README
 // that drops one breaks the build rather than the manual.
@@ -94,6 +95,53 @@ std::string Paragraph(const std::vector<std::string>& lines, std::size_t i) {
   return text;
 }
 
+// The blocks of the README section under `heading`, up to the next heading of its level or above,
+// in roff: paragraphs, "- " lists (an item goes on over the indented lines after it), and tables,
+// a row each: its first cell as the tag, a "key" cell in parentheses after it, and the other cells
+// before the last one ahead of it ("y, z, x, cust: axis of the turn"). Nothing when the section is
+// missing or empty.
+std::string Section(const std::vector<std::string>& lines, const std::string& heading) {
+  const std::size_t at = FindLine(lines, heading);
+  if (at >= lines.size()) return {};
+  std::string out;
+  std::size_t i = at + 1;
+  while (i < lines.size() && lines[i].rfind("## ", 0) != 0 && lines[i].rfind("# ", 0) != 0) {
+    const std::string& line = lines[i];
+    if (line.empty()) {
+      ++i;
+    } else if (line.rfind("- ", 0) == 0) {
+      std::string item = line.substr(2);
+      for (++i; i < lines.size() && lines[i].rfind("  ", 0) == 0; ++i) item.append(" ").append(lines[i], 2);
+      out += ".IP \\(bu 2\n" + Roff(item) + "\n";
+    } else if (line.rfind("|", 0) == 0) {
+      const std::vector<std::string> header = Cells(line);
+      for (i += 2; i < lines.size() && lines[i].rfind("|", 0) == 0; ++i) {
+        const std::vector<std::string> row = Cells(lines[i]);
+        if (row.empty()) continue;
+        std::string tag = "\\fB" + Roff(row[0]) + "\\fR", before;
+        for (std::size_t c = 1; c + 1 < row.size(); ++c) {
+          if (row[c].empty()) continue;
+          if (c < header.size() && header[c] == "key")
+            tag += " (" + Roff(row[c]) + ")";
+          else
+            before += Roff(row[c]) + ": ";
+        }
+        out += ".TP\n" + tag + "\n" + before + (row.size() > 1 ? Roff(row.back()) : std::string()) + "\n";
+      }
+      out += ".PP\n";
+    } else if (line.rfind("```", 0) == 0) {
+      out += ".PP\n.nf\n";
+      for (++i; i < lines.size() && lines[i].rfind("```", 0) != 0; ++i) out += Roff(lines[i]) + "\n";
+      out += ".fi\n";
+      ++i;
+    } else {
+      out += ".PP\n" + Roff(Paragraph(lines, i)) + "\n";
+      while (i < lines.size() && !lines[i].empty()) ++i;
+    }
+  }
+  return out;
+}
+
 bool Fail(const std::string& what) {
   std::cerr << "make_man_page: the README has no " << what << "\n";
   return false;
@@ -146,6 +194,11 @@ bool Write(const std::vector<std::string>& lines, const std::string& version, st
     if (row.size() < 2) continue;
     out << ".TP\n" << Roff(row[0]) << "\n" << Roff(row[1]) << "\n";
   }
+  const std::string window = Section(lines, "## Window, mouse and keys");
+  if (window.empty()) return Fail("\"## Window, mouse and keys\" section");
+  const std::string panel = Section(lines, "## The panel");
+  if (panel.empty()) return Fail("\"## The panel\" section");
+  out << ".SH \"WINDOW, MOUSE AND KEYS\"\n" << window << ".SH PANEL\n" << panel;
   out << ".SH ENVIRONMENT\n" << Roff(Paragraph(lines, environment)) << "\n"
       << ".SH EXIT STATUS\n" << Roff(Paragraph(lines, status)) << "\n"
       << ".SH FILES\n\"save obj.\" (F8) writes \\fBobject.asc\\fR, \\fBobject.3ds\\fR and \\fBchunks.bin\\fR "
