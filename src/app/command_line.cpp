@@ -37,11 +37,12 @@ std::string Conflict(const CommandLine& line) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: varnel [--headless] [--size WxH] [--seed N] [--memory-limit SIZE] [--script FILE] [--out DIR]\n"
-         "              [--json] [--threads N] [OBJECT_FILE...]\n"
+  return "usage: varnel [--headless] [--size WxH] [--scale N] [--seed N] [--memory-limit SIZE] [--script FILE]\n"
+         "              [--out DIR] [--json] [--threads N] [OBJECT_FILE...]\n"
          "       varnel [--threads N] --thumbnail SIZE INPUT OUTPUT.png\n"
          "  --headless        run without a window (scripts, tests, batch runs)\n"
          "  --size WxH        the screen size to lay the window out for (headless default 1920x1080)\n"
+         "  --scale N         the panel and the texts N times larger (1..8; default: the desktop's)\n"
          "  --seed N          seed the random generator with N (0..65535) instead of the time stamp\n"
          "  --memory-limit SIZE\n"
          "                    the memory the program may take (4G, 512M; also VARNEL_MEMORY_LIMIT)\n"
@@ -93,6 +94,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       line.size = std::make_pair(static_cast<int>(*w), static_cast<int>(*h));
+    } else if (a == "--scale") {
+      auto v = value("--scale");
+      if (!v) return std::nullopt;
+      auto n = ParseNumber(*v);
+      if (!n || *n < 1 || *n > kLargestScale) {
+        error = "bad --scale '" + *v + "' (expected 1.." + std::to_string(kLargestScale) + ")";
+        return std::nullopt;
+      }
+      line.scale = static_cast<int>(*n);
     } else if (a == "--seed") {
       auto v = value("--seed");
       if (!v) return std::nullopt;
@@ -148,6 +158,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
   }
   if (line.help || line.version) return line;
+  // The smallest size for the layout grows with the scale: its panel is 400 x scale wide.
+  const int scale = line.scale.value_or(1);
+  if (line.size && (line.size->first < SmallestLayoutWidth(scale) || line.size->second < SmallestLayoutHeight(scale))) {
+    error = "--size " + std::to_string(line.size->first) + "x" + std::to_string(line.size->second) +
+            " is too small for the layout at scale " + std::to_string(scale) + ": the smallest size that works is " +
+            std::to_string(SmallestLayoutWidth(scale)) + "x" + std::to_string(SmallestLayoutHeight(scale));
+    return std::nullopt;
+  }
   if (std::string conflict = Conflict(line); !conflict.empty()) {
     error = conflict;
     return std::nullopt;

@@ -1,5 +1,5 @@
 // The command line:
-//   varnel [--headless] [--size WxH] [--seed N] [--memory-limit SIZE] [--script FILE] [--out DIR] [--json] [--threads N] [OBJECT_FILE...]
+//   varnel [--headless] [--size WxH] [--scale N] [--seed N] [--memory-limit SIZE] [--script FILE] [--out DIR] [--json] [--threads N] [OBJECT_FILE...]
 //   varnel [--threads N] --thumbnail SIZE INPUT OUTPUT.png
 #pragma once
 
@@ -32,6 +32,7 @@ struct CommandLine {
   // A batch: several object files, or one with --json. Each file is run on its own, from a fresh
   // start, with its outputs in a folder of its own under `out`.
   bool batch() const { return object_files.size() > 1 || json; }
+  std::optional<int> scale;  // --scale: the panel's and the texts' enlargement
   // The memory budget in bytes, from --memory-limit or VARNEL_MEMORY_LIMIT; none: the system's.
   std::optional<std::uint64_t> memory_limit;
 };

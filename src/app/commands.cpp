@@ -49,7 +49,7 @@ void DrModel(System& s) {
   // The name is written over the top band by every frame; a shorter name must not leave the
   // tail of the old one behind.
   s.platform.StretchBlit(View(s.display.background_fill.data(), s.display.fill_header), 0, 0, s.layout.view_width,
-                         kTopBandHeight);
+                         TopBandRows(s.layout));
   procedural::BuildSphereLightMap(s.lights, s.images);
 }
 

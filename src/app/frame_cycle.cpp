@@ -146,10 +146,11 @@ bool RunFrame(System& system) {
   AdvanceObjectAngles(system);
   const bool turned = angles[0] != view.angle_x || angles[1] != view.angle_y || angles[2] != view.angle_z;
 
-  system.platform.BlitOnWorkers(View(system.arena.color_buffer, system.display.view_header), 0, kTopBandHeight,
-                                system.workers);
+  system.platform.BlitOnWorkers(View(system.arena.color_buffer, system.display.view_header), 0,
+                                TopBandRows(system.layout), system.workers);
   if (!system.display.panel_shown) ShowPanel(system);
-  system.platform.WriteText(10, 10, DrawingModelName(RenderMode(system)));
+  const int scale = system.layout.scale;
+  system.platform.WriteText(10 * scale, 10 * scale, DrawingModelName(RenderMode(system)), scale);
   system.progress.DrawNotice();
   return turned || changed || frame.options.motion_blur || !system.progress.notice().empty();
 }
@@ -157,7 +158,7 @@ bool RunFrame(System& system) {
 void RepaintWindow(System& system) {
   system.platform.StretchBlit(View(system.display.background_fill.data(), system.display.fill_header), 0, 0,
                               system.layout.window_width, system.layout.window_height);
-  system.platform.StretchBlit(View(system.arena.color_buffer, system.display.view_header), 0, kTopBandHeight,
+  system.platform.StretchBlit(View(system.arena.color_buffer, system.display.view_header), 0, TopBandRows(system.layout),
                               system.layout.view_width, system.layout.view_height);
   DrawHandleCanvas(system);
   DrawStatistics(system);

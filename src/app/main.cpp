@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   session.start.seed = line->seed;
   session.start.threads = line->threads;
   session.start.memory_limit = line->memory_limit;
+  session.start.scale = line->scale;
   session.start.output_directory = line->out;
   session.start.plain_sse2 = app::PlainSse2Asked(std::getenv("VARNEL_NO_SSE42"));
   if (line->batch()) return app::RunBatch(session, line->object_files, line->out, line->json);

@@ -50,8 +50,10 @@ void SwitchPage(System& system) {
 }  // namespace
 
 void ShowPanel(System& system) {
-  system.platform.StretchBlit(View(system.display.panel_bitmap.data(), system.display.panel_header),
-                              system.layout.view_width, 0, kPanelWidth, PanelRowsShown(system.layout));
+  // Enlarged by the scale: each bitmap pixel a square of s x s window pixels.
+  const Layout& layout = system.layout;
+  system.platform.StretchBlit(View(system.display.panel_bitmap.data(), system.display.panel_header), layout.view_width,
+                              0, PanelColumns(layout), PanelRowsShown(layout) * layout.scale);
   system.display.panel_shown = true;
 }
 

@@ -21,9 +21,9 @@ class Progress final : public ProgressSink {
       : platform_(platform), display_(display), layout_(layout) {}
 
   // ProgressMessage: clears the ProgressStrip, draws the text at (5, 5) of it and blits the strip
-  // to the window at (5, 5) at once.
+  // to the window at (5s, 5s) at once, enlarged by the layout's scale s.
   void Message(std::string_view text) override;
-  // ClearProgress: paints the top band (0, 0, VW, 30) with the BackgroundFill.
+  // ClearProgress: paints the top band (0, 0, VW, 30s) with the BackgroundFill.
   void Clear() override;
   // A message that stays: shown at once in the top band, right of the drawing model's name, and
   // kept there by the next kNoticeFrames frames (DrawNotice), or until the next notice.

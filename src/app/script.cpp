@@ -245,15 +245,17 @@ bool Script::Run(System& system, const ScriptLine& line) {
     case Kind::Press: {
       const ControlButton* b = system.panel.FindByLabel(line.text);
       if (!b) Fail(system, line, "no button labelled \"" + line.text + "\"");
+      // The centres of the panel's rectangles, in window pixels at the layout's scale.
+      const int scale = system.layout.scale;
       if (ControlPanel::PageOf(b->id) != system.panel.page) {
         // A button of the other page: the page tab first, as a user would.
-        const int tx = system.layout.view_width + (kPageTabLeft + kPageTabRight) / 2;
-        const int ty = (kPageTabTop + kPageTabBottom) / 2;
+        const int tx = system.layout.view_width + scale * ((kPageTabLeft + kPageTabRight) / 2);
+        const int ty = scale * ((kPageTabTop + kPageTabBottom) / 2);
         platform.PostMessage(Mouse(MessageKind::LeftDown, tx, ty));
         platform.PostMessage(Mouse(MessageKind::LeftUp, tx, ty));
       }
-      const int x = system.layout.view_width + (b->left + b->right) / 2;
-      const int y = (b->top + b->bottom) / 2;
+      const int x = system.layout.view_width + scale * ((b->left + b->right) / 2);
+      const int y = scale * ((b->top + b->bottom) / 2);
       platform.PostMessage(Mouse(MessageKind::LeftDown, x, y));
       platform.PostMessage(Mouse(MessageKind::LeftUp, x, y));
       return true;

@@ -84,8 +84,8 @@ void RayShdows(System& s) {
   }
   s.view.ray_cast_frame = false;
   // The picture stays on screen while the button is on: the main loop runs no frames.
-  s.platform.StretchBlit(View(s.arena.color_buffer, s.display.view_header), 0, kTopBandHeight, s.layout.view_width,
-                         s.layout.view_height);
+  s.platform.StretchBlit(View(s.arena.color_buffer, s.display.view_header), 0, TopBandRows(s.layout),
+                         s.layout.view_width, s.layout.view_height);
   s.progress.Clear();
   s.progress.Message("Ray casted shadows");
 }

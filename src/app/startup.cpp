@@ -64,10 +64,13 @@ void StartUp(System& system, const StartOptions& options) {
   const platform::ScreenSize screen = platform.Screen();
   system.layout.screen_width = screen.width;
   system.layout.screen_height = screen.height;
+  system.layout.scale =
+      static_cast<std::uint8_t>(std::clamp(options.scale.value_or(platform.DesktopScale()), 1, kLargestScale));
+  const int scale = system.layout.scale;
   // A screen smaller than the layout's smallest window gets that window (the desktop lets it
   // reach past the screen's edge) instead of sizes that wrap below zero.
-  ApplyLayout(system, static_cast<std::uint32_t>(std::max(screen.width, kSmallestLayoutWidth)),
-              static_cast<std::uint32_t>(std::max(screen.height, kSmallestLayoutHeight)));
+  ApplyLayout(system, static_cast<std::uint32_t>(std::max(screen.width, SmallestLayoutWidth(scale))),
+              static_cast<std::uint32_t>(std::max(screen.height, SmallestLayoutHeight(scale))));
 
   ReserveRenderArena(system.arena, system.memory,
                      static_cast<std::size_t>(system.layout.view_width) * system.layout.view_height);
@@ -78,7 +81,7 @@ void StartUp(System& system, const StartOptions& options) {
   const platform::ScreenSize client = platform.CreateMainWindow(kWindowTitle, system.layout.window_width,
                                                                 system.layout.window_height);
   RelayoutView(system, client.width, client.height);
-  platform.SetMinimumClientSize(kSmallestLayoutWidth, kSmallestLayoutHeight - kTopBandHeight);
+  platform.SetMinimumClientSize(SmallestLayoutWidth(scale), SmallestLayoutHeight(scale) - kTopBandHeight);
 
   procedural::ConvertPatchIndexTables(system.bezier);
   procedural::MakePipeRing(system.pipe, PipeSegmentsState(system.panel));
@@ -121,8 +124,9 @@ void RelayoutView(System& system, std::int32_t client_width, std::int32_t client
   // The message carries the width in its low and the height in its high 16 bits.
   std::uint32_t w = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(client_width)));
   std::uint32_t h = static_cast<std::uint16_t>(client_height) + 30u;
-  w = std::clamp<std::uint32_t>(w, kSmallestLayoutWidth, kLargestLayoutWidth);
-  h = std::clamp<std::uint32_t>(h, kSmallestLayoutHeight, kLargestLayoutHeight);
+  const int scale = system.layout.scale;
+  w = std::clamp<std::uint32_t>(w, SmallestLayoutWidth(scale), kLargestLayoutWidth);
+  h = std::clamp<std::uint32_t>(h, SmallestLayoutHeight(scale), kLargestLayoutHeight);
   // Every plane must hold the view: a larger view than the planes gets new ones, when they fit
   // the budget (the new planes are obtained before the old go, with the overlays' masks of the
   // view beside them); otherwise the view keeps its size.

@@ -17,6 +17,7 @@ struct StartOptions {
   std::string output_directory = ".";       // made and checked before start-up (--out)
   bool plain_sse2 = false;  // the plain SSE2 path even where the processor has SSE4.2
   std::optional<std::uint64_t> memory_limit;  // the memory budget; default: the system's
+  std::optional<int> scale;  // the panel's and the texts' enlargement; default: the desktop's (1 headless)
 };
 
 // The processor path, decided once for the run: with SSE4.2 (and the plain path not asked for)

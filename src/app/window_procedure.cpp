@@ -35,9 +35,9 @@ Point16 Cursor(const platform::Message& message) {
   return {static_cast<std::int16_t>(message.x), static_cast<std::int16_t>(message.y)};
 }
 
-// The view position of a client point: (x, y - 30), in 16 bits.
-Point16 ViewPosition(Point16 cursor) {
-  return {cursor.x, static_cast<std::int16_t>(cursor.y - kTopBandHeight)};
+// The view position of a client point: (x, y - 30s), in 16 bits.
+Point16 ViewPosition(const Layout& layout, Point16 cursor) {
+  return {cursor.x, static_cast<std::int16_t>(cursor.y - TopBandRows(layout))};
 }
 
 Point16 Difference(Point16 a, Point16 b) {
@@ -52,7 +52,7 @@ Point16 ClampToDragLimits(const Layout& layout, Point16 p) {
 
 // The PickBuffer value under a client point, kNothingPicked outside the view.
 std::uint32_t PickAt(const System& s, Point16 cursor) {
-  const int x = cursor.x, y = cursor.y - kTopBandHeight;
+  const int x = cursor.x, y = cursor.y - TopBandRows(s.layout);
   if (x < 0 || x >= s.layout.view_width || y < 0 || y >= s.layout.view_height) return kNothingPicked;
   return s.arena.pick_buffer[static_cast<std::size_t>(y) * s.layout.view_width + static_cast<std::size_t>(x)];
 }
@@ -63,6 +63,10 @@ void LeftButtonDown(System& s, Point16 cursor) {
   EditState& edit = s.edit;
   ViewState& view = s.view;
   const int x = cursor.x, y = cursor.y;
+  // The panel's coordinates of the cursor (its bitmap's pixels, the window's divided by the
+  // scale), and the view's top row.
+  const int panel_x = PanelCoordinate(x - layout.view_width, layout), panel_y = PanelCoordinate(y, layout);
+  const int top = TopBandRows(layout);
 
   // 1. The pick.
   const std::uint32_t picked = PickAt(s, cursor);
@@ -80,20 +84,20 @@ void LeftButtonDown(System& s, Point16 cursor) {
     if (!dragging && edit.bezier_drag.active) BeginObjectChange(s, panel[Button::BDerEdit].Label());
   }
   // 3. The handle canvas: the top byte of a canvas pixel is its pick number.
-  if (Option<HandleTarget>(panel) != HandleTarget::Off && x >= layout.view_width && x < layout.view_width + kPanelWidth &&
-      y >= kHandleCanvasTop && y < kPanelBitmapHeight)
+  if (Option<HandleTarget>(panel) != HandleTarget::Off && x >= layout.view_width &&
+      x < layout.view_width + PanelColumns(layout) && panel_y >= kHandleCanvasTop && panel_y < kPanelBitmapHeight)
     edit.grabbed_handle =
-        HandleAt(s.display.panel_bitmap[static_cast<std::size_t>(y) * kPanelWidth + static_cast<std::size_t>(x - layout.view_width)]);
+        HandleAt(s.display.panel_bitmap[static_cast<std::size_t>(panel_y) * kPanelWidth + static_cast<std::size_t>(panel_x)]);
   const bool pipe_editor = Option<LongPipeMode>(panel) == LongPipeMode::Edit;
   // 4. The rotation drag.
   if (!pipe_editor && Option<RotaryAxis>(panel) == RotaryAxis::Custom) view.drag_origin = cursor;
   // 5. The view drag: a texture-area corner, or the mesh-edit (or pipe-editor) selection.
   const bool texture_area = panel.IsOn(Button::SetTArea);
   if ((pipe_editor || texture_area || Option<EditMode>(panel) != EditMode::Off) && x >= 1 && x <= layout.view_width &&
-      y >= kTopBandHeight && y < layout.view_height + kTopBandHeight) {
+      y >= top && y < layout.view_height + top) {
     bool corner = false;
     if (texture_area) {
-      const std::size_t p = static_cast<std::size_t>(y - kTopBandHeight) * layout.view_width + static_cast<std::size_t>(x - 1);
+      const std::size_t p = static_cast<std::size_t>(y - top) * layout.view_width + static_cast<std::size_t>(x - 1);
       const std::uint8_t grab = HandleMapCorner(s.arena, p);
       if (grab != 0) {
         view.corner_grab = grab;
@@ -103,18 +107,18 @@ void LeftButtonDown(System& s, Point16 cursor) {
     if (!corner) {
       // In "face" mode the pick holds the face index itself (face 0 must stay selectable).
       if (Option<EditMode>(panel) == EditMode::Faces && edit.edit_selection != -1) --edit.edit_selection;
-      edit.drag_start = edit.drag_now = ViewPosition(cursor);
+      edit.drag_start = edit.drag_now = ViewPosition(layout, cursor);
     }
   }
   // 6. The panel.
-  if (x > layout.view_width && x < layout.view_width + kPanelWidth && y < kPanelButtonRows)
-    PressPanel(s, x - layout.view_width, y);
+  if (x > layout.view_width && x < layout.view_width + PanelColumns(layout) && panel_y < kPanelButtonRows)
+    PressPanel(s, panel_x, panel_y);
 }
 
 void MoveGrabbedHandle(System& s, Point16 cursor) {
   // Canvas coordinates, not clamped: a handle dragged off the canvas keeps the outside position.
-  const Point16 p{static_cast<std::int16_t>(cursor.x - s.layout.view_width),
-                  static_cast<std::int16_t>(cursor.y - kHandleCanvasTop)};
+  const Point16 p{static_cast<std::int16_t>(PanelCoordinate(cursor.x - s.layout.view_width, s.layout)),
+                  static_cast<std::int16_t>(PanelCoordinate(cursor.y, s.layout) - kHandleCanvasTop)};
   procedural::MoveEditHandle(s.edit.edit_handles, s.edit.grabbed_handle, p);
 }
 
@@ -147,7 +151,7 @@ void MouseMove(System& s, Point16 cursor) {
   if (view.corner_grab != 0) {
     // The handle map is looked up one column left of the cursor; the corner follows the same point.
     const Point16 p = ClampToDragLimits(
-        layout, {static_cast<std::int16_t>(cursor.x - 1), static_cast<std::int16_t>(cursor.y - kTopBandHeight)});
+        layout, {static_cast<std::int16_t>(cursor.x - 1), static_cast<std::int16_t>(cursor.y - TopBandRows(layout))});
     const PointF corner{static_cast<float>(p.x), static_cast<float>(p.y)};
     (view.corner_grab == 2 ? view.texture_area_first : view.texture_area_second) = corner;
   }
@@ -157,7 +161,7 @@ void MouseMove(System& s, Point16 cursor) {
     PanTexture(s.images, d.x, d.y);
     return;
   }
-  if (edit.edit_selection != -1) edit.drag_now = ClampToDragLimits(layout, ViewPosition(cursor));
+  if (edit.edit_selection != -1) edit.drag_now = ClampToDragLimits(layout, ViewPosition(layout, cursor));
 }
 
 void LeftButtonUp(System& s, Point16 cursor) {
@@ -189,8 +193,8 @@ void LeftButtonUp(System& s, Point16 cursor) {
       edit.drag_start = edit.drag_now = {};
     }
   }
-  if (cursor.x >= s.layout.view_width && cursor.y <= kPanelButtonRows)
-    ReleasePanel(s, cursor.x - s.layout.view_width, cursor.y);
+  if (cursor.x >= s.layout.view_width && PanelCoordinate(cursor.y, s.layout) <= kPanelButtonRows)
+    ReleasePanel(s, PanelCoordinate(cursor.x - s.layout.view_width, s.layout), PanelCoordinate(cursor.y, s.layout));
   DrawControlPanel(s, true);
 }
 

@@ -70,20 +70,21 @@ void ClientSurface::CopyOnWorkers(const ImageView& picture, int x, int y, Worker
       0);
 }
 
-void ClientSurface::WriteText(int x, int y, std::string_view text) {
+void ClientSurface::WriteText(int x, int y, std::string_view text, int scale) {
   constexpr std::uint32_t kInk = 0x00000000, kPaper = 0x00FFFFFF;
+  scale = std::max(scale, 1);
   for (unsigned char c : text) {
     const auto& glyph = (*font_)[c];
-    for (int r = 0; r < 16; ++r) {
+    for (int r = 0; r < 16 * scale; ++r) {
       const int py = y + r;
       if (py < 0 || py >= height_) continue;
-      for (int k = 0; k < 8; ++k) {
+      for (int k = 0; k < 8 * scale; ++k) {
         const int px = x + k;
         if (px < 0 || px >= width_) continue;
-        pixels_[static_cast<std::size_t>(py) * width_ + px] = (glyph[r] & (0x80 >> k)) ? kInk : kPaper;
+        pixels_[static_cast<std::size_t>(py) * width_ + px] = (glyph[r / scale] & (0x80 >> (k / scale))) ? kInk : kPaper;
       }
     }
-    x += 8;
+    x += 8 * scale;
   }
 }
 

@@ -41,7 +41,7 @@ class ClientSurface {
   // just written is copied where they are rather than pulled over to one thread.
   void CopyOnWorkers(const ImageView& picture, int x, int y, Workers& workers);
   // 8 x 16 glyphs, black on white, clipped to the surface.
-  void WriteText(int x, int y, std::string_view text);
+  void WriteText(int x, int y, std::string_view text, int scale = 1);
 
  private:
   const Glyphs* font_;

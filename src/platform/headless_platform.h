@@ -44,7 +44,8 @@ class HeadlessPlatform final : public Platform {
     surface_.CopyOnWorkers(picture, x, y, workers);
     ++presents_;
   }
-  void WriteText(int x, int y, std::string_view text) override { surface_.WriteText(x, y, text); }
+  void WriteText(int x, int y, std::string_view text, int scale) override { surface_.WriteText(x, y, text, scale); }
+  using Platform::WriteText;
   const ClientSurface& Surface() const override { return surface_; }
   bool PeekMessage() override { return !queue_.empty(); }
   Message GetMessage() override;

@@ -70,6 +70,9 @@ class Platform {
 
   // The screen size the layout is derived from.
   virtual ScreenSize Screen() = 0;
+  // The integer scale the desktop asks for on a screen of many pixels per inch: 1 where it asks
+  // for none, and always 1 for the headless backend (its runs do not depend on the desktop).
+  virtual int DesktopScale() { return 1; }
   // Creates and shows the one window with a client area of about width x height and returns the
   // client size it really got (the caller handles it as the size message of window creation).
   virtual ScreenSize CreateMainWindow(std::string_view title, int width, int height) = 0;
@@ -91,8 +94,10 @@ class Platform {
     (void)workers;
     StretchBlit(picture, x, y, picture.width, picture.height);
   }
-  // Writes a short text at (x, y) of the client area, dark on light like a default window text.
-  virtual void WriteText(int x, int y, std::string_view text) = 0;
+  // Writes a short text at (x, y) of the client area, dark on light like a default window text,
+  // each pixel of the font drawn as a square of scale x scale.
+  virtual void WriteText(int x, int y, std::string_view text, int scale) = 0;
+  void WriteText(int x, int y, std::string_view text) { WriteText(x, y, text, 1); }
   // The client area as it is now shown (for screenshots).
   virtual const ClientSurface& Surface() const = 0;
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <x86intrin.h>
 
+#include "platform/desktop_scale.h"
 #include "platform/key_codes.h"
 
 namespace varnel::platform {
@@ -98,6 +99,12 @@ ScreenSize SdlPlatform::Screen() {
   return {1280, 800};
 }
 
+int SdlPlatform::DesktopScale() {
+  const std::optional<std::string> resources = XResourceDatabase();
+  return ScaleOfDesktop(std::getenv("GDK_SCALE"), std::getenv("QT_SCALE_FACTOR"),
+                        resources ? XftDpiOf(*resources) : std::nullopt, kLargestScale);
+}
+
 ScreenSize SdlPlatform::CreateMainWindow(std::string_view title, int width, int height) {
   const std::string name(title);
   window_ = SDL_CreateWindow(name.c_str(), 0, 0, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
@@ -151,9 +158,9 @@ void SdlPlatform::BlitOnWorkers(const ImageView& picture, int x, int y, Workers&
   Show(x, y, picture.width, picture.height);
 }
 
-void SdlPlatform::WriteText(int x, int y, std::string_view text) {
-  surface_.WriteText(x, y, text);
-  Show(x, y, static_cast<int>(text.size()) * 8, 16);
+void SdlPlatform::WriteText(int x, int y, std::string_view text, int scale) {
+  surface_.WriteText(x, y, text, scale);
+  Show(x, y, static_cast<int>(text.size()) * 8 * scale, 16 * scale);
 }
 
 void SdlPlatform::Translate(const SDL_Event& e) {

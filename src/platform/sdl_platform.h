@@ -21,12 +21,15 @@ class SdlPlatform final : public Platform {
   ~SdlPlatform() override;
 
   ScreenSize Screen() override;
+  // GDK_SCALE, QT_SCALE_FACTOR or the X resource Xft.dpi (ScaleOfDesktop).
+  int DesktopScale() override;
   ScreenSize CreateMainWindow(std::string_view title, int width, int height) override;
   void DestroyMainWindow() override;
   void SetMinimumClientSize(int width, int height) override;
   void StretchBlit(const ImageView& picture, int x, int y, int width, int height) override;
   void BlitOnWorkers(const ImageView& picture, int x, int y, Workers& workers) override;
-  void WriteText(int x, int y, std::string_view text) override;
+  void WriteText(int x, int y, std::string_view text, int scale) override;
+  using Platform::WriteText;
   const ClientSurface& Surface() const override { return surface_; }
   bool PeekMessage() override;
   Message GetMessage() override;
