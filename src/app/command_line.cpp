@@ -70,6 +70,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       }
       return args[++i];
     };
+    // The option's value as a whole number in low .. high; nothing, with the error set, otherwise.
+    auto number = [&](const char* option, long low, long high, const char* what = "") -> std::optional<long> {
+      auto v = value(option);
+      if (!v) return std::nullopt;
+      const std::optional<long> n = ParseNumber(*v);
+      if (n && *n >= low && *n <= high) return n;
+      error = std::string("bad ") + option + what + " '" + *v + "' (expected " + std::to_string(low) + ".." +
+              std::to_string(high) + ")";
+      return std::nullopt;
+    };
     if (a == "--help" || a == "-h") {
       line.help = true;
     } else if (a == "--version") {
@@ -88,29 +98,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         error = "bad --size '" + *v + "' (expected WxH, for example 1920x1080)";
         return std::nullopt;
       }
-      if (*w < kSmallestLayoutWidth || *h < kSmallestLayoutHeight) {
-        error = "--size " + *v + " is too small for the layout: the smallest size that works is " +
-                std::to_string(kSmallestLayoutWidth) + "x" + std::to_string(kSmallestLayoutHeight);
-        return std::nullopt;
-      }
       line.size = std::make_pair(static_cast<int>(*w), static_cast<int>(*h));
     } else if (a == "--scale") {
-      auto v = value("--scale");
-      if (!v) return std::nullopt;
-      auto n = ParseNumber(*v);
-      if (!n || *n < 1 || *n > kLargestScale) {
-        error = "bad --scale '" + *v + "' (expected 1.." + std::to_string(kLargestScale) + ")";
-        return std::nullopt;
-      }
+      const std::optional<long> n = number("--scale", 1, kLargestScale);
+      if (!n) return std::nullopt;
       line.scale = static_cast<int>(*n);
     } else if (a == "--seed") {
-      auto v = value("--seed");
-      if (!v) return std::nullopt;
-      auto n = ParseNumber(*v);
-      if (!n || *n < 0 || *n > 65535) {
-        error = "bad --seed '" + *v + "' (expected 0..65535)";
-        return std::nullopt;
-      }
+      const std::optional<long> n = number("--seed", 0, 65535);
+      if (!n) return std::nullopt;
       line.seed = static_cast<std::uint16_t>(*n);
     } else if (a == "--memory-limit") {
       auto v = value("--memory-limit");
@@ -133,22 +128,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       }
       line.out = *v;
     } else if (a == "--threads") {
-      auto v = value("--threads");
-      if (!v) return std::nullopt;
-      auto n = ParseNumber(*v);
-      if (!n || *n < 1 || *n > static_cast<long>(kMaxThreads)) {
-        error = "bad --threads '" + *v + "' (expected 1.." + std::to_string(kMaxThreads) + ")";
-        return std::nullopt;
-      }
+      const std::optional<long> n = number("--threads", 1, static_cast<long>(kMaxThreads));
+      if (!n) return std::nullopt;
       line.threads = static_cast<std::uint32_t>(*n);
     } else if (a == "--thumbnail") {
-      auto v = value("--thumbnail");
-      if (!v) return std::nullopt;
-      auto n = ParseNumber(*v);
-      if (!n || *n < 1 || *n > kMaxThumbnailSize) {
-        error = "bad --thumbnail size '" + *v + "' (expected 1.." + std::to_string(kMaxThumbnailSize) + ")";
-        return std::nullopt;
-      }
+      const std::optional<long> n = number("--thumbnail", 1, kMaxThumbnailSize, " size");
+      if (!n) return std::nullopt;
       line.thumbnail_size = static_cast<int>(*n);
     } else if (a.size() > 1 && a[0] == '-') {
       error = "unknown option '" + a + "'";
@@ -162,8 +147,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   const int scale = line.scale.value_or(1);
   if (line.size && (line.size->first < SmallestLayoutWidth(scale) || line.size->second < SmallestLayoutHeight(scale))) {
     error = "--size " + std::to_string(line.size->first) + "x" + std::to_string(line.size->second) +
-            " is too small for the layout at scale " + std::to_string(scale) + ": the smallest size that works is " +
-            std::to_string(SmallestLayoutWidth(scale)) + "x" + std::to_string(SmallestLayoutHeight(scale));
+            " is too small for the layout" + (scale > 1 ? " at scale " + std::to_string(scale) : std::string()) +
+            ": the smallest size that works is " + std::to_string(SmallestLayoutWidth(scale)) + "x" +
+            std::to_string(SmallestLayoutHeight(scale));
     return std::nullopt;
   }
   if (std::string conflict = Conflict(line); !conflict.empty()) {
