@@ -4,7 +4,8 @@
 //
 // ASCII layout, one keyword a line: "solid NAME", then per facet "facet normal x y z", "outer
 // loop", "vertex x y z" (three or more), "endloop", "endfacet", and "endsolid NAME". Several solids
-// in one file become one object. The normals are not read (the system computes its own).
+// in one file become one object. Keywords are read in any letter case ("SOLID", "Facet Normal"),
+// as exporters write them. The normals are not read (the system computes its own).
 
 #include "mesh/stl_reader.h"
 
@@ -27,7 +28,7 @@ constexpr std::size_t kTriangleRecordBytes = 50;
 bool StartsWithSolid(std::span<const std::uint8_t> image) {
   TextCursor text(image);
   text.SkipSpace();
-  return text.AtWord("solid");
+  return text.AtWordAnyCase("solid");
 }
 
 std::uint64_t DeclaredTriangles(std::span<const std::uint8_t> image) {
@@ -85,6 +86,8 @@ struct AsciiWalk {
   std::string error;
 };
 
+bool Is(std::string_view word, std::string_view keyword) { return TextCursor::SameWordAnyCase(word, keyword); }
+
 std::string LineError(std::size_t line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
 
 AsciiWalk WalkAscii(std::span<const std::uint8_t> image, std::span<Vec3> corners, std::span<Face> fans) {
@@ -96,7 +99,7 @@ AsciiWalk WalkAscii(std::span<const std::uint8_t> image, std::span<Vec3> corners
     text.SkipBlanks();
     if (text.AtLineEnd()) continue;
     const std::string_view word = text.Token();
-    if (word == "vertex") {
+    if (Is(word, "vertex")) {
       if (!in_loop) {
         walk.error = LineError(line, "a vertex outside an outer loop");
         return walk;
@@ -110,15 +113,15 @@ AsciiWalk WalkAscii(std::span<const std::uint8_t> image, std::span<Vec3> corners
       if (!corners.empty())
         corners[walk.corners] = {FiniteCoordinate(xyz[0]), FiniteCoordinate(xyz[1]), FiniteCoordinate(xyz[2])};
       ++walk.corners;
-    } else if (word == "outer") {
+    } else if (Is(word, "outer")) {
       text.SkipBlanks();
-      if (text.Token() != "loop" || in_loop) {
+      if (!Is(text.Token(), "loop") || in_loop) {
         walk.error = LineError(line, "expected \"outer loop\" after a facet");
         return walk;
       }
       in_loop = true;
       loop_first = walk.corners;
-    } else if (word == "endloop") {
+    } else if (Is(word, "endloop")) {
       const std::uint64_t k = walk.corners - loop_first;
       if (!in_loop || k < 3) {
         walk.error = LineError(line, "a loop needs at least three vertices");
@@ -134,7 +137,7 @@ AsciiWalk WalkAscii(std::span<const std::uint8_t> image, std::span<Vec3> corners
           ++walk.triangles;
         }
       }
-    } else if (word != "solid" && word != "endsolid" && word != "facet" && word != "endfacet") {
+    } else if (!Is(word, "solid") && !Is(word, "endsolid") && !Is(word, "facet") && !Is(word, "endfacet")) {
       std::string what(word.substr(0, 32));
       walk.error = LineError(line, "\"" + what + "\" is not an STL keyword");
       return walk;

@@ -59,8 +59,21 @@ class TextCursor {
   // Tests whether the word is at the cursor and followed by a blank, a line end or the image end.
   bool AtWord(std::string_view word) const {
     if (word.size() > remaining() || std::memcmp(at_, word.data(), word.size()) != 0) return false;
-    const char next = PeekAt(word.size());
-    return next == '\0' || next == '\n' || IsBlank(next);
+    return WordEndsAt(word.size());
+  }
+  // The same in any letter case of ASCII; `lower_word` is given in lower case.
+  bool AtWordAnyCase(std::string_view lower_word) const {
+    return lower_word.size() <= remaining() && SameWordAnyCase({at_, lower_word.size()}, lower_word) &&
+           WordEndsAt(lower_word.size());
+  }
+  // Whether `text` is `lower_word` in some letter case of ASCII (bytes past 'z' only as themselves).
+  static bool SameWordAnyCase(std::string_view text, std::string_view lower_word) {
+    if (text.size() != lower_word.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+      if (c != lower_word[i]) return false;
+    }
+    return true;
   }
 
   // A decimal number after blanks: an optional sign, digits, a fraction and an exponent (also
@@ -99,6 +112,11 @@ class TextCursor {
   }
 
  private:
+  // A word of `size` bytes at the cursor ends at a blank, a line end or the image end.
+  bool WordEndsAt(std::size_t size) const {
+    const char next = PeekAt(size);
+    return next == '\0' || next == '\n' || IsBlank(next);
+  }
   bool EndsToken(const char* stop, char also_ends) const {
     return stop == end_ || IsBlank(*stop) || *stop == '\n' || *stop == also_ends;
   }

@@ -25,6 +25,7 @@ TEST(ObjectKindOf, ContentFirstThenTheExtensionInEitherCase) {
   } cases[] = {
       {"binary STL named .obj", test::ObjectDataFile("cube_assimp_binary.stl"), "cube.obj", kObjectKindStl},
       {"ASCII STL named .txt", test::ObjectDataFile("cube_assimp_ascii.stl"), "cube.txt", kObjectKindStl},
+      {"upper-case ASCII STL named .txt", test::BytesOf("SOLID CUBE\nFACET NORMAL 0 0 1\n"), "cube.txt", kObjectKindStl},
       {"PLY without an extension", test::ObjectDataFile("cube_assimp_binary.ply"), "cube", kObjectKindPly},
       {"GLB named .bin", test::ObjectDataFile("cube_assimp.glb"), "cube.bin", kObjectKindGltf},
       {"glTF JSON", test::ObjectDataFile("two_placements.gltf"), "x.json", kObjectKindGltf},

@@ -93,6 +93,13 @@ TEST(ReadStl, AsciiTable) {
       {"a quad loop as a fan, CRLF", "solid q\r\nfacet normal 0 0 1\r\nouter loop\r\nvertex 0 0 0\r\nvertex 1 0 0\r\n"
                                      "vertex 1 1 0\r\nvertex 0 1 0\r\nendloop\r\nendfacet\r\nendsolid\r\n", {4, 2}},
       {"two solids, one object", "solid a\n" + tri + "endsolid a\nsolid b\n" + tri + "endsolid b\n", {3, 2}},
+      // Exporters write the keywords in upper or mixed case too.
+      {"upper case", "SOLID T\nFACET NORMAL 0 0 1\nOUTER LOOP\nVERTEX 0 0 0\nVERTEX 1 0 0\nVERTEX 0 1 0\nENDLOOP\n"
+                     "ENDFACET\nENDSOLID T\n", {3, 1}},
+      {"mixed case", "Solid t\nFacet Normal 0 0 1\nOuter Loop\nVertex 0 0 0\nvErTeX 1 0 0\nVertex 0 1 0\nEndLoop\n"
+                     "EndFacet\nEndSolid t\n", {3, 1}},
+      {"an upper-case word that is no keyword", "SOLID T\nFACET NORMAL 0 0 1\nOUTER LOOP\nVERTEXES 0 0 0\n", {}, "line 4"},
+      {"upper case outer, no loop", "SOLID T\nFACET NORMAL 0 0 1\nOUTER LOOPS\n", {}, "line 3"},
       {"a vertex outside a loop", "solid t\nvertex 0 0 0\n", {}, "line 2"},
       {"a loop of two", "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nendloop\n", {}, "line 6"},
       {"an unknown word", "solid t\nfacet normal 0 0 1\nouter loop\nvertx 0 0 0\n", {}, "line 4"},
