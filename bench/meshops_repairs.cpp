@@ -1,14 +1,20 @@
 // The mesh report and the repairs on a closed torus of 10^6 faces, each on one worker and on
 // every processor, beside the baseline of the same run: BuildEdgeList, the refresh's own edge
 // pass over the same faces. Fill holes runs on the torus with 1000 quads (4-edge holes) cut out.
-// bench/meshlab_anchor.py times MeshLab's filters on the same objects.
+// bench/meshlab_anchor.py times MeshLab's filters on the same objects, which
+// `meshops_repairs --write-ply DIR` writes as binary PLY (torus.ply, holed_torus.ply,
+// flipped_torus.ply) instead of running the benchmarks.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <thread>
 
+#include "mesh/ply_writer.h"
 #include "meshops/edge_list.h"
 #include "meshops/mesh_report.h"
 #include "meshops/repairs.h"
@@ -105,13 +111,15 @@ void BM_Smooth20(benchmark::State& state) {
 }
 BENCHMARK(BM_Smooth20)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The torus with every other face turned round, so that half of them are flipped back.
+bench::Object FlippedTorus() {
+  bench::Object o = bench::Torus(kFaces);
+  for (std::size_t f = 0; f < o.faces.size(); f += 2) std::swap(o.faces[f][1], o.faces[f][2]);
+  return o;
+}
+
 void BM_OrientTop(benchmark::State& state) {
-  // Every other face turned round, so that half of them are flipped back.
-  static const bench::Object flipped = [] {
-    bench::Object o = bench::Torus(kFaces);
-    for (std::size_t f = 0; f < o.faces.size(); f += 2) std::swap(o.faces[f][1], o.faces[f][2]);
-    return o;
-  }();
+  static const bench::Object flipped = FlippedTorus();
   const std::uint32_t w = Workers(state);
   Run(state, flipped, [w](app::System& s) { benchmark::DoNotOptimize(meshops::OrientByTopology(s.mesh, s.services, w)); });
 }
@@ -123,6 +131,27 @@ void BM_RemoveDuplicateFaces(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoveDuplicateFaces)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+bool WritePly(const std::string& path, const bench::Object& o) {
+  Memory memory;
+  const platform::FileImage image = mesh::PlyBinaryImage(o.vertices, o.faces, memory);
+  return image.size != 0 && platform::WriteWholeFile(path, image.view());
+}
+
+bool WriteObjects(const std::string& directory) {
+  return WritePly(directory + "/torus.ply", Torus()) && WritePly(directory + "/holed_torus.ply", HoledTorus(1000)) &&
+         WritePly(directory + "/flipped_torus.ply", FlippedTorus());
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write-ply") == 0) {
+    if (WriteObjects(argv[2])) return 0;
+    std::fprintf(stderr, "meshops_repairs: cannot write the objects into %s\n", argv[2]);
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
