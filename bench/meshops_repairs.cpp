@@ -1,6 +1,7 @@
 // The mesh report and the repairs on a closed torus of 10^6 faces, each on one worker and on
 // every processor, beside the baseline of the same run: BuildEdgeList, the refresh's own edge
 // pass over the same faces. Fill holes runs on the torus with 1000 quads (4-edge holes) cut out.
+// Decimate runs beside meshoptimizer's simplifier (when installed) to the same count.
 // bench/meshlab_anchor.py times MeshLab's filters on the same objects, which
 // `meshops_repairs --write-ply DIR` writes as binary PLY (torus.ply, holed_torus.ply,
 // flipped_torus.ply) instead of running the benchmarks.
@@ -13,6 +14,11 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+
+#ifdef VARNEL_HAVE_MESHOPTIMIZER
+#include <meshoptimizer.h>
+#endif
 
 #include "mesh/ply_writer.h"
 #include "meshops/edge_list.h"
@@ -100,10 +106,30 @@ BENCHMARK(BM_FillHoles)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealT
 
 void BM_Decimate(benchmark::State& state) {
   std::uint32_t after = 0;
-  Run(state, Torus(), [&](app::System& s) { after = meshops::Decimate(s.mesh, s.services, 0.1).faces_after; });
+  const std::uint32_t w = Workers(state);
+  Run(state, Torus(), [&](app::System& s) { after = meshops::Decimate(s.mesh, s.services, w, 0.1).faces_after; });
   state.counters["faces_after"] = after;
 }
-BENCHMARK(BM_Decimate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Decimate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef VARNEL_HAVE_MESHOPTIMIZER
+// The peer: meshoptimizer's simplifier to the same count, its border locked, on one thread.
+void BM_MeshoptimizerSimplify(benchmark::State& state) {
+  const bench::Object& o = Torus();
+  std::vector<unsigned int> destination(3 * o.faces.size());
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    float error = 0;
+    kept = meshopt_simplify(destination.data(), reinterpret_cast<const unsigned int*>(o.faces.data()),
+                            3 * o.faces.size(), &o.vertices.data()->x, o.vertices.size(), sizeof(Vec3),
+                            3 * (o.faces.size() / 10), 1.0f, meshopt_SimplifyLockBorder, &error);
+    benchmark::DoNotOptimize(destination.data());
+  }
+  state.counters["faces_after"] = static_cast<double>(kept / 3);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * o.faces.size()));
+}
+BENCHMARK(BM_MeshoptimizerSimplify)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 void BM_Smooth20(benchmark::State& state) {
   const std::uint32_t w = Workers(state);

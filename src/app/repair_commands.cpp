@@ -72,9 +72,9 @@ void FillHoles(System& s) {
 }
 
 void DecimateObject(System& s) {
-  const meshops::DecimateResult r = meshops::Decimate(s.mesh, s.services, DecimationRatio(s.panel));
+  const meshops::DecimateResult r = meshops::Decimate(s.mesh, s.services, Workers(s), DecimationRatio(s.panel));
   if (r.faces_after == r.faces_before) {
-    s.progress.Notice("Decimate: no face can go without moving the boundary");
+    s.progress.Notice("Decimate: no face can go without breaking the surface or its boundary");
     return;
   }
   Refreshed(s);

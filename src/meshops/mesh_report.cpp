@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "meshops/face_area.h"
 #include "meshops/repairs.h"
 #include "meshops/surface_topology.h"
 
@@ -35,12 +36,9 @@ Sums SumFaces(const MeshStore& mesh, Services& services, std::uint32_t worker_co
         const Vec3& a = p[mesh.faces[f][0]];
         const Vec3& q = p[mesh.faces[f][1]];
         const Vec3& c = p[mesh.faces[f][2]];
-        const double ux = double{q.x} - a.x, uy = double{q.y} - a.y, uz = double{q.z} - a.z;
-        const double vx = double{c.x} - a.x, vy = double{c.y} - a.y, vz = double{c.z} - a.z;
-        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        const double twice = std::sqrt(nx * nx + ny * ny + nz * nz);
-        s.area += twice / 2;
-        s.degenerate += twice == 0;
+        const TwiceArea twice = FaceAreaVector(a, q, c);
+        s.area += twice.Length() / 2;
+        s.degenerate += twice.Zero();
         // a . (b x c): the signed volume of the tetrahedron on the origin, times six.
         const double bx = q.x, by = q.y, bz = q.z, cx = c.x, cy = c.y, cz = c.z;
         s.volume += a.x * (by * cz - bz * cy) + a.y * (bz * cx - bx * cz) + a.z * (bx * cy - by * cx);

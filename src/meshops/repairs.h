@@ -66,13 +66,18 @@ void ApplyHoleFill(MeshStore& mesh, Services& services, const HoleFillPlan& plan
 struct DecimateResult {
   std::uint32_t faces_before = 0;
   std::uint32_t faces_after = 0;
-  float error = 0;  // the simplifier's deviation, relative to the object's extent
+  float error = 0;  // the largest collapse's root mean squared distance, relative to the extent
 };
-// Decimate: the faces reduced towards ratio x F by edge collapses that keep the boundary (and the
-// seams of vertices split at one position), through meshoptimizer's simplifier. The vertices are
-// not moved; the faces are replaced (F shrinks) and the vertices left unused stay for the
-// caller's refresh. Nothing changes when the simplifier removes no face. Shows "Decimate ..".
-DecimateResult Decimate(MeshStore& mesh, Services& services, double ratio);
+// Decimate: the faces reduced towards ratio x F by edge collapses, cheapest first by the error
+// quadric, until no collapse is allowed: a vertex goes into a neighbour only when the two have
+// no common neighbour but the two across their edge, it has more than three faces, and no face
+// that moves turns by more than about 75 degrees or loses its area; vertices on the boundary, on
+// non-manifold edges or fans, and vertices sharing a position with another never move. So the
+// boundary, the seams and the topology stay, the surface stays manifold, and no face of zero area
+// is made. No vertex moves; the faces left are moved to the front of their block in their order
+// (F shrinks) and the vertices left unused stay for the caller's refresh. Nothing changes when no
+// face can go. Uses up to worker_count workers for its set-up; shows "Decimate ..".
+DecimateResult Decimate(MeshStore& mesh, Services& services, std::uint32_t worker_count, double ratio);
 
 // ---- Smoothing ---------------------------------------------------------------------------
 

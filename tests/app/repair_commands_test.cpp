@@ -39,6 +39,11 @@ TEST(RepairCommands, TheReportShowsInStatsUntilTheObjectChanges) {
       // After a decimation to a half and a refit the units are still the file's.
       {"decimated, the units kept", "frames 1\npress \"Decimate\"\npress \"Mesh rep.\"\nstats\nstate \"dec. ratio\"\n",
        {"dec. ratio=1/2"}, {"Surface area: 0."}},
+      // Edge collapses alone would leave no face of the cube at a tenth, and two back to back at
+      // a quarter: the smallest closed surface stays.
+      {"decimated to a tenth, still closed",
+       "frames 1\npress \"dec. ratio\"\npress \"dec. ratio\"\npress \"Decimate\"\npress \"Mesh rep.\"\nstats\n",
+       {"Faces: 4\n", "Watertight: yes", "Genus: 0", "Duplicate faces: 0", "Degenerate faces: 0"}, {}},
       {"the page key and the states", "key F10\nframes 1\npress \"hole size\"\nstate \"hole size\"\npress \"smooth it.\"\nstate \"smooth it.\"\n",
        {"hole size=128", "smooth it.=20"}, {}},
   };
