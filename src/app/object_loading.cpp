@@ -160,7 +160,7 @@ void ForgetMarksAndNextObject(System& system) {
   system.mesh.next_object_face_count = 0;
 }
 
-void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& path) {
+MeshStore ReadObjectFileAtStartup(System& system, const std::optional<std::string>& path) {
   std::optional<std::string> chosen = path;
   if (!chosen)
     chosen = system.platform.AskOpenFile(
@@ -169,9 +169,13 @@ void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& p
   if (!chosen) ShutDown(system, 0);
   system.files.object_file_name = *chosen;
   ObjectFile file = ReadObjectFile(system.memory, *chosen);
+  std::optional<MeshStore> object;
   if (file.reason.empty()) {
-    const mesh::MeshReadResult scan = mesh::ScanObjectSource(file.Source(), system.memory);
-    if (!scan.ok) file.reason = scan.reason;
+    mesh::ObjectMeshRead read = mesh::ReadObjectMesh(file.Source(), system.memory);
+    if (read.mesh)
+      object = std::move(read.mesh);
+    else
+      file.reason = read.reason;
   }
   if (!file.reason.empty()) {
     // The box keeps its one text; standard error also names the file and the reason.
@@ -181,6 +185,7 @@ void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& p
   }
   KeepObjectFile(system, file);
   system.platform.RequestRepaint();
+  return std::move(*object);
 }
 
 LoadedObject LoadObjectFile(System& system, bool append) {
@@ -234,7 +239,10 @@ void DropFile(System& system, const std::string& path, std::uint8_t modifiers) {
   }
 }
 
-void BuildCurrentObject(System& system) {
+namespace {
+
+// BuildCurrentObject; the file's object is read from the ObjectFileImage unless given.
+void BuildObject(System& system, MeshStore* read) {
   MeshStore& mesh = system.mesh;
   ForgetMarksAndNextObject(system);
   DrawStatistics(system);
@@ -255,16 +263,27 @@ void BuildCurrentObject(System& system) {
   // The ObjectFileImage again: the object exactly as first read, without the disk. The old
   // arrays go first, so that a large object is never held twice.
   mesh::ReleaseMeshArrays(mesh, false);
-  const std::vector<std::span<const std::uint8_t>> buffers = mesh::BufferFileViews(system.files.object_file_buffers);
-  std::optional<MeshStore> fresh =
-      mesh::ReadObjectMesh({system.files.object_file_image.view(), system.files.object_file_kind, buffers}, system.memory)
-          .mesh;
-  // The image was found usable when it was read, so the read gives its object; should it not,
-  // the object is left empty rather than half read.
-  MeshStore empty;
-  mesh::TakeMeshArrays(mesh, fresh ? *fresh : empty);
+  if (read != nullptr) {
+    mesh::TakeMeshArrays(mesh, *read);
+  } else {
+    const std::vector<std::span<const std::uint8_t>> buffers = mesh::BufferFileViews(system.files.object_file_buffers);
+    std::optional<MeshStore> fresh =
+        mesh::ReadObjectMesh({system.files.object_file_image.view(), system.files.object_file_kind, buffers},
+                             system.memory)
+            .mesh;
+    // The image was found usable when it was read, so the read gives its object; should it not,
+    // the object is left empty rather than half read.
+    MeshStore empty;
+    mesh::TakeMeshArrays(mesh, fresh ? *fresh : empty);
+  }
   system.file_object = {mesh.vertex_count, mesh.face_count};
   meshops::RebuildDerived(mesh, system.services, CurrentTextureMapping(system));
 }
+
+}  // namespace
+
+void BuildCurrentObject(System& system) { BuildObject(system, nullptr); }
+
+void BuildCurrentObject(System& system, MeshStore&& read) { BuildObject(system, &read); }
 
 }  // namespace varnel::app

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "mesh/mesh_store.h"
+
 namespace varnel::app {
 
 struct System;
@@ -18,8 +20,10 @@ struct System;
 // refuses it (no object of its format, one without a single triangle, one the MeshStore cannot
 // hold: an empty file, a picture, random bytes, a lying header), shows "Not an 3d object file or
 // read error." and ends the system with status 1, standard error naming the file and the
-// reader's reason. Raises MemoryFailure when the image's block cannot be obtained.
-void ReadObjectFileAtStartup(System& system, const std::optional<std::string>& path);
+// reader's reason. Returns the object read (every array obtained, as ReadObjectMesh gives it),
+// for BuildCurrentObject, so that the file is read once. Raises MemoryFailure when a block
+// cannot be obtained.
+MeshStore ReadObjectFileAtStartup(System& system, const std::optional<std::string>& path);
 
 // What a load gives: the counts of the object read, or why nothing was loaded.
 struct LoadedObject {
@@ -63,6 +67,8 @@ void DropFile(System& system, const std::string& path, std::uint8_t modifiers);
 // heart, the tetrahedron or the object of the ObjectFileImage ("cur object") and refreshes what
 // derives from it.
 void BuildCurrentObject(System& system);
+// The same at start-up, with the file's object as ReadObjectFileAtStartup read it.
+void BuildCurrentObject(System& system, MeshStore&& read);
 
 // ClearMeshMarks: the inside-vertex and collided-edge marks released and their buttons ("Mark in
 // vr", "Ma Coll Ed") switched off.

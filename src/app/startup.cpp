@@ -112,8 +112,7 @@ void StartUp(System& system, const StartOptions& options) {
     pixel::MakeFurLayers({system.fur_layers.data(), system.fur_layers.bytes()}, system.rng);
     math::FillSinCosTable(system.sin_cos);
   }, room >= 3);
-  ReadObjectFileAtStartup(system, options.object_file);
-  BuildCurrentObject(system);
+  BuildCurrentObject(system, ReadObjectFileAtStartup(system, options.object_file));
   planes.Join();
   lit.Join();
   random.Join();
