@@ -2,9 +2,12 @@
 
 #include "platform/workers.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -25,6 +28,47 @@ constexpr int kSlotCount = kFirstSpreadSlot + static_cast<int>(kMaxSpreadWorkers
 // The job of a spread that the calling thread runs itself.
 constexpr int kCaller = -1;
 
+// How long a thread that has finished its work keeps looking for the next before it sleeps, and
+// how long a caller looks for its workers' end before it sleeps: a frame's stages follow one
+// another within microseconds, and waking a sleeping thread costs tens of them (far more on a
+// virtual machine), while a look lasting this long costs nothing that matters once the frame ends.
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(200);
+constexpr auto kPauseOnly = std::chrono::microseconds(5);
+
+// Waits until value differs from `seen`: first looking for kSpinBeforeSleep, then asleep, with
+// `sleeping` set while asleep so that the writer knows to wake it. Returns the new value.
+std::uint32_t AwaitChange(const std::atomic<std::uint32_t>& value, std::uint32_t seen, std::atomic<bool>& sleeping) {
+  std::uint32_t now = value.load(std::memory_order_acquire);
+  if (now != seen) return now;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 1;; ++i) {
+    _mm_pause();
+    now = value.load(std::memory_order_acquire);
+    if (now != seen) return now;
+    if (i % 64 != 0) continue;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (waited > kSpinBeforeSleep) break;
+    // Past the first microseconds, the processor goes to whatever else is ready to run on it
+    // between looks: on a busy machine that may be the very worker being waited for.
+    if (waited > kPauseOnly) std::this_thread::yield();
+  }
+  for (;;) {
+    // Either the writer sees `sleeping` and wakes this thread, or this thread sees the new value.
+    sleeping.store(true, std::memory_order_seq_cst);
+    now = value.load(std::memory_order_seq_cst);
+    if (now == seen) value.wait(seen, std::memory_order_acquire);
+    sleeping.store(false, std::memory_order_relaxed);
+    now = value.load(std::memory_order_acquire);
+    if (now != seen) return now;
+  }
+}
+
+// The writer's side of AwaitChange: the value changed (by a seq_cst write), the waiter woken
+// when it may sleep.
+void Wake(std::atomic<std::uint32_t>& value, const std::atomic<bool>& sleeping) {
+  if (sleeping.load(std::memory_order_seq_cst)) value.notify_all();
+}
+
 // Set on the pool's own threads: a fan-out or pair started there runs inline instead of
 // waiting for threads that may be busy running the caller.
 thread_local bool tls_in_worker = false;
@@ -37,6 +81,7 @@ struct Workers::Pool {
     bool started = false;
     bool failed = false;  // the thread could not be started; its work runs inline
     std::atomic<std::uint32_t> generation{0};
+    std::atomic<bool> sleeping{false};  // the thread sleeps on generation (AwaitChange)
     const WorkerRoutine* routine = nullptr;
     std::uint32_t parameter = 0;
     int processor = kNotPinned;
@@ -45,15 +90,22 @@ struct Workers::Pool {
   };
 
   std::array<Slot, kSlotCount> slots;
-  std::atomic<int> pending{0};
+  std::atomic<std::uint32_t> pending{0};
+  // The sleeping threads of the current call, woken as a tree: the caller wakes the first few, and
+  // each thread woken wakes a few more before its work, so that no one thread makes every wake-up
+  // (each costs microseconds; many, one after the other, add up to a frame stage's time).
+  std::array<Slot*, kSlotCount> to_wake{};
+  std::atomic<std::uint32_t> to_wake_count{0};  // published once the list is whole
+  std::atomic<std::uint32_t> next_wake{0};
+  std::atomic<bool> caller_sleeping{false};  // the caller sleeps on pending
   std::atomic<bool> stopping{false};
 
   ~Pool() {
     stopping.store(true, std::memory_order_release);
     for (Slot& s : slots) {
       if (!s.started) continue;
-      s.generation.fetch_add(1, std::memory_order_release);
-      s.generation.notify_one();
+      s.generation.fetch_add(1, std::memory_order_seq_cst);
+      s.generation.notify_all();
       s.thread.join();
     }
   }
@@ -62,9 +114,9 @@ struct Workers::Pool {
     tls_in_worker = true;
     std::uint32_t seen = 0;
     for (;;) {
-      s.generation.wait(seen, std::memory_order_acquire);
-      seen = s.generation.load(std::memory_order_acquire);
+      seen = AwaitChange(s.generation, seen, s.sleeping);
       if (stopping.load(std::memory_order_acquire)) return;
+      WakeSome(kWakesEach);
       if (s.processor != kNotPinned && s.processor != s.pinned_to) {
         platform::PinCurrentThread(static_cast<unsigned>(s.processor));
         s.pinned_to = s.processor;
@@ -75,7 +127,21 @@ struct Workers::Pool {
         s.error = std::current_exception();
       }
       // The release here and the caller's acquire make the routine's writes visible to it.
-      if (pending.fetch_sub(1, std::memory_order_acq_rel) == 1) pending.notify_all();
+      if (pending.fetch_sub(1, std::memory_order_seq_cst) == 1) Wake(pending, caller_sleeping);
+    }
+  }
+
+  // Wakes up to `count` of the current call's sleeping threads not yet woken.
+  static constexpr std::uint32_t kWakesEach = 2;
+  // An entry is taken only while it lies within the published list, so a thread woken before the
+  // list is whole takes none and leaves them all to the others.
+  void WakeSome(std::uint32_t count) {
+    for (std::uint32_t k = 0; k < count; ++k) {
+      std::uint32_t i = next_wake.load(std::memory_order_relaxed);
+      do {
+        if (i >= to_wake_count.load(std::memory_order_acquire)) return;
+      } while (!next_wake.compare_exchange_weak(i, i + 1, std::memory_order_acq_rel));
+      to_wake[i]->generation.notify_all();
     }
   }
 
@@ -131,7 +197,11 @@ struct Workers::Pool {
       threaded[i] = jobs[i].slot != kCaller && EnsureStarted(slots[static_cast<std::size_t>(jobs[i].slot)]);
       started += threaded[i];
     }
-    pending.store(started, std::memory_order_relaxed);
+    pending.store(static_cast<std::uint32_t>(started), std::memory_order_relaxed);
+    // Every thread's job is set and its generation moved before any is woken: a woken thread may
+    // wake any other. Either a thread sees its new generation, or it sleeps and is listed.
+    to_wake_count.store(0, std::memory_order_relaxed);
+    next_wake.store(0, std::memory_order_relaxed);
     for (std::size_t i = 0; i < count; ++i) {
       if (!threaded[i]) continue;
       Slot& s = slots[static_cast<std::size_t>(jobs[i].slot)];
@@ -139,9 +209,17 @@ struct Workers::Pool {
       s.parameter = jobs[i].parameter;
       s.processor = jobs[i].processor;
       s.error = nullptr;
-      s.generation.fetch_add(1, std::memory_order_release);
-      s.generation.notify_one();
     }
+    for (std::size_t i = 0; i < count; ++i)
+      if (threaded[i]) slots[static_cast<std::size_t>(jobs[i].slot)].generation.fetch_add(1, std::memory_order_seq_cst);
+    std::uint32_t sleepers = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!threaded[i]) continue;
+      Slot& s = slots[static_cast<std::size_t>(jobs[i].slot)];
+      if (s.sleeping.load(std::memory_order_seq_cst)) to_wake[sleepers++] = &s;
+    }
+    to_wake_count.store(sleepers, std::memory_order_release);
+    WakeSome(kWakesEach);
     std::exception_ptr first_error;
     // The caller's own work, and work whose thread could not be started, runs here while the
     // others run; as a worker would, so that a fan-out inside it runs inline rather than asking
@@ -156,8 +234,10 @@ struct Workers::Pool {
       }
     }
     tls_in_worker = false;
-    for (int p = pending.load(std::memory_order_acquire); p != 0; p = pending.load(std::memory_order_acquire))
-      pending.wait(p, std::memory_order_acquire);
+    // Whoever is still asleep once the caller's own work is done is woken here.
+    WakeSome(kSlotCount);
+    for (std::uint32_t p = pending.load(std::memory_order_acquire); p != 0;)
+      p = AwaitChange(pending, p, caller_sleeping);
     for (std::size_t i = 0; i < count; ++i) {
       if (!threaded[i]) continue;
       Slot& s = slots[static_cast<std::size_t>(jobs[i].slot)];

@@ -5,7 +5,9 @@
 // The threads are a small persistent pool, started on first use: four unpinned threads serve
 // the fan-out and unpinned pair workers, two more serve pinned pair workers (so that pinning the
 // geometry pair never leaves a rasteriser thread tied to one processor), and a spread wider than
-// four starts threads of its own beside the fan-out's.
+// four starts threads of its own beside the fan-out's. A thread done with its work looks for the
+// next for a fraction of a millisecond before it sleeps (a frame's calls follow one another
+// closely), and the threads of a call that sleep are woken by each other, a few each.
 #pragma once
 
 #include <cstdint>
@@ -58,7 +60,7 @@ class Workers {
   // Caps the threads that run workers at once (--threads): with a cap below a call's worker
   // count, the workers share that many threads, each taking its workers in turn (the results are
   // the same: workers write disjoint outputs). Nothing (the default) runs every worker on a thread
-  // of its own, as the calls describe. Set before the first call, from the main thread.
+  // of its own, as the calls describe. Set from the main thread, between calls.
   void SetThreadCap(std::optional<std::uint32_t> cap);
   // The workers a pass that spreads over every processor asks for: the cap when set, else the
   // processors of the process's affinity mask. The one source of the system's processor count.
