@@ -116,17 +116,27 @@ void TransformControlPoints(procedural::BezierPatches& patches, const Mat3& view
   patches.screen_transform = view_transform;
 }
 
+void TransformVertexRange(const GeometryScene& g, std::uint32_t begin, std::uint32_t end) {
+  end = std::min(end, g.vertex_count);
+  if (begin >= end) return;
+  Vec3* screen = g.screen_vertices;
+  math::TransformArray(g.matrices.view_transform, g.vertices + begin, screen + begin, end - begin);
+  // The NextObject's vertices in the range: turned by R4 for "Nx.o", then scaled by K unless the
+  // chunk deformation follows.
+  const std::uint32_t next_first = std::max(g.next_first_vertex, begin);
+  if (next_first >= end) return;
+  const HandleEdits& edits = g.edits;
+  if (g.target == HandleTarget::NextObject)
+    math::TransformArray(edits.rotation, screen + next_first, screen + next_first, end - next_first);
+  if (!g.deform)
+    for (std::uint32_t v = next_first; v < end; ++v) screen[v] = Times(screen[v], edits.scale);
+}
+
 void TransformVertices(const GeometryScene& g) {
   if (g.bezier) TransformControlPoints(*g.bezier, g.matrices.view_transform, g.centre_x, g.centre_y);
+  TransformVertexRange(g, 0, g.vertex_count);
   Vec3* screen = g.screen_vertices;
-  math::TransformArray(g.matrices.view_transform, g.vertices, screen, g.vertex_count);
-
-  const std::uint32_t next_first = g.next_first_vertex;
-  const bool has_next = next_first < g.vertex_count;
   const HandleEdits& edits = g.edits;
-  if (has_next && g.target == HandleTarget::NextObject)
-    math::TransformArray(edits.rotation, screen + next_first, screen + next_first, g.vertex_count - next_first);
-
   if (g.deform) {
     const Vec3 c = math::Transform(g.matrices.view_transform, g.chunk_centre);
     const float zoom = g.zoom;
@@ -137,8 +147,6 @@ void TransformVertices(const GeometryScene& g) {
       x.y += 3.0f * g.profile[static_cast<std::size_t>(i)].y;
       screen[v] = Times({x.x * zoom + c.x, x.y * zoom + c.y, x.z * zoom + c.z}, edits.scale);
     }
-  } else if (has_next) {
-    for (std::uint32_t v = next_first; v < g.vertex_count; ++v) screen[v] = Times(screen[v], edits.scale);
   }
 }
 
@@ -147,13 +155,17 @@ void RotateNormals(const GeometryScene& g) {
   RotateFaceNormals(g, 0, g.face_count);
 }
 
-void RotateVertexNormals(const GeometryScene& g) {
+void RotateVertexNormals(const GeometryScene& g) { RotateVertexNormals(g, 0, g.vertex_count); }
+
+void RotateVertexNormals(const GeometryScene& g, std::uint32_t begin, std::uint32_t end) {
+  end = std::min(end, g.vertex_count);
+  if (begin >= end) return;
   Vec3* vertex_normals = g.rotated_vertex_normals;
-  math::TransformArray(g.matrices.view_rotation, g.vertex_normals, vertex_normals, g.vertex_count);
-  const std::uint32_t next_vertex = g.next_first_vertex;
-  if (next_vertex < g.vertex_count)
+  math::TransformArray(g.matrices.view_rotation, g.vertex_normals + begin, vertex_normals + begin, end - begin);
+  const std::uint32_t next_vertex = std::max(g.next_first_vertex, begin);
+  if (next_vertex < end)
     math::TransformArray(g.edits.rotation, vertex_normals + next_vertex, vertex_normals + next_vertex,
-                         g.vertex_count - next_vertex);
+                         end - next_vertex);
 }
 
 void RotateFaceNormals(const GeometryScene& g, std::uint32_t begin, std::uint32_t end) {

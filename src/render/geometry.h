@@ -68,13 +68,19 @@ GeometryScene GeometrySceneOf(const FrameInput& frame, const ViewMatrices& matri
 // then the NextObject rotation ("NextM edit" "Nx.o") or the chunk deformation ("chun" with a
 // selected chunk) or the NextObject scale. Writes ScreenVertices (and ScreenControlPoints) only.
 void TransformVertices(const GeometryScene& scene);
+// The part of TransformVertices that each vertex takes alone, for the vertices begin .. end - 1
+// (end held to the vertex count): the transform and the NextObject's rotation and scale (not the
+// control points, not the chunk deformation, which follows the whole transform). Disjoint ranges
+// may run at once; each element gets the operations TransformVertices gives it.
+void TransformVertexRange(const GeometryScene& scene, std::uint32_t begin, std::uint32_t end);
 // Geometry worker B: RotatedVertexNormals and RotatedFaceNormals = the normals x ViewRotation;
 // the NextObject's rotated normals are turned by R4 as well, whatever "NextM edit" says.
 void RotateNormals(const GeometryScene& scene);
-// RotateNormals in parts: the vertex normals; the face normals begin .. end - 1 (end held to the
-// face count). Disjoint face ranges may be rotated at once, on different threads, each element
-// by the same operations as in RotateNormals.
+// RotateNormals in parts: the vertex normals (all, or begin .. end - 1); the face normals begin ..
+// end - 1 (ends held to the counts). Disjoint ranges may be rotated at once, on different
+// threads, each element by the same operations as in RotateNormals.
 void RotateVertexNormals(const GeometryScene& scene);
+void RotateVertexNormals(const GeometryScene& scene, std::uint32_t begin, std::uint32_t end);
 void RotateFaceNormals(const GeometryScene& scene, std::uint32_t begin, std::uint32_t end);
 // ScreenControlPoints = ControlPoints x ViewTransform + (centre_x, centre_y, 0), for the chosen
 // set's control points; the transform is kept beside them for the control-point drag.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/options.h"
 #include "app/system.h"
 #include "render/render_fixture.h"
 
@@ -72,9 +73,10 @@ void RunGeometry(test::TinyView& v) {
   CentreScreenVertices(frame, g);
 }
 
-// The normals rotated in parts (vertex normals, then face ranges split anywhere, also inside the
-// NextObject's faces) are the normals RotateNormals makes, bit for bit, R4 included.
-TEST(Geometry, NormalsRotatedInPartsEqualRotateNormals) {
+// The positions and normals made in parts (vertex and face ranges split anywhere, also inside the
+// NextObject's) are the ones TransformVertices and RotateNormals make, bit for bit, the
+// NextObject's R4 turn and K scale included.
+TEST(Geometry, PositionsAndNormalsMadeInPartsEqualTheWhole) {
   test::TinyView v;
   std::vector<Vec3> vertices;
   std::vector<Face> faces;
@@ -86,29 +88,48 @@ TEST(Geometry, NormalsRotatedInPartsEqualRotateNormals) {
   v.s.mesh.next_object_vertex_count = 4;
   v.s.mesh.next_object_face_count = 3;  // faces 4..6
   v.s.edit.edit_handles[3].x -= 9;      // R4 turns about y
+  v.s.edit.edit_handles[2].y += 20;     // and K scales by 1.1
+  app::SetOption(v.s.panel, HandleTarget::NextObject);
   v.s.view.angle_x = 40;
   const ViewMatrices m = BuildViewMatrices(v.s.sin_cos, v.s.view);
   const GeometryScene g = GeometrySceneOf(app::FrameInputOf(v.s), m, DeriveHandleEdits(v.s.sin_cos, v.s.edit));
+  TransformVertices(g);
   RotateNormals(g);
+  const std::vector<Vec3> screen_whole(v.s.mesh.screen_vertices.data(), v.s.mesh.screen_vertices.data() + 9);
   const std::vector<Vec3> vertex_whole(v.s.mesh.rotated_vertex_normals.data(),
                                        v.s.mesh.rotated_vertex_normals.data() + 9);
   const std::vector<Vec3> face_whole(v.s.mesh.rotated_face_normals.data(), v.s.mesh.rotated_face_normals.data() + 7);
-  for (const std::uint32_t split : {0u, 3u, 5u, 7u, 103u, 105u}) {
+  for (const std::uint32_t split : {0u, 3u, 5u, 7u, 103u, 105u, 107u}) {
+    std::fill_n(v.s.mesh.screen_vertices.data(), 9, Vec3{});
     std::fill_n(v.s.mesh.rotated_vertex_normals.data(), 9, Vec3{});
     std::fill_n(v.s.mesh.rotated_face_normals.data(), 7, Vec3{});
-    // Either part first: 100 + s puts the upper range first.
+    // Either part first: 100 + s puts the upper ranges first.
     const std::uint32_t at = split % 100;
-    if (split >= 100) RotateFaceNormals(g, at, 100);
-    RotateVertexNormals(g);
+    if (split >= 100) {
+      TransformVertexRange(g, at, 100);
+      RotateVertexNormals(g, at, 100);
+      RotateFaceNormals(g, at, 100);
+    }
+    TransformVertexRange(g, 0, at);
+    RotateVertexNormals(g, 0, at);
     RotateFaceNormals(g, 0, at);
-    if (split < 100) RotateFaceNormals(g, at, 100);
-    for (std::uint32_t i = 0; i < 9; ++i)
+    if (split < 100) {
+      TransformVertexRange(g, at, 100);
+      RotateVertexNormals(g, at, 100);
+      RotateFaceNormals(g, at, 100);
+    }
+    for (std::uint32_t i = 0; i < 9; ++i) {
+      EXPECT_EQ(std::memcmp(&v.s.mesh.screen_vertices[i], &screen_whole[i], sizeof(Vec3)), 0) << split << " " << i;
       EXPECT_EQ(std::memcmp(&v.s.mesh.rotated_vertex_normals[i], &vertex_whole[i], sizeof(Vec3)), 0)
           << split << " " << i;
+    }
     for (std::uint32_t f = 0; f < 7; ++f)
       EXPECT_EQ(std::memcmp(&v.s.mesh.rotated_face_normals[f], &face_whole[f], sizeof(Vec3)), 0) << split << " " << f;
   }
-  // R4 reached the NextObject's faces and left the others as the view rotation alone makes them.
+  // R4 and K reached the NextObject's vertices; R4 its faces, leaving the others as the view
+  // rotation alone makes them.
+  EXPECT_GT(std::abs(screen_whole[7].x - math::Transform(m.view_transform, v.s.mesh.vertices[7]).x), 1e-3f);
+  ExpectNear(screen_whole[2], math::Transform(m.view_transform, v.s.mesh.vertices[2]), 0.0f, "vertex 2");
   EXPECT_GT(std::abs(face_whole[5].x - math::Transform(m.view_rotation, v.s.mesh.face_normals[5]).x), 1e-3f);
   ExpectNear(face_whole[2], math::Transform(m.view_rotation, v.s.mesh.face_normals[2]), 0.0f, "face 2");
 }
