@@ -39,18 +39,24 @@ PixelTarget TargetOf(const PixelScene& s, raster::RasterRegion quarter) {
   return t;
 }
 
-}  // namespace
+// The faces a walk visits, in order: every face, or a band's list.
+struct EveryFace {
+  std::uint32_t count;
+  std::uint32_t size() const { return count; }
+  std::uint32_t operator[](std::uint32_t i) const { return i; }
+};
 
-void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
+template <class Faces>
+void DrawRegion(const PixelScene& s, const raster::RasterRegion& quarter, const Faces& faces) {
   if (s.span == nullptr || s.faces == nullptr || s.screen_vertices == nullptr) return;
   const bool peeling = s.reference == PixelReference::FragmentLists;
   // A peeling frame without a fragment has no lists: nothing lies anywhere.
   if (peeling && (s.fragments == nullptr || s.fragments->count == 0)) return;
-  const raster::RasterRegion quarter =
-      raster::RegionOf(raster::RegionShape::Quadrants, static_cast<int>(parameter & 3u), s.width, s.height);
+  const auto count = static_cast<std::uint32_t>(faces.size());
   if (peeling) {
     const FragmentTarget lists{quarter, s.width, s.layer_counts, s.aux, s.fragments->slots};
-    for (std::uint32_t f = 0; f < s.face_count; ++f) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint32_t f = faces[i];
       raster::FaceCorners c;
       if (!raster::LoadCorners(s.faces[f], s.screen_vertices, s.vertex_count, c)) continue;
       if (!FaceMayReach(c.points, quarter)) continue;
@@ -58,7 +64,8 @@ void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
     }
   }
   const PixelTarget target = TargetOf(s, quarter);
-  for (std::uint32_t f = 0; f < s.face_count; ++f) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t f = faces[i];
     const Face& face = s.faces[f];
     raster::FaceCorners c;
     if (!raster::LoadCorners(face, s.screen_vertices, s.vertex_count, c)) continue;
@@ -77,6 +84,27 @@ void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
     }
     AttributeWalker(c.points, ends, s.span, target);
   }
+}
+
+}  // namespace
+
+void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
+  DrawRegion(s, raster::RegionOf(raster::RegionShape::Quadrants, static_cast<int>(parameter & 3u), s.width, s.height),
+             EveryFace{s.face_count});
+}
+
+std::array<raster::RasterRegion, 2> PixelBandRegions(int width, int height, raster::RowRange rows) {
+  std::array<raster::RasterRegion, 2> halves;
+  for (int i = 0; i < 2; ++i) {
+    halves[static_cast<std::size_t>(i)] = raster::RegionOf(raster::RegionShape::Quadrants, i, width, height);
+    halves[static_cast<std::size_t>(i)].y_min = static_cast<std::int16_t>(rows.begin);
+    halves[static_cast<std::size_t>(i)].y_max = static_cast<std::int16_t>(rows.end);
+  }
+  return halves;
+}
+
+void PixelRegion(const PixelScene& s, const raster::RasterRegion& region, std::span<const std::uint32_t> faces) {
+  DrawRegion(s, region, faces);
 }
 
 }  // namespace varnel::pixel

@@ -3,7 +3,9 @@
 // each row to the model's pixel span.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
@@ -46,5 +48,15 @@ struct PixelScene : raster::FrameScene {
 // workers of one frame may run at once, and running them one after the other on one thread gives
 // the same bytes.
 void PixelWorker(const PixelScene& scene, std::uint32_t parameter);
+
+// The binned band's two regions: its rows in the columns of the left quarters and of the right
+// ones. A span crossing the middle column starts anew there (the quarters cut it), so the pixels
+// of the models lit per pixel depend on that cut: the band keeps it, and cuts nothing else.
+std::array<raster::RasterRegion, 2> PixelBandRegions(int width, int height, raster::RowRange rows);
+// What PixelWorker draws in `region` (any rows; the columns of one half, PixelBandRegions), from
+// the faces of `faces` alone, in their order: they must hold, ascending, every face that may
+// reach the region's rows. Runs on the calling thread and writes only inside the region (the
+// fragment lists of its pixels too), so regions that do not overlap may be drawn at once.
+void PixelRegion(const PixelScene& scene, const raster::RasterRegion& region, std::span<const std::uint32_t> faces);
 
 }  // namespace varnel::pixel

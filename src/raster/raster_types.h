@@ -53,6 +53,13 @@ struct RowRange {
   int begin = 0, end = 0;
 };
 
+// The rows a face (or an edge) draws, first .. end - 1; end <= first for one that draws nothing
+// (culled, deleted, or a face with all three vertices on one row).
+struct FaceRows {
+  std::int16_t first = 0;
+  std::int16_t end = 0;
+};
+
 // Colour and integer depth planes of width x height pixels, pixel (x, y) at y width + x.
 struct IntCanvas {
   std::uint32_t* color = nullptr;

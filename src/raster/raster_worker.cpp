@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "raster/face_corners.h"
 #include "raster/flat_filler.h"
@@ -25,20 +26,24 @@ inline bool Culled(const RasterScene& s, std::uint32_t f) {
   return s.culling && !std::signbit(s.rotated_face_normals[f].z);
 }
 
-// Whether face f may draw at all: not culled and holding no index outside the vertices (a deleted
-// face).
-inline bool FaceKept(const RasterScene& s, std::uint32_t f) {
-  return !Culled(s, f) && FaceHeld(s.faces[f], s.vertex_count);
-}
-
-// The face's PackedPoints and depths, or false when the face is skipped: not kept (FaceKept) or
-// without a row in [row_begin, row_end). The rows test is exact: a triangle draws rows min y ..
+// The face's PackedPoints and depths, or false when the face is skipped: culled, holding an index
+// outside the vertices (a deleted face), or without a row in [row_begin, row_end). The rows test is exact: a triangle draws rows min y ..
 // max y - 1 only, so no face with pixels in the region is ever rejected.
 inline bool LoadFace(const RasterScene& s, std::uint32_t f, int row_begin, int row_end, FaceCorners& out) {
   if (Culled(s, f) || !LoadCorners(s.faces[f], s.screen_vertices, s.vertex_count, out)) return false;
   const int y_lo = std::min({out.points[0].y, out.points[1].y, out.points[2].y});
   const int y_hi = std::max({out.points[0].y, out.points[1].y, out.points[2].y});
   return y_hi > row_begin && y_lo < row_end && y_lo < y_hi;
+}
+
+// The rows face f draws when held (its three ScreenVertices' rows), none for a face not held.
+inline FaceRows HeldFaceRows(const FrameScene& s, std::uint32_t f) {
+  const Face& face = s.faces[f];
+  if (!FaceHeld(face, s.vertex_count)) return {};
+  const std::int16_t y0 = RoundSaturate16(s.screen_vertices[face.v[0]].y);
+  const std::int16_t y1 = RoundSaturate16(s.screen_vertices[face.v[1]].y);
+  const std::int16_t y2 = RoundSaturate16(s.screen_vertices[face.v[2]].y);
+  return {std::min({y0, y1, y2}), std::max({y0, y1, y2})};
 }
 
 inline std::uint32_t LightMapTexel(const RasterScene& s, std::uint32_t vertex) {
@@ -68,6 +73,14 @@ PreparedFace Prepare(const RasterScene& s, std::uint8_t flags, std::uint32_t f, 
     pf.flat_colour = FlatColour(pf.colours[0], pf.colours[1], pf.colours[2]);
   return pf;
 }
+
+// The items a walk visits, in order: every one of count, or a band's list.
+struct EveryItem {
+  std::uint32_t count;
+  std::uint32_t size() const { return count; }
+  std::uint32_t operator[](std::uint32_t i) const { return i; }
+};
+using ListedItems = std::span<const std::uint32_t>;
 
 // Fills the rows [row_begin, row_end) of the planes as the scene asks.
 void ClearRows(const RasterScene& s, int row_begin, int row_end) {
@@ -104,15 +117,17 @@ inline void PrefetchFace(const RasterScene& s, std::uint32_t f, int row_begin, i
   }
 }
 
-// Draws the record faces whose rows reach into [row_begin, row_end) in face order, after
-// clearing those rows as the scene asks.
-template <class DrawFace>
-void DrawRecordFaces(const RasterScene& s, int row_begin, int row_end, DrawFace&& draw) {
+// Draws the record faces of `faces` whose rows reach into [row_begin, row_end), in their order,
+// after clearing those rows as the scene asks.
+template <class Items, class DrawFace>
+void DrawRecordFaces(const RasterScene& s, const Items& faces, int row_begin, int row_end, DrawFace&& draw) {
   ClearRows(s, row_begin, row_end);
   const FaceRows* rows = s.face_rows;
   constexpr std::uint32_t kAhead = 4;
-  for (std::uint32_t f = 0; f < s.face_count; ++f) {
-    if (f + kAhead < s.face_count) PrefetchFace(s, f + kAhead, row_begin, row_end);
+  const auto count = static_cast<std::uint32_t>(faces.size());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) PrefetchFace(s, faces[i + kAhead], row_begin, row_end);
+    const std::uint32_t f = faces[i];
     // Exact: a face draws its rows first .. end - 1 only, so no face with pixels here is skipped.
     if (rows[f].first >= rows[f].end || rows[f].end <= row_begin || rows[f].first >= row_end) continue;
     const Face& face = s.faces[f];
@@ -123,13 +138,14 @@ void DrawRecordFaces(const RasterScene& s, int row_begin, int row_end, DrawFace&
   }
 }
 
-void DrawRecordMode(const RasterScene& s, int row_begin, int row_end) {
+template <class Items>
+void DrawRecordMode(const RasterScene& s, const Items& faces, int row_begin, int row_end) {
   const IntCanvas canvas{s.color, static_cast<std::int32_t*>(s.depth), s.width, s.height};
   const FloatCanvas float_canvas{s.color, static_cast<float*>(s.depth), s.width, s.height};
   switch (s.fill.record) {
     case RecordFiller::SpotLight:  // the spot-light colours
     case RecordFiller::Gouraud:    // the light-map colours
-      DrawRecordFaces(s, row_begin, row_end,
+      DrawRecordFaces(s, faces, row_begin, row_end,
                       [&](const VertexRecord*(&r)[3], const PackedPoint(&points)[3], int y0, int y1) {
                         const GouraudLanes lanes[3] = {LanesOfTexel(r[0]->colour, r[0]->depth),
                                                        LanesOfTexel(r[1]->colour, r[1]->depth),
@@ -138,7 +154,7 @@ void DrawRecordMode(const RasterScene& s, int row_begin, int row_end) {
                       });
       break;
     case RecordFiller::Flat:
-      DrawRecordFaces(s, row_begin, row_end,
+      DrawRecordFaces(s, faces, row_begin, row_end,
                       [&](const VertexRecord*(&r)[3], const PackedPoint(&points)[3], int y0, int y1) {
                         const std::uint32_t colour = FlatColour(r[0]->colour, r[1]->colour, r[2]->colour) | 0xFF000000u;
                         const std::int16_t z[3] = {r[0]->depth, r[1]->depth, r[2]->depth};
@@ -146,7 +162,7 @@ void DrawRecordMode(const RasterScene& s, int row_begin, int row_end) {
                       });
       break;
     case RecordFiller::FloatFlat:
-      DrawRecordFaces(s, row_begin, row_end,
+      DrawRecordFaces(s, faces, row_begin, row_end,
                       [&](const VertexRecord*(&r)[3], const PackedPoint(&points)[3], int y0, int y1) {
                         const std::uint32_t colour = FlatColour(r[0]->colour, r[1]->colour, r[2]->colour) | 0xFF000000u;
                         const float z[3] = {r[0]->float_depth, r[1]->float_depth, r[2]->float_depth};
@@ -158,10 +174,14 @@ void DrawRecordMode(const RasterScene& s, int row_begin, int row_end) {
   }
 }
 
-// The faces prepared by the model's flags, handed to its face filler.
-void DrawPrepared(const RasterScene& s, RasterRegion region, int row_begin, int row_end, FaceFiller filler) {
+// The faces of `faces` prepared by the model's flags, in their order, handed to its face filler.
+template <class Items>
+void DrawPrepared(const RasterScene& s, const Items& faces, RasterRegion region, int row_begin, int row_end,
+                  FaceFiller filler) {
   const std::uint8_t flags = s.prepare;
-  for (std::uint32_t f = 0; f < s.face_count; ++f) {
+  const auto count = static_cast<std::uint32_t>(faces.size());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t f = faces[i];
     FaceCorners fc;
     if (!LoadFace(s, f, row_begin, row_end, fc)) continue;
     filler(s, Prepare(s, flags, f, fc, region));
@@ -180,10 +200,14 @@ TexturedLineEnd LineEndOf(const Vec3& p, std::int16_t u, std::int16_t v) {
   return {RoundSaturate16(p.x), RoundSaturate16(p.y), RoundSaturate16(p.z), u, v};
 }
 
-// The edges' pixels on the rows row_begin .. row_end - 1, as the whole lines have them there: an
-// edge whose rows miss the band is let go before its ends are looked up.
-void DrawLines(const RasterScene& s, int row_begin, int row_end) {
-  for (std::uint32_t e = 0; e < s.edge_count; ++e) {
+// The pixels of the edges of `edges`, in their order, on the rows row_begin .. row_end - 1, as
+// the whole lines have them there: an edge whose rows miss the band is let go before its ends
+// are looked up.
+template <class Items>
+void DrawLines(const RasterScene& s, const Items& edges, int row_begin, int row_end) {
+  const auto count = static_cast<std::uint32_t>(edges.size());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t e = edges[i];
     const std::uint32_t a = s.edge_list[e].lower, b = s.edge_list[e].higher;
     if (a >= s.vertex_count || b >= s.vertex_count) continue;
     const Vec3& pa = s.screen_vertices[a];
@@ -265,14 +289,55 @@ void PrepareVertexRecords(const RasterScene& s, VertexRecord* records, std::uint
 }
 
 void PrepareFaceRows(const RasterScene& s, FaceRows* rows, std::uint32_t begin, std::uint32_t end) {
-  for (std::uint32_t f = begin; f < end; ++f) {
-    const Face& face = s.faces[f];
-    rows[f] = {};
-    if (!FaceKept(s, f)) continue;
-    const std::int16_t y0 = RoundSaturate16(s.screen_vertices[face.v[0]].y);
-    const std::int16_t y1 = RoundSaturate16(s.screen_vertices[face.v[1]].y);
-    const std::int16_t y2 = RoundSaturate16(s.screen_vertices[face.v[2]].y);
-    rows[f] = {std::min({y0, y1, y2}), std::max({y0, y1, y2})};
+  for (std::uint32_t f = begin; f < end; ++f) rows[f] = Culled(s, f) ? FaceRows{} : HeldFaceRows(s, f);
+}
+
+void PrepareHeldFaceRows(const FrameScene& s, FaceRows* rows, std::uint32_t begin, std::uint32_t end) {
+  for (std::uint32_t f = begin; f < end; ++f) rows[f] = HeldFaceRows(s, f);
+}
+
+void PrepareEdgeRows(const RasterScene& s, FaceRows* rows, std::uint32_t begin, std::uint32_t end) {
+  for (std::uint32_t e = begin; e < end; ++e) {
+    const std::uint32_t a = s.edge_list[e].lower, b = s.edge_list[e].higher;
+    rows[e] = {};
+    if (a >= s.vertex_count || b >= s.vertex_count) continue;
+    const std::int16_t y0 = RoundSaturate16(s.screen_vertices[a].y), y1 = RoundSaturate16(s.screen_vertices[b].y);
+    // A line reaches the rows of both its ends: past the view's last row, one more is as good as
+    // the true end, and keeps the end within 16 bits.
+    const int last = std::min<int>(std::max(y0, y1), s.height);
+    rows[e] = {std::min(y0, y1), static_cast<std::int16_t>(last + 1)};
+  }
+}
+
+void RasterBand(const RasterScene& s, RowRange rows, std::span<const std::uint32_t> items) {
+  rows = ClipRows(rows.begin, rows.end, s.height);
+  if (rows.begin >= rows.end) return;
+  const RasterPath path = s.fill.path;
+  const bool records = path == RasterPath::VertexRecords;
+  // Without the records, or faces to draw, the rows are only cleared.
+  if (!s.screen_vertices || (records && (!s.vertex_records || !s.face_rows || !s.faces)) ||
+      (path != RasterPath::Edges && !s.faces) || (path == RasterPath::Edges && !s.edge_list)) {
+    ClearRows(s, rows.begin, rows.end);
+    return;
+  }
+  switch (path) {
+    case RasterPath::VertexRecords:
+      DrawRecordMode(s, items, rows.begin, rows.end);  // clears row by row inside its walk
+      break;
+    case RasterPath::PreparedFaces: {
+      ClearRows(s, rows.begin, rows.end);
+      const RasterRegion region{static_cast<std::int16_t>(rows.begin), static_cast<std::int16_t>(rows.end), 0,
+                                static_cast<std::int16_t>(s.width)};
+      if (s.fill.face) DrawPrepared(s, items, region, rows.begin, rows.end, s.fill.face);
+      break;
+    }
+    case RasterPath::Edges:
+      ClearRows(s, rows.begin, rows.end);
+      DrawLines(s, items, rows.begin, rows.end);
+      break;
+    default:
+      ClearRows(s, rows.begin, rows.end);
+      break;
   }
 }
 
@@ -317,7 +382,7 @@ void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
     if (path == RasterPath::Nodes) {
       DrawNodes(s);
     } else if (path == RasterPath::Edges && s.edge_list) {
-      DrawLines(s, 0, s.height);
+      DrawLines(s, EveryItem{s.edge_count}, 0, s.height);
     }
     return;
   }
@@ -326,7 +391,8 @@ void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
     const RasterRegion region = RegionOf(s.region_shape, index, s.width, s.height);
     const RowRange rows = ClipRows(region.y_min, region.y_max, s.height);
     ClearRows(s, rows.begin, rows.end);
-    if (path == RasterPath::Edges && s.edge_list && s.screen_vertices) DrawLines(s, rows.begin, rows.end);
+    if (path == RasterPath::Edges && s.edge_list && s.screen_vertices)
+      DrawLines(s, EveryItem{s.edge_count}, rows.begin, rows.end);
     return;
   }
   const RasterRegion region = RegionOf(s.region_shape, index, s.width, s.height);
@@ -342,9 +408,9 @@ void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
   if (!records) ClearRows(s, rows.begin, rows.end);
   if (!s.faces || !s.screen_vertices || s.face_count == 0) return;
   if (records) {
-    DrawRecordMode(s, rows.begin, rows.end);
+    DrawRecordMode(s, EveryItem{s.face_count}, rows.begin, rows.end);
   } else if (path == RasterPath::PreparedFaces && s.fill.face) {
-    DrawPrepared(s, region, rows.begin, rows.end, s.fill.face);
+    DrawPrepared(s, EveryItem{s.face_count}, region, rows.begin, rows.end, s.fill.face);
   }
 }
 
@@ -355,7 +421,7 @@ void RasterRows(const RasterScene& s, RowRange rows) {
   if (!s.faces || !s.screen_vertices || s.face_count == 0 || !s.fill.face) return;
   const RasterRegion region{static_cast<std::int16_t>(rows.begin), static_cast<std::int16_t>(rows.end), 0,
                             static_cast<std::int16_t>(s.width)};
-  DrawPrepared(s, region, rows.begin, rows.end, s.fill.face);
+  DrawPrepared(s, EveryItem{s.face_count}, region, rows.begin, rows.end, s.fill.face);
 }
 
 }  // namespace varnel::raster

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
@@ -104,7 +105,7 @@ struct RasterScene : FrameScene {
   // The VertexRecords path: one record per vertex and the rows of every face, made by
   // PrepareVertexRecords and PrepareFaceRows.
   const VertexRecord* vertex_records = nullptr;
-  const struct FaceRows* face_rows = nullptr;
+  const FaceRows* face_rows = nullptr;
 
   // The band models clear their own planes: each worker fills the rows of its region with the
   // model's depth clear value (and the colours with colour_clear) before it draws, so that the
@@ -116,13 +117,6 @@ struct RasterScene : FrameScene {
   std::uint32_t colour_clear = 0;
 };
 
-// The rows a face draws, first .. end - 1, from its PackedPoints; end <= first for a face that
-// draws nothing here (culled, deleted, or with all three vertices on one row).
-struct FaceRows {
-  std::int16_t first = 0;
-  std::int16_t end = 0;
-};
-
 // The records of the vertices begin .. end - 1: the PackedPoint, both depths and the colour (the
 // SpotLight filler: the spot light's (blue c2, green c0, red c1); the others: the SphereLightMap
 // texel of the rotated normal). Disjoint ranges may be made at once.
@@ -131,6 +125,13 @@ void PrepareVertexRecords(const RasterScene& scene, VertexRecord* records, std::
 // index outside the vertices draws nothing). Reads ScreenVertices, not the records, so it may
 // run alongside PrepareVertexRecords.
 void PrepareFaceRows(const RasterScene& scene, FaceRows* rows, std::uint32_t begin, std::uint32_t end);
+
+// The same rows without culling (the models lit per pixel draw every face).
+void PrepareHeldFaceRows(const FrameScene& scene, FaceRows* rows, std::uint32_t begin, std::uint32_t end);
+// The rows of the EdgeList entries begin .. end - 1 as the line models draw them: from the upper
+// end's row to the lower end's, both included (the end held to one past the view's last row); an
+// edge naming a vertex outside the vertices draws nothing.
+void PrepareEdgeRows(const RasterScene& scene, FaceRows* rows, std::uint32_t begin, std::uint32_t end);
 
 // The region of worker `index` for the shape: bands of H/2 rows, the whole view, quadrants
 // (0 top left, 1 top right, 2 bottom left, 3 bottom right), or bands of H/4 rows.
@@ -169,5 +170,14 @@ void RasterWorker(const RasterScene& scene, std::uint32_t parameter);
 // ray-cast shadows), drawn band by band on any number of workers. Bands that do not overlap
 // share no pixel.
 void RasterRows(const RasterScene& scene, RowRange rows);
+
+// The binned band: what RasterWorker draws of the scene's model in the rows `rows` of the whole
+// width, from the faces (for the line models the edges) of `items` alone, in their order, the rows
+// cleared first as the scene asks. `items` must hold, ascending, every face (or edge) whose rows
+// reach the band (FaceBins makes such lists); the record models also need the vertex records and
+// face rows. For the models whose pixels do not depend on where the view is cut: the record and
+// prepared-face models (every filler walks its rows exactly as the whole walk does, and spans run
+// over the whole width) and the lines. Bands that do not overlap share no pixel.
+void RasterBand(const RasterScene& scene, RowRange rows, std::span<const std::uint32_t> items);
 
 }  // namespace varnel::raster

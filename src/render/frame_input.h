@@ -41,6 +41,9 @@ struct FrameOptions {
   bool inside_vertex_marks = false;    // "Mark in vr" on
   bool texture_area = false;           // "set t.area" on
   bool submit = false;                 // "Submit obj" asked for: bake the screen edits
+  // The binned models drawn on their rows' own regions instead (two bands, four quarters), the
+  // same pictures: the reference the binned passes are checked against, and a benchmark baseline.
+  bool region_workers = false;
 };
 
 // The planes of the view: width x height pixels each (rows `width` long), every plane holding at

@@ -10,8 +10,10 @@
 #include "meshops/face_hierarchy.h"
 #include "pixel/span_filler_table.h"
 #include "platform/cpu.h"
+#include "raster/face_bins.h"
 #include "raster/face_corners.h"
 #include "raster/float_depth_walker.h"
+#include "render/binned_frame.h"
 #include "render/chunk_markers_overlay.h"
 #include "render/colour_mask.h"
 #include "render/control_net_overlay.h"
@@ -48,69 +50,13 @@ bool PlanesUsable(const ViewPlanes& planes) {
   return n != 0 && planes.color != nullptr && planes.pixels >= n;
 }
 
-// The fills of steps 1 and 2 for the rows begin .. end - 1: the picture (unless motion blur keeps
-// it), the PickBuffer, the depth plane, and the AuxBuffer and LayerCounts of the models with a
-// pre-pass.
-void FillRows(const FrameInput& frame, const DrawingModelRow& row, int begin, int end) {
-  const ViewPlanes& planes = frame.planes;
-  const std::size_t first = static_cast<std::size_t>(begin) * static_cast<std::size_t>(planes.width);
-  const std::size_t count = static_cast<std::size_t>(end - begin) * static_cast<std::size_t>(planes.width);
-  if (!frame.options.motion_blur) std::fill_n(planes.color + first, count, row.picture_clear);
-  if (planes.pick && planes.pick_clear) std::fill_n(planes.pick + first, count, raster::kNothingPicked);
-  switch (row.depth) {
-    case DepthKind::Integer: std::fill_n(planes.depth_int() + first, count, raster::kIntDepthClear); break;
-    case DepthKind::Float: std::fill_n(planes.depth_float() + first, count, raster::kFloatDepthClear); break;
-    case DepthKind::FourFloatLayers:
-      std::fill_n(planes.depth_float() + 4 * first, 4 * count, raster::kFloatDepthClear);
-      break;
-  }
-  if (row.clears_aux) std::fill_n(planes.aux_float() + first, count, raster::kFloatDepthClear);
-  if (row.prepass) std::memset(planes.layer_counts + first, 0, count);
-}
-
 // Steps 1 and 2, the picture's background and the depth clears. The fills are the frame's own
 // unless `workers_fill`: the raster bands (SetBandClears) or the pre-pass bands (RunPrepass) then
 // make them, each on its own rows; motion blur is always the frame's.
 void ClearPlanes(const FrameInput& frame, const DrawingModelRow& row, bool workers_fill) {
   const ViewPlanes& planes = frame.planes;
   if (frame.options.motion_blur) MotionBlurPass(planes.color, planes.width, planes.height);
-  if (!workers_fill) FillRows(frame, row, 0, planes.height);
-}
-
-// Depth peeling: the fragment lists' addresses in the AuxBuffer, pixel by pixel in index order,
-// and the slots at far depth, kept in the frame's scratch from frame to frame. Four workers each
-// take a quarter of the pixels: first their fragment count, then (from the counts before theirs)
-// their addresses and slots.
-pixel::FragmentStore BuildFragmentStore(const FrameInput& frame, std::size_t n) {
-  const std::uint8_t* counts = frame.planes.layer_counts;
-  std::uint32_t* aux = frame.planes.aux;
-  const auto pixels = static_cast<std::uint32_t>(n);
-  std::uint64_t share_counts[platform::kFanOutWorkers + 1] = {};
-  frame.workers.FanOut(
-      [&](std::uint32_t i) {
-        std::uint64_t sum = 0;
-        for (std::uint32_t p = platform::FanOutShare(pixels, i); p < platform::FanOutShare(pixels, i + 1); ++p)
-          sum += counts[p];
-        share_counts[i + 1] = sum;
-      },
-      0);
-  for (int i = 0; i < platform::kFanOutWorkers; ++i) share_counts[i + 1] += share_counts[i];
-  pixel::FragmentStore store;
-  // At most 255 fragments for each of N pixels: the count fits 32 bits for any view there is.
-  store.count = static_cast<std::uint32_t>(share_counts[platform::kFanOutWorkers]);
-  if (store.count != 0) store.slots = ScratchFor<float>(frame.scratch.fragment_slots, frame.memory, store.count);
-  frame.workers.FanOut(
-      [&](std::uint32_t i) {
-        auto next = static_cast<std::uint32_t>(share_counts[i]);
-        if (store.count != 0)
-          std::fill(store.slots + next, store.slots + share_counts[i + 1], raster::kFloatDepthClear);
-        for (std::uint32_t p = platform::FanOutShare(pixels, i); p < platform::FanOutShare(pixels, i + 1); ++p) {
-          aux[p] = counts[p] == 0 ? 0 : next + 1;
-          next += counts[p];
-        }
-      },
-      0);
-  return store;
+  if (!workers_fill) FillFrameRows(frame, row, 0, planes.height);
 }
 
 // The pre-pass of the row on the four workers, each on a quarter of the rows: first that band's
@@ -130,7 +76,7 @@ void RunPrepass(const FrameInput& frame, const DrawingModelRow& row, bool walk) 
       [&](std::uint32_t i) {
         const int begin = static_cast<int>(platform::FanOutShare(height, i));
         const int end = static_cast<int>(platform::FanOutShare(height, i + 1));
-        FillRows(frame, row, begin, end);
+        FillFrameRows(frame, row, begin, end);
         if (!walk) return;
         for (std::uint32_t f = 0; f < mesh.face_count; ++f) {
           raster::FaceCorners c;
@@ -246,8 +192,20 @@ void SetBandClears(const FrameInput& frame, const DrawingModelRow& row, raster::
   scene.clear_pick = scene.pick != nullptr && frame.planes.pick_clear;
 }
 
+// Whether the frame draws its model binned (binned_frame.h) rather than on its row's regions.
+bool DrawsBinned(const FrameOptions& options, const DrawingModelRow& row) {
+  return row.dispatch == RasterDispatch::Binned && !options.region_workers;
+}
+
 void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool bands, const Beside& beside) {
   raster::RasterScene scene = RasterSceneOf(frame, frame.options.render_mode);
+  if (DrawsBinned(frame.options, row)) {
+    SetBandClears(frame, row, scene);
+    std::function<void()> after;
+    if (beside.Any()) after = [&beside] { beside.Run(); };
+    RunBinnedRaster(frame, scene, after);
+    return;
+  }
   if (row.fill.path == raster::RasterPath::VertexRecords) {
     const std::uint32_t v = frame.mesh.vertex_count, f = frame.mesh.face_count;
     raster::VertexRecord* vertex_out = ScratchFor<raster::VertexRecord>(frame.scratch.vertex_records, frame.memory, v);
@@ -392,14 +350,23 @@ void ClearFrame(const FrameInput& frame) {
   if (!PlanesUsable(frame.planes)) return;
   const DrawingModelRow& row = RowOf(frame.options.render_mode);
   const bool bands = row.clear == ClearOwner::RasterBands;
+  const bool binned = DrawsBinned(frame.options, row);
   ClearPlanes(frame, row, bands || row.prepass);
-  if (row.prepass) RunPrepass(frame, row, false);
+  if (row.prepass) {
+    if (binned)
+      RunBinnedPixels(frame, row, false);
+    else
+      RunPrepass(frame, row, false);
+  }
   if (!bands) return;
   raster::RasterScene scene = RasterSceneOf(frame, frame.options.render_mode);
   scene.faces = nullptr;
   scene.edge_list = nullptr;
   SetBandClears(frame, row, scene);
-  DispatchRasterWorkers(frame, row, scene);
+  if (binned)
+    RunBinnedRaster(frame, scene, {});
+  else
+    DispatchRasterWorkers(frame, row, scene);
 }
 
 FrameResult FrameRender(const FrameInput& frame) {
@@ -427,21 +394,25 @@ FrameResult FrameRender(const FrameInput& frame) {
     return result;
   }
 
-  // 4. The geometry pair, pinned to the first two processors. Worker A, after the positions, also
-  // rotates the first half of the face normals and B the vertex normals and the other half, so
-  // that the two take about the same time (a mesh has about twice as many faces as vertices).
+  // 4. The geometry on the binned passes' workers, each on its share of the vertices and faces (the
+  // chunk deformation, which moves vertices after all are transformed, on worker 0 alone): the
+  // threads that then draw are the ones already awake.
   const GeometryScene geometry = GeometrySceneOf(frame, matrices, DeriveHandleEdits(frame.sin_cos, frame.edit));
-  const std::uint32_t a_faces = mesh.face_count / 2;
-  frame.workers.Pair({[&](std::uint32_t) {
-                        TransformVertices(geometry);
-                        RotateFaceNormals(geometry, 0, a_faces);
-                      },
-                      0, 0},
-                     {[&](std::uint32_t) {
-                        RotateVertexNormals(geometry);
-                        RotateFaceNormals(geometry, a_faces, mesh.face_count);
-                      },
-                      0, 1});
+  const std::uint32_t geometry_workers = BinnedWorkers(frame);
+  frame.workers.Spread(
+      [&](std::uint32_t i) {
+        const std::uint32_t v = mesh.vertex_count, f = mesh.face_count;
+        if (geometry.deform) {
+          if (i == 0) TransformVertices(geometry);
+        } else {
+          if (i == 0 && geometry.bezier)
+            TransformControlPoints(*geometry.bezier, matrices.view_transform, geometry.centre_x, geometry.centre_y);
+          TransformVertexRange(geometry, raster::Share(v, i, geometry_workers), raster::Share(v, i + 1, geometry_workers));
+        }
+        RotateVertexNormals(geometry, raster::Share(v, i, geometry_workers), raster::Share(v, i + 1, geometry_workers));
+        RotateFaceNormals(geometry, raster::Share(f, i, geometry_workers), raster::Share(f, i + 1, geometry_workers));
+      },
+      geometry_workers);
 
   // 5. The texture background and the object's projected shadow.
   if (row.background == Background::ShadowedTexture) PaintShadowedBackground(frame);
@@ -453,14 +424,19 @@ FrameResult FrameRender(const FrameInput& frame) {
   OverlayPlans overlays;
   PlanOverlays(frame, overlays);
 
-  // 8. The pre-pass of the models that need one, and the per-pixel workers of those lit per pixel.
-  if (prepass) RunPrepass(frame, row, true);
-  if (const pixel::PixelSpanEntry* spans = PixelSpansOf(row)) {
+  // 8. The pre-pass of the models that need one, and the per-pixel workers of those lit per pixel
+  // (binned: the two together, band by band).
+  const bool binned = DrawsBinned(options, row);
+  if (binned && PixelSpansOf(row)) {
+    RunBinnedPixels(frame, row, true);
+  } else if (const pixel::PixelSpanEntry* spans = PixelSpansOf(row)) {
+    if (prepass) RunPrepass(frame, row, true);
     pixel::FragmentStore fragments;
     if (spans->reference == pixel::PixelReference::FragmentLists) fragments = BuildFragmentStore(frame, n);
     const pixel::PixelScene scene = PixelSceneOf(frame, options.render_mode, fragments);
     frame.workers.FanOut([&scene](std::uint32_t parameter) { pixel::PixelWorker(scene, parameter); }, 0);
   } else {
+    if (prepass) RunPrepass(frame, row, true);
     // 9. Rasterisation.
     RunRasterWorkers(frame, row, bands, overlays.beside);
   }

@@ -10,11 +10,13 @@
 namespace varnel::render {
 
 // Draws one frame for options.render_mode in the order: background (clear or motion-blur pass),
-// depth clears by the model's row, view matrices, the geometry pair, the shadowed texture
-// background, the mesh-edit drag, centring, the pre-pass and per-pixel workers of the models lit per
-// pixel, the raster workers (1, 2 or 4 by the row; 4 when "Ray shdows" is on), normals, baking of
-// edits, overlays. Frame thread; the workers it starts obtain no memory. Raises MemoryFailure when
-// a work area cannot be had. view.view_rotation becomes the rotation the frame drew with.
+// depth clears by the model's row, view matrices, the geometry (on every worker), the shadowed
+// texture background, the mesh-edit drag, centring, the pre-pass and per-pixel workers of the
+// models lit per pixel, the raster workers, normals, baking of edits, overlays. A binned row's
+// model is drawn binned (binned_frame.h) on every worker; the others on their row's regions (1, 2
+// or 4 workers; 4 when "Ray shdows" is on), as are the binned ones with options.region_workers.
+// Frame thread; the workers it starts obtain no memory. Raises MemoryFailure when a work area
+// cannot be had. view.view_rotation becomes the rotation the frame drew with.
 FrameResult FrameRender(const FrameInput& frame);
 
 // The plane clears of a FrameRender for the frame's model and options, and nothing else, on the

@@ -12,7 +12,11 @@ namespace varnel::render {
 
 struct FrameScratch {
   Block<std::uint8_t> vertex_records;
-  Block<std::uint8_t> face_rows;
+  Block<std::uint8_t> face_rows;  // of the faces, or of the edges for the line models
+  // The binned passes' bins: each worker's place in each band's list, the lists' bounds, the lists.
+  Block<std::uint8_t> bin_cursors;
+  Block<std::uint8_t> bin_begins;
+  Block<std::uint8_t> bin_items;
   Block<std::uint8_t> shadow_points;
   Block<std::uint8_t> chunk_marks;     // the chunk deformation's per-vertex marker
   Block<std::uint8_t> chunk_vertices;  // and its list of the chunk's vertices

@@ -114,13 +114,7 @@ struct GoldenScene {
     app::System& s = v.s;
     s.has_sse42 = sse42;
     s.rng.state = 11;
-    procedural::NormaliseLightRecords(s.lights);
-    procedural::NormaliseLightTable(s.lights);
-    procedural::BuildSphereLightMap(s.lights, s.images);
-    procedural::BuildEnvironmentMap(s.lights, s.images);
-    procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Random);
-    procedural::MakeStripeTexture(s.images);
-    procedural::ComputeLightPositions(s.lights);
+    test::MakeLightsAndImages(s);
     for (const auto& [button, state] : c.states) s.panel.SetState(button, state);
     if (s.panel.State(Button::Texture) == 1) procedural::MakeXorTexture(s.images);
     if (s.panel.State(Button::Bumps) == 1) procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Texture);

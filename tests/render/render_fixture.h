@@ -9,6 +9,8 @@
 #include "app/render_arena.h"
 #include "math/vector_ops.h"
 #include "mesh/mesh_arrays.h"
+#include "procedural/images.h"
+#include "procedural/lights.h"
 #include "support/system_fixture.h"
 
 namespace varnel::test {
@@ -47,5 +49,17 @@ struct TinyView {
   }
   void Mode(int mode) { s.panel.SetState(app::Button::DrModel, static_cast<std::uint8_t>(mode)); }
 };
+
+// The lights and images as start-up makes them, with the stripe texture and a random bump map
+// from the system's generator (seed it first).
+inline void MakeLightsAndImages(app::System& s) {
+  procedural::NormaliseLightRecords(s.lights);
+  procedural::NormaliseLightTable(s.lights);
+  procedural::BuildSphereLightMap(s.lights, s.images);
+  procedural::BuildEnvironmentMap(s.lights, s.images);
+  procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Random);
+  procedural::MakeStripeTexture(s.images);
+  procedural::ComputeLightPositions(s.lights);
+}
 
 }  // namespace varnel::test

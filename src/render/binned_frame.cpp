@@ -1,0 +1,255 @@
+// The binned passes: the front end's set-up and bins, the raster bands and the per-pixel bands.
+
+#include "render/binned_frame.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <atomic>
+#include <cstring>
+#include <numeric>
+#include <span>
+
+#include "pixel/span_filler_table.h"
+#include "raster/face_bins.h"
+#include "raster/face_corners.h"
+#include "raster/float_depth_walker.h"
+#include "render/frame_render.h"
+
+namespace varnel::render {
+
+namespace {
+
+using raster::Share;
+
+// Lists of more than this many entries per item, and this many more (a few large faces each
+// reaching many bands), give way to one list of every item that all bands share: each back end
+// skips the items that miss its band, so the pictures stay, and the lists stay within 16 bytes
+// of scratch per item.
+constexpr std::size_t kListedPerItem = 4;
+constexpr std::size_t kListedSlack = 65536;
+
+// The most bands a pass has: kBandsPerWorker for each of the most workers.
+constexpr int kMostBands = kBandsPerWorker * static_cast<int>(platform::kMaxSpreadWorkers);
+
+// The bins of one pass, or the one list of every item, and the order the bands are taken in.
+struct Binned {
+  raster::FaceBins bins;
+  bool every_item = false;
+  std::uint32_t item_count = 0;
+  // The fullest bands first, so that the last bands taken are short ones and the workers end
+  // together (the object covers some bands much more than others).
+  std::array<std::uint8_t, kMostBands> order{};
+
+  std::span<const std::uint32_t> Band(int band) const {
+    return every_item ? std::span<const std::uint32_t>(bins.items, item_count) : bins.Band(band);
+  }
+};
+
+// The front end over `count` items on `workers` workers: worker i runs set_up(i, begin, end) for
+// its share begin .. end - 1 of the items (which writes their rows) and counts their bands; the
+// lists are placed; each worker writes its share in.
+template <class SetUp>
+Binned BinItems(const FrameInput& frame, const raster::BandGrid& grid, std::uint32_t workers, std::uint32_t count,
+                const raster::FaceRows* rows, SetUp&& set_up) {
+  FrameScratch& scratch = frame.scratch;
+  Binned out;
+  out.item_count = count;
+  raster::FaceBins& bins = out.bins;
+  bins.grid = grid;
+  bins.shares = workers;
+  bins.cursors = ScratchFor<std::uint32_t>(scratch.bin_cursors, frame.memory, raster::BinCursorEntries(bins.grid, workers));
+  bins.band_begin = ScratchFor<std::uint32_t>(scratch.bin_begins, frame.memory, raster::BinBeginEntries(bins.grid));
+  frame.workers.Spread(
+      [&](std::uint32_t i) {
+        const std::uint32_t begin = Share(count, i, workers), end = Share(count, i + 1, workers);
+        set_up(i, begin, end);
+        raster::CountBins(rows, begin, end, bins.grid, bins.CursorsOf(i));
+      },
+      workers);
+  const std::size_t total = raster::PlaceBins(bins);
+  const int bands = bins.grid.Count();
+  assert(bands <= kMostBands);
+  std::iota(out.order.begin(), out.order.begin() + bands, std::uint8_t{0});
+  std::stable_sort(out.order.begin(), out.order.begin() + bands, [&](std::uint8_t a, std::uint8_t b) {
+    return bins.band_begin[a + 1] - bins.band_begin[a] > bins.band_begin[b + 1] - bins.band_begin[b];
+  });
+  if (total > kListedPerItem * count + kListedSlack) {
+    out.every_item = true;
+    bins.items = ScratchFor<std::uint32_t>(scratch.bin_items, frame.memory, count);
+    frame.workers.Spread(
+        [&](std::uint32_t i) {
+          const std::uint32_t begin = Share(count, i, workers), end = Share(count, i + 1, workers);
+          std::iota(bins.items + begin, bins.items + end, begin);
+        },
+        workers);
+    return out;
+  }
+  bins.items = ScratchFor<std::uint32_t>(scratch.bin_items, frame.memory, total);
+  frame.workers.Spread(
+      [&](std::uint32_t i) {
+        const std::uint32_t begin = Share(count, i, workers), end = Share(count, i + 1, workers);
+        raster::FillBins(rows, begin, end, bins.grid, bins.CursorsOf(i), bins.items);
+      },
+      workers);
+  return out;
+}
+
+// Every band drawn by whichever of the workers takes it next, in the bins' order (without bins,
+// top to bottom), each worker then running `beside`.
+template <class Draw>
+void DrawBands(const FrameInput& frame, std::uint32_t workers, int bands, const Binned* binned, Draw&& draw,
+               const std::function<void()>& beside = {}) {
+  std::atomic<int> next{0};
+  frame.workers.Spread(
+      [&](std::uint32_t) {
+        for (int b = next.fetch_add(1, std::memory_order_relaxed); b < bands; b = next.fetch_add(1, std::memory_order_relaxed))
+          draw(binned ? binned->order[static_cast<std::size_t>(b)] : b);
+        if (beside) beside();
+      },
+      workers);
+}
+
+}  // namespace
+
+std::uint32_t BinnedWorkers(const FrameInput& frame) {
+  return std::clamp<std::uint32_t>(frame.workers.Threads(), 1, platform::kMaxSpreadWorkers);
+}
+
+raster::BandGrid BandsFor(int height, std::uint32_t workers) {
+  const int bands = kBandsPerWorker * static_cast<int>(workers);
+  return {std::max(kMinBandRows, (height + bands - 1) / bands), height};
+}
+
+void FillFrameRows(const FrameInput& frame, const DrawingModelRow& row, int begin, int end) {
+  const ViewPlanes& planes = frame.planes;
+  const std::size_t first = static_cast<std::size_t>(begin) * static_cast<std::size_t>(planes.width);
+  const std::size_t count = static_cast<std::size_t>(end - begin) * static_cast<std::size_t>(planes.width);
+  if (!frame.options.motion_blur) std::fill_n(planes.color + first, count, row.picture_clear);
+  if (planes.pick && planes.pick_clear) std::fill_n(planes.pick + first, count, raster::kNothingPicked);
+  switch (row.depth) {
+    case DepthKind::Integer: std::fill_n(planes.depth_int() + first, count, raster::kIntDepthClear); break;
+    case DepthKind::Float: std::fill_n(planes.depth_float() + first, count, raster::kFloatDepthClear); break;
+    case DepthKind::FourFloatLayers:
+      std::fill_n(planes.depth_float() + 4 * first, 4 * count, raster::kFloatDepthClear);
+      break;
+  }
+  if (row.clears_aux) std::fill_n(planes.aux_float() + first, count, raster::kFloatDepthClear);
+  if (row.prepass) std::memset(planes.layer_counts + first, 0, count);
+}
+
+pixel::FragmentStore BuildFragmentStore(const FrameInput& frame, std::size_t n) {
+  // Four workers each take a quarter of the pixels: first their fragment count, then (from the
+  // counts before theirs) their addresses and slots.
+  const std::uint8_t* counts = frame.planes.layer_counts;
+  std::uint32_t* aux = frame.planes.aux;
+  const auto pixels = static_cast<std::uint32_t>(n);
+  std::uint64_t share_counts[platform::kFanOutWorkers + 1] = {};
+  frame.workers.FanOut(
+      [&](std::uint32_t i) {
+        std::uint64_t sum = 0;
+        for (std::uint32_t p = platform::FanOutShare(pixels, i); p < platform::FanOutShare(pixels, i + 1); ++p)
+          sum += counts[p];
+        share_counts[i + 1] = sum;
+      },
+      0);
+  for (int i = 0; i < platform::kFanOutWorkers; ++i) share_counts[i + 1] += share_counts[i];
+  pixel::FragmentStore store;
+  // At most 255 fragments for each of N pixels: the count fits 32 bits for any view there is.
+  store.count = static_cast<std::uint32_t>(share_counts[platform::kFanOutWorkers]);
+  if (store.count != 0) store.slots = ScratchFor<float>(frame.scratch.fragment_slots, frame.memory, store.count);
+  frame.workers.FanOut(
+      [&](std::uint32_t i) {
+        auto next = static_cast<std::uint32_t>(share_counts[i]);
+        if (store.count != 0)
+          std::fill(store.slots + next, store.slots + share_counts[i + 1], raster::kFloatDepthClear);
+        for (std::uint32_t p = platform::FanOutShare(pixels, i); p < platform::FanOutShare(pixels, i + 1); ++p) {
+          aux[p] = counts[p] == 0 ? 0 : next + 1;
+          next += counts[p];
+        }
+      },
+      0);
+  return store;
+}
+
+void RunBinnedRaster(const FrameInput& frame, raster::RasterScene& scene, const std::function<void()>& beside) {
+  const std::uint32_t workers = BinnedWorkers(frame);
+  const raster::BandGrid grid = BandsFor(scene.height, workers);
+  const bool lines = scene.fill.path == raster::RasterPath::Edges;
+  const bool drawn = scene.screen_vertices != nullptr && (lines ? scene.edge_list != nullptr : scene.faces != nullptr);
+  if (!drawn) {
+    DrawBands(frame, workers, grid.Count(), nullptr, [&](int b) { raster::RasterBand(scene, grid.Rows(b), {}); },
+              beside);
+    return;
+  }
+  const std::uint32_t count = lines ? scene.edge_count : scene.face_count;
+  const std::uint32_t vertices = scene.vertex_count;
+  const bool records = scene.fill.path == raster::RasterPath::VertexRecords;
+  raster::FaceRows* rows = ScratchFor<raster::FaceRows>(frame.scratch.face_rows, frame.memory, count);
+  raster::VertexRecord* vertex_records =
+      records ? ScratchFor<raster::VertexRecord>(frame.scratch.vertex_records, frame.memory, vertices) : nullptr;
+  const Binned binned = BinItems(frame, grid, workers, count, rows, [&](std::uint32_t i, std::uint32_t begin, std::uint32_t end) {
+    if (records)
+      raster::PrepareVertexRecords(scene, vertex_records, Share(vertices, i, workers), Share(vertices, i + 1, workers));
+    if (lines)
+      raster::PrepareEdgeRows(scene, rows, begin, end);
+    else
+      raster::PrepareFaceRows(scene, rows, begin, end);
+  });
+  scene.vertex_records = vertex_records;
+  scene.face_rows = rows;
+  DrawBands(frame, workers, grid.Count(), &binned,
+            [&](int b) { raster::RasterBand(scene, grid.Rows(b), binned.Band(b)); }, beside);
+}
+
+void RunBinnedPixels(const FrameInput& frame, const DrawingModelRow& row, bool walk) {
+  const std::uint32_t workers = BinnedWorkers(frame);
+  const ViewPlanes& planes = frame.planes;
+  const raster::BandGrid grid = BandsFor(planes.height, workers);
+  if (!walk) {
+    DrawBands(frame, workers, grid.Count(), nullptr, [&](int b) {
+      const raster::RowRange r = grid.Rows(b);
+      FillFrameRows(frame, row, r.begin, r.end);
+    });
+    return;
+  }
+  pixel::FragmentStore fragments;
+  const pixel::PixelScene scene = PixelSceneOf(frame, frame.options.render_mode, fragments);
+  raster::FaceRows* rows = ScratchFor<raster::FaceRows>(frame.scratch.face_rows, frame.memory, scene.face_count);
+  const Binned binned = BinItems(frame, grid, workers, scene.face_count, rows,
+                                 [&](std::uint32_t, std::uint32_t begin, std::uint32_t end) {
+                                   raster::PrepareHeldFaceRows(scene, rows, begin, end);
+                                 });
+  void* target = planes.aux;
+  if (row.prepass_target == PrepassTarget::LayerCounts) target = planes.layer_counts;
+  if (row.prepass_target == PrepassTarget::DepthLayers) target = planes.depth;
+  const raster::PrepassSpan span = pixel::SpanFillerOf(*row.prepass).prepass;
+  const raster::PrepassExtent extent{static_cast<std::uint16_t>(planes.height), static_cast<std::uint16_t>(planes.width)};
+  // A band's fills, then its faces walked over its rows with the pre-pass span: every pre-pass
+  // span writes only the row it is given.
+  auto prepass_band = [&](int b) {
+    const raster::RowRange r = grid.Rows(b);
+    FillFrameRows(frame, row, r.begin, r.end);
+    for (const std::uint32_t f : binned.Band(b)) {
+      raster::FaceCorners c;
+      if (!raster::LoadCorners(scene.faces[f], scene.screen_vertices, scene.vertex_count, c)) continue;
+      raster::PrepassWalkerRows(c.points, c.z, span, target, extent, planes.color, r.begin, r.end);
+    }
+  };
+  auto shade_band = [&](int b) {
+    for (const raster::RasterRegion& half : pixel::PixelBandRegions(planes.width, planes.height, grid.Rows(b)))
+      pixel::PixelRegion(scene, half, binned.Band(b));
+  };
+  if (scene.reference == pixel::PixelReference::FragmentLists) {
+    DrawBands(frame, workers, grid.Count(), &binned, prepass_band);
+    fragments = BuildFragmentStore(frame, planes.Size());
+    DrawBands(frame, workers, grid.Count(), &binned, shade_band);
+    return;
+  }
+  DrawBands(frame, workers, grid.Count(), &binned, [&](int b) {
+    prepass_band(b);
+    shade_band(b);
+  });
+}
+
+}  // namespace varnel::render

@@ -1,0 +1,56 @@
+// The binned passes of the frame: a front end that sets the faces (or edges) up on every worker
+// and bins them to bands of rows in submission order, and back ends that draw each band on
+// whichever worker takes it. The raster models' bands are drawn by the raster worker's fillers;
+// the per-pixel models' bands run their fills, pre-pass, attribute walk and shading one band at a
+// time, while its planes are in cache. Every pixel sees its faces in the order the whole walk
+// gives them, so the pictures are those of the rows' own regions, whatever the worker count.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "pixel/pixel_worker.h"
+#include "raster/face_bins.h"
+#include "raster/raster_worker.h"
+#include "render/drawing_models.h"
+#include "render/frame_input.h"
+
+namespace varnel::render {
+
+// How many workers the binned passes run on: the thread cap (--threads), else every processor the
+// process may run on, at most platform::kMaxSpreadWorkers.
+std::uint32_t BinnedWorkers(const FrameInput& frame);
+
+// The bands of a view `height` rows high for `workers` workers: kBandsPerWorker bands each, so
+// that the workers finish together although the object covers some bands more than others, of at
+// least kMinBandRows rows (a face reaching two bands is set up twice: taller bands, fewer twice).
+inline constexpr int kBandsPerWorker = 4;
+inline constexpr int kMinBandRows = 16;
+raster::BandGrid BandsFor(int height, std::uint32_t workers);
+
+// The fills of the frame's first two steps for the rows begin .. end - 1: the picture (unless
+// motion blur keeps it), the PickBuffer, the depth plane, and the AuxBuffer and LayerCounts of
+// the models with a pre-pass. Any thread; bands of rows that do not overlap at once.
+void FillFrameRows(const FrameInput& frame, const DrawingModelRow& row, int begin, int end);
+
+// Depth peeling: the fragment lists' addresses in the AuxBuffer, pixel by pixel in index order,
+// and the n pixels' slots at far depth, in the frame's scratch. Frame thread (it obtains the
+// slots, then fans out).
+pixel::FragmentStore BuildFragmentStore(const FrameInput& frame, std::size_t n);
+
+// The raster pass of a binned model (its row's dispatch Binned) on BinnedWorkers: the vertex
+// records (the record models) and the rows of every face (or edge, for the lines), the bins, then
+// every band by RasterBand, each worker running `beside` once no band is left (null: nothing).
+// The scene's clears are made band by band (SetBandClears); a scene without faces and edges only
+// clears. Frame thread; obtains the records, rows and bins from the frame's scratch first.
+void RunBinnedRaster(const FrameInput& frame, raster::RasterScene& scene, const std::function<void()>& beside);
+
+// The per-pixel pass of a binned model lit per pixel, on BinnedWorkers: the rows of every face,
+// the bins, then band by band its fills of the first two steps, the pre-pass into the row's
+// target and the model's pixel span over the band's two halves (PixelBandRegions). Depth peeling,
+// whose fragment lists need every pixel's count first, makes its lists between the pre-pass bands
+// and the drawing ones. Without `walk`, the fills only. Frame thread.
+void RunBinnedPixels(const FrameInput& frame, const DrawingModelRow& row, bool walk);
+
+}  // namespace varnel::render
