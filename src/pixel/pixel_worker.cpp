@@ -39,6 +39,9 @@ PixelTarget TargetOf(const PixelScene& s, raster::RasterRegion quarter) {
   return t;
 }
 
+// Where a scene without texture coordinates asks for them early.
+constexpr TexCoordF kNoTextureCoords{};
+
 // The faces a walk visits, in order: every face, or a band's list.
 struct EveryFace {
   std::uint32_t count;
@@ -46,31 +49,40 @@ struct EveryFace {
   std::uint32_t operator[](std::uint32_t i) const { return i; }
 };
 
-template <class Faces>
-void DrawRegion(const PixelScene& s, const raster::RasterRegion& quarter, const Faces& faces) {
+// The faces of `faces`, in their order, drawn into each of the N regions (disjoint; a face's
+// corners and attributes loaded once for all of them). For depth peeling, first every face's
+// fragments into the regions' lists.
+template <std::size_t N, class Faces>
+void DrawRegions(const PixelScene& s, const std::array<raster::RasterRegion, N>& regions, const Faces& faces) {
   if (s.span == nullptr || s.faces == nullptr || s.screen_vertices == nullptr) return;
   const bool peeling = s.reference == PixelReference::FragmentLists;
   // A peeling frame without a fragment has no lists: nothing lies anywhere.
   if (peeling && (s.fragments == nullptr || s.fragments->count == 0)) return;
   const auto count = static_cast<std::uint32_t>(faces.size());
   if (peeling) {
-    const FragmentTarget lists{quarter, s.width, s.layer_counts, s.aux, s.fragments->slots};
+    std::array<FragmentTarget, N> lists;
+    for (std::size_t r = 0; r < N; ++r) lists[r] = {regions[r], s.width, s.layer_counts, s.aux, s.fragments->slots};
     for (std::uint32_t i = 0; i < count; ++i) {
-      const std::uint32_t f = faces[i];
+      raster::PrefetchListedFaces(s.faces, faces, i, s.vertex_count, s.screen_vertices);
       raster::FaceCorners c;
-      if (!raster::LoadCorners(s.faces[f], s.screen_vertices, s.vertex_count, c)) continue;
-      if (!FaceMayReach(c.points, quarter)) continue;
-      FragmentWalker(c.points, c.z, lists);
+      if (!raster::LoadCorners(s.faces[faces[i]], s.screen_vertices, s.vertex_count, c)) continue;
+      for (std::size_t r = 0; r < N; ++r)
+        if (FaceMayReach(c.points, regions[r])) FragmentWalker(c.points, c.z, lists[r]);
     }
   }
-  const PixelTarget target = TargetOf(s, quarter);
+  std::array<PixelTarget, N> targets;
+  for (std::size_t r = 0; r < N; ++r) targets[r] = TargetOf(s, regions[r]);
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t f = faces[i];
-    const Face& face = s.faces[f];
+    raster::PrefetchListedFaces(s.faces, faces, i, s.vertex_count, s.screen_vertices, s.rotated_vertex_normals,
+                                s.float_texture_coords ? s.float_texture_coords : &kNoTextureCoords);
+    const Face& face = s.faces[faces[i]];
     raster::FaceCorners c;
     if (!raster::LoadCorners(face, s.screen_vertices, s.vertex_count, c)) continue;
     // Most faces lie in another quarter: they cost only this test, before their attributes load.
-    if (!FaceMayReach(c.points, quarter)) continue;
+    bool reaches[N];
+    bool any = false;
+    for (std::size_t r = 0; r < N; ++r) any |= reaches[r] = FaceMayReach(c.points, regions[r]);
+    if (!any) continue;
     PixelEnd ends[3];
     for (int k = 0; k < 3; ++k) {
       const std::uint32_t v = face.v[k];
@@ -82,15 +94,17 @@ void DrawRegion(const PixelScene& s, const raster::RasterRegion& quarter, const 
       }
       ends[k].z = c.z[k];
     }
-    AttributeWalker(c.points, ends, s.span, target);
+    for (std::size_t r = 0; r < N; ++r)
+      if (reaches[r]) AttributeWalker(c.points, ends, s.span, targets[r]);
   }
 }
 
 }  // namespace
 
 void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
-  DrawRegion(s, raster::RegionOf(raster::RegionShape::Quadrants, static_cast<int>(parameter & 3u), s.width, s.height),
-             EveryFace{s.face_count});
+  const std::array<raster::RasterRegion, 1> quarter = {
+      raster::RegionOf(raster::RegionShape::Quadrants, static_cast<int>(parameter & 3u), s.width, s.height)};
+  DrawRegions(s, quarter, EveryFace{s.face_count});
 }
 
 std::array<raster::RasterRegion, 2> PixelBandRegions(int width, int height, raster::RowRange rows) {
@@ -103,8 +117,8 @@ std::array<raster::RasterRegion, 2> PixelBandRegions(int width, int height, rast
   return halves;
 }
 
-void PixelRegion(const PixelScene& s, const raster::RasterRegion& region, std::span<const std::uint32_t> faces) {
-  DrawRegion(s, region, faces);
+void PixelBand(const PixelScene& s, raster::RowRange rows, std::span<const std::uint32_t> faces) {
+  DrawRegions(s, PixelBandRegions(s.width, s.height, rows), faces);
 }
 
 }  // namespace varnel::pixel

@@ -53,10 +53,10 @@ void PixelWorker(const PixelScene& scene, std::uint32_t parameter);
 // ones. A span crossing the middle column starts anew there (the quarters cut it), so the pixels
 // of the models lit per pixel depend on that cut: the band keeps it, and cuts nothing else.
 std::array<raster::RasterRegion, 2> PixelBandRegions(int width, int height, raster::RowRange rows);
-// What PixelWorker draws in `region` (any rows; the columns of one half, PixelBandRegions), from
-// the faces of `faces` alone, in their order: they must hold, ascending, every face that may
-// reach the region's rows. Runs on the calling thread and writes only inside the region (the
-// fragment lists of its pixels too), so regions that do not overlap may be drawn at once.
-void PixelRegion(const PixelScene& scene, const raster::RasterRegion& region, std::span<const std::uint32_t> faces);
+// What PixelWorker draws in the binned band of rows `rows` (its two PixelBandRegions), from the
+// faces of `faces` alone, in their order: they must hold, ascending, every face that may reach
+// those rows. Runs on the calling thread and writes only inside the band (the fragment lists of
+// its pixels too), so bands that do not overlap may be drawn at once.
+void PixelBand(const PixelScene& scene, raster::RowRange rows, std::span<const std::uint32_t> faces);
 
 }  // namespace varnel::pixel

@@ -3,6 +3,8 @@
 // a deleted face does, is skipped).
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +58,24 @@ template <class PerVertex>
     out.z[k] = CornerDepth(v);
   }
   return true;
+}
+
+// A walk over listed faces (a band's: anywhere in the face array, their vertices anywhere in the
+// per-vertex arrays) would wait for each face and then for its corners in turn. Before face i of
+// `items` is drawn, face i + kFaceAhead is asked for, and the corners of face i + kCornersAhead
+// (its indices arrived by then) in each of the per-vertex arrays given.
+inline constexpr std::uint32_t kFaceAhead = 16;
+inline constexpr std::uint32_t kCornersAhead = 8;
+template <class Items, class... PerVertex>
+[[gnu::always_inline]] inline void PrefetchListedFaces(const Face* faces, const Items& items, std::uint32_t i,
+                                                       std::uint32_t vertex_count, const PerVertex*... per_vertex) {
+  const auto count = static_cast<std::uint32_t>(items.size());
+  if (i + kFaceAhead < count) _mm_prefetch(reinterpret_cast<const char*>(&faces[items[i + kFaceAhead]]), _MM_HINT_T0);
+  if (i + kCornersAhead >= count) return;
+  const Face& face = faces[items[i + kCornersAhead]];
+  if (!FaceHeld(face, vertex_count)) return;
+  for (int k = 0; k < 3; ++k)
+    (_mm_prefetch(reinterpret_cast<const char*>(&per_vertex[face.v[k]]), _MM_HINT_T0), ...);
 }
 
 }  // namespace varnel::raster

@@ -36,6 +36,15 @@ inline bool LoadFace(const RasterScene& s, std::uint32_t f, int row_begin, int r
   return y_hi > row_begin && y_lo < row_end && y_lo < y_hi;
 }
 
+// The screen positions of face f's corners asked for (when f < end), a few faces before they are
+// read: the faces come in order, their vertices from anywhere in the array.
+inline void PrefetchCorners(const FrameScene& s, std::uint32_t f, std::uint32_t end) {
+  if (f >= end) return;
+  const Face& face = s.faces[f];
+  if (FaceHeld(face, s.vertex_count))
+    for (int k = 0; k < 3; ++k) _mm_prefetch(reinterpret_cast<const char*>(&s.screen_vertices[face.v[k]]), _MM_HINT_T0);
+}
+
 // The rows face f draws when held (its three ScreenVertices' rows), none for a face not held.
 inline FaceRows HeldFaceRows(const FrameScene& s, std::uint32_t f) {
   const Face& face = s.faces[f];
@@ -123,10 +132,14 @@ template <class Items, class DrawFace>
 void DrawRecordFaces(const RasterScene& s, const Items& faces, int row_begin, int row_end, DrawFace&& draw) {
   ClearRows(s, row_begin, row_end);
   const FaceRows* rows = s.face_rows;
-  constexpr std::uint32_t kAhead = 4;
+  // The face, its rows and its records are asked for early (PrefetchListedFaces), and its picture
+  // lines (from the records, arrived by then) kLinesAhead faces early.
+  constexpr std::uint32_t kLinesAhead = 4;
   const auto count = static_cast<std::uint32_t>(faces.size());
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) PrefetchFace(s, faces[i + kAhead], row_begin, row_end);
+    PrefetchListedFaces(s.faces, faces, i, s.vertex_count, s.vertex_records);
+    if (i + kFaceAhead < count) _mm_prefetch(reinterpret_cast<const char*>(&rows[faces[i + kFaceAhead]]), _MM_HINT_T0);
+    if (i + kLinesAhead < count) PrefetchFace(s, faces[i + kLinesAhead], row_begin, row_end);
     const std::uint32_t f = faces[i];
     // Exact: a face draws its rows first .. end - 1 only, so no face with pixels here is skipped.
     if (rows[f].first >= rows[f].end || rows[f].end <= row_begin || rows[f].first >= row_end) continue;
@@ -289,11 +302,17 @@ void PrepareVertexRecords(const RasterScene& s, VertexRecord* records, std::uint
 }
 
 void PrepareFaceRows(const RasterScene& s, FaceRows* rows, std::uint32_t begin, std::uint32_t end) {
-  for (std::uint32_t f = begin; f < end; ++f) rows[f] = Culled(s, f) ? FaceRows{} : HeldFaceRows(s, f);
+  for (std::uint32_t f = begin; f < end; ++f) {
+    PrefetchCorners(s, f + kCornersAhead, end);
+    rows[f] = Culled(s, f) ? FaceRows{} : HeldFaceRows(s, f);
+  }
 }
 
 void PrepareHeldFaceRows(const FrameScene& s, FaceRows* rows, std::uint32_t begin, std::uint32_t end) {
-  for (std::uint32_t f = begin; f < end; ++f) rows[f] = HeldFaceRows(s, f);
+  for (std::uint32_t f = begin; f < end; ++f) {
+    PrefetchCorners(s, f + kCornersAhead, end);
+    rows[f] = HeldFaceRows(s, f);
+  }
 }
 
 void PrepareEdgeRows(const RasterScene& s, FaceRows* rows, std::uint32_t begin, std::uint32_t end) {

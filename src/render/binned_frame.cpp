@@ -230,16 +230,15 @@ void RunBinnedPixels(const FrameInput& frame, const DrawingModelRow& row, bool w
   auto prepass_band = [&](int b) {
     const raster::RowRange r = grid.Rows(b);
     FillFrameRows(frame, row, r.begin, r.end);
-    for (const std::uint32_t f : binned.Band(b)) {
+    const std::span<const std::uint32_t> faces = binned.Band(b);
+    for (std::uint32_t i = 0; i < faces.size(); ++i) {
+      raster::PrefetchListedFaces(scene.faces, faces, i, scene.vertex_count, scene.screen_vertices);
       raster::FaceCorners c;
-      if (!raster::LoadCorners(scene.faces[f], scene.screen_vertices, scene.vertex_count, c)) continue;
+      if (!raster::LoadCorners(scene.faces[faces[i]], scene.screen_vertices, scene.vertex_count, c)) continue;
       raster::PrepassWalkerRows(c.points, c.z, span, target, extent, planes.color, r.begin, r.end);
     }
   };
-  auto shade_band = [&](int b) {
-    for (const raster::RasterRegion& half : pixel::PixelBandRegions(planes.width, planes.height, grid.Rows(b)))
-      pixel::PixelRegion(scene, half, binned.Band(b));
-  };
+  auto shade_band = [&](int b) { pixel::PixelBand(scene, grid.Rows(b), binned.Band(b)); };
   if (scene.reference == pixel::PixelReference::FragmentLists) {
     DrawBands(frame, workers, grid.Count(), &binned, prepass_band);
     fragments = BuildFragmentStore(frame, planes.Size());

@@ -31,6 +31,9 @@ namespace {
 
 // The workers preparing the overlays beside the raster pass.
 constexpr std::uint32_t kPlacingWorkers = 4;
+// Objects of this many vertices and more are centred on every worker; a smaller one's centring
+// takes less than waking them.
+constexpr std::uint32_t kSpreadCentring = 1u << 16;
 
 // The mesh can be transformed and drawn: every array the frame touches holds the counts.
 bool MeshDrawable(const MeshStore& mesh) {
@@ -417,9 +420,19 @@ FrameResult FrameRender(const FrameInput& frame) {
   // 5. The texture background and the object's projected shadow.
   if (row.background == Background::ShadowedTexture) PaintShadowedBackground(frame);
 
-  // 6. and 7. The mesh-edit drag, then centring.
+  // 6. and 7. The mesh-edit drag, then centring (a large object's on every worker).
   ApplyEditDrag(frame);
-  CentreScreenVertices(frame, geometry);
+  if (mesh.vertex_count >= kSpreadCentring) {
+    frame.workers.Spread(
+        [&](std::uint32_t i) {
+          CentreVertexRange(geometry, raster::Share(mesh.vertex_count, i, geometry_workers),
+                            raster::Share(mesh.vertex_count, i + 1, geometry_workers));
+        },
+        geometry_workers);
+    CentreChunkVertices(frame, geometry);
+  } else {
+    CentreScreenVertices(frame, geometry);
+  }
   // The overlays are prepared from here on, beside the raster pass.
   OverlayPlans overlays;
   PlanOverlays(frame, overlays);

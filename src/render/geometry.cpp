@@ -212,20 +212,31 @@ void ApplyEditDrag(const FrameInput& frame) {
   }
 }
 
-void CentreScreenVertices(const FrameInput& frame, const GeometryScene& g) {
+void CentreVertexRange(const GeometryScene& g, std::uint32_t begin, std::uint32_t end) {
+  end = std::min(end, g.vertex_count);
   Vec3* screen = g.screen_vertices;
   const float cx = g.centre_x, cy = g.centre_y;
-  const HandleEdits& edits = g.edits;
-  const std::uint32_t next_first = g.next_first_vertex;
-  for (std::uint32_t v = 0; v < next_first; ++v) {
+  const std::uint32_t next_first = std::clamp(g.next_first_vertex, begin, std::max(begin, end));
+  for (std::uint32_t v = begin; v < next_first; ++v) {
     screen[v].x += cx;
     screen[v].y += cy;
   }
-  if (next_first < g.vertex_count) {
-    const Vec3 shift{cx + edits.offset.x, cy + edits.offset.y, edits.offset.z};
-    for (std::uint32_t v = next_first; v < g.vertex_count; ++v)
-      screen[v] = {screen[v].x + shift.x, screen[v].y + shift.y, screen[v].z + shift.z};
-  } else if (g.target == HandleTarget::Chunk && frame.edit.selected_chunk != -1) {
+  const HandleEdits& edits = g.edits;
+  const Vec3 shift{cx + edits.offset.x, cy + edits.offset.y, edits.offset.z};
+  for (std::uint32_t v = next_first; v < end; ++v)
+    screen[v] = {screen[v].x + shift.x, screen[v].y + shift.y, screen[v].z + shift.z};
+}
+
+void CentreScreenVertices(const FrameInput& frame, const GeometryScene& g) {
+  CentreVertexRange(g, 0, g.vertex_count);
+  CentreChunkVertices(frame, g);
+}
+
+void CentreChunkVertices(const FrameInput& frame, const GeometryScene& g) {
+  Vec3* screen = g.screen_vertices;
+  const HandleEdits& edits = g.edits;
+  if (g.next_first_vertex < g.vertex_count) return;
+  if (g.target == HandleTarget::Chunk && frame.edit.selected_chunk != -1) {
     for (const std::uint32_t v : g.chunk_vertices)
       screen[v] = {screen[v].x + edits.offset.x, screen[v].y + edits.offset.y, screen[v].z + edits.offset.z};
   }

@@ -93,6 +93,11 @@ void ApplyEditDrag(const FrameInput& frame);
 // Frame thread: (W/2, H/2, 0) added to every screen position, plus D for the NextObject, or else
 // D for the selected chunk's vertices (once each) when "NextM edit" is "chun".
 void CentreScreenVertices(const FrameInput& frame, const GeometryScene& scene);
+// CentreScreenVertices in parts: what each vertex takes alone, for the vertices begin .. end - 1
+// (the centre, and D for the NextObject's), disjoint ranges at once on any threads; then, once
+// every range is done, on the frame thread, D for the selected chunk's vertices.
+void CentreVertexRange(const GeometryScene& scene, std::uint32_t begin, std::uint32_t end);
+void CentreChunkVertices(const FrameInput& frame, const GeometryScene& scene);
 
 // The shadow point of an un-centred screen position p for the light at light_position and the
 // ShadowDirection q: dir = (p - light) normalised, S = (p . q) dir + (dir . q) p, and the point

@@ -73,9 +73,9 @@ void RunGeometry(test::TinyView& v) {
   CentreScreenVertices(frame, g);
 }
 
-// The positions and normals made in parts (vertex and face ranges split anywhere, also inside the
-// NextObject's) are the ones TransformVertices and RotateNormals make, bit for bit, the
-// NextObject's R4 turn and K scale included.
+// The positions, normals and centring made in parts (vertex and face ranges split anywhere, also
+// inside the NextObject's) are the ones TransformVertices, RotateNormals and CentreScreenVertices
+// make, bit for bit, the NextObject's R4 turn, K scale and D offset included.
 TEST(Geometry, PositionsAndNormalsMadeInPartsEqualTheWhole) {
   test::TinyView v;
   std::vector<Vec3> vertices;
@@ -89,6 +89,7 @@ TEST(Geometry, PositionsAndNormalsMadeInPartsEqualTheWhole) {
   v.s.mesh.next_object_face_count = 3;  // faces 4..6
   v.s.edit.edit_handles[3].x -= 9;      // R4 turns about y
   v.s.edit.edit_handles[2].y += 20;     // and K scales by 1.1
+  v.s.edit.edit_handles[0].x += 3;      // and D moves it
   app::SetOption(v.s.panel, HandleTarget::NextObject);
   v.s.view.angle_x = 40;
   const ViewMatrices m = BuildViewMatrices(v.s.sin_cos, v.s.view);
@@ -126,6 +127,19 @@ TEST(Geometry, PositionsAndNormalsMadeInPartsEqualTheWhole) {
     for (std::uint32_t f = 0; f < 7; ++f)
       EXPECT_EQ(std::memcmp(&v.s.mesh.rotated_face_normals[f], &face_whole[f], sizeof(Vec3)), 0) << split << " " << f;
   }
+  // The centring in parts, D for the NextObject included, as the whole.
+  const FrameInput frame = app::FrameInputOf(v.s);
+  CentreScreenVertices(frame, g);
+  const std::vector<Vec3> centred(v.s.mesh.screen_vertices.data(), v.s.mesh.screen_vertices.data() + 9);
+  for (const std::uint32_t at : {0u, 4u, 6u, 9u}) {
+    std::copy(screen_whole.begin(), screen_whole.end(), v.s.mesh.screen_vertices.data());
+    CentreVertexRange(g, at, 100);
+    CentreVertexRange(g, 0, at);
+    CentreChunkVertices(frame, g);
+    for (std::uint32_t i = 0; i < 9; ++i)
+      EXPECT_EQ(std::memcmp(&v.s.mesh.screen_vertices[i], &centred[i], sizeof(Vec3)), 0) << "centred " << at << " " << i;
+  }
+  EXPECT_NE(centred[7].x - screen_whole[7].x, centred[2].x - screen_whole[2].x) << "D moved the NextObject";
   // R4 and K reached the NextObject's vertices; R4 its faces, leaving the others as the view
   // rotation alone makes them.
   EXPECT_GT(std::abs(screen_whole[7].x - math::Transform(m.view_transform, v.s.mesh.vertices[7]).x), 1e-3f);
