@@ -1,15 +1,22 @@
 // Frame render benchmark: N frames of each drawing model built so far, on a generated torus (the
-// same triangles as the llvmpipe peer's --torus, written to an object file) or on an object file,
-// set up by the program's own start-up, at a given screen size, with each mode's own worker count. A frame is what the frame cycle does before presenting: its
-// PickBuffer and picture fills, then FrameRender. Every mode frame is interleaved with a frame
-// that only clears the planes (the same fills, and FrameRender's own clears on the same threads:
-// the memory-bandwidth floor), so each figure comes with its floor from the same moments.
+// same triangles as the llvmpipe peer's --torus, written to an object file), a generated sphere
+// or an object file, set up by the program's own start-up, at a given screen size, with each
+// model's own dispatch: the binned models on every worker (or the --threads cap), the others on
+// their rows' regions. A frame is what the frame cycle does before presenting: its PickBuffer
+// and picture fills, then FrameRender. Every mode frame is interleaved with a frame that only
+// clears the planes (the same fills, and FrameRender's own clears on the same threads: the
+// memory-bandwidth floor), so each figure comes with its floor from the same moments.
 //
-//   render_frame [--torus N | --object FILE] [--size WxH | --view WxH] [--frames N] [--warmup N]
-//                [--dump PREFIX] [benchmark flags]
+//   render_frame [--torus N | --sphere N | --object FILE] [--size WxH | --view WxH] [--frames N]
+//                [--warmup N] [--threads N] [--regions] [--dump PREFIX] [benchmark flags]
 //   render_frame [--torus N] --write-object FILE      (the generated torus as a .3ds file)
 //   render_frame [--torus N | --object FILE] [--size WxH] --check SCREENSHOT [--check-mode M]
 //
+// --sphere N draws an octahedron split until it has at least N faces (8 x 4^k; 2000000 gives
+// 2097152), written as a binary PLY file.
+// --threads N caps the worker threads as the program's --threads does; --regions draws the binned
+// models on their rows' own regions instead (two bands, four quarters, the same pictures): the
+// baseline of the binned passes.
 // --check compares frame 0 of model M (default 21) with the view of the program's screenshot of
 // the same object, model and view (tests/bench_frame_check.sh makes one), and fails when they
 // differ.
@@ -19,8 +26,8 @@
 //
 // Counters: median_ms (per mode frame), clear_ms (median of the interleaved clear-only frames),
 // ratio_to_clear, min_ms, cpu_ms (process processor time per mode frame, all threads: less
-// disturbed by a busy machine than the wall clock). Frame k turns the object by k 256ths of a
-// turn about y, as the peer does.
+// disturbed by a busy machine than the wall clock), workers (the frame's). Frame k turns the
+// object by k 256ths of a turn about y, as the peer does.
 //
 // BM_Overlay times each overlay over a "Flat Shading" frame: median_ms with it, frame_ms the same
 // frames without it, overlay_ms their difference and overlay_ratio that over frame_ms (cpu_ratio
@@ -46,7 +53,9 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/frame_cycle.h"
@@ -54,6 +63,7 @@
 #include "app/panel_font.h"
 #include "app/startup.h"
 #include "app/system.h"
+#include "mesh/ply_writer.h"
 #include "mesh/writer_3ds.h"
 #include "platform/client_surface.h"
 #include "platform/files.h"
@@ -69,6 +79,7 @@ using namespace varnel;
 
 struct Options {
   long torus = 43000;
+  long sphere = 0;  // a generated sphere of at least this many faces instead of the torus
   std::string object;
   int width = 1920, height = 1080;
   int frames = 200, warmup = 20;
@@ -76,6 +87,8 @@ struct Options {
   std::string write_object;  // write the generated torus there and stop
   std::string check;         // compare frame 0 of check_mode with this screenshot and stop
   int check_mode = 21;
+  bool regions = false;  // the binned models on their rows' own regions: the baseline of the binned passes
+  std::optional<std::uint32_t> threads;  // the thread cap, as --threads gives it to the program
 };
 Options g_options;
 
@@ -130,6 +143,51 @@ bool WriteTorus(const std::string& path) {
   return image.size != 0 && platform::WriteWholeFile(path, image.view());
 }
 
+// A sphere of at least `want` faces: an octahedron whose faces are split into four, each edge at
+// its middle (shared by both faces of the edge), until there are enough, every vertex then
+// pushed out to the unit sphere; 8 x 4^k faces, the faces of one first face together.
+Torus MakeSphere(long want) {
+  Torus t;
+  t.vertices = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  t.faces = {{{0, 2, 4}}, {{2, 1, 4}}, {{1, 3, 4}}, {{3, 0, 4}}, {{2, 0, 5}}, {{1, 2, 5}}, {{3, 1, 5}}, {{0, 3, 5}}};
+  while (static_cast<long>(t.faces.size()) < want) {
+    std::unordered_map<std::uint64_t, std::uint32_t> middles;
+    auto middle = [&](std::uint32_t a, std::uint32_t b) {
+      const std::uint64_t key = std::uint64_t{std::min(a, b)} << 32 | std::max(a, b);
+      const auto [it, fresh] = middles.try_emplace(key, static_cast<std::uint32_t>(t.vertices.size()));
+      if (fresh) {
+        const Vec3 &p = t.vertices[a], &q = t.vertices[b];
+        t.vertices.push_back({0.5f * (p.x + q.x), 0.5f * (p.y + q.y), 0.5f * (p.z + q.z)});
+      }
+      return it->second;
+    };
+    std::vector<Face> split;
+    split.reserve(t.faces.size() * 4);
+    for (const Face& f : t.faces) {
+      const std::uint32_t a = f.v[0], b = f.v[1], c = f.v[2];
+      const std::uint32_t ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
+      split.push_back({{a, ab, ca}});
+      split.push_back({{ab, b, bc}});
+      split.push_back({{ca, bc, c}});
+      split.push_back({{ab, bc, ca}});
+    }
+    t.faces = std::move(split);
+  }
+  for (Vec3& p : t.vertices) {
+    const float r = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    p = {p.x / r, p.y / r, p.z / r};
+  }
+  return t;
+}
+
+// The generated sphere as a binary PLY file (a 3DS file holds at most 65535 faces per mesh).
+bool WriteSphere(const std::string& path) {
+  const Torus t = MakeSphere(g_options.sphere);
+  Memory memory;
+  const platform::FileImage image = mesh::PlyBinaryImage(t.vertices, t.faces, memory);
+  return image.size != 0 && platform::WriteWholeFile(path, image.view());
+}
+
 struct Bench {
   platform::HeadlessPlatform platform;
   std::unique_ptr<app::System> system;
@@ -141,14 +199,21 @@ struct Bench {
     app::System& s = *system;
     std::string object = g_options.object;
     if (object.empty()) {
-      object = (std::filesystem::temp_directory_path() / ("render_frame_torus_" + std::to_string(getpid()) + ".3ds"))
+      const bool sphere = g_options.sphere > 0;
+      object = (std::filesystem::temp_directory_path() /
+                ((sphere ? "render_frame_sphere_" : "render_frame_torus_") + std::to_string(getpid()) +
+                 (sphere ? ".ply" : ".3ds")))
                    .string();
-      if (!WriteTorus(object)) {
+      if (!(sphere ? WriteSphere(object) : WriteTorus(object))) {
         std::fprintf(stderr, "render_frame: cannot write %s\n", object.c_str());
         std::exit(1);
       }
     }
-    app::StartUp(s, {std::uint16_t{1}, object});
+    app::StartOptions start;
+    start.seed = 1;
+    start.object_file = object;
+    start.threads = g_options.threads;
+    app::StartUp(s, start);
     if (g_options.object.empty()) std::filesystem::remove(object);
     // The view the screen size gives (the headless window's first size message gives a client
     // area of the whole screen, 28 rows more): the program's after a size message of the screen
@@ -165,12 +230,19 @@ struct Bench {
     std::fill_n(s.arena.pick_buffer, n, 0xFFFFFFFFu);
   }
 
+  // The frame's input as the program makes it, on the rows' own regions with --regions.
+  render::FrameInput Input() {
+    render::FrameInput input = app::FrameInputOf(*system);
+    input.options.region_workers = g_options.regions;
+    return input;
+  }
+
   // A frame that only clears its planes: the frame cycle's fills and the render's own clears.
   void ClearOnly(int mode) {
     app::System& s = *system;
     s.panel.SetState(app::Button::DrModel, static_cast<std::uint8_t>(mode));
     FrameCycleClears();
-    render::ClearFrame(app::FrameInputOf(s));
+    render::ClearFrame(Input());
     benchmark::DoNotOptimize(s.arena.color_buffer[0]);
     benchmark::ClobberMemory();
   }
@@ -182,7 +254,7 @@ struct Bench {
     s.panel.SetState(app::Button::DrModel, static_cast<std::uint8_t>(mode));
     s.view.angle_y = static_cast<std::uint32_t>(k) & 0xFFu;
     FrameCycleClears();
-    render::FrameRender(app::FrameInputOf(s));
+    render::FrameRender(Input());
     benchmark::DoNotOptimize(s.arena.color_buffer[n - 1]);
     benchmark::ClobberMemory();
   }
@@ -245,7 +317,9 @@ void BM_Frame(benchmark::State& state) {
   state.counters["clear_ms"] = clear;
   state.counters["cpu_ms"] = Median(cpu_ms);
   state.counters["ratio_to_clear"] = median / clear;
-  state.counters["workers"] = render::RowOf(mode).raster_workers;
+  state.counters["workers"] = render::RowOf(mode).dispatch == render::RasterDispatch::Binned && !g_options.regions
+                                  ? b.system->workers.Threads()
+                                  : render::RowOf(mode).raster_workers;
   const app::System& s = *b.system;
   state.counters["triangles"] = s.mesh.face_count;
   state.SetLabel("mode " + std::to_string(mode) + " view " + std::to_string(s.layout.view_width) + "x" +
@@ -473,6 +547,8 @@ void ParseOwnFlags(int& argc, char** argv) {
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
     if (a == "--torus") {
       g_options.torus = std::stol(value());
+    } else if (a == "--sphere") {
+      g_options.sphere = std::stol(value());
     } else if (a == "--object") {
       g_options.object = value();
     } else if (a == "--size") {
@@ -496,6 +572,10 @@ void ParseOwnFlags(int& argc, char** argv) {
       g_options.check = value();
     } else if (a == "--check-mode") {
       g_options.check_mode = std::stoi(value());
+    } else if (a == "--regions") {
+      g_options.regions = true;
+    } else if (a == "--threads") {
+      g_options.threads = static_cast<std::uint32_t>(std::stoul(value()));
     } else {
       argv[out++] = argv[i];
     }
