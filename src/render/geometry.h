@@ -1,4 +1,4 @@
-// Camera, object transform and projection: the per-frame matrices, the two geometry workers,
+// Camera, object transform and projection: the per-frame matrices, the geometry in whole or in parts,
 // the centring step, the NextObject and chunk edits of the EditHandles, the mesh-edit drag and
 // the planar shadow of mode 0. The projection is orthographic: no division, no clipping; depth
 // is the rotated and scaled z, smaller nearer.
@@ -31,9 +31,8 @@ struct HandleEdits {
 };
 HandleEdits DeriveHandleEdits(const SinCosTable& table, const EditState& edit);
 
-// What the two geometry workers read and the arrays they write (disjoint: worker A the screen
-// positions and the first part of the face normals, B the vertex normals and the rest), made on
-// the frame thread: everything a worker needs is obtained before the pair starts.
+// What the geometry workers read and the arrays they write (each its own ranges of them), made on
+// the frame thread: everything a worker needs is obtained before the workers start.
 struct GeometryScene {
   const Vec3* vertices = nullptr;
   Vec3* screen_vertices = nullptr;
@@ -64,7 +63,7 @@ struct GeometryScene {
 // MemoryFailure when it cannot). Frame thread.
 GeometryScene GeometrySceneOf(const FrameInput& frame, const ViewMatrices& matrices, const HandleEdits& edits);
 
-// Geometry worker A: ScreenVertices = Vertices x ViewTransform (and the Bezier control points),
+// ScreenVertices = Vertices x ViewTransform (and the Bezier control points),
 // then the NextObject rotation ("NextM edit" "Nx.o") or the chunk deformation ("chun" with a
 // selected chunk) or the NextObject scale. Writes ScreenVertices (and ScreenControlPoints) only.
 void TransformVertices(const GeometryScene& scene);
@@ -73,7 +72,7 @@ void TransformVertices(const GeometryScene& scene);
 // control points, not the chunk deformation, which follows the whole transform). Disjoint ranges
 // may run at once; each element gets the operations TransformVertices gives it.
 void TransformVertexRange(const GeometryScene& scene, std::uint32_t begin, std::uint32_t end);
-// Geometry worker B: RotatedVertexNormals and RotatedFaceNormals = the normals x ViewRotation;
+// RotatedVertexNormals and RotatedFaceNormals = the normals x ViewRotation;
 // the NextObject's rotated normals are turned by R4 as well, whatever "NextM edit" says.
 void RotateNormals(const GeometryScene& scene);
 // RotateNormals in parts: the vertex normals (all, or begin .. end - 1); the face normals begin ..
