@@ -42,7 +42,8 @@ void CountBins(const FaceRows* rows, std::uint32_t begin, std::uint32_t end, con
   for (std::uint32_t i = begin; i < end; ++i) {
     int first = 0, last = 0;
     if (!BandsOf(rows[i], grid, band_of, first, last)) continue;
-    for (int b = first; b <= last; ++b) ++counts[b];
+    ++counts[first];  // most items lie in one band
+    for (int b = first + 1; b <= last; ++b) ++counts[b];
   }
 }
 
@@ -68,7 +69,8 @@ void FillBins(const FaceRows* rows, std::uint32_t begin, std::uint32_t end, cons
   for (std::uint32_t i = begin; i < end; ++i) {
     int first = 0, last = 0;
     if (!BandsOf(rows[i], grid, band_of, first, last)) continue;
-    for (int b = first; b <= last; ++b) items[cursors[b]++] = i;
+    items[cursors[first]++] = i;
+    for (int b = first + 1; b <= last; ++b) items[cursors[b]++] = i;
   }
 }
 

@@ -45,6 +45,15 @@ inline void PrefetchCorners(const FrameScene& s, std::uint32_t f, std::uint32_t 
     for (int k = 0; k < 3; ++k) _mm_prefetch(reinterpret_cast<const char*>(&s.screen_vertices[face.v[k]]), _MM_HINT_T0);
 }
 
+// The same for the ends of edge e.
+inline void PrefetchEnds(const RasterScene& s, std::uint32_t e, std::uint32_t end) {
+  if (e >= end) return;
+  const Edge& edge = s.edge_list[e];
+  if (edge.lower >= s.vertex_count || edge.higher >= s.vertex_count) return;
+  _mm_prefetch(reinterpret_cast<const char*>(&s.screen_vertices[edge.lower]), _MM_HINT_T0);
+  _mm_prefetch(reinterpret_cast<const char*>(&s.screen_vertices[edge.higher]), _MM_HINT_T0);
+}
+
 // The rows face f draws when held (its three ScreenVertices' rows), none for a face not held.
 inline FaceRows HeldFaceRows(const FrameScene& s, std::uint32_t f) {
   const Face& face = s.faces[f];
@@ -220,6 +229,10 @@ template <class Items>
 void DrawLines(const RasterScene& s, const Items& edges, int row_begin, int row_end) {
   const auto count = static_cast<std::uint32_t>(edges.size());
   for (std::uint32_t i = 0; i < count; ++i) {
+    // A band's edges lie anywhere in the list, their ends anywhere in the positions: each is
+    // asked for a few edges early.
+    if (i + kFaceAhead < count) _mm_prefetch(reinterpret_cast<const char*>(&s.edge_list[edges[i + kFaceAhead]]), _MM_HINT_T0);
+    if (i + kCornersAhead < count) PrefetchEnds(s, edges[i + kCornersAhead], s.edge_count);
     const std::uint32_t e = edges[i];
     const std::uint32_t a = s.edge_list[e].lower, b = s.edge_list[e].higher;
     if (a >= s.vertex_count || b >= s.vertex_count) continue;
@@ -317,6 +330,7 @@ void PrepareHeldFaceRows(const FrameScene& s, FaceRows* rows, std::uint32_t begi
 
 void PrepareEdgeRows(const RasterScene& s, FaceRows* rows, std::uint32_t begin, std::uint32_t end) {
   for (std::uint32_t e = begin; e < end; ++e) {
+    PrefetchEnds(s, e + kCornersAhead, end);
     const std::uint32_t a = s.edge_list[e].lower, b = s.edge_list[e].higher;
     rows[e] = {};
     if (a >= s.vertex_count || b >= s.vertex_count) continue;
@@ -328,7 +342,10 @@ void PrepareEdgeRows(const RasterScene& s, FaceRows* rows, std::uint32_t begin, 
   }
 }
 
-void RasterBand(const RasterScene& s, RowRange rows, std::span<const std::uint32_t> items) {
+namespace {
+
+template <class Items>
+void DrawBand(const RasterScene& s, RowRange rows, const Items& items) {
   rows = ClipRows(rows.begin, rows.end, s.height);
   if (rows.begin >= rows.end) return;
   const RasterPath path = s.fill.path;
@@ -358,6 +375,14 @@ void RasterBand(const RasterScene& s, RowRange rows, std::span<const std::uint32
       ClearRows(s, rows.begin, rows.end);
       break;
   }
+}
+
+}  // namespace
+
+void RasterBand(const RasterScene& s, RowRange rows, std::span<const std::uint32_t> items) { DrawBand(s, rows, items); }
+
+void RasterBand(const RasterScene& s, RowRange rows) {
+  DrawBand(s, rows, EveryItem{s.fill.path == RasterPath::Edges ? s.edge_count : s.face_count});
 }
 
 PreparedFace PrepareFace(const RasterScene& s, std::uint8_t flags, std::uint32_t f, RasterRegion region) {

@@ -179,5 +179,7 @@ void RasterRows(const RasterScene& scene, RowRange rows);
 // prepared-face models (every filler walks its rows exactly as the whole walk does, and spans run
 // over the whole width) and the lines. Bands that do not overlap share no pixel.
 void RasterBand(const RasterScene& scene, RowRange rows, std::span<const std::uint32_t> items);
+// The same from every face (or edge), each skipped where it misses the band.
+void RasterBand(const RasterScene& scene, RowRange rows);
 
 }  // namespace varnel::raster

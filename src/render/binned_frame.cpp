@@ -29,6 +29,9 @@ using raster::Share;
 constexpr std::size_t kListedPerItem = 4;
 constexpr std::size_t kListedSlack = 65536;
 
+// The lines are listed in bins from this many workers on.
+constexpr std::uint32_t kListedLineWorkers = 5;
+
 // The most bands a pass has: kBandsPerWorker for each of the most workers.
 constexpr int kMostBands = kBandsPerWorker * static_cast<int>(platform::kMaxSpreadWorkers);
 
@@ -179,6 +182,15 @@ void RunBinnedRaster(const FrameInput& frame, raster::RasterScene& scene, const 
   const bool drawn = scene.screen_vertices != nullptr && (lines ? scene.edge_list != nullptr : scene.faces != nullptr);
   if (!drawn) {
     DrawBands(frame, workers, grid.Count(), nullptr, [&](int b) { raster::RasterBand(scene, grid.Rows(b), {}); },
+              beside);
+    return;
+  }
+  // A line's work is too little for the lists to pay for themselves on a few workers: there the
+  // bands, one per worker, walk every edge, as the lines' four quarters do.
+  if (lines && workers < kListedLineWorkers) {
+    const raster::BandGrid shares{(scene.height + static_cast<int>(workers) - 1) / static_cast<int>(workers),
+                                  scene.height};
+    DrawBands(frame, workers, shares.Count(), nullptr, [&](int b) { raster::RasterBand(scene, shares.Rows(b)); },
               beside);
     return;
   }
