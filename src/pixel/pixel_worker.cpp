@@ -95,7 +95,7 @@ void DrawRegions(const PixelScene& s, const std::array<raster::RasterRegion, N>&
       ends[k].z = c.z[k];
     }
     for (std::size_t r = 0; r < N; ++r)
-      if (reaches[r]) AttributeWalker(c.points, ends, s.span, targets[r]);
+      if (reaches[r]) WalkSpanRows<walk::XStep::Rounded, PixelSpanRow>(c.points, ends, targets[r], s.span);
   }
 }
 

@@ -142,36 +142,36 @@ void FillFrameRows(const FrameInput& frame, const DrawingModelRow& row, int begi
 }
 
 pixel::FragmentStore BuildFragmentStore(const FrameInput& frame, std::size_t n) {
-  // Four workers each take a quarter of the pixels: first their fragment count, then (from the
-  // counts before theirs) their addresses and slots.
+  // Every worker takes a share of the pixels: first their fragment count, then (from the counts
+  // before theirs) their addresses and slots.
   const std::uint8_t* counts = frame.planes.layer_counts;
   std::uint32_t* aux = frame.planes.aux;
   const auto pixels = static_cast<std::uint32_t>(n);
-  std::uint64_t share_counts[platform::kFanOutWorkers + 1] = {};
-  frame.workers.FanOut(
+  const std::uint32_t workers = BinnedWorkers(frame);
+  std::array<std::uint64_t, platform::kMaxSpreadWorkers + 1> share_counts{};
+  frame.workers.Spread(
       [&](std::uint32_t i) {
         std::uint64_t sum = 0;
-        for (std::uint32_t p = platform::FanOutShare(pixels, i); p < platform::FanOutShare(pixels, i + 1); ++p)
-          sum += counts[p];
+        for (std::uint32_t p = Share(pixels, i, workers); p < Share(pixels, i + 1, workers); ++p) sum += counts[p];
         share_counts[i + 1] = sum;
       },
-      0);
-  for (int i = 0; i < platform::kFanOutWorkers; ++i) share_counts[i + 1] += share_counts[i];
+      workers);
+  for (std::uint32_t i = 0; i < workers; ++i) share_counts[i + 1] += share_counts[i];
   pixel::FragmentStore store;
   // At most 255 fragments for each of N pixels: the count fits 32 bits for any view there is.
-  store.count = static_cast<std::uint32_t>(share_counts[platform::kFanOutWorkers]);
+  store.count = static_cast<std::uint32_t>(share_counts[workers]);
   if (store.count != 0) store.slots = ScratchFor<float>(frame.scratch.fragment_slots, frame.memory, store.count);
-  frame.workers.FanOut(
+  frame.workers.Spread(
       [&](std::uint32_t i) {
         auto next = static_cast<std::uint32_t>(share_counts[i]);
         if (store.count != 0)
           std::fill(store.slots + next, store.slots + share_counts[i + 1], raster::kFloatDepthClear);
-        for (std::uint32_t p = platform::FanOutShare(pixels, i); p < platform::FanOutShare(pixels, i + 1); ++p) {
+        for (std::uint32_t p = Share(pixels, i, workers); p < Share(pixels, i + 1, workers); ++p) {
           aux[p] = counts[p] == 0 ? 0 : next + 1;
           next += counts[p];
         }
       },
-      0);
+      workers);
   return store;
 }
 

@@ -35,8 +35,8 @@ raster::BandGrid BandsFor(int height, std::uint32_t workers);
 void FillFrameRows(const FrameInput& frame, const DrawingModelRow& row, int begin, int end);
 
 // Depth peeling: the fragment lists' addresses in the AuxBuffer, pixel by pixel in index order,
-// and the n pixels' slots at far depth, in the frame's scratch. Frame thread (it obtains the
-// slots, then fans out).
+// and the n pixels' slots at far depth, in the frame's scratch, each of BinnedWorkers on its
+// share of the pixels. Frame thread (it obtains the slots, then spreads).
 pixel::FragmentStore BuildFragmentStore(const FrameInput& frame, std::size_t n);
 
 // The raster pass of a binned model (its row's dispatch Binned) on BinnedWorkers: the vertex
