@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numeric>
 #include <span>
+#include <utility>
 
 #include "pixel/span_filler_table.h"
 #include "raster/face_bins.h"
@@ -113,6 +114,35 @@ void DrawBands(const FrameInput& frame, std::uint32_t workers, int bands, const 
       workers);
 }
 
+// The fragments of the pixels begin .. end - 1.
+std::uint64_t CountFragments(const ViewPlanes& planes, std::size_t begin, std::size_t end) {
+  std::uint64_t sum = 0;
+  for (std::size_t p = begin; p < end; ++p) sum += planes.layer_counts[p];
+  return sum;
+}
+
+// The store of `count` slots. At most 255 fragments for each of N pixels: the count fits 32 bits
+// for any view there is.
+pixel::FragmentStore ObtainFragmentStore(const FrameInput& frame, std::uint64_t count) {
+  pixel::FragmentStore store;
+  store.count = static_cast<std::uint32_t>(count);
+  if (store.count != 0) store.slots = ScratchFor<float>(frame.scratch.fragment_slots, frame.memory, store.count);
+  return store;
+}
+
+// The lists of the pixels begin .. end - 1, whose first slot is `first`: each pixel's address (its
+// first slot's index + 1, or 0 without fragments) in the AuxBuffer, its slots at far depth.
+void PlaceFragmentLists(const ViewPlanes& planes, const pixel::FragmentStore& store, std::size_t begin, std::size_t end,
+                        std::uint64_t first) {
+  auto next = static_cast<std::uint32_t>(first);
+  for (std::size_t p = begin; p < end; ++p) {
+    const std::uint8_t count = planes.layer_counts[p];
+    planes.aux[p] = count == 0 ? 0 : next + 1;
+    next += count;
+  }
+  if (store.count != 0) std::fill(store.slots + first, store.slots + next, raster::kFloatDepthClear);
+}
+
 }  // namespace
 
 std::uint32_t BinnedWorkers(const FrameInput& frame) {
@@ -144,32 +174,20 @@ void FillFrameRows(const FrameInput& frame, const DrawingModelRow& row, int begi
 pixel::FragmentStore BuildFragmentStore(const FrameInput& frame, std::size_t n) {
   // Every worker takes a share of the pixels: first their fragment count, then (from the counts
   // before theirs) their addresses and slots.
-  const std::uint8_t* counts = frame.planes.layer_counts;
-  std::uint32_t* aux = frame.planes.aux;
   const auto pixels = static_cast<std::uint32_t>(n);
   const std::uint32_t workers = BinnedWorkers(frame);
   std::array<std::uint64_t, platform::kMaxSpreadWorkers + 1> share_counts{};
   frame.workers.Spread(
       [&](std::uint32_t i) {
-        std::uint64_t sum = 0;
-        for (std::uint32_t p = Share(pixels, i, workers); p < Share(pixels, i + 1, workers); ++p) sum += counts[p];
-        share_counts[i + 1] = sum;
+        share_counts[i + 1] = CountFragments(frame.planes, Share(pixels, i, workers), Share(pixels, i + 1, workers));
       },
       workers);
   for (std::uint32_t i = 0; i < workers; ++i) share_counts[i + 1] += share_counts[i];
-  pixel::FragmentStore store;
-  // At most 255 fragments for each of N pixels: the count fits 32 bits for any view there is.
-  store.count = static_cast<std::uint32_t>(share_counts[workers]);
-  if (store.count != 0) store.slots = ScratchFor<float>(frame.scratch.fragment_slots, frame.memory, store.count);
+  pixel::FragmentStore store = ObtainFragmentStore(frame, share_counts[workers]);
   frame.workers.Spread(
       [&](std::uint32_t i) {
-        auto next = static_cast<std::uint32_t>(share_counts[i]);
-        if (store.count != 0)
-          std::fill(store.slots + next, store.slots + share_counts[i + 1], raster::kFloatDepthClear);
-        for (std::uint32_t p = Share(pixels, i, workers); p < Share(pixels, i + 1, workers); ++p) {
-          aux[p] = counts[p] == 0 ? 0 : next + 1;
-          next += counts[p];
-        }
+        PlaceFragmentLists(frame.planes, store, Share(pixels, i, workers), Share(pixels, i + 1, workers),
+                           share_counts[i]);
       },
       workers);
   return store;
@@ -252,9 +270,27 @@ void RunBinnedPixels(const FrameInput& frame, const DrawingModelRow& row, bool w
   };
   auto shade_band = [&](int b) { pixel::PixelBand(scene, grid.Rows(b), binned.Band(b)); };
   if (scene.reference == pixel::PixelReference::FragmentLists) {
-    DrawBands(frame, workers, grid.Count(), &binned, prepass_band);
-    fragments = BuildFragmentStore(frame, planes.Size());
-    DrawBands(frame, workers, grid.Count(), &binned, shade_band);
+    // The lists follow the pixels in index order, so a band's first slot is the count of every
+    // fragment in the bands above it: each band counts its own after its pre-pass, and places its
+    // lists before it draws.
+    std::array<std::uint64_t, kMostBands + 1> band_first{};
+    const auto pixels_of = [&](int b) {
+      const raster::RowRange r = grid.Rows(b);
+      const auto w = static_cast<std::size_t>(planes.width);
+      return std::pair{static_cast<std::size_t>(r.begin) * w, static_cast<std::size_t>(r.end) * w};
+    };
+    DrawBands(frame, workers, grid.Count(), &binned, [&](int b) {
+      prepass_band(b);
+      const auto [begin, end] = pixels_of(b);
+      band_first[static_cast<std::size_t>(b) + 1] = CountFragments(planes, begin, end);
+    });
+    for (int b = 0; b < grid.Count(); ++b) band_first[static_cast<std::size_t>(b) + 1] += band_first[static_cast<std::size_t>(b)];
+    fragments = ObtainFragmentStore(frame, band_first[static_cast<std::size_t>(grid.Count())]);
+    DrawBands(frame, workers, grid.Count(), &binned, [&](int b) {
+      const auto [begin, end] = pixels_of(b);
+      PlaceFragmentLists(planes, fragments, begin, end, band_first[static_cast<std::size_t>(b)]);
+      shade_band(b);
+    });
     return;
   }
   DrawBands(frame, workers, grid.Count(), &binned, [&](int b) {

@@ -49,8 +49,10 @@ void RunBinnedRaster(const FrameInput& frame, raster::RasterScene& scene, const 
 // The per-pixel pass of a binned model lit per pixel, on BinnedWorkers: the rows of every face,
 // the bins, then band by band its fills of the first two steps, the pre-pass into the row's
 // target and the model's pixel span over the band's two halves (PixelBandRegions). Depth peeling,
-// whose fragment lists need every pixel's count first, makes its lists between the pre-pass bands
-// and the drawing ones. Without `walk`, the fills only. Frame thread.
+// whose lists follow the pixels in index order, draws in two rounds of bands: the fills and
+// pre-pass, each band then counting its fragments; then, the slots obtained for all, each band's
+// lists placed after those of the bands above it, and drawn. Without `walk`, the fills only.
+// Frame thread.
 void RunBinnedPixels(const FrameInput& frame, const DrawingModelRow& row, bool walk);
 
 }  // namespace varnel::render
