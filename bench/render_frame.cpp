@@ -9,7 +9,7 @@
 //
 //   render_frame [--torus N | --sphere N | --object FILE] [--size WxH | --view WxH] [--frames N]
 //                [--warmup N] [--threads N] [--regions] [--dump PREFIX] [benchmark flags]
-//   render_frame [--torus N] --write-object FILE      (the generated torus as a .3ds file)
+//   render_frame [--torus N | --sphere N] --write-object FILE   (the torus as .3ds, the sphere as .ply)
 //   render_frame [--torus N | --object FILE] [--size WxH] --check SCREENSHOT [--check-mode M]
 //
 // --sphere N draws an octahedron split until it has at least N faces (8 x 4^k; 2000000 gives
@@ -84,7 +84,7 @@ struct Options {
   int width = 1920, height = 1080;
   int frames = 200, warmup = 20;
   std::string dump;
-  std::string write_object;  // write the generated torus there and stop
+  std::string write_object;  // write the generated torus (or sphere) there and stop
   std::string check;         // compare frame 0 of check_mode with this screenshot and stop
   int check_mode = 21;
   bool regions = false;  // the binned models on their rows' own regions: the baseline of the binned passes
@@ -587,7 +587,8 @@ void ParseOwnFlags(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
   ParseOwnFlags(argc, argv);
-  if (!g_options.write_object.empty()) return WriteTorus(g_options.write_object) ? 0 : 1;
+  if (!g_options.write_object.empty())
+    return (g_options.sphere > 0 ? WriteSphere(g_options.write_object) : WriteTorus(g_options.write_object)) ? 0 : 1;
   if (!g_options.check.empty()) return CheckAgainstScreenshot(g_options.check, g_options.check_mode);
   // One iteration per frame; the drawing models with their fillers built: spot light and
   // shadow, flat, Gouraud, the textured models 3..8, float-depth flat, the line models 9 and
