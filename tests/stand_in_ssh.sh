@@ -11,4 +11,8 @@ while [ $# -gt 0 ]; do
 done
 shift  # the host
 [ "${1-}" = "--" ] && shift
+# sshd gives the remote command the login shell in SHELL, and parallel's remote wrapper runs
+# the job with it; a caller without SHELL in its environment (a CI runner) must not lose it.
+SHELL=$(getent passwd "$(id -un)" | cut -d: -f7)
+export SHELL=${SHELL:-/bin/sh}
 exec sh -c "$*"
