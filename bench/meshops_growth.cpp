@@ -34,7 +34,8 @@ void Prepare(test::CommandFixture& t, const test::Generated& o, const Mat3& view
   t.Project(view, 640, 480);
   Mat3 rotation = view;
   math::ScaleMat3(rotation, 1.0f / 400.0f);
-  math::TransformArray(rotation, t.mesh.face_normals.data(), t.mesh.rotated_face_normals.data(), t.mesh.face_count);
+  t.rotated_face_normals.resize(t.mesh.face_count);
+  math::TransformArray(rotation, t.mesh.face_normals.data(), t.rotated_face_normals.data(), t.mesh.face_count);
 }
 
 // Back to the prepared object after a split or a copy, which replace only Vertices and Faces and
@@ -45,8 +46,10 @@ void Undo(test::CommandFixture& t, std::uint32_t vertex_count, const std::vector
   std::copy(faces.begin(), faces.end(), t.mesh.faces.data());
 }
 
-meshops::TessellateOptions Options(const Mat3& view, bool positive_only) {
+meshops::TessellateOptions Options(const test::CommandFixture& t, const Mat3& view, bool positive_only) {
   meshops::TessellateOptions o;
+  o.screen_vertices = t.screen;
+  o.rotated_face_normals = t.rotated_face_normals;
   o.view_transform = view;
   o.view_centre_x = 640;
   o.view_centre_y = 480;
@@ -102,18 +105,17 @@ void TimeOnTorus(benchmark::State& state, bool light_undo, Command&& command) {
 
 void BM_TessellateOnly(benchmark::State& state) {
   TimeOnTorus(state, true, [](test::CommandFixture& t, const Mat3& view) {
-    meshops::Tessellate(t.mesh, t.services, Options(view, false));
+    meshops::Tessellate(t.mesh, t.services, Options(t, view, false));
   });
 }
 BENCHMARK(BM_TessellateOnly)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // "do triang." with "Whol" and "whol": the split and RebuildDerived; or with "posi": the split of
-// the facing half and the partial sequence (two refreshes, the projection, the crack repair).
+// the facing half and the partial sequence (two refreshes and the crack repair).
 template <bool kPositiveOnly>
 void BM_DoTriang(benchmark::State& state) {
   TimeOnTorus(state, false, [](test::CommandFixture& t, const Mat3& view) {
-    app::RunSplitSequence(t.mesh, t.services, Options(view, kPositiveOnly), meshops::TextureMapping{},
-                          [&t, &view] { t.Project(view, 640, 480); });
+    app::RunSplitSequence(t.mesh, t.services, Options(t, view, kPositiveOnly), meshops::TextureMapping{});
   });
 }
 BENCHMARK(BM_DoTriang<false>)->Name("BM_DoTriangWhole")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -123,7 +125,7 @@ BENCHMARK(BM_DoTriang<true>)->Name("BM_DoTriangFacingSide")->Arg(10000)->Arg(100
 template <bool kWithRebuild>
 void BM_MakeSerie(benchmark::State& state) {
   TimeOnTorus(state, !kWithRebuild, [](test::CommandFixture& t, const Mat3&) {
-    meshops::MakeSeries(t.mesh, t.services, meshops::SeriesSpacing(1, 400.0f));
+    meshops::MakeSeries(t.mesh, t.services, t.screen, meshops::SeriesSpacing(1, 400.0f));
     if (kWithRebuild) meshops::RebuildDerived(t.mesh, t.services, meshops::TextureMapping{});
   });
 }

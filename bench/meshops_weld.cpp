@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "mesh/mesh_store_arrays.h"
 #include "meshops/chunks.h"
 #include "meshops/cleanup.h"
 #include "meshops_objects.h"
@@ -17,17 +18,19 @@ using namespace varnel;
 constexpr float kTolerance = 4.0f;
 constexpr PointF kAreaFirst{-1e6f, -1e6f}, kAreaSecond{1e6f, 1e6f};
 
-void PrepareScreen(MeshStore& mesh, const bench::Object& o) {
+// The object restored, and its screen positions (the object's own) in `screen`, a block with
+// the spare room of the frame's.
+void PrepareScreen(MeshStore& mesh, const bench::Object& o, Block<Vec3>& screen) {
   bench::Restore(mesh, o);
-  std::copy(o.vertices.begin(), o.vertices.end(), mesh.screen_vertices.data());
+  std::copy(o.vertices.begin(), o.vertices.end(), screen.data());
 }
 
 // The pairwise loop over every open pair, with the same incidence and face updates.
-void PairwiseWeld(MeshStore& mesh, Services& services) {
+void PairwiseWeld(MeshStore& mesh, Services& services, const Block<Vec3>& screen) {
   meshops::ChunkResult r = meshops::DetectChunks(mesh, services, meshops::ChunkForm::IncidenceOnly);
   const std::uint32_t v = mesh.vertex_count;
   std::vector<std::uint8_t> done(v, 0);
-  const Vec3* p = mesh.screen_vertices.data();
+  const Vec3* p = screen.data();
   const float t = kTolerance;
   for (std::uint32_t i = 0; i < v; ++i) {
     if (done[i]) continue;
@@ -50,14 +53,16 @@ void Weld(benchmark::State& state, const bench::Object& o) {
   bench::BenchSystem b;
   app::System& s = *b.system;
   bench::Load(s.mesh, s.memory, o);
+  Block<Vec3> screen = s.memory.ObtainElements<Vec3>(o.vertices.size(), mesh::kFaceArraySpareBytes);
   for (auto _ : state) {
     state.PauseTiming();
-    PrepareScreen(s.mesh, o);
+    PrepareScreen(s.mesh, o, screen);
     state.ResumeTiming();
     if (kPairwise)
-      PairwiseWeld(s.mesh, s.services);
+      PairwiseWeld(s.mesh, s.services, screen);
     else
-      meshops::WeldScreenVertices(s.mesh, s.services, kTolerance, meshops::WeldAxes::XYZ, kAreaFirst, kAreaSecond);
+      meshops::WeldScreenVertices(s.mesh, s.services, screen.data(), kTolerance, meshops::WeldAxes::XYZ, kAreaFirst,
+                                  kAreaSecond);
     benchmark::DoNotOptimize(s.mesh.vertex_count);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * o.vertices.size()));

@@ -105,7 +105,8 @@ void RayCastPass(benchmark::State& state) {
   b.Frame();
   const MeshStore& m = b.system->mesh;
   meshops::FaceHierarchy h;
-  h.Build(m.screen_vertices.data(), m.vertex_count, m.faces.data(), m.face_count, b.system->memory);
+  h.Build(b.system->frame_geometry.screen_vertices.data(), m.vertex_count, m.faces.data(), m.face_count,
+          b.system->memory);
   b.RasterPass(&h);
   const std::vector<std::uint32_t> reference = b.Picture();
   for (auto _ : state) b.RasterPass(kHierarchy ? &h : nullptr);

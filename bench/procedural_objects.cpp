@@ -26,6 +26,7 @@ struct TeapotDrag {
   bench::BenchSystem b;
   app::System& s = *b.system;
   std::unique_ptr<procedural::BezierPatches> patches = std::make_unique<procedural::BezierPatches>();
+  procedural::ScreenControlPoints screen;
   procedural::DraggedPoint dragged;
   TeapotDrag() {
     procedural::ConvertPatchIndexTables(*patches);
@@ -34,11 +35,11 @@ struct TeapotDrag {
     math::FillSinCosTable(table);
     Mat3 view_transform = math::EulerMatrix(table, 20, 45, 7);
     math::ScaleMat3(view_transform, 300.0f);
-    render::TransformControlPoints(*patches, view_transform, 800, 500);
+    render::TransformControlPoints(*patches, screen, view_transform, 800, 500);
     BezierDrag drag;
     procedural::StartControlPointDrag(*patches, drag, 40, {900, 600});
     drag.current = {930, 600};
-    dragged = procedural::DraggedControlPoint(*patches, drag);
+    dragged = procedural::DraggedControlPoint(*patches, screen, drag);
   }
 };
 
@@ -73,6 +74,7 @@ struct LongestPipe {
   bench::BenchSystem b;
   app::System& s = *b.system;
   std::unique_ptr<procedural::LongPipe> pipe = std::make_unique<procedural::LongPipe>();
+  std::unique_ptr<procedural::PipeProjection> projection = std::make_unique<procedural::PipeProjection>();
   static constexpr procedural::CurveBasis kBasis = procedural::CurveBasis::BSpline;
   static constexpr float kRadius = 6.0f * 11;
   LongestPipe() {
@@ -81,14 +83,14 @@ struct LongestPipe {
     procedural::FitPipeControlPoints(*pipe);
     Mat3 view{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
     math::ScaleMat3(view, 400.0f);
-    procedural::ProjectPipe(*pipe, kBasis, view, {760, 525, 0}, -1, {});
+    procedural::ProjectPipe(*pipe, *projection, kBasis, view, {760, 525, 0}, -1, {});
   }
 };
 
 void BM_PipeSweepBaseline(benchmark::State& state) {
   LongestPipe p;
   for (auto _ : state) {
-    procedural::SweepPipe(*p.pipe, p.kBasis, p.kRadius, p.s.mesh, p.s.memory);
+    procedural::SweepPipe(*p.pipe, *p.projection, p.kBasis, p.kRadius, p.s.mesh, p.s.memory);
     benchmark::DoNotOptimize(p.s.mesh.vertices.data());
   }
   state.counters["rings"] = procedural::PipeRingCount(*p.pipe, p.kBasis);
@@ -99,7 +101,7 @@ BENCHMARK(BM_PipeSweepBaseline)->Unit(benchmark::kMillisecond);
 void BM_PipeCalc(benchmark::State& state) {
   LongestPipe p;
   for (auto _ : state) {
-    procedural::SweepPipe(*p.pipe, p.kBasis, p.kRadius, p.s.mesh, p.s.memory);
+    procedural::SweepPipe(*p.pipe, *p.projection, p.kBasis, p.kRadius, p.s.mesh, p.s.memory);
     meshops::RefreshDerived(p.s.mesh, p.s.services, {}, meshops::RefreshMode::Full);
     benchmark::DoNotOptimize(p.s.mesh.edge_count);
   }

@@ -6,6 +6,7 @@
 
 #include "app/command_growth.h"
 #include "app/commands.h"
+#include "app/frame_cycle.h"
 #include "app/options.h"
 #include "app/system.h"
 #include "app/undo.h"
@@ -30,8 +31,9 @@ std::optional<Button> ChunkTool(const ControlPanel& panel) {
 void EditChunk(System& s, Button tool, std::int32_t chunk) {
   if (tool == Button::MirrorCh) {
     const std::uint32_t before = s.mesh.vertex_count;
-    meshops::MirrorChunk(s.mesh, s.services, chunk, s.view.view_rotation, s.layout.view_centre_x,
-                         s.layout.view_centre_y);
+    const render::FrameGeometry& seen = CurrentFrameGeometry(s);
+    meshops::MirrorChunk(s.mesh, s.services, chunk, seen.ScreenVertices(), seen.stamp.matrices.view_rotation,
+                         s.layout.view_centre_x, s.layout.view_centre_y);
     // The mirror takes the view's positions turned back: the object is the zoom's size now.
     if (s.mesh.vertex_count != before) s.mesh.file_units.ComposeFit({}, s.view.zoom_factor);
   } else if (tool == Button::DelChunk) {

@@ -2,11 +2,13 @@
 
 #include "app/commands.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
 
 #include "app/command_growth.h"
+#include "app/frame_cycle.h"
 #include "app/handle_canvas.h"
 #include "app/object_commands.h"
 #include "app/object_loading.h"
@@ -110,7 +112,12 @@ void RmRedVer(System& s) {
   const float tolerance = WeldTolerance(s.panel);
   const meshops::WeldAxes axes = s.panel.IsOn(Button::ZRduCare) ? meshops::WeldAxes::XYZ : meshops::WeldAxes::XY;
   const std::uint32_t before = s.mesh.vertex_count;
-  meshops::WeldScreenVertices(s.mesh, s.services, tolerance, axes, s.view.texture_area_first,
+  // The weld moves its positions along with the vertices it keeps: a copy of the frame's.
+  const std::span<const Vec3> screen = CurrentFrameGeometry(s).ScreenVertices();
+  if (screen.size() != before) return;
+  Block<Vec3> positions = s.memory.ObtainElements<Vec3>(before, mesh::kVertexSpareBytes);
+  std::copy(screen.begin(), screen.end(), positions.data());
+  meshops::WeldScreenVertices(s.mesh, s.services, positions.data(), tolerance, axes, s.view.texture_area_first,
                               s.view.texture_area_second);
   if (s.mesh.vertex_count != before) meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
 }
@@ -266,6 +273,9 @@ void RunPendingCommand(System& system) {
   }
   if (entry.changes_object) BeginObjectChange(system, label, needed);
   entry.run(system);
+  // Also the commands without an undo step may change what the frame's geometry is made of (the
+  // marks, the NextObject's handles): none leaves it counted as current.
+  ObjectChanged(system);
   if (entry.changes_object) CommitObjectChange(system);
 }
 

@@ -15,6 +15,7 @@
 #include "render/drawing_models.h"
 #include "render/edit_overlay.h"
 #include "render/frame_render.h"
+#include "render/geometry.h"
 #include "render/pipe_editor.h"
 
 namespace varnel::app {
@@ -79,6 +80,8 @@ render::FrameInput FrameInputOf(System& system) {
   planes.pick_clear = arena.pick_clear_width != planes.width || arena.pick_clear_height != planes.height;
   return {FrameOptionsOf(system),
           system.mesh,
+          system.frame_geometry,
+          system.object_version,
           system.view,
           system.edit,
           system.bezier,
@@ -92,6 +95,21 @@ render::FrameInput FrameInputOf(System& system) {
           system.memory,
           system.workers};
 }
+
+const render::FrameGeometry& CurrentFrameGeometry(System& system) {
+  render::FrameGeometry& geometry = system.frame_geometry;
+  if (!render::ObjectGeometryCurrent(geometry, system.mesh, system.object_version, system.layout.view_width,
+                                     system.layout.view_height)) {
+    // The angles step on after every frame: the last frame's matrices, not the view's angles,
+    // give the object as the picture on the screen shows it.
+    const render::ViewMatrices matrices =
+        geometry.stamp.made ? geometry.stamp.matrices : render::BuildViewMatrices(system.sin_cos, system.view);
+    render::MakeObjectGeometry(FrameInputOf(system), matrices);
+  }
+  return geometry;
+}
+
+void ObjectChanged(System& system) { ++system.object_version; }
 
 void AdvanceObjectAngles(System& system) {
   const ControlPanel& panel = system.panel;

@@ -24,6 +24,18 @@ render::FrameOptions FrameOptionsOf(const System& system);
 // The frame input of the current state: the options and the parts the frame works on.
 render::FrameInput FrameInputOf(System& system);
 
+// The frame's geometry of the object as it is now, for the commands that read screen positions or
+// turned normals: the last frame's while the object has not changed since (ObjectChanged) and
+// the view has its size; otherwise made again (without drawing) with the last frame's matrices
+// (the view's own before any frame) for the view's current size: what that frame would have
+// shown of the object as it is now. Main thread, between frames; raises MemoryFailure when its
+// arrays cannot be had.
+const render::FrameGeometry& CurrentFrameGeometry(System& system);
+// The object, or what its frame geometry is made from, may have changed: the frame's geometry
+// made before no longer counts as current. Every command, undo, redo, load, drag rebuild and
+// bake says so.
+void ObjectChanged(System& system);
+
 // RunFrame: renders the object (the render clears the picture and the PickBuffer with its other
 // planes) or the long-pipe editor (after clearing both), the mesh-edit overlay, advances the
 // angles and presents view and panel. Returns whether the next frame may draw something else

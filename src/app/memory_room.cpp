@@ -8,6 +8,7 @@
 #include "app/system.h"
 #include "mesh/mesh_arrays.h"
 #include "mesh/mesh_history.h"
+#include "render/frame_geometry.h"
 
 namespace varnel::app {
 
@@ -16,10 +17,10 @@ namespace {
 // The largest object the MeshStore holds: 32-bit indices, compared as signed keys by the sorts.
 constexpr std::uint64_t kLargestObjectCount = 0x7FFFFFFFu;
 
-// The refresh's work areas and the frame's arrays per face and per vertex: measured with the
-// Memory's peak on closed and open objects of a thousand to a million faces (some 46 bytes a
-// face at most besides the arrays; tests/app/memory_room_test.cpp holds every growing command to
-// its need), with a margin for what the measures did not reach.
+// The refresh's work areas per face and per vertex: measured with the Memory's peak on closed and
+// open objects of a thousand to a million faces (some 46 bytes a face at most besides the arrays;
+// tests/app/memory_room_test.cpp holds every growing command to its need), with a margin for what
+// the measures did not reach. The frame's geometry for the object is counted on its own.
 constexpr std::uint64_t kRefreshBytesPerFace = 64;
 constexpr std::uint64_t kRefreshBytesPerVertex = 16;
 // What the refresh needs whatever the size: the spare room of the blocks it obtains, the chunk
@@ -53,8 +54,10 @@ void SetMemoryBudget(System& system, const platform::MemoryBudget& budget) {
 std::uint64_t FreeMemory(const System& system) { return system.budget.Free(system.memory); }
 
 std::uint64_t RefreshBytes(std::uint64_t vertices, std::uint64_t faces) {
-  return Saturated(Saturated(Times(faces, kRefreshBytesPerFace), Times(vertices, kRefreshBytesPerVertex)),
-                   kRefreshBytesFixed);
+  const std::uint64_t work =
+      Saturated(Saturated(Times(faces, kRefreshBytesPerFace), Times(vertices, kRefreshBytesPerVertex)),
+                kRefreshBytesFixed);
+  return Saturated(work, render::ObjectGeometryBytes(vertices, faces));
 }
 
 Growth GrowthTo(std::uint64_t vertices, std::uint64_t faces, std::uint64_t work) {

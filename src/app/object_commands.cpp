@@ -5,6 +5,7 @@
 #include "app/object_commands.h"
 
 #include "app/commands.h"
+#include "app/frame_cycle.h"
 #include "app/object_loading.h"
 #include "app/options.h"
 #include "app/statistics.h"
@@ -28,7 +29,7 @@ void SweepPipeIntoObject(System& s) {
   ForgetMarksAndNextObject(s);
   // The radius steps with "set ap tol", in view pixels like the curve: its first state gives 0.
   const float radius = 6.0f * static_cast<float>(ToleranceIndex(s.panel));
-  procedural::SweepPipe(s.pipe, PipeBasis(s.panel), radius, s.mesh, s.memory);
+  procedural::SweepPipe(s.pipe, s.frame_geometry.pipe, PipeBasis(s.panel), radius, s.mesh, s.memory);
   meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
   DrawStatistics(s);
 }
@@ -61,12 +62,18 @@ void LpSegsCn(System& s) { procedural::MakePipeRing(s.pipe, PipeSegmentsState(s.
 void LpQuality(System& s) { procedural::SetPipeSteps(s.pipe, PipeQualityState(s.panel)); }
 
 void PatchRebuild(System& s) {
-  procedural::PatchRebuild(s.bezier, procedural::DraggedControlPoint(s.bezier, s.edit.bezier_drag), s.mesh, s.services,
-                           CurrentTextureMapping(s));
+  const procedural::DraggedPoint dragged =
+      procedural::DraggedControlPoint(s.bezier, s.frame_geometry.control_points, s.edit.bezier_drag);
+  procedural::PatchRebuild(s.bezier, dragged, s.mesh, s.services, CurrentTextureMapping(s));
+  ObjectChanged(s);
 }
 
-void StoreDraggedControlPoint(System& s) { procedural::EndControlPointDrag(s.bezier, s.edit.bezier_drag); }
+void StoreDraggedControlPoint(System& s) {
+  procedural::EndControlPointDrag(s.bezier, s.frame_geometry.control_points, s.edit.bezier_drag);
+}
 
-void StorePipeControlPoint(System& s) { procedural::StorePipeControlPoint(s.pipe, s.edit.edit_selection); }
+void StorePipeControlPoint(System& s) {
+  procedural::StorePipeControlPoint(s.pipe, s.frame_geometry.pipe, s.edit.edit_selection);
+}
 
 }  // namespace varnel::app

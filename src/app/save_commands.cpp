@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/file_requests.h"
+#include "app/frame_cycle.h"
 #include "app/options.h"
 #include "app/system.h"
 #include "mesh/object_export.h"
@@ -60,14 +61,16 @@ std::string SaveObjectTo(System& s, const std::string& path) {
   return reason;
 }
 
-// The top band says which files were written and where, and which could not be.
+// The object as last drawn, made again first when it changed since. The top band says which files
+// were written and where, and which could not be.
 void SaveObj(System& s) {
+  const std::span<const Vec3> drawn = CurrentFrameGeometry(s).ScreenVertices();
   const std::string asc = OutputPath(s.output, mesh::kAscObjectFileName);
   const std::string tds = OutputPath(s.output, mesh::k3dsObjectFileName);
   const std::string chunks = OutputPath(s.output, mesh::kChunkFileName);
   const std::pair<const char*, std::pair<std::string, mesh::WriteResult>> results[] = {
-      {mesh::kAscObjectFileName, {asc, mesh::WriteAscObject(s.mesh, s.memory, asc)}},
-      {mesh::k3dsObjectFileName, {tds, mesh::Write3dsObject(s.mesh, s.memory, tds)}},
+      {mesh::kAscObjectFileName, {asc, mesh::WriteAscObject(s.mesh, drawn, s.memory, asc)}},
+      {mesh::k3dsObjectFileName, {tds, mesh::Write3dsObject(s.mesh, drawn, s.memory, tds)}},
       {mesh::kChunkFileName, {chunks, mesh::WriteChunkFile(s.mesh, chunks)}},
   };
   std::string written, failed;

@@ -2,6 +2,8 @@
 
 #include "app/spatial_commands.h"
 
+#include <algorithm>
+
 #include "app/commands.h"
 #include "app/frame_cycle.h"
 #include "app/object_loading.h"
@@ -9,6 +11,7 @@
 #include "app/panel_view.h"
 #include "app/statistics.h"
 #include "app/system.h"
+#include "mesh/mesh_store_arrays.h"
 #include "meshops/cleanup.h"
 #include "meshops/clip_faces.h"
 #include "meshops/collided_edges.h"
@@ -56,18 +59,23 @@ void SmInsEdg(System& s) {
 }
 
 void ClipFaces(System& s) {
-  if (!meshops::ClipFaces(s.mesh, s.view.texture_area_first, s.view.texture_area_second)) return;
+  const std::span<const Vec3> screen = CurrentFrameGeometry(s).ScreenVertices();
+  if (!meshops::ClipFaces(s.mesh, screen, s.view.texture_area_first, s.view.texture_area_second)) return;
   // The rebuild's chunk detection drops the vertices left unused, so a second removal after it
   // finds none.
   RebuildAfterRemoval(s);
 }
 
 void CropFront(System& s) {
-  // The crop looks at the object as the last frame showed it; without a frame there is nothing
-  // to look at.
-  if (!s.mesh.screen_vertices.holds(s.mesh.vertex_count) || s.mesh.vertex_count == 0) return;
-  meshops::FitUnitCube(s.mesh.screen_vertices.data(), s.mesh.vertex_count);
-  if (!render::CropFront(s.mesh, s.services, s.sin_cos, s.layout.processor_count)) return;
+  // The crop looks at the object as the last frame showed it (a copy: the fit must not move the
+  // frame's own); an object the frame cannot draw gives nothing to look at.
+  const std::span<const Vec3> seen = CurrentFrameGeometry(s).ScreenVertices();
+  if (seen.empty() || seen.size() != s.mesh.vertex_count) return;
+  Block<Vec3> positions = s.memory.ObtainElements<Vec3>(seen.size(), mesh::kVertexSpareBytes);
+  std::copy(seen.begin(), seen.end(), positions.data());
+  meshops::FitUnitCube(positions.data(), s.mesh.vertex_count);
+  if (!render::CropFront(s.mesh, s.services, {positions.data(), seen.size()}, s.sin_cos, s.layout.processor_count))
+    return;
   RebuildAfterRemoval(s);
 }
 

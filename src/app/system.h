@@ -27,6 +27,7 @@
 #include "procedural/images.h"
 #include "procedural/long_pipe.h"
 #include "render/drawing_models.h"
+#include "render/frame_geometry.h"
 #include "render/frame_scratch.h"
 #include "render/view_state.h"
 
@@ -49,6 +50,8 @@ struct System {
   Rng16 rng;
   SinCosTable sin_cos{};
   MeshStore mesh;
+  // Counts the changes of the object (ObjectChanged): the frame's geometry is stamped with it.
+  std::uint64_t object_version = 0;
   mesh::MeshHistory history;  // undo and redo of the object, within a share of the budget
   platform::MemoryBudget budget;  // the program's memory budget (set by SetMemoryBudget)
   std::size_t memory_refusals = 0;  // the commands and loads refused so far for want of memory
@@ -62,6 +65,7 @@ struct System {
   procedural::BezierPatches bezier;
   procedural::LongPipe pipe;
   Block<std::uint8_t> fur_layers;      // FurLayers
+  render::FrameGeometry frame_geometry;  // what the last frame made of the object in the view
   render::FrameScratch frame_scratch;  // per-vertex and per-face work arrays of the frame
   // The processor path, decided once by start-up: the SSE4.1 spans and every drawing model with
   // SSE4.2, the plain SSE2 path and the models offered everywhere without it.

@@ -12,7 +12,6 @@
 #include "app/split_sequence.h"
 #include "app/statistics.h"
 #include "app/system.h"
-#include "math/vector_ops.h"
 #include "meshops/cleanup.h"
 #include "meshops/displace.h"
 #include "meshops/inside_vertex_faces.h"
@@ -20,54 +19,39 @@
 #include "meshops/refresh.h"
 #include "meshops/remove_cracks.h"
 #include "meshops/tessellate.h"
-#include "render/geometry.h"
 
 namespace varnel::app {
 namespace {
 
-// The matrices the last frame made its ScreenVertices with: the angles have moved on since (the
-// frame's rotation step), so they are the stored rotation and the zoom, not the current angles.
-render::ViewMatrices LastFrameMatrices(const System& s) {
-  render::ViewMatrices m;
-  m.view_rotation = s.view.view_rotation;
-  m.view_transform = s.view.view_rotation;
-  math::ScaleMat3(m.view_transform, s.view.zoom_factor);
-  return m;
-}
-
-meshops::TessellateOptions SplitOptions(const System& s, meshops::SplitMode mode) {
+// The split works on the object as the last frame showed it, with the matrices that frame made
+// its screen positions with (the angles have moved on since, by the frame's rotation step).
+meshops::TessellateOptions SplitOptions(System& s, meshops::SplitMode mode) {
+  const render::FrameGeometry& seen = CurrentFrameGeometry(s);
   meshops::TessellateOptions o;
   o.mode = mode;
   o.area_only = Option<TessellationTarget>(s.panel) == TessellationTarget::TargetArea;
   o.area_first = s.view.texture_area_first;
   o.area_second = s.view.texture_area_second;
   o.positive_only = Option<FacingScope>(s.panel) == FacingScope::Positive;
-  o.view_transform = LastFrameMatrices(s).view_transform;
+  o.screen_vertices = seen.ScreenVertices();
+  o.rotated_face_normals = seen.RotatedFaceNormals();
+  o.view_transform = seen.stamp.matrices.view_transform;
   o.view_centre_x = s.layout.view_centre_x;
   o.view_centre_y = s.layout.view_centre_y;
   return o;
 }
 
-// ScreenVertices again from the refitted Vertices, as the frame's geometry and centring steps
-// make them with that view, so that the partial sequence leaves them in line with the object.
-void ProjectWithLastView(System& s) {
-  const render::FrameInput frame = FrameInputOf(s);
-  const render::GeometryScene geometry =
-      render::GeometrySceneOf(frame, LastFrameMatrices(s), render::DeriveHandleEdits(s.sin_cos, s.edit));
-  render::TransformVertices(geometry);
-  render::CentreScreenVertices(frame, geometry);
-}
-
 void RunSplit(System& s, meshops::SplitMode mode) {
-  RunSplitSequence(s.mesh, s.services, SplitOptions(s, mode), CurrentTextureMapping(s),
-                   [&s] { ProjectWithLastView(s); });
+  RunSplitSequence(s.mesh, s.services, SplitOptions(s, mode), CurrentTextureMapping(s));
 }
 
 }  // namespace
 
 void DoDispl(System& s) {
-  const meshops::DisplaceOptions options{s.images.main_texture.data(), s.view.displacement_factor, s.view.colour_key,
-                                         Option<FacingScope>(s.panel) == FacingScope::Positive};
+  meshops::DisplaceOptions options{s.images.main_texture.data(), s.view.displacement_factor, s.view.colour_key,
+                                   Option<FacingScope>(s.panel) == FacingScope::Positive, {}};
+  // The side facing the viewer is the one the last frame showed.
+  if (options.positive_only) options.rotated_vertex_normals = CurrentFrameGeometry(s).RotatedVertexNormals();
   meshops::Displace(s.mesh, s.services, options);
   meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::KeepEdgeList);
 }
@@ -102,11 +86,12 @@ void RmCracks(System& s) {
 }
 
 void MakeSerie(System& s) {
-  if (meshops::MakeSeries(s.mesh, s.services,
-                          meshops::SeriesSpacing(static_cast<std::uint8_t>(ToleranceIndex(s.panel)), s.view.zoom_factor))) {
+  const render::FrameGeometry& seen = CurrentFrameGeometry(s);
+  const float spacing = meshops::SeriesSpacing(static_cast<std::uint8_t>(ToleranceIndex(s.panel)), s.view.zoom_factor);
+  if (meshops::MakeSeries(s.mesh, s.services, seen.ScreenVertices(), spacing)) {
     // The copies are made from the view's positions: the object's units follow the view's turn,
     // zoom and centring.
-    Mat3 view_transform = s.view.view_rotation;
+    Mat3 view_transform = seen.stamp.matrices.view_rotation;
     for (float& m : view_transform.m) m *= s.view.zoom_factor;
     s.mesh.file_units.ComposeTransform(view_transform, s.view.zoom_factor,
                                        {static_cast<float>(s.layout.view_centre_x),

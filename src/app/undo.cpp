@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/frame_cycle.h"
 #include "app/memory_room.h"
 #include "app/panel_view.h"
 #include "app/statistics.h"
@@ -27,6 +28,7 @@ mesh::OwnerBytes ObjectButtonStates(const ControlPanel& panel) {
 }
 
 void Restored(System& s, const mesh::OwnerBytes& states, const std::string& notice) {
+  ObjectChanged(s);
   s.report.reset();
   for (std::size_t i = 0; i < std::size(kObjectButtons); ++i) s.panel.SetState(kObjectButtons[i], states[i]);
   // The texture coordinates follow "tex. mapp." and the scale as they are now, not as they were.
@@ -52,6 +54,7 @@ void CommitObjectChange(System& system) {
   // takes it away.
   if (system.history.Commit(system.mesh) || system.change_unchecked) system.report.reset();
   system.change_unchecked = false;
+  ObjectChanged(system);
 }
 
 void UndoObjectChange(System& system) {

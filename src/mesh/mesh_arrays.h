@@ -9,8 +9,8 @@ namespace varnel::mesh {
 
 // Which arrays AllocateMeshArrays obtains.
 enum class MeshAllocation : std::uint8_t {
-  // The derived arrays only (EdgeList, FaceNormals, RotatedFaceNormals, VertexNormals,
-  // RotatedVertexNormals, ScreenVertices, TextureCoords, FloatTextureCoords).
+  // The derived arrays only (EdgeList, FaceNormals, VertexNormals, TextureCoords,
+  // FloatTextureCoords).
   Derived,
   // ReleaseMeshArrays(all) first, then Vertices, Faces and the derived arrays.
   Replace,

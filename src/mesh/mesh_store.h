@@ -1,5 +1,6 @@
-// The MeshStore: the current object's vertex and face arrays, everything derived from them, the
-// per-frame arrays the renderer fills, and their counts. One object at a time.
+// The MeshStore: the current object's vertex and face arrays, what a refresh derives from them,
+// and their counts. One object at a time. What a frame makes of it in the view (screen positions,
+// turned normals) is the frame's own (render::FrameGeometry), so an undo state holds none of it.
 #pragma once
 
 #include <cstdint>
@@ -66,10 +67,7 @@ struct MeshStore {
   Block<Face> faces;                    // F
   Block<Edge> edge_list;                // 3F, then U: distinct edges, ascending
   Block<Vec3> face_normals;             // F
-  Block<Vec3> rotated_face_normals;     // F, every frame
   Block<Vec3> vertex_normals;           // V
-  Block<Vec3> rotated_vertex_normals;   // V, every frame
-  Block<Vec3> screen_vertices;          // V, every frame: pixels and depth
   Block<TexCoord16> texture_coords;     // V
   Block<TexCoordF> float_texture_coords;  // V
   Block<std::uint16_t> chunk_ids;       // F entries after chunk detection, ids from 1

@@ -15,7 +15,8 @@ namespace varnel::mesh {
 // The zeroed room after the last element of each array, so that readers may load 16 bytes for a
 // 12-byte Vec3 (and the face loops their look-ahead) without leaving the block.
 inline constexpr std::size_t kVertexSpareBytes = 40;
-inline constexpr std::size_t kFaceArraySpareBytes = 65536;  // Faces, the EdgeList, normals, screen positions
+// Faces, the EdgeList, the normals (and the frame's screen positions and turned normals).
+inline constexpr std::size_t kFaceArraySpareBytes = 65536;
 inline constexpr std::size_t kTextureCoordSpareBytes = 20;
 inline constexpr std::size_t kFloatTextureCoordSpareBytes = 40;
 
@@ -23,7 +24,7 @@ inline constexpr std::size_t kFloatTextureCoordSpareBytes = 40;
 enum class ArrayGroup : std::uint8_t {
   Geometry,  // Vertices and Faces: the object itself
   EdgeList,  // obtained for 3F records; BuildEdgeList replaces it with one of U records
-  Derived,   // sized by V or F and refilled by the refresh or the frame
+  Derived,   // sized by V or F and refilled by the refresh
   ChunkIds,  // the chunk labels of the faces
   Analysis,  // made by commands on demand: the marks and the ChunkTable
 };
@@ -51,10 +52,7 @@ inline constexpr auto kMeshStoreArrays = std::make_tuple(
     Row(&MeshStore::faces, ArrayGroup::Geometry, ArrayLength::Faces, kFaceArraySpareBytes),
     Row(&MeshStore::edge_list, ArrayGroup::EdgeList, ArrayLength::ThreeFaces, kFaceArraySpareBytes),
     Row(&MeshStore::face_normals, ArrayGroup::Derived, ArrayLength::Faces, kFaceArraySpareBytes),
-    Row(&MeshStore::rotated_face_normals, ArrayGroup::Derived, ArrayLength::Faces, kFaceArraySpareBytes),
     Row(&MeshStore::vertex_normals, ArrayGroup::Derived, ArrayLength::Vertices, kFaceArraySpareBytes),
-    Row(&MeshStore::rotated_vertex_normals, ArrayGroup::Derived, ArrayLength::Vertices, kFaceArraySpareBytes),
-    Row(&MeshStore::screen_vertices, ArrayGroup::Derived, ArrayLength::Vertices, kFaceArraySpareBytes),
     Row(&MeshStore::texture_coords, ArrayGroup::Derived, ArrayLength::Vertices, kTextureCoordSpareBytes),
     Row(&MeshStore::float_texture_coords, ArrayGroup::Derived, ArrayLength::Vertices, kFloatTextureCoordSpareBytes),
     Row(&MeshStore::chunk_ids, ArrayGroup::ChunkIds, ArrayLength::Own),

@@ -1,4 +1,5 @@
-// The "save obj." writers: the object as last drawn (ScreenVertices) with its Faces and ChunkIds.
+// The "save obj." writers: the object as last drawn (the frame's ScreenVertices) with its Faces
+// and ChunkIds.
 
 #include "mesh/object_writers.h"
 
@@ -13,9 +14,8 @@ namespace varnel::mesh {
 namespace {
 
 // The points and faces to write; empty when the arrays do not exist.
-std::span<const Vec3> ScreenPoints(const MeshStore& mesh) {
-  if (!mesh.screen_vertices.held()) return {};
-  return {mesh.screen_vertices.data(), std::min<std::size_t>(mesh.vertex_count, mesh.screen_vertices.capacity())};
+std::span<const Vec3> WrittenPoints(std::span<const Vec3> points, const MeshStore& mesh) {
+  return points.first(std::min<std::size_t>(mesh.vertex_count, points.size()));
 }
 std::span<const Face> WrittenFaces(const MeshStore& mesh) {
   if (!mesh.faces.held()) return {};
@@ -26,13 +26,15 @@ WriteResult Written(bool written) { return written ? WriteResult::Written : Writ
 
 }  // namespace
 
-WriteResult WriteAscObject(const MeshStore& mesh, Memory& memory, const std::string& path) {
-  const platform::FileImage text = AscObjectText(ScreenPoints(mesh), WrittenFaces(mesh), memory);
+WriteResult WriteAscObject(const MeshStore& mesh, std::span<const Vec3> points, Memory& memory,
+                           const std::string& path) {
+  const platform::FileImage text = AscObjectText(WrittenPoints(points, mesh), WrittenFaces(mesh), memory);
   return Written(platform::WriteWholeFile(path, text.view()));
 }
 
-WriteResult Write3dsObject(const MeshStore& mesh, Memory& memory, const std::string& path) {
-  const platform::FileImage image = Object3dsImage(ScreenPoints(mesh), WrittenFaces(mesh), memory);
+WriteResult Write3dsObject(const MeshStore& mesh, std::span<const Vec3> points, Memory& memory,
+                           const std::string& path) {
+  const platform::FileImage image = Object3dsImage(WrittenPoints(points, mesh), WrittenFaces(mesh), memory);
   if (image.size == 0) return WriteResult::NothingToWrite;
   return Written(platform::WriteWholeFile(path, image.view()));
 }

@@ -1,10 +1,11 @@
 // The "save obj." writers: "object.asc", "object.3ds" and "chunks.bin" (the shell puts them in
-// its output folder), from ScreenVertices (the object as last drawn) and Faces. Main thread only.
-// Each says whether its file was written, whole (a failed write leaves the file as it was), so
-// that the command can tell the user which files it wrote.
+// its output folder), from the points given (the frame's ScreenVertices: the object as last
+// drawn) and Faces. Main thread only. Each says whether its file was written, whole (a failed
+// write leaves the file as it was), so that the command can tell the user which files it wrote.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "mesh/mesh_store.h"
@@ -22,13 +23,16 @@ enum class WriteResult : std::uint8_t {
   Failed,          // the file could not be created or written whole
 };
 
-// Writes "object.asc" (or the path given): VertexCount points of ScreenVertices and FaceCount faces as ASC text.
-// Raises MemoryFailure when the text's block cannot be obtained.
-WriteResult WriteAscObject(const MeshStore& mesh, Memory& memory, const std::string& path = kAscObjectFileName);
-// Writes "object.3ds" from ScreenVertices and Faces (true chunk lengths, unsigned 16-bit indices,
-// several meshes for more than 65535 vertices or faces); leaves the counts unchanged. Raises
-// MemoryFailure when a block cannot be obtained.
-WriteResult Write3dsObject(const MeshStore& mesh, Memory& memory, const std::string& path = k3dsObjectFileName);
+// Writes "object.asc" (or the path given): the first VertexCount of the points (fewer when there
+// are fewer) and FaceCount faces as ASC text. Raises MemoryFailure when the text's block cannot
+// be obtained.
+WriteResult WriteAscObject(const MeshStore& mesh, std::span<const Vec3> points, Memory& memory,
+                           const std::string& path = kAscObjectFileName);
+// Writes "object.3ds" from the points, as above, and Faces (true chunk lengths, unsigned 16-bit
+// indices, several meshes for more than 65535 vertices or faces); leaves the counts unchanged.
+// Raises MemoryFailure when a block cannot be obtained.
+WriteResult Write3dsObject(const MeshStore& mesh, std::span<const Vec3> points, Memory& memory,
+                           const std::string& path = k3dsObjectFileName);
 // Writes "chunks.bin", the FaceCount 16-bit ChunkIds in face order; nothing when there are no
 // ChunkIds (an existing file keeps its contents).
 WriteResult WriteChunkFile(const MeshStore& mesh, const std::string& path = kChunkFileName);

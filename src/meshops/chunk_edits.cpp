@@ -31,11 +31,11 @@ void InvertChunk(MeshStore& mesh, std::int32_t chunk) {
     if (static_cast<std::int32_t>(mesh.chunk_ids[f]) == chunk) std::swap(mesh.faces[f][0], mesh.faces[f][1]);
 }
 
-void MirrorChunk(MeshStore& mesh, Services& services, std::int32_t chunk, const Mat3& view_rotation,
-                 std::int32_t view_centre_x, std::int32_t view_centre_y) {
+void MirrorChunk(MeshStore& mesh, Services& services, std::int32_t chunk, std::span<const Vec3> screen,
+                 const Mat3& view_rotation, std::int32_t view_centre_x, std::int32_t view_centre_y) {
   const std::uint32_t labelled = LabelledFaces(mesh);
   const std::uint32_t v_count = mesh.vertex_count, f_count = mesh.face_count;
-  if (!mesh.screen_vertices.holds(v_count)) return;
+  if (screen.size() < v_count) return;
   std::uint32_t m = 0;
   for (std::uint32_t f = 0; f < labelled; ++f) m += static_cast<std::int32_t>(mesh.chunk_ids[f]) == chunk;
   if (m == 0) return;
@@ -66,7 +66,7 @@ void MirrorChunk(MeshStore& mesh, Services& services, std::int32_t chunk, const 
   Block<Face> faces = services.memory.ObtainElements<Face>(new_f, mesh::kFaceArraySpareBytes);
   const float cx = static_cast<float>(view_centre_x), cy = static_cast<float>(view_centre_y);
   for (std::uint32_t v = 0; v < v_count; ++v) {
-    const Vec3& s = mesh.screen_vertices[v];
+    const Vec3& s = screen[v];
     vertices[v] = {s.x - cx, s.y - cy, s.z};
   }
   for (std::size_t j = 0; j < l_count; ++j) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
@@ -75,12 +76,13 @@ void SortFacesByChunk(MeshStore& mesh, Services& services);
 // InvertChunk swaps their first two indices.
 void DeleteChunk(MeshStore& mesh, std::int32_t chunk);
 void InvertChunk(MeshStore& mesh, std::int32_t chunk);
-// MirrorChunk: the whole object becomes its last frame's ScreenVertices minus the view centre,
-// plus one copy of each of the chunk's vertices with x negated and one new face per chunk face
-// on the copies, all turned back by the inverse of view_rotation. Replaces Vertices and Faces
-// (V and F grow); the derived arrays are then stale until RebuildDerived. Nothing changes when
-// the id matches no face, when ScreenVertices are missing, or when view_rotation has no inverse.
-void MirrorChunk(MeshStore& mesh, Services& services, std::int32_t chunk, const Mat3& view_rotation,
-                 std::int32_t view_centre_x, std::int32_t view_centre_y);
+// MirrorChunk: the whole object becomes its screen positions (the frame's ScreenVertices, made
+// with view_rotation and the view centre) minus the view centre, plus one copy of each of the
+// chunk's vertices with x negated and one new face per chunk face on the copies, all turned back
+// by the inverse of view_rotation. Replaces Vertices and Faces (V and F grow); the derived arrays
+// are then stale until RebuildDerived. Nothing changes when the id matches no face, when there
+// are fewer than V screen positions, or when view_rotation has no inverse.
+void MirrorChunk(MeshStore& mesh, Services& services, std::int32_t chunk, std::span<const Vec3> screen,
+                 const Mat3& view_rotation, std::int32_t view_centre_x, std::int32_t view_centre_y);
 
 }  // namespace varnel::meshops

@@ -30,15 +30,15 @@ std::uint32_t RemoveUnusedVertices(MeshStore& mesh, Services& services, Vec3* ve
 
 enum class WeldAxes : std::uint8_t { XY, XYZ };
 
-// WeldVertices ("Remove redundant vertices ..") with the screen source: positions are
-// ScreenVertices (V entries), and only vertices whose screen x and y lie within the TextureArea
-// corners take part (min <= p < max on each axis, corners in either order). Vertex j is within
-// reach of vertex i when p_i - t <= p_j < p_i + t on every selected axis; for i = 0..V-1 every
-// reachable vertex not yet merged is merged into i, in the order of the plain pairwise loop.
-// Compacts the faces and drops unused vertices first (ScreenVertices moved with Vertices), and
-// drops the vertices left unused at the end. Without ScreenVertices for every vertex nothing
-// changes.
-void WeldScreenVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes axes,
+// WeldVertices ("Remove redundant vertices ..") with the screen source: positions are the
+// caller's working copy of the frame's ScreenVertices (V entries, null for none), and only
+// vertices whose screen x and y lie within the TextureArea corners take part (min <= p < max on
+// each axis, corners in either order). Vertex j is within reach of vertex i when
+// p_i - t <= p_j < p_i + t on every selected axis; for i = 0..V-1 every reachable vertex not yet
+// merged is merged into i, in the order of the plain pairwise loop. Compacts the faces and drops
+// unused vertices first (the copy moved with Vertices), and drops the vertices left unused at the
+// end. Without screen positions nothing changes.
+void WeldScreenVertices(MeshStore& mesh, Services& services, Vec3* screen, float tolerance, WeldAxes axes,
                         PointF area_first, PointF area_second);
 // WeldVertices with the object source: positions are the caller's working copy of V entries
 // (moved along with Vertices by the initial clean-up), no area limit; the caller removes the

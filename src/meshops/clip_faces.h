@@ -2,18 +2,21 @@
 // the screen. Runs on the command thread.
 #pragma once
 
+#include <span>
+
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
 
 namespace varnel::meshops {
 
-// A face stays when each of its corners' ScreenVertices has x and y inside the area of the two
+// A face stays when each of its corners' screen position (the frame's ScreenVertices, V of them)
+// has x and y inside the area of the two
 // corners (InsideArea: lower bounds included, upper excluded, corners in either order). When
 // some but not all faces stay, the staying faces, in order, replace Faces and F becomes their
 // number; when every face stays, or none would (the area misses the object: clipping would
 // leave nothing), the faces are left as they were. A face naming a vertex outside the vertices
-// does not stay. Without ScreenVertices for every vertex nothing changes. Returns whether the
-// faces changed. Leaves the vertices (now partly unused) and the derived data stale.
-bool ClipFaces(MeshStore& mesh, PointF area_first, PointF area_second);
+// does not stay. With fewer than V screen positions nothing changes. Returns whether the faces
+// changed. Leaves the vertices (now partly unused) and the derived data stale.
+bool ClipFaces(MeshStore& mesh, std::span<const Vec3> screen, PointF area_first, PointF area_second);
 
 }  // namespace varnel::meshops

@@ -16,7 +16,7 @@ std::uint32_t Displace(MeshStore& mesh, Services& services, const DisplaceOption
   const std::uint32_t v_count = mesh.vertex_count;
   const bool ready = options.texture != nullptr && options.factor != 0 && mesh.vertices.holds(v_count) &&
                      mesh.texture_coords.holds(v_count) && mesh.vertex_normals.holds(v_count) &&
-                     (!options.positive_only || mesh.rotated_vertex_normals.holds(v_count));
+                     (!options.positive_only || options.rotated_vertex_normals.size() >= v_count);
   std::uint32_t moved = 0;
   if (ready) {
     const float k = 1.0f / static_cast<float>(options.factor);
@@ -25,7 +25,7 @@ std::uint32_t Displace(MeshStore& mesh, Services& services, const DisplaceOption
       const std::uint32_t u = static_cast<std::uint16_t>(t.u), v = static_cast<std::uint16_t>(t.v);
       const std::uint32_t texel = options.texture[(v * 512 + u) & kTexelMask];
       if ((texel & 0x00FFFFFFu) == options.colour_key) continue;
-      if (options.positive_only && !std::signbit(mesh.rotated_vertex_normals[i].z)) continue;
+      if (options.positive_only && !std::signbit(options.rotated_vertex_normals[i].z)) continue;
       const float d = static_cast<float>((texel & 0xFF) + ((texel >> 8) & 0xFF) + ((texel >> 16) & 0xFF)) * k;
       const Vec3& n = mesh.vertex_normals[i];
       Vec3& p = mesh.vertices[i];

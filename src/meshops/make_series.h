@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "mesh/mesh_store.h"
 #include "platform/services.h"
@@ -14,12 +15,12 @@ inline float SeriesSpacing(std::uint8_t tolerance_state, float zoom_factor) {
   return 0.3f * static_cast<float>(tolerance_state) * zoom_factor;
 }
 
-// MakeSeries: the new Vertices are the V ScreenVertices as they are (screen space), then the same
-// V with spacing added to x; the new Faces are the F faces, then the F faces with V added to every
-// index. V and F double; the refresh that follows fits the pair into the unit cube, so the object
-// keeps the orientation in which it was last seen. Needs ScreenVertices for V; without them
-// nothing changes (returns false). Raises MemoryFailure, with the object unchanged, when the new
-// arrays cannot be obtained or 2V or 2F passes 2^31 - 1.
-bool MakeSeries(MeshStore& mesh, Services& services, float spacing);
+// MakeSeries: the new Vertices are the V screen positions as they are (the frame's ScreenVertices,
+// screen space), then the same V with spacing added to x; the new Faces are the F faces, then the
+// F faces with V added to every index. V and F double; the refresh that follows fits the pair into
+// the unit cube, so the object keeps the orientation in which it was last seen. Needs V screen
+// positions; with fewer nothing changes (returns false). Raises MemoryFailure, with the object
+// unchanged, when the new arrays cannot be obtained or 2V or 2F passes 2^31 - 1.
+bool MakeSeries(MeshStore& mesh, Services& services, std::span<const Vec3> screen, float spacing);
 
 }  // namespace varnel::meshops

@@ -22,21 +22,21 @@ bool Chosen(const MeshStore& mesh, const TessellateOptions& o, std::uint32_t f) 
   const Face& face = mesh.faces[f];
   if (o.area_only)
     for (int k = 0; k < 3; ++k) {
-      const Vec3& p = mesh.screen_vertices[face[k]];
+      const Vec3& p = o.screen_vertices[face[k]];
       if (!InsideArea(p.x, p.y, o.area_first, o.area_second)) return false;
     }
   if (o.mode == SplitMode::InsideVertex && !IsInsideVertex(mesh, face[0]) && !IsInsideVertex(mesh, face[1]) &&
       !IsInsideVertex(mesh, face[2]))
     return false;
-  if (o.positive_only && !std::signbit(mesh.rotated_face_normals[f].z)) return false;
+  if (o.positive_only && !std::signbit(o.rotated_face_normals[f].z)) return false;
   return true;
 }
 
 bool CanSplit(const MeshStore& mesh, const TessellateOptions& o) {
   if (o.mode == SplitMode::InsideVertex && (!mesh.inside_vertex_marks.held() || !mesh.collided_edge_marks.held()))
     return false;
-  if (!mesh.screen_vertices.holds(mesh.vertex_count) || !mesh.faces.holds(mesh.face_count)) return false;
-  if (o.positive_only && !mesh.rotated_face_normals.holds(mesh.face_count)) return false;
+  if (o.screen_vertices.size() < mesh.vertex_count || !mesh.faces.holds(mesh.face_count)) return false;
+  if (o.positive_only && o.rotated_face_normals.size() < mesh.face_count) return false;
   return EdgeListUsable(mesh);
 }
 
@@ -55,7 +55,7 @@ TessellateResult Tessellate(MeshStore& mesh, Services& services, const Tessellat
 
   const EdgeFinder edge_finder(mesh, services.memory);
 
-  const Vec3* screen = mesh.screen_vertices.data();
+  const Vec3* screen = options.screen_vertices.data();
   std::copy(screen, screen + v_count, vertices.data());
   for (std::uint32_t e = 0; e < u_count; ++e) {
     const Vec3& a = screen[mesh.edge_list[e].lower];

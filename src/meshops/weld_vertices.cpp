@@ -268,11 +268,11 @@ void WeldVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes
 
 }  // namespace
 
-void WeldScreenVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes axes, PointF area_first,
-                        PointF area_second) {
-  if (!mesh.screen_vertices.holds(mesh.vertex_count)) return;
+void WeldScreenVertices(MeshStore& mesh, Services& services, Vec3* screen, float tolerance, WeldAxes axes,
+                        PointF area_first, PointF area_second) {
+  if (screen == nullptr) return;
   const WeldArea area{area_first, area_second};
-  WeldVertices(mesh, services, tolerance, axes, mesh.screen_vertices.data(), &area);
+  WeldVertices(mesh, services, tolerance, axes, screen, &area);
 }
 
 void WeldObjectVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes axes, Vec3* positions) {

@@ -102,14 +102,15 @@ TessellationCounts TessellatePatch(std::span<const Vec3, 16> net, std::uint32_t 
   return counts;
 }
 
-DraggedPoint DraggedControlPoint(const BezierPatches& patches, const BezierDrag& drag) {
+DraggedPoint DraggedControlPoint(const BezierPatches& patches, const ScreenControlPoints& screen,
+                                 const BezierDrag& drag) {
   if (!drag.active || drag.grabbed_index < 0 ||
       static_cast<std::uint32_t>(drag.grabbed_index) >= patches.control_point_count)
     return {};
   const auto index = static_cast<std::size_t>(drag.grabbed_index);
   DraggedPoint dragged{drag.grabbed_index, patches.control_points[index]};
   Mat3 inverse;
-  if (!math::InverseMat3(patches.screen_transform, inverse)) return dragged;
+  if (!math::InverseMat3(screen.transform, inverse)) return dragged;
   // (P T + c + d - c) T^-1 = P + d T^-1, d = (dx, dy, 0).
   const Vec3 displacement{static_cast<float>(drag.current.x - drag.start.x),
                           static_cast<float>(drag.current.y - drag.start.y), 0.0f};
@@ -175,8 +176,8 @@ bool StartControlPointDrag(const BezierPatches& patches, BezierDrag& drag, std::
   return true;
 }
 
-void EndControlPointDrag(BezierPatches& patches, BezierDrag& drag) {
-  const DraggedPoint dragged = DraggedControlPoint(patches, drag);
+void EndControlPointDrag(BezierPatches& patches, const ScreenControlPoints& screen, BezierDrag& drag) {
+  const DraggedPoint dragged = DraggedControlPoint(patches, screen, drag);
   if (dragged.index >= 0) patches.control_points[static_cast<std::size_t>(dragged.index)] = dragged.position;
   drag.active = false;
   drag.start = drag.current = {};

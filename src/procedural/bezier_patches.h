@@ -1,6 +1,7 @@
 // The Bezier patch objects of "bezier sr.": the teapot, teacup and teaspoon patch sets, their
 // control points (changed by fits and drags, kept for the whole run), the screen positions the
-// frame gives them, the tessellation into one welded mesh and the control-point drag.
+// frame gives them (kept with the frame's geometry), the tessellation into one welded mesh and the
+// control-point drag.
 #pragma once
 
 #include <array>
@@ -61,11 +62,15 @@ struct BezierPatches {
   std::span<const PatchIndices> patch_table;
   std::array<Vec3, kMaxControlPoints> control_points{};
   std::uint32_t control_point_count = 0;
-  // ScreenControlPoints of the chosen set, every frame (render::TransformControlPoints), and the
-  // ViewTransform they were made with (no inverse until the first frame: a drag then moves
-  // nothing).
-  std::array<Vec3, kMaxControlPoints> screen_control_points{};
-  Mat3 screen_transform;
+};
+
+// ScreenControlPoints of the chosen set, made by every frame that shows a set
+// (render::TransformControlPoints), and the ViewTransform they were made with (no inverse until
+// the first such frame: a drag then moves nothing). The view's, not the set's: they live with the
+// frame's geometry.
+struct ScreenControlPoints {
+  std::array<Vec3, kMaxControlPoints> points{};
+  Mat3 transform;
 };
 
 // Start-up: the published tables, counted from 1, turned into 0-based indices once, and the
@@ -101,13 +106,14 @@ struct DraggedPoint {
 
 // The drag's point: when the drag is active on a control point of the chosen set, its screen
 // position (ControlPoints x ViewTransform + centre) moved by (current - start) in x and y, less
-// the centre, times the inverse of the ViewTransform of the last frame (screen_transform): the
+// the centre, times the inverse of the ViewTransform of the last frame (screen.transform): the
 // control point plus the displacement taken back through the inverse, so that its image follows
 // the mouse in the view plane. It is worked from the control point itself, not from its
 // ScreenControlPoints entry, which the overlay moves by the same displacement for its marker
 // while the drag lasts. A transform without an inverse (zoom 0) leaves the point where it is. An
 // inactive drag, or one whose index is not a control point of the set, holds none.
-DraggedPoint DraggedControlPoint(const BezierPatches& patches, const BezierDrag& drag);
+DraggedPoint DraggedControlPoint(const BezierPatches& patches, const ScreenControlPoints& screen,
+                                 const BezierDrag& drag);
 
 // The chosen set's patches gathered (the dragged point in place of its control point) and
 // tessellated 8 x 8 in order into the output, 81 vertices and 128 faces per patch, the faces of
@@ -139,6 +145,6 @@ bool StartControlPointDrag(const BezierPatches& patches, BezierDrag& drag, std::
 // The button release: the dragged point's position (with the last displacement) stored into its
 // ControlPoints entry, and the drag ended with both positions zeroed. The mesh is not rebuilt:
 // it already shows the last position.
-void EndControlPointDrag(BezierPatches& patches, BezierDrag& drag);
+void EndControlPointDrag(BezierPatches& patches, const ScreenControlPoints& screen, BezierDrag& drag);
 
 }  // namespace varnel::procedural

@@ -20,9 +20,9 @@ std::uint32_t CurveWindows(const LongPipe& pipe, CurveBasis basis) {
   return basis == CurveBasis::Bezier ? pipe.segments + 1 : 3 * pipe.segments + 1;
 }
 
-void EvaluatePipeCurve(LongPipe& pipe, CurveBasis basis) {
-  pipe.curve_point_count = static_cast<std::uint32_t>(
-      EvaluateCurve(pipe.screen_points, basis, CurveWindows(pipe, basis), pipe.steps, pipe.curve_points));
+void EvaluatePipeCurve(const LongPipe& pipe, PipeProjection& out, CurveBasis basis) {
+  out.curve_point_count = static_cast<std::uint32_t>(
+      EvaluateCurve(out.screen_points, basis, CurveWindows(pipe, basis), pipe.steps, out.curve_points));
 }
 
 // The highest segments state and steps state: S = 16 and 20 steps.
@@ -46,22 +46,22 @@ void SetPipeSteps(LongPipe& pipe, std::uint8_t quality_state) {
 
 void FitPipeControlPoints(LongPipe& pipe) { meshops::FitUnitCube(pipe.control_points.data(), 3 * pipe.segments + 1); }
 
-void ProjectPipe(LongPipe& pipe, CurveBasis basis, const Mat3& view_transform, const Vec3& centre,
-                 std::int32_t selection, Point16 displacement) {
-  pipe.view_transform = view_transform;
-  pipe.centre = centre;
+void ProjectPipe(const LongPipe& pipe, PipeProjection& out, CurveBasis basis, const Mat3& view_transform,
+                 const Vec3& centre, std::int32_t selection, Point16 displacement) {
+  out.view_transform = view_transform;
+  out.centre = centre;
   const std::size_t reached = CurveControlsNeeded(basis, CurveWindows(pipe, basis));
-  math::TransformArray(view_transform, pipe.control_points.data(), pipe.screen_points.data(), reached);
+  math::TransformArray(view_transform, pipe.control_points.data(), out.screen_points.data(), reached);
   for (std::size_t i = 0; i < reached; ++i) {
-    Vec3& p = pipe.screen_points[i];
+    Vec3& p = out.screen_points[i];
     p = {p.x + centre.x, p.y + centre.y, p.z + centre.z};
   }
   if (selection >= 1 && static_cast<std::uint32_t>(selection) <= PipeHandleCount(pipe)) {
-    Vec3& p = pipe.screen_points[static_cast<std::size_t>(selection - 1)];
+    Vec3& p = out.screen_points[static_cast<std::size_t>(selection - 1)];
     p.x += static_cast<float>(displacement.x);
     p.y += static_cast<float>(displacement.y);
   }
-  EvaluatePipeCurve(pipe, basis);
+  EvaluatePipeCurve(pipe, out, basis);
 }
 
 std::uint32_t PipeDotCount(const LongPipe& pipe, CurveBasis basis) {
@@ -72,24 +72,25 @@ std::uint32_t PipeRingCount(const LongPipe& pipe, CurveBasis basis) {
   return (basis == CurveBasis::Bezier ? pipe.segments - 1 : 3 * pipe.segments - 2) * pipe.steps;
 }
 
-void StorePipeControlPoint(LongPipe& pipe, std::int32_t selection) {
+void StorePipeControlPoint(LongPipe& pipe, const PipeProjection& projection, std::int32_t selection) {
   if (selection < 1 || static_cast<std::uint32_t>(selection) > PipeHandleCount(pipe)) return;
   Mat3 inverse;
-  if (!math::InverseMat3(pipe.view_transform, inverse)) return;
+  if (!math::InverseMat3(projection.view_transform, inverse)) return;
   const auto i = static_cast<std::size_t>(selection - 1);
-  pipe.control_points[i] = math::Transform(inverse, math::Subtract(pipe.screen_points[i], pipe.centre));
+  pipe.control_points[i] = math::Transform(inverse, math::Subtract(projection.screen_points[i], projection.centre));
 }
 
-void SweepPipe(LongPipe& pipe, CurveBasis basis, float radius, MeshStore& mesh, Memory& memory) {
+void SweepPipe(const LongPipe& pipe, PipeProjection& projection, CurveBasis basis, float radius, MeshStore& mesh,
+               Memory& memory) {
   const std::uint32_t rings = PipeRingCount(pipe, basis);
-  if (pipe.curve_point_count < rings + 2) EvaluatePipeCurve(pipe, basis);
+  if (projection.curve_point_count < rings + 2) EvaluatePipeCurve(pipe, projection, basis);
   mesh::ReleaseMeshArrays(mesh, false);
   mesh.vertex_count = kPipeVertexCapacity;
   mesh.face_count = kPipeFaceCapacity;
   mesh::AllocateMeshArrays(mesh, memory, mesh::MeshAllocation::Fresh);
-  const SweepCounts counts =
-      SweepTube(std::span<const Vec3>(pipe.curve_points).first(pipe.curve_point_count), rings, kPipeRingSize, radius,
-                {mesh.vertices.data(), kPipeVertexCapacity}, {mesh.faces.data(), kPipeFaceCapacity});
+  const std::span<const Vec3> curve = std::span<const Vec3>(projection.curve_points).first(projection.curve_point_count);
+  const SweepCounts counts = SweepTube(curve, rings, kPipeRingSize, radius, {mesh.vertices.data(), kPipeVertexCapacity},
+                                       {mesh.faces.data(), kPipeFaceCapacity});
   mesh.vertex_count = counts.vertex_count;
   mesh.face_count = counts.face_count;
 }

@@ -1,6 +1,7 @@
 // The long pipe: a tube swept along a curve the user edits in a view of its own. Its control
 // points, segment and step counts live for the whole run; the editor's view positions and curve
-// are recomputed every editor frame, and "calc" sweeps the curve of the last one.
+// (a PipeProjection, kept with the frame's geometry) are recomputed every editor frame, and
+// "calc" sweeps the curve of the last one.
 #pragma once
 
 #include <array>
@@ -26,14 +27,19 @@ struct LongPipe {
   // PipeControlPoints in model space; element 0 is the origin unless moved. Shared with the
   // heart, which overwrites elements 0..200 (the fit of its coil takes element 0 along).
   std::array<Vec3, kPipeControlPoints> control_points{};
-  std::array<Vec3, kPipeControlPoints> screen_points{};  // PipeScreenPoints, every editor frame
-  // The view transform and centre the last editor frame projected with (no inverse until the
-  // first: a release then stores nothing).
-  Mat3 view_transform;
-  Vec3 centre;
   std::uint32_t segments = 8;  // PipeSegments S: 2 << the state of "Lp segs cn"
   std::uint32_t steps = 12;    // PipeSteps: samples per segment, (state of "Lp quality" + 2) x 4
-  // The sampled curve of the last editor frame, in view coordinates (pixels and depth).
+};
+
+// What the last editor frame made of the pipe in its view: the view's, not the pipe's, so it
+// lives with the frame's geometry.
+struct PipeProjection {
+  std::array<Vec3, kPipeControlPoints> screen_points{};  // PipeScreenPoints
+  // The view transform and centre it was projected with (no inverse until the first editor
+  // frame: a release then stores nothing).
+  Mat3 view_transform;
+  Vec3 centre;
+  // The sampled curve, in view coordinates (pixels and depth).
   std::array<Vec3, kPipeCurvePoints> curve_points{};
   std::uint32_t curve_point_count = 0;
 };
@@ -47,13 +53,13 @@ void SetPipeSteps(LongPipe& pipe, std::uint8_t quality_state);
 // The "Long pipe" "edit" entry: FitUnitCube over elements 0 .. 3S.
 void FitPipeControlPoints(LongPipe& pipe);
 
-// The editor frame's projection: PipeScreenPoints[i] = PipeControlPoints[i] x view_transform +
-// centre for i = 0 .. 3S + 3 (every point the curve windows reach), the transform and centre
-// kept; when a handle is grabbed (selection = handle + 1, -1 for none) its entry moves by the
-// displacement in x and y. Then the curve: Bezier with S + 1 windows or B-spline with 3S + 1,
-// PipeSteps samples each, into curve_points.
-void ProjectPipe(LongPipe& pipe, CurveBasis basis, const Mat3& view_transform, const Vec3& centre,
-                 std::int32_t selection, Point16 displacement);
+// The editor frame's projection into `out`: PipeScreenPoints[i] = PipeControlPoints[i] x
+// view_transform + centre for i = 0 .. 3S + 3 (every point the curve windows reach), the
+// transform and centre kept; when a handle is grabbed (selection = handle + 1, -1 for none) its
+// entry moves by the displacement in x and y. Then the curve: Bezier with S + 1 windows or
+// B-spline with 3S + 1, PipeSteps samples each, into curve_points.
+void ProjectPipe(const LongPipe& pipe, PipeProjection& out, CurveBasis basis, const Mat3& view_transform,
+                 const Vec3& centre, std::int32_t selection, Point16 displacement);
 // The curve points the editor shows as dots: S x PipeSteps (Bezier) or (3S - 2) x PipeSteps.
 std::uint32_t PipeDotCount(const LongPipe& pipe, CurveBasis basis);
 // The rings "calc" sweeps: (S - 1) x PipeSteps (Bezier) or (3S - 2) x PipeSteps.
@@ -62,10 +68,10 @@ std::uint32_t PipeRingCount(const LongPipe& pipe, CurveBasis basis);
 inline std::uint32_t PipeHandleCount(const LongPipe& pipe) { return 3 * pipe.segments + 1; }
 
 // The button release in the editor: the grabbed element (selection - 1) becomes its screen
-// position of the last frame, which holds the drag, less that frame's centre, times the inverse
-// of its view transform. A selection that is not a handle, or a transform without an inverse,
-// changes nothing.
-void StorePipeControlPoint(LongPipe& pipe, std::int32_t selection);
+// position of the last frame's projection, which holds the drag, less that frame's centre, times
+// the inverse of its view transform. A selection that is not a handle, or a transform without an
+// inverse, changes nothing.
+void StorePipeControlPoint(LongPipe& pipe, const PipeProjection& projection, std::int32_t selection);
 
 // "calc", steps 1..3: the MeshStore arrays released and obtained again for kPipeVertexCapacity
 // vertices and kPipeFaceCapacity faces, then the tube of PipeRingCount rings of 9 vertices and
@@ -73,6 +79,7 @@ void StorePipeControlPoint(LongPipe& pipe, std::int32_t selection);
 // and F become the sweep's. A curve of fewer points than the sweep needs (no editor frame since
 // the counts changed) is evaluated again from the last PipeScreenPoints first. The caller runs
 // the refresh. Raises MemoryFailure when the arrays cannot be obtained.
-void SweepPipe(LongPipe& pipe, CurveBasis basis, float radius, MeshStore& mesh, Memory& memory);
+void SweepPipe(const LongPipe& pipe, PipeProjection& projection, CurveBasis basis, float radius, MeshStore& mesh,
+               Memory& memory);
 
 }  // namespace varnel::procedural

@@ -75,7 +75,7 @@ bool PlanChunkMarkers(const FrameInput& frame, ChunkMarkerPlan& plan) {
   const MeshStore& m = frame.mesh;
   if (m.chunk_count == 0 || !m.chunk_ids.holds(m.face_count)) return false;
   ChunkMarkerSource& source = plan.source;
-  source.screen = HeldSpan(m.screen_vertices, m.vertex_count);
+  source.screen = frame.geometry.ScreenVertices();
   source.faces = HeldSpan(m.faces, m.face_count);
   source.ids = HeldSpan(m.chunk_ids, m.face_count);
   source.width = frame.planes.width;

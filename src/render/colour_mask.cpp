@@ -32,7 +32,7 @@ OneColourSource SourceOf(const FrameInput& frame, OneColourKind kind) {
   s.kind = kind;
   s.width = frame.planes.width;
   s.height = frame.planes.height;
-  s.screen = HeldSpan(frame.mesh.screen_vertices, frame.mesh.vertex_count);
+  s.screen = frame.geometry.ScreenVertices();
   return s;
 }
 
@@ -72,12 +72,12 @@ std::optional<OneColourSource> NormalsSource(const FrameInput& frame, NormalsOve
   if (kind == NormalsOverlay::Faces) {
     OneColourSource s = SourceOf(frame, OneColourKind::FaceNormals);
     s.faces = HeldSpan(m.faces, m.face_count);
-    s.normals = HeldSpan(m.rotated_face_normals, m.face_count);
+    s.normals = frame.geometry.RotatedFaceNormals();
     return s;
   }
   if (kind == NormalsOverlay::Vertices) {
     OneColourSource s = SourceOf(frame, OneColourKind::VertexNormals);
-    s.normals = HeldSpan(m.rotated_vertex_normals, m.vertex_count);
+    s.normals = frame.geometry.RotatedVertexNormals();
     return s;
   }
   return std::nullopt;

@@ -3,6 +3,7 @@
 #include "render/control_net_overlay.h"
 
 #include <algorithm>
+#include <array>
 
 #include "render/marker_plan.h"
 
@@ -60,9 +61,9 @@ void DrawControlNet(const OverlayPlanes& planes, std::span<const procedural::Pat
 }
 
 void DrawBezierOverlay(const FrameInput& frame) {
-  procedural::BezierPatches& bezier = frame.bezier;
-  const std::span<Vec3> points(bezier.screen_control_points.data(),
-                               std::min<std::size_t>(bezier.control_point_count, bezier.screen_control_points.size()));
+  const procedural::BezierPatches& bezier = frame.bezier;
+  std::array<Vec3, procedural::kMaxControlPoints>& screen = frame.geometry.control_points.points;
+  const std::span<Vec3> points(screen.data(), std::min<std::size_t>(bezier.control_point_count, screen.size()));
   ApplyControlPointDrag(points, frame.edit.bezier_drag);
   DrawInBands(frame.workers, OverlayPlanesOf(frame.planes),
               [&](const OverlayPlanes& band) { DrawControlNet(band, bezier.patch_table, points); });

@@ -31,8 +31,9 @@ void DrawControlPointMarkers(const OverlayPlanes& planes, std::span<const proced
 void DrawControlNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
                     std::span<const Vec3> screen_control_points);
 
-// The frame's: the drag applied to the chosen Bezier set's ScreenControlPoints, then its control
-// net and the control-point markers, in bands on the workers. Frame thread.
+// The frame's: the drag applied to the chosen Bezier set's ScreenControlPoints (of the frame's
+// geometry), then its control net and the control-point markers, in bands on the workers. Frame
+// thread.
 void DrawBezierOverlay(const FrameInput& frame);
 
 }  // namespace varnel::render

@@ -83,9 +83,10 @@ bool PlanEditMarkers(const FrameInput& frame, EditMarkerPlan& plan) {
   const MeshStore& m = frame.mesh;
   EditMarkerSource& source = plan.source;
   source.mode = frame.options.edit_mode;
-  if (source.mode == EditMode::Off || !m.screen_vertices.holds(m.vertex_count)) return false;
-  source.mesh = {HeldSpan(m.screen_vertices, m.vertex_count), HeldSpan(m.rotated_vertex_normals, m.vertex_count),
-                 HeldSpan(m.faces, m.face_count), HeldSpan(m.edge_list, m.edge_count)};
+  const FrameGeometry& g = frame.geometry;
+  if (source.mode == EditMode::Off || g.vertex_count != m.vertex_count || g.vertex_count == 0) return false;
+  source.mesh = {g.ScreenVertices(), g.RotatedVertexNormals(), HeldSpan(m.faces, m.face_count),
+                 HeldSpan(m.edge_list, m.edge_count)};
   source.culling = frame.options.culling;
   source.width = frame.planes.width;
   source.height = frame.planes.height;

@@ -1,6 +1,6 @@
 // What one frame reads and writes, gathered by the shell once per frame: a snapshot of the options
-// the frame needs, and the parts it works on (the mesh, images, lights, view and edit state, the
-// planes, the workers). The frame never sees the panel.
+// the frame needs, and the parts it works on (the mesh, the frame's geometry, images, lights, view
+// and edit state, the planes, the workers). The frame never sees the panel.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "procedural/bezier_patches.h"
 #include "procedural/edit_state.h"
 #include "procedural/images.h"
+#include "render/frame_geometry.h"
 #include "render/frame_scratch.h"
 #include "render/view_state.h"
 
@@ -70,15 +71,18 @@ struct ViewPlanes {
   float* aux_float() const { return reinterpret_cast<float*>(aux); }
 };
 
-// One frame's input. The frame writes the per-frame arrays of the mesh (ScreenVertices, the
-// rotated normals), the Bezier ScreenControlPoints, the planes and its scratch; the model
-// vertices, the edit state and view.view_rotation only as its steps say (baking, the drag).
+// One frame's input. The frame writes its geometry (the object's ScreenVertices and rotated
+// normals, stamped with object_version; the Bezier ScreenControlPoints; the pipe editor's
+// projection), the planes and its scratch; the model vertices and the edit state only as its
+// steps say (baking, the drag).
 struct FrameInput {
   FrameOptions options;
   MeshStore& mesh;
+  FrameGeometry& geometry;
+  std::uint64_t object_version;  // the shell's count of the object's changes, for the stamp
   ViewState& view;
   EditState& edit;
-  procedural::BezierPatches& bezier;
+  const procedural::BezierPatches& bezier;
   const TextureImages& images;
   const Lights& lights;
   const SinCosTable& sin_cos;

@@ -35,12 +35,12 @@ constexpr std::uint32_t kPlacingWorkers = 4;
 // takes less than waking them.
 constexpr std::uint32_t kSpreadCentring = 1u << 16;
 
-// The mesh can be transformed and drawn: every array the frame touches holds the counts.
+// The object can be transformed and drawn: every array of the object the frame reads holds the
+// counts, and there is a vertex.
 bool MeshDrawable(const MeshStore& mesh) {
   const std::size_t v = mesh.vertex_count, f = mesh.face_count;
-  return v > 0 && mesh.vertices.capacity() >= v && mesh.screen_vertices.capacity() >= v &&
-         mesh.vertex_normals.capacity() >= v && mesh.rotated_vertex_normals.capacity() >= v &&
-         mesh.faces.capacity() >= f && mesh.face_normals.capacity() >= f && mesh.rotated_face_normals.capacity() >= f;
+  return v > 0 && mesh.vertices.capacity() >= v && mesh.vertex_normals.capacity() >= v && mesh.faces.capacity() >= f &&
+         mesh.face_normals.capacity() >= f;
 }
 
 int RasterWorkerCount(const FrameOptions& options, const DrawingModelRow& row) {
@@ -83,7 +83,8 @@ void RunPrepass(const FrameInput& frame, const DrawingModelRow& row, bool walk) 
         if (!walk) return;
         for (std::uint32_t f = 0; f < mesh.face_count; ++f) {
           raster::FaceCorners c;
-          if (!raster::LoadCorners(mesh.faces[f], mesh.screen_vertices.data(), mesh.vertex_count, c)) continue;
+          if (!raster::LoadCorners(mesh.faces[f], frame.geometry.screen_vertices.data(), mesh.vertex_count, c))
+            continue;
           raster::PrepassWalkerRows(c.points, c.z, span, target, extent, planes.color, begin, end);
         }
       },
@@ -101,9 +102,9 @@ raster::FrameScene FrameSceneOf(const FrameInput& frame) {
   s.height = frame.planes.height;
   s.faces = mesh.faces.data();
   s.face_count = mesh.face_count;
-  s.screen_vertices = mesh.screen_vertices.data();
+  s.screen_vertices = frame.geometry.screen_vertices.data();
   s.vertex_count = mesh.vertex_count;
-  s.rotated_vertex_normals = mesh.rotated_vertex_normals.data();
+  s.rotated_vertex_normals = frame.geometry.rotated_vertex_normals.data();
   s.images = &frame.images;
   s.lights = &frame.lights;
   s.color = frame.planes.color;
@@ -227,7 +228,7 @@ void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool 
   // here on the frame thread for the one frame.
   meshops::FaceHierarchy casters;
   if (row.shadow_casters) {
-    casters.Build(frame.mesh.screen_vertices.data(), frame.mesh.vertex_count, frame.mesh.faces.data(),
+    casters.Build(frame.geometry.screen_vertices.data(), frame.mesh.vertex_count, frame.mesh.faces.data(),
                   frame.mesh.face_count, frame.memory, &frame.workers);
     scene.shadow_casters = &casters;
   }
@@ -245,7 +246,7 @@ void BakeEdits(const FrameInput& frame, const Mat3& view_transform, FrameResult&
     const float cx = static_cast<float>(frame.planes.width / 2);
     const float cy = static_cast<float>(frame.planes.height / 2);
     for (std::uint32_t v = 0; v < mesh.vertex_count; ++v) {
-      const Vec3& s = mesh.screen_vertices[v];
+      const Vec3& s = frame.geometry.screen_vertices[v];
       mesh.vertices[v] = {s.x - cx, s.y - cy, s.z};
     }
     math::TransformArray(inverse, mesh.vertices.data(), mesh.vertices.data(), mesh.vertex_count);
@@ -314,7 +315,7 @@ raster::RasterScene RasterSceneOf(const FrameInput& frame, int render_mode) {
   static_cast<raster::FrameScene&>(s) = FrameSceneOf(frame);
   UseDrawingModel(s, render_mode);
   s.culling = frame.options.culling;
-  s.rotated_face_normals = mesh.rotated_face_normals.data();
+  s.rotated_face_normals = frame.geometry.rotated_face_normals.data();
   if (mesh.edge_list.holds(mesh.edge_count)) {
     s.edge_list = mesh.edge_list.data();
     s.edge_count = mesh.edge_count;
@@ -343,6 +344,65 @@ pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::
   s.layer_counts = frame.planes.layer_counts;
   s.fragments = &fragments;
   return s;
+}
+
+GeometryScene BeginObjectGeometry(const FrameInput& frame, const ViewMatrices& matrices) {
+  const bool drawable = MeshDrawable(frame.mesh);
+  ReserveObjectGeometry(frame.geometry, frame.mesh, drawable, frame.memory);
+  if (!drawable) {
+    GeometryScene nothing;
+    nothing.matrices = matrices;
+    return nothing;
+  }
+  // On the binned passes' workers, each on its share of the vertices and faces (the chunk
+  // deformation, which moves vertices after all are transformed, on worker 0 alone): the threads
+  // that then draw are the ones already awake.
+  const GeometryScene g = GeometrySceneOf(frame, matrices, DeriveHandleEdits(frame.sin_cos, frame.edit));
+  const std::uint32_t workers = BinnedWorkers(frame);
+  frame.workers.Spread(
+      [&](std::uint32_t i) {
+        const std::uint32_t v = g.vertex_count, f = g.face_count;
+        if (g.deform) {
+          if (i == 0) TransformVertices(g);
+        } else {
+          if (i == 0 && g.bezier)
+            TransformControlPoints(*g.bezier, *g.control_points, matrices.view_transform, g.centre_x, g.centre_y);
+          TransformVertexRange(g, raster::Share(v, i, workers), raster::Share(v, i + 1, workers));
+        }
+        RotateVertexNormals(g, raster::Share(v, i, workers), raster::Share(v, i + 1, workers));
+        RotateFaceNormals(g, raster::Share(f, i, workers), raster::Share(f, i + 1, workers));
+      },
+      workers);
+  return g;
+}
+
+void FinishObjectGeometry(const FrameInput& frame, const GeometryScene& scene) {
+  const std::uint32_t v = scene.vertex_count;
+  if (v != 0) {
+    ApplyEditDrag(frame);
+    if (v >= kSpreadCentring) {
+      // A large object's on every worker.
+      const std::uint32_t workers = BinnedWorkers(frame);
+      frame.workers.Spread(
+          [&](std::uint32_t i) {
+            CentreVertexRange(scene, raster::Share(v, i, workers), raster::Share(v, i + 1, workers));
+          },
+          workers);
+      CentreChunkVertices(frame, scene);
+    } else {
+      CentreScreenVertices(frame, scene);
+    }
+  }
+  GeometryStamp& stamp = frame.geometry.stamp;
+  stamp.object_version = frame.object_version;
+  stamp.matrices = scene.matrices;
+  stamp.view_width = frame.planes.width;
+  stamp.view_height = frame.planes.height;
+  stamp.made = true;
+}
+
+void MakeObjectGeometry(const FrameInput& frame, const ViewMatrices& matrices) {
+  FinishObjectGeometry(frame, BeginObjectGeometry(frame, matrices));
 }
 
 void PaintTextureBackground(std::uint32_t* image, int width, int height, const std::uint32_t* texture) {
@@ -381,8 +441,7 @@ FrameResult FrameRender(const FrameInput& frame) {
   const std::size_t n = planes.Size();
   result.picks_clear = planes.pick != nullptr && !DrawsPicks(options);
 
-  MeshStore& mesh = frame.mesh;
-  const bool drawable = MeshDrawable(mesh);
+  const bool drawable = MeshDrawable(frame.mesh);
   // 1. and 2. The background of the image and the depth clears (for the band models the fills
   // run in the raster workers, see SetBandClears, and for the models with a pre-pass in its bands).
   const bool bands = drawable && row.clear == ClearOwner::RasterBands;
@@ -391,48 +450,20 @@ FrameResult FrameRender(const FrameInput& frame) {
 
   // 3. View matrices.
   const ViewMatrices matrices = BuildViewMatrices(frame.sin_cos, frame.view);
-  frame.view.view_rotation = matrices.view_rotation;  // the chunk mirror undoes it later
   if (!drawable) {
+    MakeObjectGeometry(frame, matrices);  // nothing to make: the stamp says so
     if (options.edit_markers) DrawEditMarkers(frame);
     return result;
   }
 
-  // 4. The geometry on the binned passes' workers, each on its share of the vertices and faces (the
-  // chunk deformation, which moves vertices after all are transformed, on worker 0 alone): the
-  // threads that then draw are the ones already awake.
-  const GeometryScene geometry = GeometrySceneOf(frame, matrices, DeriveHandleEdits(frame.sin_cos, frame.edit));
-  const std::uint32_t geometry_workers = BinnedWorkers(frame);
-  frame.workers.Spread(
-      [&](std::uint32_t i) {
-        const std::uint32_t v = mesh.vertex_count, f = mesh.face_count;
-        if (geometry.deform) {
-          if (i == 0) TransformVertices(geometry);
-        } else {
-          if (i == 0 && geometry.bezier)
-            TransformControlPoints(*geometry.bezier, matrices.view_transform, geometry.centre_x, geometry.centre_y);
-          TransformVertexRange(geometry, raster::Share(v, i, geometry_workers), raster::Share(v, i + 1, geometry_workers));
-        }
-        RotateVertexNormals(geometry, raster::Share(v, i, geometry_workers), raster::Share(v, i + 1, geometry_workers));
-        RotateFaceNormals(geometry, raster::Share(f, i, geometry_workers), raster::Share(f, i + 1, geometry_workers));
-      },
-      geometry_workers);
+  // 4. The geometry (the positions and the rotated normals of the frame's geometry).
+  const GeometryScene geometry = BeginObjectGeometry(frame, matrices);
 
   // 5. The texture background and the object's projected shadow.
   if (row.background == Background::ShadowedTexture) PaintShadowedBackground(frame);
 
-  // 6. and 7. The mesh-edit drag, then centring (a large object's on every worker).
-  ApplyEditDrag(frame);
-  if (mesh.vertex_count >= kSpreadCentring) {
-    frame.workers.Spread(
-        [&](std::uint32_t i) {
-          CentreVertexRange(geometry, raster::Share(mesh.vertex_count, i, geometry_workers),
-                            raster::Share(mesh.vertex_count, i + 1, geometry_workers));
-        },
-        geometry_workers);
-    CentreChunkVertices(frame, geometry);
-  } else {
-    CentreScreenVertices(frame, geometry);
-  }
+  // 6. and 7. The mesh-edit drag, then centring: the frame's geometry is made.
+  FinishObjectGeometry(frame, geometry);
   // The overlays are prepared from here on, beside the raster pass.
   OverlayPlans overlays;
   PlanOverlays(frame, overlays);

@@ -6,6 +6,7 @@
 #include "pixel/pixel_worker.h"
 #include "raster/raster_worker.h"
 #include "render/frame_input.h"
+#include "render/geometry.h"
 
 namespace varnel::render {
 
@@ -16,8 +17,21 @@ namespace varnel::render {
 // model is drawn binned (binned_frame.h) on every worker; the others on their row's regions (1, 2
 // or 4 workers; 4 when "Ray shdows" is on), as are the binned ones with options.region_workers.
 // Frame thread; the workers it starts obtain no memory. Raises MemoryFailure when a work area
-// cannot be had. view.view_rotation becomes the rotation the frame drew with.
+// cannot be had. The frame's geometry is made anew, stamped with the frame's object version and
+// view (a stamp that says nothing is made when the object cannot be drawn).
 FrameResult FrameRender(const FrameInput& frame);
+
+// The frame's geometry of the object made in two parts, so that the frame can draw the mode-0
+// shadow of the positions before they are centred. BeginObjectGeometry: ReserveObjectGeometry
+// (nothing drawn for an object without its arrays: 0 vertices and faces), then the transform and
+// the normal rotations with the matrices, on the binned passes' workers. Returns the scene.
+// FinishObjectGeometry: the mesh-edit drag, the centring (a large object's on every worker), and
+// the stamp (frame.object_version, the matrices, the view's size). Frame thread; raise
+// MemoryFailure when an array or the chunk's list cannot be had.
+GeometryScene BeginObjectGeometry(const FrameInput& frame, const ViewMatrices& matrices);
+void FinishObjectGeometry(const FrameInput& frame, const GeometryScene& scene);
+// Both in turn: what a frame with these matrices makes of the object, without drawing it.
+void MakeObjectGeometry(const FrameInput& frame, const ViewMatrices& matrices);
 
 // The plane clears of a FrameRender for the frame's model and options, and nothing else, on the
 // same threads as in FrameRender: the floor under every frame (for measurements).

@@ -76,16 +76,17 @@ HandleEdits DeriveHandleEdits(const SinCosTable& table, const EditState& edit) {
 }
 
 GeometryScene GeometrySceneOf(const FrameInput& frame, const ViewMatrices& matrices, const HandleEdits& edits) {
-  MeshStore& mesh = frame.mesh;
+  const MeshStore& mesh = frame.mesh;
+  FrameGeometry& out = frame.geometry;
   GeometryScene g;
   g.vertices = mesh.vertices.data();
-  g.screen_vertices = mesh.screen_vertices.data();
-  g.vertex_count = mesh.vertex_count;
+  g.screen_vertices = out.screen_vertices.data();
+  g.vertex_count = out.vertex_count;
   g.vertex_normals = mesh.vertex_normals.data();
-  g.rotated_vertex_normals = mesh.rotated_vertex_normals.data();
+  g.rotated_vertex_normals = out.rotated_vertex_normals.data();
   g.face_normals = mesh.face_normals.data();
-  g.rotated_face_normals = mesh.rotated_face_normals.data();
-  g.face_count = mesh.face_count;
+  g.rotated_face_normals = out.rotated_face_normals.data();
+  g.face_count = out.face_count;
   g.next_first_vertex = NextObjectFirstVertex(mesh);
   g.next_first_face = NextObjectFirstFace(mesh);
   g.matrices = matrices;
@@ -95,7 +96,10 @@ GeometryScene GeometrySceneOf(const FrameInput& frame, const ViewMatrices& matri
   g.profile = frame.edit.profile_curve.data();
   g.centre_x = static_cast<float>(frame.planes.width / 2);
   g.centre_y = static_cast<float>(frame.planes.height / 2);
-  if (frame.options.bezier_object) g.bezier = &frame.bezier;
+  if (frame.options.bezier_object) {
+    g.bezier = &frame.bezier;
+    g.control_points = &out.control_points;
+  }
   const std::int32_t chunk = frame.edit.selected_chunk;
   if (g.target == HandleTarget::Chunk && chunk != -1 && ChunkIdsUsable(mesh)) {
     g.chunk_vertices = ListChunkVertices(frame, chunk);
@@ -106,14 +110,14 @@ GeometryScene GeometrySceneOf(const FrameInput& frame, const ViewMatrices& matri
   return g;
 }
 
-void TransformControlPoints(procedural::BezierPatches& patches, const Mat3& view_transform, float centre_x,
-                            float centre_y) {
+void TransformControlPoints(const procedural::BezierPatches& patches, procedural::ScreenControlPoints& out,
+                            const Mat3& view_transform, float centre_x, float centre_y) {
   const std::uint32_t n = std::min<std::uint32_t>(patches.control_point_count, procedural::kMaxControlPoints);
   for (std::uint32_t i = 0; i < n; ++i) {
     const Vec3 p = math::Transform(view_transform, patches.control_points[i]);
-    patches.screen_control_points[i] = {p.x + centre_x, p.y + centre_y, p.z};
+    out.points[i] = {p.x + centre_x, p.y + centre_y, p.z};
   }
-  patches.screen_transform = view_transform;
+  out.transform = view_transform;
 }
 
 void TransformVertexRange(const GeometryScene& g, std::uint32_t begin, std::uint32_t end) {
@@ -133,7 +137,8 @@ void TransformVertexRange(const GeometryScene& g, std::uint32_t begin, std::uint
 }
 
 void TransformVertices(const GeometryScene& g) {
-  if (g.bezier) TransformControlPoints(*g.bezier, g.matrices.view_transform, g.centre_x, g.centre_y);
+  if (g.bezier && g.control_points)
+    TransformControlPoints(*g.bezier, *g.control_points, g.matrices.view_transform, g.centre_x, g.centre_y);
   TransformVertexRange(g, 0, g.vertex_count);
   Vec3* screen = g.screen_vertices;
   const HandleEdits& edits = g.edits;
@@ -183,13 +188,14 @@ void RotateFaceNormals(const GeometryScene& g, std::uint32_t begin, std::uint32_
 void ApplyEditDrag(const FrameInput& frame) {
   const EditState& edit = frame.edit;
   if (edit.edit_selection == -1) return;
-  MeshStore& mesh = frame.mesh;
+  const MeshStore& mesh = frame.mesh;
+  Vec3* screen = frame.geometry.screen_vertices.data();
   const float dx = static_cast<float>(edit.drag_now.x - edit.drag_start.x);
   const float dy = static_cast<float>(edit.drag_now.y - edit.drag_start.y);
   auto move = [&](std::uint32_t v) {
-    if (v >= mesh.vertex_count) return;
-    mesh.screen_vertices[v].x += dx;
-    mesh.screen_vertices[v].y += dy;
+    if (v >= frame.geometry.vertex_count) return;
+    screen[v].x += dx;
+    screen[v].y += dy;
   };
   const std::int64_t selection = edit.edit_selection;
   switch (frame.options.edit_mode) {
@@ -271,8 +277,8 @@ void ShadowPass(const FrameInput& frame, bool paint_background) {
   // Shadow points depend on the vertex alone: each is made once, then shared by its faces.
   raster::PackedPoint* point =
       ScratchFor<raster::PackedPoint>(frame.scratch.shadow_points, frame.memory, mesh.vertex_count);
-  const Vec3* screen = mesh.screen_vertices.data();
-  const std::uint32_t vertex_count = mesh.vertex_count;
+  const Vec3* screen = frame.geometry.screen_vertices.data();
+  const std::uint32_t vertex_count = frame.geometry.vertex_count;
   frame.workers.FanOut(
       [&](std::uint32_t i) {
         for (std::uint32_t v = platform::FanOutShare(vertex_count, i); v < platform::FanOutShare(vertex_count, i + 1); ++v)

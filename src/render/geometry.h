@@ -13,12 +13,7 @@
 
 namespace varnel::render {
 
-// ViewRotation = EulerMatrix of the ObjectAngles (x, then y, then z); ViewTransform = the same
-// with all nine elements scaled by ZoomFactor.
-struct ViewMatrices {
-  Mat3 view_rotation;
-  Mat3 view_transform;
-};
+// The matrices of the view's ObjectAngles and ZoomFactor (ViewMatrices, frame_geometry.h).
 ViewMatrices BuildViewMatrices(const SinCosTable& table, const ViewState& view);
 
 // What the EditHandles' displacements (dX, dY from each handle's default) ask of this frame:
@@ -31,8 +26,9 @@ struct HandleEdits {
 };
 HandleEdits DeriveHandleEdits(const SinCosTable& table, const EditState& edit);
 
-// What the geometry workers read and the arrays they write (each its own ranges of them), made on
-// the frame thread: everything a worker needs is obtained before the workers start.
+// What the geometry workers read and the arrays of the frame's geometry they write (each its own
+// ranges of them), made on the frame thread: everything a worker needs is obtained before the
+// workers start.
 struct GeometryScene {
   const Vec3* vertices = nullptr;
   Vec3* screen_vertices = nullptr;
@@ -55,11 +51,14 @@ struct GeometryScene {
   Vec3 chunk_centre;
   float zoom = 1;
   const Vec3* profile = nullptr;  // 80 points
-  procedural::BezierPatches* bezier = nullptr;  // the control points turn too, when set
-  float centre_x = 0, centre_y = 0;             // (W/2, H/2)
+  // The control points turn too, into control_points, when bezier is set.
+  const procedural::BezierPatches* bezier = nullptr;
+  procedural::ScreenControlPoints* control_points = nullptr;
+  float centre_x = 0, centre_y = 0;  // (W/2, H/2)
 };
 
-// The scene of the frame's geometry; lists the chunk's vertices into the frame's scratch (raises
+// The scene of the frame's geometry, on the arrays of frame.geometry (which must hold V and F:
+// ReserveObjectGeometry); lists the chunk's vertices into the frame's scratch (raises
 // MemoryFailure when it cannot). Frame thread.
 GeometryScene GeometrySceneOf(const FrameInput& frame, const ViewMatrices& matrices, const HandleEdits& edits);
 
@@ -83,8 +82,8 @@ void RotateVertexNormals(const GeometryScene& scene, std::uint32_t begin, std::u
 void RotateFaceNormals(const GeometryScene& scene, std::uint32_t begin, std::uint32_t end);
 // ScreenControlPoints = ControlPoints x ViewTransform + (centre_x, centre_y, 0), for the chosen
 // set's control points; the transform is kept beside them for the control-point drag.
-void TransformControlPoints(procedural::BezierPatches& patches, const Mat3& view_transform, float centre_x,
-                            float centre_y);
+void TransformControlPoints(const procedural::BezierPatches& patches, procedural::ScreenControlPoints& out,
+                            const Mat3& view_transform, float centre_x, float centre_y);
 // Frame thread: the mesh-edit drag, DragNow - DragStart added to the x and y of the selected
 // vertex ("edit mesh." "vert", EditSelection - 1), face ("face", EditSelection) or EdgeList entry
 // ("edge", EditSelection - 1). A selection outside the arrays moves nothing.
@@ -102,8 +101,9 @@ void CentreChunkVertices(const FrameInput& frame, const GeometryScene& scene);
 // ShadowDirection q: dir = (p - light) normalised, S = (p . q) dir + (dir . q) p, and the point
 // (round(S.x) + centre_x, round(S.y) + centre_y), saturated.
 raster::PackedPoint ShadowPoint(const Vec3& p, const Vec3& light_position, const Vec3& q, int centre_x, int centre_y);
-// Frame thread, mode 0, on the un-centred ScreenVertices after the background is painted:
-// every face's shadow triangle darkens the ColorBuffer once per pixel through the ShadowMask.
+// Frame thread, mode 0, on the un-centred ScreenVertices (of frame.geometry) after the background
+// is painted: every face's shadow triangle darkens the ColorBuffer once per pixel through the
+// ShadowMask.
 // Runs on the four fan-out workers, each on its own quarter of the rows (the same picture as one
 // pass over the view); raises MemoryFailure when the shadow points cannot be had.
 void ProjectShadows(const FrameInput& frame);

@@ -31,15 +31,16 @@ constexpr int kHandleMargin = 4;
 
 }  // namespace
 
-PipeEditorCounts DrawPipeEditor(procedural::LongPipe& pipe, procedural::CurveBasis basis, const Mat3& view_transform,
-                                std::int32_t selection, Point16 displacement, const ViewPlanes& planes) {
+PipeEditorCounts DrawPipeEditor(const procedural::LongPipe& pipe, procedural::PipeProjection& projection,
+                                procedural::CurveBasis basis, const Mat3& view_transform, std::int32_t selection,
+                                Point16 displacement, const ViewPlanes& planes) {
   PipeEditorCounts counts;
   const Vec3 centre{static_cast<float>(planes.width / 2), static_cast<float>(planes.height / 2), 0.0f};
-  procedural::ProjectPipe(pipe, basis, view_transform, centre, selection, displacement);
+  procedural::ProjectPipe(pipe, projection, basis, view_transform, centre, selection, displacement);
 
-  const std::uint32_t dots = std::min(procedural::PipeDotCount(pipe, basis), pipe.curve_point_count);
+  const std::uint32_t dots = std::min(procedural::PipeDotCount(pipe, basis), projection.curve_point_count);
   for (std::uint32_t i = 0; i < dots; ++i) {
-    const Pixel p = Rounded(pipe.curve_points[i]);
+    const Pixel p = Rounded(projection.curve_points[i]);
     if (!InView(p, planes)) continue;
     planes.color[At(planes, p.x, p.y)] = kPipeDotColour;
     ++counts.dots;
@@ -47,14 +48,14 @@ PipeEditorCounts DrawPipeEditor(procedural::LongPipe& pipe, procedural::CurveBas
 
   const std::uint32_t handles = procedural::PipeHandleCount(pipe);
   for (std::uint32_t i = 0; i + 1 < handles; ++i) {
-    const Pixel a = Rounded(pipe.screen_points[i]), b = Rounded(pipe.screen_points[i + 1]);
+    const Pixel a = Rounded(projection.screen_points[i]), b = Rounded(projection.screen_points[i + 1]);
     if (!InView(a, planes) || !InView(b, planes)) continue;
     raster::LineRun(a.x, a.y, b.x, b.y, kPipePolygonColour, planes.color, planes.width);
     ++counts.lines;
   }
 
   for (std::uint32_t i = 0; i < handles; ++i) {
-    const Pixel p = Rounded(pipe.screen_points[i]);
+    const Pixel p = Rounded(projection.screen_points[i]);
     if (p.x < kHandleMargin || p.x >= planes.width - kHandleMargin || p.y < kHandleMargin ||
         p.y >= planes.height - kHandleMargin)
       continue;
@@ -68,14 +69,15 @@ PipeEditorCounts DrawPipeEditor(procedural::LongPipe& pipe, procedural::CurveBas
   return counts;
 }
 
-PipeEditorCounts DrawPipeEditor(const FrameInput& frame, procedural::LongPipe& pipe, bool bspline) {
+PipeEditorCounts DrawPipeEditor(const FrameInput& frame, const procedural::LongPipe& pipe, bool bspline) {
   const ViewPlanes& planes = frame.planes;
   if (planes.Size() == 0 || !planes.color || !planes.pick || planes.pixels < planes.Size()) return {};
   const ViewMatrices matrices = BuildViewMatrices(frame.sin_cos, frame.view);
   const EditState& edit = frame.edit;
   const Point16 displacement{static_cast<std::int16_t>(edit.drag_now.x - edit.drag_start.x),
                              static_cast<std::int16_t>(edit.drag_now.y - edit.drag_start.y)};
-  return DrawPipeEditor(pipe, bspline ? procedural::CurveBasis::BSpline : procedural::CurveBasis::Bezier,
+  return DrawPipeEditor(pipe, frame.geometry.pipe,
+                        bspline ? procedural::CurveBasis::BSpline : procedural::CurveBasis::Bezier,
                         matrices.view_transform, edit.edit_selection, displacement, planes);
 }
 

@@ -32,11 +32,6 @@ struct ViewState {
 
   // Set while the ray-cast shadow command draws its frame: RenderMode is then 100.
   bool ray_cast_frame = false;
-
-  // ViewRotation of the last frame render (the matrix its ScreenVertices were made with), kept
-  // for the commands that take the object as last seen back to its own frame ("Mirror ch.").
-  // The frame render stores it; identity until the first frame.
-  Mat3 view_rotation{{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f}};
 };
 
 }  // namespace varnel

@@ -369,11 +369,11 @@ bool RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& t
   return KeepVisibleFaces(mesh, services, table, worker_count, pass, mesh.vertices.data(), views, 972);
 }
 
-bool CropFront(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
-               ViewPass pass) {
+bool CropFront(MeshStore& mesh, Services& services, std::span<const Vec3> positions, const SinCosTable& table,
+               std::uint32_t worker_count, ViewPass pass) {
   ViewAngles views[27];
   CropFrontViews(views);
-  const Vec3* source = mesh.screen_vertices.holds(mesh.vertex_count) ? mesh.screen_vertices.data() : nullptr;
+  const Vec3* source = positions.size() >= mesh.vertex_count ? positions.data() : nullptr;
   return KeepVisibleFaces(mesh, services, table, worker_count, pass, source, views, 27);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "math/vec.h"
 #include "mesh/mesh_store.h"
@@ -34,11 +35,12 @@ struct ViewAngles {
 bool RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
                        ViewPass pass = ViewPass::Fast);
 
-// CropFront ("Remove inside faces .."): the same on ScreenVertices (which the command has fitted
-// into the unit cube) from the 27 views with a, b and c each in -17, -1, 15: only what is seen
-// from about the current view stays. Without ScreenVertices for every vertex nothing changes.
-bool CropFront(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
-               ViewPass pass = ViewPass::Fast);
+// CropFront ("Remove inside faces .."): the same on the positions given (the frame's
+// ScreenVertices, which the command has fitted into the unit cube) from the 27 views with a, b
+// and c each in -17, -1, 15: only what is seen from about the current view stays. With fewer than
+// V positions nothing changes.
+bool CropFront(MeshStore& mesh, Services& services, std::span<const Vec3> positions, const SinCosTable& table,
+               std::uint32_t worker_count, ViewPass pass = ViewPass::Fast);
 
 // The views of each command, in the order of their loops (a outermost), repeats included.
 void RemoveInsideFacesViews(ViewAngles (&views)[972]);

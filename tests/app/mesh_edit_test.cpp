@@ -41,7 +41,7 @@ struct Editor {
   static Point16 Client(const Vec3& p) {
     return {static_cast<std::int16_t>(std::lround(p.x)), static_cast<std::int16_t>(std::lround(p.y) + 30)};
   }
-  Vec3 Screen(std::uint32_t v) const { return s.mesh.screen_vertices[v]; }
+  Vec3 Screen(std::uint32_t v) const { return s.frame_geometry.screen_vertices[v]; }
   void Send(MessageKind kind, Point16 at) {
     WindowProcedure(s, test::MouseMessage(kind, at.x, at.y));
   }
@@ -151,7 +151,7 @@ TEST(MeshEdit, CullingHidesTheFarSidesMarkers) {
   s.panel.SetOn(Button::Culling, true);
   s.view.angle_x = 0;
   RunFrame(s);
-  ASSERT_GT(s.mesh.rotated_vertex_normals[0].z, 0.0f);
+  ASSERT_GT(s.frame_geometry.rotated_vertex_normals[0].z, 0.0f);
   const Point16 press = Editor::Client(e.Screen(0));
   e.Send(MessageKind::LeftDown, press);
   EXPECT_EQ(s.edit.edit_selection, -1);
@@ -159,7 +159,7 @@ TEST(MeshEdit, CullingHidesTheFarSidesMarkers) {
   EXPECT_FALSE(s.edit.bake_request);
   s.view.angle_y = 128;
   RunFrame(s);
-  ASSERT_LT(s.mesh.rotated_vertex_normals[0].z, 0.0f);
+  ASSERT_LT(s.frame_geometry.rotated_vertex_normals[0].z, 0.0f);
   e.Send(MessageKind::LeftDown, Editor::Client(e.Screen(0)));
   EXPECT_EQ(s.edit.edit_selection, 1);
 }

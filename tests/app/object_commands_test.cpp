@@ -84,7 +84,7 @@ TEST(BezierSr, ControlPointDragRebuildsWhileMovingAndKeepsThePointOnRelease) {
   t.Run("press \"bezier sr.\"\npress \"b.der.edit\"\nframes 1\n");
   ASSERT_TRUE(t.s.panel.IsOn(Button::BDerEdit));
   // The marker of control point 40 under the cursor, as the control-net overlay leaves it.
-  const Vec3 screen = t.s.bezier.screen_control_points[40];
+  const Vec3 screen = t.s.frame_geometry.control_points.points[40];
   const Point16 at = t.Client(screen);
   t.s.arena.pick_buffer[static_cast<std::size_t>(at.y - kTopBandHeight) * t.s.layout.view_width + at.x] = 40;
   const std::vector<Vec3> before = t.Vertices();
@@ -101,9 +101,9 @@ TEST(BezierSr, ControlPointDragRebuildsWhileMovingAndKeepsThePointOnRelease) {
   EXPECT_NE(t.s.bezier.control_points[40], point_before);
   // The next frame shows the point where the mouse let it go.
   t.Run("frames 1\n");
-  EXPECT_NEAR(t.s.bezier.screen_control_points[40].x, screen.x + 40, 0.01f);
-  EXPECT_NEAR(t.s.bezier.screen_control_points[40].y, screen.y - 20, 0.01f);
-  EXPECT_NEAR(t.s.bezier.screen_control_points[40].z, screen.z, 0.01f);
+  EXPECT_NEAR(t.s.frame_geometry.control_points.points[40].x, screen.x + 40, 0.01f);
+  EXPECT_NEAR(t.s.frame_geometry.control_points.points[40].y, screen.y - 20, 0.01f);
+  EXPECT_NEAR(t.s.frame_geometry.control_points.points[40].z, screen.z, 0.01f);
 }
 
 TEST(BezierSr, ClickOnEmptyViewOrReleaseWithoutMovingChangesNothing) {
@@ -116,7 +116,7 @@ TEST(BezierSr, ClickOnEmptyViewOrReleaseWithoutMovingChangesNothing) {
   EXPECT_FALSE(t.s.edit.bezier_drag.active);
   EXPECT_EQ(t.Vertices(), before);
   // A press and release on a marker without a move puts the point back where it was.
-  const Point16 at = t.Client(t.s.bezier.screen_control_points[12]);
+  const Point16 at = t.Client(t.s.frame_geometry.control_points.points[12]);
   t.s.arena.pick_buffer[static_cast<std::size_t>(at.y - kTopBandHeight) * t.s.layout.view_width + at.x] = 12;
   t.Send(MessageKind::LeftDown, at.x, at.y);
   t.Send(MessageKind::LeftUp, at.x, at.y);
@@ -133,9 +133,10 @@ TEST(LongPipe, EditorDragTurnOptionsAndCalc) {
   t.Run("press \"Long pipe\"\nframes 1\n");
   ASSERT_EQ(Option<LongPipeMode>(t.s.panel), LongPipeMode::Edit);
   const procedural::LongPipe& pipe = t.s.pipe;
+  const procedural::PipeProjection& shown = t.s.frame_geometry.pipe;
   // Element 0 at the view centre, its handle picked there.
   const int cx = t.s.layout.view_width / 2, cy = t.s.layout.view_height / 2;
-  EXPECT_EQ(pipe.screen_points[0], (Vec3{static_cast<float>(cx), static_cast<float>(cy), 0}));
+  EXPECT_EQ(shown.screen_points[0], (Vec3{static_cast<float>(cx), static_cast<float>(cy), 0}));
   EXPECT_EQ(t.s.arena.pick_buffer[static_cast<std::size_t>(cy) * t.s.layout.view_width + cx], 0u);
 
   // Drag handle 0 by (60, 40) and let it go: the control point follows, by the inverse view.
@@ -146,20 +147,20 @@ TEST(LongPipe, EditorDragTurnOptionsAndCalc) {
   EXPECT_EQ(t.s.edit.edit_selection, -1);
   EXPECT_NEAR(pipe.control_points[0].x, 60 / zoom, 1e-5f);
   EXPECT_NEAR(pipe.control_points[0].y, 40 / zoom, 1e-5f);
-  EXPECT_NEAR(pipe.screen_points[0].x, cx + 60.0f, 1e-3f);
+  EXPECT_NEAR(shown.screen_points[0].x, cx + 60.0f, 1e-3f);
 
   // The right button turns the view: 20 pixels across is 20 steps about z.
   t.Run("rdown 300 300\nmove 320 300\nframes 1\nrup 320 300\nframes 1\n");
   EXPECT_EQ(t.s.view.angle_z, 20u);
   EXPECT_EQ(t.s.view.angle_y, 0u);
-  EXPECT_NE(pipe.screen_points[1].y, static_cast<float>(cy));
+  EXPECT_NE(shown.screen_points[1].y, static_cast<float>(cy));
 
   // 16 segments, 12 steps, B-spline: "calc" sweeps (3 x 16 - 2) x 12 rings of 9; the refresh
   // drops the last ring, which no face joins.
   t.Run("press \"Lp segs cn\"\npress \"Lp quality\"\npress \"Lp Bez/Bsp\"\nframes 1\n");
   EXPECT_EQ(pipe.segments, 16u);
   EXPECT_EQ(pipe.steps, 12u);
-  EXPECT_EQ(pipe.curve_point_count, 49u * 12);
+  EXPECT_EQ(shown.curve_point_count, 49u * 12);
   t.Run("press \"Long pipe\"\nframes 1\n");
   ASSERT_EQ(Option<LongPipeMode>(t.s.panel), LongPipeMode::Calc);
   const std::uint32_t rings = 46 * 12;
@@ -207,7 +208,7 @@ TEST(HandleCanvas, DragMovesTheNextObjectSubmitKeepsItAndZeroNextResets) {
   ASSERT_EQ(Option<HandleTarget>(t.s.panel), HandleTarget::NextObject);
   ASSERT_EQ(t.s.mesh.next_object_vertex_count, 4u);
   const std::uint32_t first = t.s.mesh.vertex_count - 4;
-  const Vec3 screen_before = t.s.mesh.screen_vertices[first];
+  const Vec3 screen_before = t.s.frame_geometry.screen_vertices[first];
   const Vec3 model_before = t.s.mesh.vertices[first];
   const int vw = t.s.layout.view_width;
   // Handle 1 from (200, 200) on the canvas to (230, 200): the NextObject moves 2 x 30 pixels right.
@@ -215,20 +216,20 @@ TEST(HandleCanvas, DragMovesTheNextObjectSubmitKeepsItAndZeroNextResets) {
                            " 790\nup " + std::to_string(vw + 230) + " 790\nframes 1\n";
   t.Run(drag);
   EXPECT_EQ(t.s.edit.edit_handles[0], (Point16{230, 200}));
-  EXPECT_NEAR(t.s.mesh.screen_vertices[first].x, screen_before.x + 60, 1e-3f);
+  EXPECT_NEAR(t.s.frame_geometry.screen_vertices[first].x, screen_before.x + 60, 1e-3f);
   EXPECT_EQ(t.s.mesh.vertices[first], model_before);
   // The canvas shows handle 1 at its new place.
   EXPECT_EQ(t.s.display.panel_bitmap[(590 + 199) * 400 + 230], 0x0100FFFFu);
 
   t.Run("press \"Zero Next\"\nframes 1\n");
   EXPECT_EQ(t.s.edit.edit_handles, kDefaultEditHandles);
-  EXPECT_NEAR(t.s.mesh.screen_vertices[first].x, screen_before.x, 1e-3f);
+  EXPECT_NEAR(t.s.frame_geometry.screen_vertices[first].x, screen_before.x, 1e-3f);
 
   t.Run(drag + "press \"Submit obj\"\nframes 2\n");
   EXPECT_EQ(t.s.edit.edit_handles, kDefaultEditHandles);  // the bake put the handles back
   EXPECT_EQ(Option<Submit>(t.s.panel), Submit::Idle);
   EXPECT_NE(t.s.mesh.vertices[first], model_before);      // the model itself moved
-  EXPECT_NEAR(t.s.mesh.screen_vertices[first].x, screen_before.x + 60, 1e-2f);
+  EXPECT_NEAR(t.s.frame_geometry.screen_vertices[first].x, screen_before.x + 60, 1e-2f);
 }
 
 }  // namespace

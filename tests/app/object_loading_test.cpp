@@ -182,7 +182,7 @@ TEST(LoadObjectFile, ReplaceTakesTheNewObjectAndItsImage) {
   EXPECT_EQ(s.files.object_file_kind, kObjectKind3ds);  // the start was an ASC file
   EXPECT_EQ(run.Image(), file);
   // Fresh derived arrays for the new counts, and the repaint.
-  EXPECT_GE(s.mesh.screen_vertices.capacity(), 12u);
+  EXPECT_GE(s.mesh.vertex_normals.capacity(), 12u);
   EXPECT_GE(s.mesh.face_normals.capacity(), 16u);
   EXPECT_GE(s.mesh.vertices.bytes(), 12u * 12 + 40);
   EXPECT_GE(s.mesh.faces.bytes(), 16u * 12 + 65536);
@@ -228,7 +228,7 @@ TEST(LoadObjectFile, EveryFailureLeavesObjectImageAndKindUntouched) {
     EXPECT_EQ(run.Image(), image) << what;
     EXPECT_EQ(s.files.object_file_kind, kObjectKind3ds) << what;
     EXPECT_EQ(s.panel.State(app::Button::MarkInVr), 1) << what;
-    EXPECT_TRUE(s.mesh.screen_vertices.held()) << what;
+    EXPECT_TRUE(s.mesh.vertex_normals.held()) << what;
   };
   for (bool append : {false, true}) {
     // A cancelled dialog is no failure; every refused file comes back named, with the reason.

@@ -163,7 +163,7 @@ TEST(SpatialCommands, ClipFacesKeepsTheFacesInsideTheStartUpArea) {
   for (std::uint32_t f = 0; f < m.face_count; ++f) {
     bool all = true;
     for (int k = 0; k < 3; ++k) {
-      const Vec3& p = m.screen_vertices[m.faces[f][k]];
+      const Vec3& p = t.s.frame_geometry.screen_vertices[m.faces[f][k]];
       all = all && p.x >= 7 && p.x < w - 7 && p.y >= 7 && p.y < h - 7;
     }
     inside += all;

@@ -1,5 +1,5 @@
 // The sequence of the splitting commands: whole and partial splits, the seams the partial one
-// leaves mended, and the inside-vertex mode; the frame's projection played by the fixture.
+// leaves mended, and the inside-vertex mode; the frame's geometry played by the fixture.
 
 #include "app/split_sequence.h"
 
@@ -32,16 +32,19 @@ struct SequenceRun {
     o.view_centre_y = 240;
     t.Project(view, 320, 240);
     TurnNormals();
-    return RunSplitSequence(t.mesh, t.services, o, mapping, [this] { t.Project(view, 320, 240); });
+    o.screen_vertices = t.screen;
+    o.rotated_face_normals = t.rotated_face_normals;
+    return RunSplitSequence(t.mesh, t.services, o, mapping);
   }
   // RotatedFaceNormals as a frame leaves them; a face seen exactly edge-on gets +0.
   void TurnNormals() {
     Mat3 rotation = view;
     math::ScaleMat3(rotation, 1.0f / 200.0f);
+    t.rotated_face_normals.resize(t.mesh.face_count);
     for (std::uint32_t f = 0; f < t.mesh.face_count; ++f) {
       Vec3 n = math::Transform(rotation, t.mesh.face_normals[f]);
       if (std::fabs(n.z) < 1e-6f) n.z = 0.0f;
-      t.mesh.rotated_face_normals[f] = n;
+      t.rotated_face_normals[f] = n;
     }
   }
 };

@@ -241,9 +241,11 @@ TEST(WindowProcedure, ChunkClickEdits) {
                   {{{0, 1, 2}}, {{4, 5, 6}}, {{0, 2, 3}}});
     meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
     ASSERT_EQ(s.mesh.chunk_count, 2u);
-    // The object as last drawn: 40 pixels per unit right of the view centre.
+    // The object as last drawn: 40 pixels per unit right of the view centre, unturned.
+    std::vector<Vec3> drawn;
     for (std::uint32_t v = 0; v < s.mesh.vertex_count; ++v)
-      s.mesh.screen_vertices[v] = {s.mesh.vertices[v].x * 40 + 200, s.mesh.vertices[v].y * 40 + 264, 0};
+      drawn.push_back({s.mesh.vertices[v].x * 40 + 200, s.mesh.vertices[v].y * 40 + 264, 0});
+    test::SetDrawn(s, drawn);
     const float normal_z = s.mesh.face_normals[0].z;
     s.panel.SetState(c.tool, 1);
     w.Pick(60, 60, static_cast<std::uint32_t>(c.chunk));
@@ -268,7 +270,7 @@ TEST(WindowProcedure, MirrorTakesBackTheRotationOfTheLastFrame) {
   s.view.angle_x = 7;
   RunFrame(s);  // "run": the y angle moves on to 41
   EXPECT_EQ(s.view.angle_y, 41u);
-  EXPECT_EQ(s.view.view_rotation, math::EulerMatrix(s.sin_cos, 7, 40, 0));
+  EXPECT_EQ(s.frame_geometry.stamp.matrices.view_rotation, math::EulerMatrix(s.sin_cos, 7, 40, 0));
 }
 
 TEST(WindowProcedure, BezierControlPointDrag) {

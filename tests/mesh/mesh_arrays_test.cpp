@@ -23,13 +23,10 @@ void ExpectCapacities(const MeshStore& m, std::size_t v, std::size_t f) {
   EXPECT_GE(m.faces.bytes(), 12 * f + 65536);
   EXPECT_GE(m.edge_list.bytes(), 24 * f + 65536);
   EXPECT_GE(m.face_normals.bytes(), 12 * f + 65536);
-  EXPECT_GE(m.rotated_face_normals.bytes(), 12 * f + 65536);
   EXPECT_GE(m.vertex_normals.bytes(), 12 * v + 65536);
-  EXPECT_GE(m.rotated_vertex_normals.bytes(), 12 * v + 65536);
-  EXPECT_GE(m.screen_vertices.bytes(), 12 * v + 65536);
   EXPECT_GE(m.texture_coords.bytes(), 4 * v + 20);
   EXPECT_GE(m.float_texture_coords.bytes(), 8 * v + 40);
-  EXPECT_TRUE(ZeroFilled(m.edge_list) && ZeroFilled(m.screen_vertices) && ZeroFilled(m.float_texture_coords));
+  EXPECT_TRUE(ZeroFilled(m.edge_list) && ZeroFilled(m.vertex_normals) && ZeroFilled(m.float_texture_coords));
 }
 
 TEST(AllocateMeshArrays, ModesOneAndTwoObtainEverythingModeZeroKeepsTheGeometry) {
@@ -52,14 +49,13 @@ TEST(AllocateMeshArrays, ModesOneAndTwoObtainEverythingModeZeroKeepsTheGeometry)
   m.vertex_count = 6000;  // the derived arrays follow the counts, the geometry stays
   m.face_count = 9;
   ReleaseMeshArrays(m, true);
-  EXPECT_FALSE(m.edge_list.held() || m.face_normals.held() || m.rotated_face_normals.held() ||
-               m.vertex_normals.held() || m.rotated_vertex_normals.held() || m.screen_vertices.held() ||
-               m.texture_coords.held() || m.float_texture_coords.held());
+  EXPECT_FALSE(m.edge_list.held() || m.face_normals.held() || m.vertex_normals.held() || m.texture_coords.held() ||
+               m.float_texture_coords.held());
   AllocateMeshArrays(m, memory, MeshAllocation::Derived);
   EXPECT_EQ(m.vertices.data(), vertices);
   EXPECT_EQ(m.vertices[4999], (Vec3{1, 2, 3}));
   EXPECT_EQ(m.faces[6], (Face{{4, 5, 6}}));
-  EXPECT_GE(m.screen_vertices.bytes(), 12u * 6000 + 65536);
+  EXPECT_GE(m.vertex_normals.bytes(), 12u * 6000 + 65536);
   EXPECT_GE(m.edge_list.bytes(), 24u * 9 + 65536);
 
   ReleaseMeshArrays(m, false);

@@ -52,7 +52,7 @@ TEST(ReadObjectMesh, AnAppendFollowsTheKeptObjectAndEveryArrayIsObtained) {
   EXPECT_EQ(both.mesh->faces[0], first.mesh->faces[0]);
   EXPECT_EQ(both.mesh->faces[12], (Face{{8, 9, 10}}));  // the quad's first triangle after the cube
   EXPECT_EQ(both.mesh->vertices[8 + 5], (Vec3{3, 0, 0.5f}));
-  EXPECT_TRUE(both.mesh->screen_vertices.holds(15));
+  EXPECT_TRUE(both.mesh->vertex_normals.holds(15));
   EXPECT_TRUE(both.mesh->edge_list.holds(3 * 15));
 }
 

@@ -42,13 +42,16 @@ MeshStore DrawnCube(Memory& memory) {
   m.vertex_count = 8;
   m.face_count = 12;
   AllocateMeshArrays(m, memory, MeshAllocation::Replace);
-  for (std::uint32_t i = 0; i < 8; ++i) {
-    const Vec3 p = test::CubePoints()[i];
-    m.vertices[i] = {-1, -1, -1};
-    m.screen_vertices[i] = {400.5f + 100 * p.x, 300.25f - 100 * p.y, -50.0f + 100 * p.z};
-  }
+  for (std::uint32_t i = 0; i < 8; ++i) m.vertices[i] = {-1, -1, -1};
   for (std::uint32_t j = 0; j < 12; ++j) m.faces[j] = test::CubeFaces()[j];
   return m;
+}
+
+// Where a frame drew the cube's corners: the points the writers take in place of the vertices.
+std::vector<Vec3> Drawn() {
+  std::vector<Vec3> drawn;
+  for (const Vec3& p : test::CubePoints()) drawn.push_back({400.5f + 100 * p.x, 300.25f - 100 * p.y, -50.0f + 100 * p.z});
+  return drawn;
 }
 
 using SaveObj = InTemporaryDirectory;
@@ -58,13 +61,13 @@ TEST_F(SaveObj, WritesAllThreeFilesThatReadBackWhole) {
   MeshStore m = DrawnCube(memory);
   m.chunk_ids = memory.ObtainElements<std::uint16_t>(12);
   for (std::uint16_t j = 0; j < 12; ++j) m.chunk_ids[j] = static_cast<std::uint16_t>(1 + j / 6);
-  EXPECT_EQ(WriteAscObject(m, memory), WriteResult::Written);
-  EXPECT_EQ(Write3dsObject(m, memory), WriteResult::Written);
+  const std::vector<Vec3> drawn = Drawn();
+  EXPECT_EQ(WriteAscObject(m, drawn, memory), WriteResult::Written);
+  EXPECT_EQ(Write3dsObject(m, drawn, memory), WriteResult::Written);
   EXPECT_EQ(WriteChunkFile(m), WriteResult::Written);
   EXPECT_EQ(m.vertex_count, 8u);
   EXPECT_EQ(m.face_count, 12u);
 
-  const std::vector<Vec3> drawn(m.screen_vertices.data(), m.screen_vertices.data() + 8);
   for (const char* name : {kAscObjectFileName, k3dsObjectFileName}) {
     const test::Bytes file = Contents(name);
     const ObjectScan scan = name == std::string(kAscObjectFileName) ? CountAsc(file) : Count3ds(file);
@@ -98,8 +101,8 @@ TEST_F(SaveObj, AFileThatCannotBeWrittenIsReported) {
   m.chunk_ids = memory.ObtainElements<std::uint16_t>(12);
   for (const char* name : {kAscObjectFileName, k3dsObjectFileName, kChunkFileName})
     std::filesystem::create_directory(dir_ + "/" + name);
-  EXPECT_EQ(WriteAscObject(m, memory), WriteResult::Failed);
-  EXPECT_EQ(Write3dsObject(m, memory), WriteResult::Failed);
+  EXPECT_EQ(WriteAscObject(m, Drawn(), memory), WriteResult::Failed);
+  EXPECT_EQ(Write3dsObject(m, Drawn(), memory), WriteResult::Failed);
   EXPECT_EQ(WriteChunkFile(m), WriteResult::Failed);
 }
 
@@ -107,8 +110,8 @@ TEST_F(SaveObj, MissingMemoryForTheTextRaisesMemoryFailureAndWritesNothing) {
   Memory memory;
   const MeshStore m = DrawnCube(memory);
   memory.FailAfter(0);
-  EXPECT_THROW(WriteAscObject(m, memory), MemoryFailure);
-  EXPECT_THROW(Write3dsObject(m, memory), MemoryFailure);
+  EXPECT_THROW(WriteAscObject(m, Drawn(), memory), MemoryFailure);
+  EXPECT_THROW(Write3dsObject(m, Drawn(), memory), MemoryFailure);
   EXPECT_FALSE(Exists(kAscObjectFileName));
   EXPECT_FALSE(Exists(k3dsObjectFileName));
 }

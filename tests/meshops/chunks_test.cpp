@@ -199,11 +199,12 @@ TEST(MirrorChunk, OneFaceChunkGetsMirroredVerticesAndFace) {
   test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(13), faces);
   Detect(s);
   SortFacesByChunk(s.mesh, s.services);
-  for (std::uint32_t v = 0; v < 13; ++v) s.mesh.screen_vertices[v] = {100.0f + v, 50.0f + 2 * v, -1.0f * v};
+  std::vector<Vec3> screen;
+  for (std::uint32_t v = 0; v < 13; ++v) screen.push_back({100.0f + v, 50.0f + 2 * v, -1.0f * v});
   // A quarter turn about z: (x, y, z) -> (-y, x, z) as a row vector; the mirror is undone with
   // its inverse (x, y, z) -> (y, -x, z).
   const Mat3 quarter{{0, 1, 0, -1, 0, 0, 0, 0, 1}};
-  MirrorChunk(s.mesh, s.services, 2, quarter, 100, 50);
+  MirrorChunk(s.mesh, s.services, 2, screen, quarter, 100, 50);
   ASSERT_EQ(s.mesh.vertex_count, 16u);
   ASSERT_EQ(s.mesh.face_count, 10u);
   EXPECT_EQ(s.mesh.faces[9], (Face{{13, 14, 15}}));
@@ -214,7 +215,8 @@ TEST(MirrorChunk, OneFaceChunkGetsMirroredVerticesAndFace) {
     EXPECT_EQ(s.mesh.vertices[13 + j], (Vec3{2 * v, v, -v})) << j;
   }
   EXPECT_EQ(s.mesh.vertices[0], (Vec3{0, 0, 0}));
-  MirrorChunk(s.mesh, s.services, 7, quarter, 100, 50);  // no such chunk: nothing added
+  screen.resize(16);
+  MirrorChunk(s.mesh, s.services, 7, screen, quarter, 100, 50);  // no such chunk: nothing added
   EXPECT_EQ(s.mesh.vertex_count, 16u);
 }
 
@@ -247,8 +249,9 @@ TEST(ChunkCommands, SearchAndClickEditsWithTheirFollowUp) {
   EXPECT_EQ(s.mesh.edge_count, 5u);
 
   // Mirror the one remaining chunk: a second, separate chunk appears.
-  for (std::uint32_t v = 0; v < 4; ++v) s.mesh.screen_vertices[v] = {s.layout.view_centre_x + 10.0f + v % 2, v / 2.0f, 0};
-  MirrorChunk(s.mesh, s.services, 1, identity, s.layout.view_centre_x, s.layout.view_centre_y);
+  std::vector<Vec3> screen;
+  for (std::uint32_t v = 0; v < 4; ++v) screen.push_back({s.layout.view_centre_x + 10.0f + v % 2, v / 2.0f, 0});
+  MirrorChunk(s.mesh, s.services, 1, screen, identity, s.layout.view_centre_x, s.layout.view_centre_y);
   FollowUp(s);
   EXPECT_EQ(s.mesh.vertex_count, 8u);
   EXPECT_EQ(s.mesh.face_count, 4u);

@@ -14,9 +14,12 @@ namespace varnel::meshops {
 namespace {
 
 // Vertex i sits on the screen at the given x, y; the object-space positions do not matter.
-void SetScreen(test::MeshServices& t, const std::vector<PointF>& screen, const std::vector<Face>& faces) {
+// Returns the screen positions.
+std::vector<Vec3> SetScreen(test::MeshServices& t, const std::vector<PointF>& screen, const std::vector<Face>& faces) {
   test::SetMesh(t.mesh, t.memory, std::vector<Vec3>(screen.size()), faces);
-  for (std::size_t i = 0; i < screen.size(); ++i) t.mesh.screen_vertices[i] = {screen[i].x, screen[i].y, 3.0f};
+  std::vector<Vec3> positions;
+  for (const PointF& p : screen) positions.push_back({p.x, p.y, 3.0f});
+  return positions;
 }
 
 // The area of the start-up TextureArea of a 100 x 80 view: (7, 7) to (93, 73).
@@ -41,10 +44,11 @@ TEST(ClipFaces, KeepsFacesWithEveryCornerInsideTheArea) {
   for (const Case& c : cases) {
     for (const bool swapped : {false, true}) {
       test::MeshServices t;
-      SetScreen(t, {{20, 20}, {30, 20}, {20, 30}, {40, 40}, {45, 40}, c.corner},
-                {{{0, 1, 2}}, {{3, 4, 5}}, {{2, 1, 0}}});
+      const std::vector<Vec3> screen = SetScreen(t, {{20, 20}, {30, 20}, {20, 30}, {40, 40}, {45, 40}, c.corner},
+                                                 {{{0, 1, 2}}, {{3, 4, 5}}, {{2, 1, 0}}});
       // Corners in either order give the same area.
-      const bool changed = swapped ? ClipFaces(t.mesh, kSecond, kFirst) : ClipFaces(t.mesh, kFirst, kSecond);
+      const bool changed =
+          swapped ? ClipFaces(t.mesh, screen, kSecond, kFirst) : ClipFaces(t.mesh, screen, kFirst, kSecond);
       EXPECT_EQ(changed, !c.kept) << c.name;
       const std::vector<Face> expected = c.kept ? std::vector<Face>{{{0, 1, 2}}, {{3, 4, 5}}, {{2, 1, 0}}}
                                                 : std::vector<Face>{{{0, 1, 2}}, {{2, 1, 0}}};
@@ -55,18 +59,18 @@ TEST(ClipFaces, KeepsFacesWithEveryCornerInsideTheArea) {
 
 TEST(ClipFaces, AnAreaMissingTheObjectOrMissingScreenPositionsChangeNothing) {
   test::MeshServices t;
-  SetScreen(t, {{200, 200}, {210, 200}, {200, 210}}, {{{0, 1, 2}}, {{0, 2, 1}}});
-  EXPECT_FALSE(ClipFaces(t.mesh, kFirst, kSecond));
+  const std::vector<Vec3> screen = SetScreen(t, {{200, 200}, {210, 200}, {200, 210}}, {{{0, 1, 2}}, {{0, 2, 1}}});
+  EXPECT_FALSE(ClipFaces(t.mesh, screen, kFirst, kSecond));
   EXPECT_EQ(t.mesh.face_count, 2u);
-  t.mesh.screen_vertices.reset();
-  EXPECT_FALSE(ClipFaces(t.mesh, {0, 0}, {1000, 1000}));
+  // An area that keeps one face, but a position short of V.
+  EXPECT_FALSE(ClipFaces(t.mesh, std::span<const Vec3>(screen).first(2), {0, 0}, {205, 1000}));
   EXPECT_EQ(t.mesh.face_count, 2u);
 }
 
 TEST(ClipFaces, AFaceNamingAMissingVertexDoesNotStay) {
   test::MeshServices t;
-  SetScreen(t, {{20, 20}, {30, 20}, {20, 30}}, {{{0, 1, 2}}, {{kDeletedFace, 1, 2}}});
-  EXPECT_TRUE(ClipFaces(t.mesh, kFirst, kSecond));
+  const std::vector<Vec3> screen = SetScreen(t, {{20, 20}, {30, 20}, {20, 30}}, {{{0, 1, 2}}, {{kDeletedFace, 1, 2}}});
+  EXPECT_TRUE(ClipFaces(t.mesh, screen, kFirst, kSecond));
   EXPECT_EQ(test::FacesOf(t.mesh), (std::vector<Face>{{{0, 1, 2}}}));
 }
 

@@ -25,13 +25,17 @@ struct CommandFixture : MeshServices {
     mesh.edge_count = meshops::BuildEdgeList(mesh, services);
     progress = RecordingProgress{};
   }
-  // ScreenVertices = Vertices x view_transform + (centre_x, centre_y, 0), as a frame makes them.
+  // The screen positions a frame makes: Vertices x view_transform + (centre_x, centre_y, 0).
   void Project(const Mat3& view_transform, float centre_x, float centre_y) {
+    screen.resize(mesh.vertex_count);
     for (std::uint32_t v = 0; v < mesh.vertex_count; ++v) {
       const Vec3 p = math::Transform(view_transform, mesh.vertices[v]);
-      mesh.screen_vertices[v] = {p.x + centre_x, p.y + centre_y, p.z};
+      screen[v] = {p.x + centre_x, p.y + centre_y, p.z};
     }
   }
+  std::vector<Vec3> screen;                // the frame's ScreenVertices, for the commands that read them
+  std::vector<Vec3> rotated_face_normals;  // and its RotatedFaceNormals and RotatedVertexNormals,
+  std::vector<Vec3> rotated_vertex_normals;  // where a test gives them
 };
 
 inline Mat3 Identity() { return Mat3{{1, 0, 0, 0, 1, 0, 0, 0, 1}}; }

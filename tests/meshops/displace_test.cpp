@@ -21,10 +21,10 @@ std::vector<std::uint32_t> Texture(std::uint32_t texel) { return std::vector<std
 // One vertex at the origin with normal (0, 0, 1) and texture coordinates (u, v).
 void OneVertex(CommandFixture& t, std::int16_t u, std::int16_t v) {
   t.Set({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}});
+  t.rotated_vertex_normals.assign(3, Vec3{0, 0, -1});
   for (std::uint32_t i = 0; i < 3; ++i) {
     t.mesh.vertex_normals[i] = {0, 0, 1};
     t.mesh.texture_coords[i] = {u, v};
-    t.mesh.rotated_vertex_normals[i] = {0, 0, -1};
   }
 }
 
@@ -52,7 +52,7 @@ TEST(Displace, MovesByTheTexelSumOverTheFactor) {
     CommandFixture t;
     OneVertex(t, 300, 300);
     const std::vector<std::uint32_t> texture = Texture(c.texel);
-    Displace(t.mesh, t.services, {texture.data(), c.factor, c.key, false});
+    Displace(t.mesh, t.services, {texture.data(), c.factor, c.key, false, {}});
     EXPECT_NEAR(t.mesh.vertices[0].z, c.expected, 1e-6f) << c.name;
     EXPECT_EQ(t.mesh.vertices[0].x, 0.0f) << c.name;
   }
@@ -79,7 +79,7 @@ TEST(Displace, ReadsTheTexelAtTheWrappedIndex) {
     OneVertex(t, c.u, c.v);
     std::vector<std::uint32_t> texture = Texture(kWhite);
     texture[c.index] = 0x00000001;  // the one texel that moves the vertex by 1 / 5800
-    Displace(t.mesh, t.services, {texture.data(), 5800, kWhite, false});
+    Displace(t.mesh, t.services, {texture.data(), 5800, kWhite, false, {}});
     EXPECT_NEAR(t.mesh.vertices[0].z, 1.0f / 5800, 1e-9f) << c.name;
   }
 }
@@ -97,9 +97,11 @@ TEST(Displace, PositiveSideMovesOnlyVerticesTurnedTowardsTheViewer) {
   for (const Case& c : cases) {
     CommandFixture t;
     OneVertex(t, 10, 10);
-    t.mesh.rotated_vertex_normals[0] = {0, 0, c.turned_z};
+    t.rotated_vertex_normals[0] = {0, 0, c.turned_z};
     const std::vector<std::uint32_t> texture = Texture(kWhite);
-    EXPECT_EQ(Displace(t.mesh, t.services, {texture.data(), 6800, kBlack, true}), c.moves ? 3u - 0u : 2u) << c.name;
+    EXPECT_EQ(Displace(t.mesh, t.services, {texture.data(), 6800, kBlack, true, t.rotated_vertex_normals}),
+              c.moves ? 3u - 0u : 2u)
+        << c.name;
     EXPECT_EQ(t.mesh.vertices[0].z != 0.0f, c.moves) << c.name;
     EXPECT_EQ(t.progress.shown(), 1u) << c.name;
     EXPECT_EQ(t.progress.last(), "Making displacement ..") << c.name;
@@ -112,11 +114,11 @@ TEST(Displace, MovesNothingWithoutItsInputs) {
   for (int which = 0; which < 4; ++which) {
     CommandFixture t;
     OneVertex(t, 10, 10);
-    DisplaceOptions o{texture.data(), 6800, kBlack, which == 3};
+    DisplaceOptions o{texture.data(), 6800, kBlack, which == 3, t.rotated_vertex_normals};
     if (which == 0) o.texture = nullptr;
     if (which == 1) o.factor = 0;
     if (which == 2) t.mesh.texture_coords.reset();
-    if (which == 3) t.mesh.rotated_vertex_normals.reset();
+    if (which == 3) o.rotated_vertex_normals = o.rotated_vertex_normals.first(2);  // short of V
     EXPECT_EQ(Displace(t.mesh, t.services, o), 0u) << which;
     EXPECT_EQ(t.mesh.vertices[0].z, 0.0f) << which;
   }

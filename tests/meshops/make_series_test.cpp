@@ -27,7 +27,7 @@ TEST(MakeSeries, AppendsTheShiftedCopyOfTheScreenPositions) {
   Mat3 view = test::Identity();
   math::ScaleMat3(view, 100.0f);
   t.Project(view, 400, 300);
-  ASSERT_TRUE(MakeSeries(t.mesh, t.services, 60.0f));
+  ASSERT_TRUE(MakeSeries(t.mesh, t.services, t.screen, 60.0f));
   EXPECT_EQ(t.mesh.vertex_count, 8u);
   EXPECT_EQ(test::FacesOf(t.mesh), (std::vector<Face>{{{0, 1, 2}}, {{0, 3, 1}}, {{4, 5, 6}}, {{4, 7, 5}}}));
   EXPECT_EQ(t.mesh.vertices[1], (Vec3{500, 300, 0}));  // screen space, as last seen
@@ -42,7 +42,7 @@ TEST(MakeSeries, DoublesFacesVerticesAndEdgesAfterTheRebuild) {
     t.Set(cube.vertices, cube.faces);
     t.Project(test::Identity(), 0, 0);
     const std::uint32_t edges = t.mesh.edge_count;
-    ASSERT_TRUE(MakeSeries(t.mesh, t.services, spacing));
+    ASSERT_TRUE(MakeSeries(t.mesh, t.services, t.screen, spacing));
     RebuildDerived(t.mesh, t.services, TextureMapping{});
     EXPECT_EQ(t.mesh.face_count, 24u) << spacing;
     EXPECT_EQ(t.mesh.vertex_count, 16u) << spacing;
@@ -66,8 +66,8 @@ TEST(MakeSeries, ChangesNothingWithoutScreenPositionsOrMemory) {
   {
     CommandFixture t;
     t.Set({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}});
-    t.mesh.screen_vertices.reset();
-    EXPECT_FALSE(MakeSeries(t.mesh, t.services, 60.0f));
+    t.Project(test::Identity(), 0, 0);
+    EXPECT_FALSE(MakeSeries(t.mesh, t.services, std::span<const Vec3>(t.screen).first(2), 60.0f));
     EXPECT_EQ(t.mesh.vertex_count, 3u);
   }
   for (std::int64_t successes = 0; successes < 2; ++successes) {
@@ -75,7 +75,7 @@ TEST(MakeSeries, ChangesNothingWithoutScreenPositionsOrMemory) {
     t.Set({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}});
     t.Project(test::Identity(), 0, 0);
     t.memory.FailAfter(successes);
-    EXPECT_THROW(MakeSeries(t.mesh, t.services, 60.0f), MemoryFailure);
+    EXPECT_THROW(MakeSeries(t.mesh, t.services, t.screen, 60.0f), MemoryFailure);
     EXPECT_EQ(t.mesh.vertex_count, 3u);
     EXPECT_EQ(t.mesh.face_count, 1u);
     EXPECT_EQ(test::FacesOf(t.mesh), (std::vector<Face>{{{0, 1, 2}}}));

@@ -210,7 +210,7 @@ TEST(RefreshDerived, ObtainsDerivedArraysAnObjectHasOutgrown) {
   RefreshDerived(s.mesh, s.services, TextureMapping{}, RefreshMode::Full);
   EXPECT_GE(s.mesh.vertex_normals.capacity(), 2400u);
   EXPECT_GE(s.mesh.face_normals.capacity(), 4800u);
-  EXPECT_GE(s.mesh.screen_vertices.capacity(), 2400u);
+  EXPECT_GE(s.mesh.texture_coords.capacity(), 2400u);
   EXPECT_EQ(s.mesh.edge_count, 7200u);
 }
 

@@ -32,6 +32,13 @@ TessellateOptions WholeIn(const Mat3& view, std::int32_t cx, std::int32_t cy) {
   return o;
 }
 
+// The options on the fixture's frame geometry: its screen positions and turned face normals.
+TessellateOptions Seen(const CommandFixture& t, TessellateOptions o) {
+  o.screen_vertices = t.screen;
+  o.rotated_face_normals = t.rotated_face_normals;
+  return o;
+}
+
 //   2
 //   | `.        The midpoints: 3 of 0-1, 4 of 0-2, 5 of 1-2 (the EdgeList order).
 //   4   5
@@ -44,7 +51,7 @@ TEST(Tessellate, SingleTriangleGivesFourFacesOnTheMidpoints) {
   const Mat3 view = SomeView();
   t.Project(view, 320, 240);
 
-  const TessellateResult r = Tessellate(t.mesh, t.services, WholeIn(view, 320, 240));
+  const TessellateResult r = Tessellate(t.mesh, t.services, Seen(t, WholeIn(view, 320, 240)));
   EXPECT_TRUE(r.replaced);
   EXPECT_EQ(r.split_count, 1u);
   EXPECT_EQ(t.mesh.vertex_count, 6u);
@@ -102,15 +109,14 @@ TEST(Tessellate, ChoosesFacesByAreaSideAndMarks) {
     CommandFixture t;
     t.Set(corners, {{{0, 1, 2}}, {{1, 3, 2}}});
     t.Project(test::Identity(), 0, 0);
-    t.mesh.rotated_face_normals[0] = {0, 0, c.normal_z_a};
-    t.mesh.rotated_face_normals[1] = {0, 0, c.normal_z_b};
+    t.rotated_face_normals = {{0, 0, c.normal_z_a}, {0, 0, c.normal_z_b}};
     if (c.marks) {
       t.mesh.inside_vertex_marks = t.memory.Obtain<std::uint8_t>(1);
       t.mesh.inside_vertex_marks[0] = c.inside;
       t.mesh.collided_edge_marks = t.memory.Obtain<std::uint8_t>(t.mesh.edge_count / 8 + 32);
       t.mesh.collided_edge_marks[0] = c.collided;
     }
-    const TessellateResult r = Tessellate(t.mesh, t.services, c.options);
+    const TessellateResult r = Tessellate(t.mesh, t.services, Seen(t, c.options));
     EXPECT_EQ(r.split_count, c.expected_splits) << c.name;
     EXPECT_EQ(t.mesh.face_count, 2 + 3 * c.expected_splits) << c.name;
     if (!r.replaced) continue;  // inside-vertex mode without marks changes nothing at all
@@ -126,21 +132,22 @@ TEST(Tessellate, ChangesNothingWithoutWhatItReads) {
     void (*spoil)(CommandFixture&, TessellateOptions&);
   };
   const std::vector<Case> cases = {
-      {"no ScreenVertices", [](CommandFixture& t, TessellateOptions&) { t.mesh.screen_vertices.reset(); }},
+      {"ScreenVertices short of V",
+       [](CommandFixture&, TessellateOptions& o) { o.screen_vertices = o.screen_vertices.first(2); }},
       {"an EdgeList of another object", [](CommandFixture& t, TessellateOptions&) { t.mesh.edge_list[2].higher = 7; }},
       {"an EdgeList out of order", [](CommandFixture& t, TessellateOptions&) { std::swap(t.mesh.edge_list[0], t.mesh.edge_list[1]); }},
       {"a view without an inverse", [](CommandFixture&, TessellateOptions& o) { o.view_transform = Mat3{}; }},
       {"positive side without turned normals",
-       [](CommandFixture& t, TessellateOptions& o) {
+       [](CommandFixture&, TessellateOptions& o) {
          o.positive_only = true;
-         t.mesh.rotated_face_normals.reset();
+         o.rotated_face_normals = {};
        }},
   };
   for (const Case& c : cases) {
     CommandFixture t;
     t.Set({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {{{0, 1, 2}}});
     t.Project(test::Identity(), 0, 0);
-    TessellateOptions o = WholeIn(test::Identity(), 0, 0);
+    TessellateOptions o = Seen(t, WholeIn(test::Identity(), 0, 0));
     c.spoil(t, o);
     EXPECT_FALSE(Tessellate(t.mesh, t.services, o).replaced) << c.name;
     EXPECT_EQ(t.mesh.vertex_count, 3u) << c.name;
@@ -156,7 +163,7 @@ TEST(Tessellate, MemoryFailureLeavesTheObjectAsItWas) {
     t.Project(test::Identity(), 0, 0);
     t.memory.FailAfter(successes);
     try {
-      Tessellate(t.mesh, t.services, WholeIn(test::Identity(), 0, 0));
+      Tessellate(t.mesh, t.services, Seen(t, WholeIn(test::Identity(), 0, 0)));
     } catch (const MemoryFailure&) {
       EXPECT_EQ(test::VerticesOf(t.mesh), cube.vertices) << successes;
       EXPECT_EQ(test::FacesOf(t.mesh), cube.faces) << successes;

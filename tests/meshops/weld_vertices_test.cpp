@@ -58,12 +58,12 @@ std::vector<int> Survivors(const MeshStore& mesh) {
 struct PairFixture {
   test::HeadlessSystem h;
   app::System& s = *h.system;
+  std::vector<Vec3> screen;
   PairFixture(Vec3 screen0, Vec3 screen1) {
     std::vector<Vec3> object;
     for (int i = 0; i < 6; ++i) object.push_back({static_cast<float>(i), 0, 0});
     test::SetMesh(s.mesh, s.memory, object, {{{0, 2, 3}}, {{1, 4, 5}}});
-    const Vec3 screen[6] = {screen0, screen1, {300, 0, 0}, {0, 300, 0}, {-300, 0, 0}, {0, -300, 0}};
-    for (int i = 0; i < 6; ++i) s.mesh.screen_vertices[i] = screen[i];
+    screen = {screen0, screen1, {300, 0, 0}, {0, 300, 0}, {-300, 0, 0}, {0, -300, 0}};
   }
 };
 
@@ -94,7 +94,7 @@ TEST(WeldScreenVertices, ReachIsLowerInclusiveUpperExclusive) {
   };
   for (const Case& c : cases) {
     PairFixture f(c.screen0, c.screen1);
-    WeldScreenVertices(f.s.mesh, f.s.services, 4.0f, c.axes, c.area_first, c.area_second);
+    WeldScreenVertices(f.s.mesh, f.s.services, f.screen.data(), 4.0f, c.axes, c.area_first, c.area_second);
     EXPECT_EQ(Survivors(f.s.mesh), c.survivors) << c.name;
     const std::uint32_t vertices_left = f.s.mesh.vertex_count;
     for (std::uint32_t k = 0; k < f.s.mesh.face_count; ++k)
@@ -126,9 +126,8 @@ TEST(WeldScreenVertices, UnusedVerticesDroppedFirstKeepScreenPositionsAligned) {
   std::vector<Vec3> object;
   for (int i = 0; i < 7; ++i) object.push_back({static_cast<float>(i), 0, 0});
   test::SetMesh(s.mesh, s.memory, object, {{{1, 3, 4}}, {{2, 5, 6}}});
-  const Vec3 screen[7] = {{0, 0, 0}, {50, 0, 0}, {52, 0, 0}, {56, 0, 0}, {200, 0, 0}, {300, 0, 0}, {400, 0, 0}};
-  for (int i = 0; i < 7; ++i) s.mesh.screen_vertices[i] = screen[i];
-  WeldScreenVertices(s.mesh, s.services, 4.0f, WeldAxes::XYZ, kWideFirst, kWideSecond);
+  Vec3 screen[7] = {{0, 0, 0}, {50, 0, 0}, {52, 0, 0}, {56, 0, 0}, {200, 0, 0}, {300, 0, 0}, {400, 0, 0}};
+  WeldScreenVertices(s.mesh, s.services, screen, 4.0f, WeldAxes::XYZ, kWideFirst, kWideSecond);
   EXPECT_EQ(s.mesh.vertex_count, 5u);
   EXPECT_EQ(Survivors(s.mesh), (std::vector<int>{1, 3, 4, 5, 6}));
   EXPECT_EQ(test::FacesOf(s.mesh), (std::vector<Face>{{{0, 1, 2}}, {{0, 3, 4}}}));
@@ -163,9 +162,9 @@ TEST(WeldVertices, SameMergesAsThePairwiseLoopOnRandomObjects) {
 
           // Screen source with an area that cuts the object: faces after the final removal.
           test::SetMesh(s.mesh, s.memory, positions, start);
-          for (std::uint32_t i = 0; i < s.mesh.vertex_count; ++i) s.mesh.screen_vertices[i] = positions[i];
+          std::vector<Vec3> screen = positions;
           const PointF area[2] = {{lattice ? 12.0f : 30.0f, 2.0f}, {3.0f, lattice ? 14.0f : 35.0f}};
-          WeldScreenVertices(s.mesh, s.services, t, axes, area[0], area[1]);
+          WeldScreenVertices(s.mesh, s.services, screen.data(), t, axes, area[0], area[1]);
           const std::vector<Face> screen_faces = test::FacesOf(s.mesh);
           test::SetMesh(s.mesh, s.memory, positions, PairwiseWeld(start, positions, t, axes, area));
           RemoveUnusedVertices(s.mesh, s.services, nullptr);
@@ -203,8 +202,7 @@ TEST(RemoveRedundantVerticesCommand, ToleranceAndAxesFromThePanelRefreshOnlyWhen
     s.panel.SetState(app::Button::SetApTol, c.tolerance_state);
     s.panel.SetState(app::Button::ZRduCare, c.z_care);
     test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(4), {{{0, 1, 2}}, {{0, 2, 3}}});
-    const Vec3 screen[4] = {{0, 0, 0}, {30, 0, 0}, {30, 30, 0}, {30 - c.distance, 30, 20}};
-    for (int i = 0; i < 4; ++i) s.mesh.screen_vertices[i] = screen[i];
+    test::SetDrawn(s, {{0, 0, 0}, {30, 0, 0}, {30, 30, 0}, {30 - c.distance, 30, 20}});
     s.mesh.edge_count = 77;  // the refresh, when it runs, sets the real count
     s.panel.pending_command = static_cast<std::uint16_t>(app::Button::RmRedVer);
     app::RunPendingCommand(s);

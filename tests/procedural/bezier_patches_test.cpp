@@ -22,6 +22,7 @@ namespace {
 struct PatchFixture {
   test::MeshServices s;
   std::unique_ptr<BezierPatches> patches = std::make_unique<BezierPatches>();
+  ScreenControlPoints screen;  // as the frame's geometry holds them
   PatchFixture() { ConvertPatchIndexTables(*patches); }
   void Choose(std::uint8_t state) { ChoosePatchSet(*patches, state, s.mesh, s.services, {}); }
 };
@@ -33,12 +34,12 @@ struct PatchView {
 };
 
 // The ScreenControlPoints a frame makes: ControlPoints x ViewTransform + centre.
-void Project(BezierPatches& patches, const PatchView& view) {
-  for (std::uint32_t i = 0; i < patches.control_point_count; ++i) {
-    const Vec3 p = math::Transform(view.view_transform, patches.control_points[i]);
-    patches.screen_control_points[i] = {p.x + view.centre.x, p.y + view.centre.y, p.z + view.centre.z};
+void Project(PatchFixture& f, const PatchView& view) {
+  for (std::uint32_t i = 0; i < f.patches->control_point_count; ++i) {
+    const Vec3 p = math::Transform(view.view_transform, f.patches->control_points[i]);
+    f.screen.points[i] = {p.x + view.centre.x, p.y + view.centre.y, p.z + view.centre.z};
   }
-  patches.screen_transform = view.view_transform;
+  f.screen.transform = view.view_transform;
 }
 
 // A view turned a little about every axis and zoomed, with its centre at (480, 270).
@@ -234,48 +235,48 @@ TEST(ControlPointDrag, DraggedPointFollowsTheMouseInTheViewPlane) {
   PatchFixture f;
   f.Choose(1);
   const PatchView view = TurnedView();
-  Project(*f.patches, view);
+  Project(f, view);
   BezierDrag drag;
   ASSERT_TRUE(StartControlPointDrag(*f.patches, drag, 40, {500, 400}));
   drag.current = {530, 380};
-  const DraggedPoint dragged = DraggedControlPoint(*f.patches, drag);
+  const DraggedPoint dragged = DraggedControlPoint(*f.patches, f.screen, drag);
   ASSERT_EQ(dragged.index, 40);
   // Its image moves by the mouse's (30, -20) and keeps its depth.
   const Vec3 image = math::Transform(view.view_transform, dragged.position);
-  const Vec3& before = f.patches->screen_control_points[40];
+  const Vec3& before = f.screen.points[40];
   EXPECT_NEAR(image.x + 480.0f, before.x + 30.0f, 1e-2f);
   EXPECT_NEAR(image.y + 270.0f, before.y - 20.0f, 1e-2f);
   EXPECT_NEAR(image.z, before.z, 1e-2f);
   // The control-net overlay draws the grabbed marker moved by the drag, in the ScreenControlPoints
   // themselves: the dragged point does not move twice.
-  f.patches->screen_control_points[40].x += 30;
-  f.patches->screen_control_points[40].y -= 20;
-  EXPECT_EQ(DraggedControlPoint(*f.patches, drag).position, dragged.position);
+  f.screen.points[40].x += 30;
+  f.screen.points[40].y -= 20;
+  EXPECT_EQ(DraggedControlPoint(*f.patches, f.screen, drag).position, dragged.position);
   // An inactive drag, and one whose index is past the set, hold no point.
   BezierDrag stale = drag;
   stale.grabbed_index = 306;
-  EXPECT_EQ(DraggedControlPoint(*f.patches, stale).index, -1);
+  EXPECT_EQ(DraggedControlPoint(*f.patches, f.screen, stale).index, -1);
   drag.active = false;
-  EXPECT_EQ(DraggedControlPoint(*f.patches, drag).index, -1);
+  EXPECT_EQ(DraggedControlPoint(*f.patches, f.screen, drag).index, -1);
 }
 
 TEST(ControlPointDrag, MovesRebuildTheMeshAndTheReleaseKeepsThePoint) {
   PatchFixture f;
   f.Choose(1);
   const PatchView view = TurnedView();
-  Project(*f.patches, view);
+  Project(f, view);
   const std::vector<Vec3> before(f.s.mesh.vertices.data(), f.s.mesh.vertices.data() + f.s.mesh.vertex_count);
   const Vec3 point_before = f.patches->control_points[40];
 
   BezierDrag drag;
   ASSERT_TRUE(StartControlPointDrag(*f.patches, drag, 40, {500, 400}));
   drag.current = {560, 400};
-  PatchRebuild(*f.patches, DraggedControlPoint(*f.patches, drag), f.s.mesh, f.s.services, {});
+  PatchRebuild(*f.patches, DraggedControlPoint(*f.patches, f.screen, drag), f.s.mesh, f.s.services, {});
   const std::vector<Vec3> moved(f.s.mesh.vertices.data(), f.s.mesh.vertices.data() + f.s.mesh.vertex_count);
   EXPECT_NE(moved, before);
   // The control point itself moves only on release.
   EXPECT_EQ(f.patches->control_points[40], point_before);
-  EndControlPointDrag(*f.patches, drag);
+  EndControlPointDrag(*f.patches, f.screen, drag);
   EXPECT_FALSE(drag.active);
   EXPECT_EQ(drag.start, (Point16{}));
   EXPECT_EQ(drag.current, (Point16{}));
@@ -293,11 +294,11 @@ TEST(ControlPointDrag, ReleaseWithoutMovingLeavesThePointWhereItWas) {
   PatchFixture f;
   f.Choose(2);
   const PatchView view = TurnedView();
-  Project(*f.patches, view);
+  Project(f, view);
   const Vec3 point_before = f.patches->control_points[100];
   BezierDrag drag;
   ASSERT_TRUE(StartControlPointDrag(*f.patches, drag, 100, {321, 123}));
-  EndControlPointDrag(*f.patches, drag);
+  EndControlPointDrag(*f.patches, f.screen, drag);
   // Up to the rounding of the inverse transform.
   EXPECT_NEAR(f.patches->control_points[100].x, point_before.x, 1e-5f);
   EXPECT_NEAR(f.patches->control_points[100].y, point_before.y, 1e-5f);
@@ -309,14 +310,14 @@ TEST(ControlPointDrag, TransformWithoutInverseKeepsThePoint) {
   f.Choose(1);
   PatchView flat = TurnedView();
   math::ScaleMat3(flat.view_transform, 0.0f);  // a zoom of 0
-  Project(*f.patches, flat);
+  Project(f, flat);
   const Vec3 point_before = f.patches->control_points[5];
   BezierDrag drag;
   ASSERT_TRUE(StartControlPointDrag(*f.patches, drag, 5, {10, 40}));
   drag.current = {90, 90};
-  const DraggedPoint dragged = DraggedControlPoint(*f.patches, drag);
+  const DraggedPoint dragged = DraggedControlPoint(*f.patches, f.screen, drag);
   EXPECT_EQ(dragged.position, point_before);
-  EndControlPointDrag(*f.patches, drag);
+  EndControlPointDrag(*f.patches, f.screen, drag);
   EXPECT_EQ(f.patches->control_points[5], point_before);
 }
 

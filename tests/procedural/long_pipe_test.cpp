@@ -76,58 +76,61 @@ TEST(LongPipeCounts, HandlesDotsAndRingsPerCurveKind) {
   };
   for (const Case& c : cases) {
     LongPipe pipe;
+    auto shown = std::make_unique<PipeProjection>();
     MakePipeRing(pipe, c.segments_state);
     SetPipeSteps(pipe, c.quality_state);
     EXPECT_EQ(PipeHandleCount(pipe), c.handles) << c.name;
     EXPECT_EQ(PipeDotCount(pipe, c.basis), c.dots) << c.name;
     EXPECT_EQ(PipeRingCount(pipe, c.basis), c.rings) << c.name;
     // The editor's curve holds every dot and every point the sweep reads (rings + 2).
-    ProjectPipe(pipe, c.basis, Zoomed(100), {400, 300, 0}, -1, {});
-    EXPECT_GE(pipe.curve_point_count, c.dots) << c.name;
-    EXPECT_GE(pipe.curve_point_count, c.rings + 2) << c.name;
+    ProjectPipe(pipe, *shown, c.basis, Zoomed(100), {400, 300, 0}, -1, {});
+    EXPECT_GE(shown->curve_point_count, c.dots) << c.name;
+    EXPECT_GE(shown->curve_point_count, c.rings + 2) << c.name;
   }
 }
 
 TEST(ProjectPipe, ElementZeroAtTheCentreAndTheGrabbedHandleDisplaced) {
   auto pipe = StartUpPipe();
-  ProjectPipe(*pipe, CurveBasis::Bezier, Zoomed(100), {400, 300, 0}, -1, {});
-  EXPECT_EQ(pipe->screen_points[0], (Vec3{400, 300, 0}));
-  EXPECT_EQ(pipe->screen_points[1], (Vec3{500, 300, 0}));
+  auto shown = std::make_unique<PipeProjection>();
+  ProjectPipe(*pipe, *shown, CurveBasis::Bezier, Zoomed(100), {400, 300, 0}, -1, {});
+  EXPECT_EQ(shown->screen_points[0], (Vec3{400, 300, 0}));
+  EXPECT_EQ(shown->screen_points[1], (Vec3{500, 300, 0}));
   // Bezier: S + 1 windows of 12; the first piece ends on handle 3.
-  EXPECT_EQ(pipe->curve_point_count, 9u * 12);
-  EXPECT_EQ(pipe->curve_points[11], pipe->screen_points[3]);
+  EXPECT_EQ(shown->curve_point_count, 9u * 12);
+  EXPECT_EQ(shown->curve_points[11], shown->screen_points[3]);
 
   // Handle 3 grabbed (EditSelection 4) and dragged by (10, -5): the curve follows it.
-  ProjectPipe(*pipe, CurveBasis::Bezier, Zoomed(100), {400, 300, 0}, 4, {10, -5});
+  ProjectPipe(*pipe, *shown, CurveBasis::Bezier, Zoomed(100), {400, 300, 0}, 4, {10, -5});
   const Vec3 ring3 = pipe->control_points[3];
-  EXPECT_NEAR(pipe->screen_points[3].x, 400 + 100 * ring3.x + 10, 1e-3f);
-  EXPECT_NEAR(pipe->screen_points[3].y, 300 + 100 * ring3.y - 5, 1e-3f);
-  EXPECT_EQ(pipe->curve_points[11], pipe->screen_points[3]);
+  EXPECT_NEAR(shown->screen_points[3].x, 400 + 100 * ring3.x + 10, 1e-3f);
+  EXPECT_NEAR(shown->screen_points[3].y, 300 + 100 * ring3.y - 5, 1e-3f);
+  EXPECT_EQ(shown->curve_points[11], shown->screen_points[3]);
   // A selection that is no handle (a mesh-edit pick, say) displaces nothing.
-  ProjectPipe(*pipe, CurveBasis::Bezier, Zoomed(100), {400, 300, 0}, 400, {10, -5});
-  EXPECT_NEAR(pipe->screen_points[3].x, 400 + 100 * ring3.x, 1e-3f);
+  ProjectPipe(*pipe, *shown, CurveBasis::Bezier, Zoomed(100), {400, 300, 0}, 400, {10, -5});
+  EXPECT_NEAR(shown->screen_points[3].x, 400 + 100 * ring3.x, 1e-3f);
 }
 
 TEST(StorePipeControlPoint, ReleaseKeepsTheDraggedPositionAndWithoutMovingPutsItBack) {
   auto pipe = StartUpPipe();
+  auto shown = std::make_unique<PipeProjection>();
   const Mat3 view = Zoomed(150);
   const Vec3 before = pipe->control_points[5];
-  ProjectPipe(*pipe, CurveBasis::Bezier, view, {400, 300, 0}, 6, {});
-  StorePipeControlPoint(*pipe, 6);
+  ProjectPipe(*pipe, *shown, CurveBasis::Bezier, view, {400, 300, 0}, 6, {});
+  StorePipeControlPoint(*pipe, *shown, 6);
   EXPECT_NEAR(pipe->control_points[5].x, before.x, 1e-6f);
   EXPECT_NEAR(pipe->control_points[5].y, before.y, 1e-6f);
 
-  ProjectPipe(*pipe, CurveBasis::Bezier, view, {400, 300, 0}, 6, {30, 15});
-  StorePipeControlPoint(*pipe, 6);
+  ProjectPipe(*pipe, *shown, CurveBasis::Bezier, view, {400, 300, 0}, 6, {30, 15});
+  StorePipeControlPoint(*pipe, *shown, 6);
   EXPECT_NEAR(pipe->control_points[5].x, before.x + 0.2f, 1e-5f);
   EXPECT_NEAR(pipe->control_points[5].y, before.y + 0.1f, 1e-5f);
 
   // No handle, a selection past the handles, and a frame with a flat transform store nothing.
   const Vec3 kept = pipe->control_points[5], past = pipe->control_points[25];
-  StorePipeControlPoint(*pipe, -1);
-  StorePipeControlPoint(*pipe, 26);
-  ProjectPipe(*pipe, CurveBasis::Bezier, Zoomed(0), {400, 300, 0}, 6, {30, 15});
-  StorePipeControlPoint(*pipe, 6);
+  StorePipeControlPoint(*pipe, *shown, -1);
+  StorePipeControlPoint(*pipe, *shown, 26);
+  ProjectPipe(*pipe, *shown, CurveBasis::Bezier, Zoomed(0), {400, 300, 0}, 6, {30, 15});
+  StorePipeControlPoint(*pipe, *shown, 6);
   EXPECT_EQ(pipe->control_points[5], kept);
   EXPECT_EQ(pipe->control_points[25], past);
 }
@@ -159,9 +162,10 @@ TEST(SweepPipe, TubeOfTheEditorsCurve) {
   for (const Case& c : cases) {
     test::MeshServices s;
     auto pipe = std::make_unique<LongPipe>();
+    auto shown = std::make_unique<PipeProjection>();
     MakePipeRing(*pipe, c.segments_state);
-    ProjectPipe(*pipe, c.basis, Zoomed(200), {400, 300, 0}, -1, {});
-    SweepPipe(*pipe, c.basis, c.radius, s.mesh, s.memory);
+    ProjectPipe(*pipe, *shown, c.basis, Zoomed(200), {400, 300, 0}, -1, {});
+    SweepPipe(*pipe, *shown, c.basis, c.radius, s.mesh, s.memory);
     EXPECT_EQ(s.mesh.vertex_count, 9 * c.rings) << c.name;
     EXPECT_EQ(s.mesh.face_count, 18 * (c.rings - 2)) << c.name;
     EXPECT_TRUE(s.mesh.vertices.holds(kPipeVertexCapacity)) << c.name;
@@ -169,7 +173,7 @@ TEST(SweepPipe, TubeOfTheEditorsCurve) {
       const Vec3& p = s.mesh.vertices[v];
       ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c.name << " " << v;
       // Ring k lies round curve point k, in view pixels.
-      const Vec3& q = pipe->curve_points[v / 9];
+      const Vec3& q = shown->curve_points[v / 9];
       EXPECT_NEAR(std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z)),
                   c.radius, 1e-3f)
           << c.name << " " << v;
@@ -180,8 +184,9 @@ TEST(SweepPipe, TubeOfTheEditorsCurve) {
 TEST(SweepPipe, CurveEvaluatedWhenNoEditorFrameMadeOne) {
   test::MeshServices s;
   auto pipe = StartUpPipe();
-  ASSERT_EQ(pipe->curve_point_count, 0u);
-  SweepPipe(*pipe, CurveBasis::Bezier, 6, s.mesh, s.memory);
+  auto shown = std::make_unique<PipeProjection>();
+  ASSERT_EQ(shown->curve_point_count, 0u);
+  SweepPipe(*pipe, *shown, CurveBasis::Bezier, 6, s.mesh, s.memory);
   EXPECT_EQ(s.mesh.vertex_count, 9u * 84);
 }
 

@@ -243,14 +243,14 @@ TEST(FrameRender, SubmitBakesTheNextObjectEdits) {
   v.s.panel.SetState(Button::SubmitObj, 1);
   v.Mode(1);
   Frame(v.s);
-  const std::vector<Vec3> shown(v.s.mesh.screen_vertices.data(), v.s.mesh.screen_vertices.data() + 6);
+  const std::vector<Vec3> shown(v.s.frame_geometry.screen_vertices.data(), v.s.frame_geometry.screen_vertices.data() + 6);
   EXPECT_EQ(v.s.panel.State(Button::SubmitObj), 0);
   EXPECT_EQ(v.s.edit.edit_handles, kDefaultEditHandles);
   Frame(v.s);
   for (int i = 0; i < 6; ++i) {
-    EXPECT_NEAR(v.s.mesh.screen_vertices[i].x, shown[i].x, 1e-3f) << i;
-    EXPECT_NEAR(v.s.mesh.screen_vertices[i].y, shown[i].y, 1e-3f) << i;
-    EXPECT_NEAR(v.s.mesh.screen_vertices[i].z, shown[i].z, 1e-3f) << i;
+    EXPECT_NEAR(v.s.frame_geometry.screen_vertices[i].x, shown[i].x, 1e-3f) << i;
+    EXPECT_NEAR(v.s.frame_geometry.screen_vertices[i].y, shown[i].y, 1e-3f) << i;
+    EXPECT_NEAR(v.s.frame_geometry.screen_vertices[i].z, shown[i].z, 1e-3f) << i;
   }
 }
 

@@ -96,14 +96,14 @@ TEST(Geometry, PositionsAndNormalsMadeInPartsEqualTheWhole) {
   const GeometryScene g = GeometrySceneOf(app::FrameInputOf(v.s), m, DeriveHandleEdits(v.s.sin_cos, v.s.edit));
   TransformVertices(g);
   RotateNormals(g);
-  const std::vector<Vec3> screen_whole(v.s.mesh.screen_vertices.data(), v.s.mesh.screen_vertices.data() + 9);
-  const std::vector<Vec3> vertex_whole(v.s.mesh.rotated_vertex_normals.data(),
-                                       v.s.mesh.rotated_vertex_normals.data() + 9);
-  const std::vector<Vec3> face_whole(v.s.mesh.rotated_face_normals.data(), v.s.mesh.rotated_face_normals.data() + 7);
+  const std::vector<Vec3> screen_whole(v.s.frame_geometry.screen_vertices.data(), v.s.frame_geometry.screen_vertices.data() + 9);
+  const std::vector<Vec3> vertex_whole(v.s.frame_geometry.rotated_vertex_normals.data(),
+                                       v.s.frame_geometry.rotated_vertex_normals.data() + 9);
+  const std::vector<Vec3> face_whole(v.s.frame_geometry.rotated_face_normals.data(), v.s.frame_geometry.rotated_face_normals.data() + 7);
   for (const std::uint32_t split : {0u, 3u, 5u, 7u, 103u, 105u, 107u}) {
-    std::fill_n(v.s.mesh.screen_vertices.data(), 9, Vec3{});
-    std::fill_n(v.s.mesh.rotated_vertex_normals.data(), 9, Vec3{});
-    std::fill_n(v.s.mesh.rotated_face_normals.data(), 7, Vec3{});
+    std::fill_n(v.s.frame_geometry.screen_vertices.data(), 9, Vec3{});
+    std::fill_n(v.s.frame_geometry.rotated_vertex_normals.data(), 9, Vec3{});
+    std::fill_n(v.s.frame_geometry.rotated_face_normals.data(), 7, Vec3{});
     // Either part first: 100 + s puts the upper ranges first.
     const std::uint32_t at = split % 100;
     if (split >= 100) {
@@ -120,24 +120,24 @@ TEST(Geometry, PositionsAndNormalsMadeInPartsEqualTheWhole) {
       RotateFaceNormals(g, at, 100);
     }
     for (std::uint32_t i = 0; i < 9; ++i) {
-      EXPECT_EQ(std::memcmp(&v.s.mesh.screen_vertices[i], &screen_whole[i], sizeof(Vec3)), 0) << split << " " << i;
-      EXPECT_EQ(std::memcmp(&v.s.mesh.rotated_vertex_normals[i], &vertex_whole[i], sizeof(Vec3)), 0)
+      EXPECT_EQ(std::memcmp(&v.s.frame_geometry.screen_vertices[i], &screen_whole[i], sizeof(Vec3)), 0) << split << " " << i;
+      EXPECT_EQ(std::memcmp(&v.s.frame_geometry.rotated_vertex_normals[i], &vertex_whole[i], sizeof(Vec3)), 0)
           << split << " " << i;
     }
     for (std::uint32_t f = 0; f < 7; ++f)
-      EXPECT_EQ(std::memcmp(&v.s.mesh.rotated_face_normals[f], &face_whole[f], sizeof(Vec3)), 0) << split << " " << f;
+      EXPECT_EQ(std::memcmp(&v.s.frame_geometry.rotated_face_normals[f], &face_whole[f], sizeof(Vec3)), 0) << split << " " << f;
   }
   // The centring in parts, D for the NextObject included, as the whole.
   const FrameInput frame = app::FrameInputOf(v.s);
   CentreScreenVertices(frame, g);
-  const std::vector<Vec3> centred(v.s.mesh.screen_vertices.data(), v.s.mesh.screen_vertices.data() + 9);
+  const std::vector<Vec3> centred(v.s.frame_geometry.screen_vertices.data(), v.s.frame_geometry.screen_vertices.data() + 9);
   for (const std::uint32_t at : {0u, 4u, 6u, 9u}) {
-    std::copy(screen_whole.begin(), screen_whole.end(), v.s.mesh.screen_vertices.data());
+    std::copy(screen_whole.begin(), screen_whole.end(), v.s.frame_geometry.screen_vertices.data());
     CentreVertexRange(g, at, 100);
     CentreVertexRange(g, 0, at);
     CentreChunkVertices(frame, g);
     for (std::uint32_t i = 0; i < 9; ++i)
-      EXPECT_EQ(std::memcmp(&v.s.mesh.screen_vertices[i], &centred[i], sizeof(Vec3)), 0) << "centred " << at << " " << i;
+      EXPECT_EQ(std::memcmp(&v.s.frame_geometry.screen_vertices[i], &centred[i], sizeof(Vec3)), 0) << "centred " << at << " " << i;
   }
   EXPECT_NE(centred[7].x - screen_whole[7].x, centred[2].x - screen_whole[2].x) << "D moved the NextObject";
   // R4 and K reached the NextObject's vertices; R4 its faces, leaving the others as the view
@@ -157,7 +157,7 @@ TEST(Geometry, DefaultHandlesDrawTheNextObjectLikeTheRest) {
   v.s.panel.SetState(Button::NextMEdit, 1);
   RunGeometry(v);
   for (std::uint32_t i = 0; i < 6; ++i)
-    ExpectNear(v.s.mesh.screen_vertices[i], Shown(v.s.mesh.vertices[i]), 1e-4f, "vertex");
+    ExpectNear(v.s.frame_geometry.screen_vertices[i], Shown(v.s.mesh.vertices[i]), 1e-4f, "vertex");
 }
 
 // "NextM edit" off with handle 4 moved: the NextObject's normals turn, its positions do not.
@@ -167,16 +167,16 @@ TEST(Geometry, HandleFourTurnsNextObjectNormalsEvenWhenEditIsOff) {
   v.s.edit.edit_handles[3].y += 64;  // a quarter turn about x
   RunGeometry(v);
   for (std::uint32_t i = 0; i < 6; ++i)
-    ExpectNear(v.s.mesh.screen_vertices[i], Shown(v.s.mesh.vertices[i]), 1e-4f, "position");
-  ExpectNear(v.s.mesh.rotated_vertex_normals[0], {0, 0, -1}, 1e-6f, "object normal");
-  ExpectNear(v.s.mesh.rotated_vertex_normals[3], {0, 1, 0}, 1e-5f, "NextObject vertex normal");
-  ExpectNear(v.s.mesh.rotated_face_normals[1], {0, 1, 0}, 1e-5f, "NextObject face normal");
-  ExpectNear(v.s.mesh.rotated_face_normals[0], {0, 0, -1}, 1e-6f, "object face normal");
+    ExpectNear(v.s.frame_geometry.screen_vertices[i], Shown(v.s.mesh.vertices[i]), 1e-4f, "position");
+  ExpectNear(v.s.frame_geometry.rotated_vertex_normals[0], {0, 0, -1}, 1e-6f, "object normal");
+  ExpectNear(v.s.frame_geometry.rotated_vertex_normals[3], {0, 1, 0}, 1e-5f, "NextObject vertex normal");
+  ExpectNear(v.s.frame_geometry.rotated_face_normals[1], {0, 1, 0}, 1e-5f, "NextObject face normal");
+  ExpectNear(v.s.frame_geometry.rotated_face_normals[0], {0, 0, -1}, 1e-6f, "object face normal");
   // With "Nx.o" the positions turn too (about the view centre: before centring).
   v.s.panel.SetState(Button::NextMEdit, 1);
   RunGeometry(v);
-  ExpectNear(v.s.mesh.screen_vertices[5], {30 * 0.3f + 40, 30, 30 * 0.2f}, 1e-4f, "turned NextObject");
-  ExpectNear(v.s.mesh.screen_vertices[2], Shown(v.s.mesh.vertices[2]), 1e-4f, "object unchanged");
+  ExpectNear(v.s.frame_geometry.screen_vertices[5], {30 * 0.3f + 40, 30, 30 * 0.2f}, 1e-4f, "turned NextObject");
+  ExpectNear(v.s.frame_geometry.screen_vertices[2], Shown(v.s.mesh.vertices[2]), 1e-4f, "object unchanged");
 }
 
 TEST(Geometry, NextObjectScaleAndOffset) {
@@ -186,8 +186,8 @@ TEST(Geometry, NextObjectScaleAndOffset) {
   v.s.edit.edit_handles[0].x += 2;    // D = (4, 0, 0)
   RunGeometry(v);
   const Vec3 p = v.s.mesh.vertices[4];
-  ExpectNear(v.s.mesh.screen_vertices[4], {1.5f * 30 * p.x + 40 + 4, 30, 0}, 1e-4f, "NextObject");
-  ExpectNear(v.s.mesh.screen_vertices[1], Shown(v.s.mesh.vertices[1]), 1e-4f, "object");
+  ExpectNear(v.s.frame_geometry.screen_vertices[4], {1.5f * 30 * p.x + 40 + 4, 30, 0}, 1e-4f, "NextObject");
+  ExpectNear(v.s.frame_geometry.screen_vertices[1], Shown(v.s.mesh.vertices[1]), 1e-4f, "object");
 }
 
 // Chunk editing: faces of chunk 1 (the first face) and chunk 2 (the second), no NextObject.
@@ -216,8 +216,8 @@ TEST(Geometry, ChunkDeformationAndOffset) {
   v.s.edit.edit_handles[0].y += 1;   // D = (0, 2, 0)
   RunGeometry(v);
   const Vec3 p = v.s.mesh.vertices[4];
-  ExpectNear(v.s.mesh.screen_vertices[4], {1.1f * 30 * p.x + 40, 30 * p.y + 30 + 2, 0}, 1e-3f, "chunk 2");
-  ExpectNear(v.s.mesh.screen_vertices[0], Shown(v.s.mesh.vertices[0]), 1e-4f, "chunk 1");
+  ExpectNear(v.s.frame_geometry.screen_vertices[4], {1.1f * 30 * p.x + 40, 30 * p.y + 30 + 2, 0}, 1e-3f, "chunk 2");
+  ExpectNear(v.s.frame_geometry.screen_vertices[0], Shown(v.s.mesh.vertices[0]), 1e-4f, "chunk 1");
 }
 
 // A SelectedChunk of 0 disables the deformation but not the offset (of faces labelled 0).
@@ -230,12 +230,12 @@ TEST(Geometry, SelectedChunkZeroKeepsOnlyTheOffset) {
   v.s.edit.edit_handles[0].y += 1;
   RunGeometry(v);
   const Vec3 p = v.s.mesh.vertices[4];
-  ExpectNear(v.s.mesh.screen_vertices[4], {30 * p.x + 40, 30 * p.y + 30 + 2, 0}, 1e-4f, "offset, no scale");
-  ExpectNear(v.s.mesh.screen_vertices[0], Shown(v.s.mesh.vertices[0]), 1e-4f, "other chunk");
+  ExpectNear(v.s.frame_geometry.screen_vertices[4], {30 * p.x + 40, 30 * p.y + 30 + 2, 0}, 1e-4f, "offset, no scale");
+  ExpectNear(v.s.frame_geometry.screen_vertices[0], Shown(v.s.mesh.vertices[0]), 1e-4f, "other chunk");
   // A chunk id past the ChunkTable deforms nothing and reads nothing outside it.
   v.s.edit.selected_chunk = 7;
   RunGeometry(v);
-  ExpectNear(v.s.mesh.screen_vertices[4], Shown(v.s.mesh.vertices[4]), 1e-4f, "unknown chunk");
+  ExpectNear(v.s.frame_geometry.screen_vertices[4], Shown(v.s.mesh.vertices[4]), 1e-4f, "unknown chunk");
 }
 
 TEST(ApplyEditDrag, MovesTheSelectedElementOnly) {
@@ -264,7 +264,7 @@ TEST(ApplyEditDrag, MovesTheSelectedElementOnly) {
     for (std::uint32_t i = 0; i < 6; ++i) {
       const bool moved = std::find(c.moved.begin(), c.moved.end(), i) != c.moved.end();
       const Vec3 want = Shown(v.s.mesh.vertices[i]);
-      ExpectNear(v.s.mesh.screen_vertices[i], moved ? Vec3{want.x + 3, want.y - 2, want.z} : want, 1e-4f, c.name);
+      ExpectNear(v.s.frame_geometry.screen_vertices[i], moved ? Vec3{want.x + 3, want.y - 2, want.z} : want, 1e-4f, c.name);
     }
   }
 }
@@ -290,7 +290,7 @@ TEST(ProjectShadows, DarkensTheUnionOnce) {
     v.s.lights.positions[0] = {-1500, -1500, -500};
     v.s.view.shadow_direction = {0.40824829f, 0.40824829f, 0.81649658f, 0};
     for (std::uint32_t i = 0; i < 6; ++i)
-      v.s.mesh.screen_vertices[i] = math::Transform({{30, 0, 0, 0, 30, 0, 0, 0, 30}}, v.s.mesh.vertices[i]);
+      v.s.frame_geometry.screen_vertices[i] = math::Transform({{30, 0, 0, 0, 30, 0, 0, 0, 30}}, v.s.mesh.vertices[i]);
     std::fill_n(v.s.arena.color_buffer, v.Pixels(), 0xAA808030u);
     std::memset(v.s.arena.shadow_mask, 0, v.Pixels());
     ProjectShadows(app::FrameInputOf(v.s));

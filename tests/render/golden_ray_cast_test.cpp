@@ -105,7 +105,7 @@ TEST(RayCastBands, AnyBandsOnAnyWorkerCountDrawTheQuadrantPicture) {
   const FrameInput frame = app::FrameInputOf(s);
   FrameRender(frame);
   meshops::FaceHierarchy casters;
-  casters.Build(s.mesh.screen_vertices.data(), s.mesh.vertex_count, s.mesh.faces.data(), s.mesh.face_count, s.memory);
+  casters.Build(s.frame_geometry.screen_vertices.data(), s.mesh.vertex_count, s.mesh.faces.data(), s.mesh.face_count, s.memory);
   raster::RasterScene scene = RasterSceneOf(frame, kRayCastMode);
   scene.shadow_casters = &casters;
   const std::size_t n = v.Pixels();

@@ -29,6 +29,7 @@ struct EditorView {
   }
   std::vector<std::uint32_t> color, pick;
   ViewPlanes planes;
+  std::unique_ptr<procedural::PipeProjection> projection = std::make_unique<procedural::PipeProjection>();
 };
 
 Mat3 View(AngleIndex ax, AngleIndex ay, AngleIndex az, float zoom) {
@@ -50,7 +51,7 @@ std::unique_ptr<procedural::LongPipe> StartUpPipe() {
 TEST(DrawPipeEditor, StartUpShows25Handles24LinesAnd96Dots) {
   EditorView v(400, 300);
   auto pipe = StartUpPipe();
-  const PipeEditorCounts counts = DrawPipeEditor(*pipe, CurveBasis::Bezier, View(0, 0, 0, 100), -1, {}, v.planes);
+  const PipeEditorCounts counts = DrawPipeEditor(*pipe, *v.projection, CurveBasis::Bezier, View(0, 0, 0, 100), -1, {}, v.planes);
   EXPECT_EQ(counts.handles, 25u);
   EXPECT_EQ(counts.lines, 24u);
   EXPECT_EQ(counts.dots, 96u);
@@ -75,7 +76,7 @@ TEST(DrawPipeEditor, BSplineOfTwoSegmentsDrawsFourTimesStepsDots) {
     procedural::MakePipeRing(*pipe, 0);
     procedural::SetPipeSteps(*pipe, c.quality);
     procedural::FitPipeControlPoints(*pipe);
-    const PipeEditorCounts counts = DrawPipeEditor(*pipe, CurveBasis::BSpline, View(0, 0, 0, 100), -1, {}, v.planes);
+    const PipeEditorCounts counts = DrawPipeEditor(*pipe, *v.projection, CurveBasis::BSpline, View(0, 0, 0, 100), -1, {}, v.planes);
     EXPECT_EQ(counts.dots, c.dots) << int(c.quality);
     EXPECT_EQ(counts.handles, 7u);
     EXPECT_EQ(counts.lines, 6u);
@@ -88,14 +89,14 @@ TEST(DrawPipeEditor, HandleNearTheBorderIsNeitherDrawnNorPickedButShapesTheCurve
   auto pipe = StartUpPipe();
   const Mat3 view = View(0, 0, 0, 100);
   pipe->control_points[1] = {1.97f, 0, 0};
-  const PipeEditorCounts counts = DrawPipeEditor(*pipe, CurveBasis::Bezier, view, -1, {}, v.planes);
+  const PipeEditorCounts counts = DrawPipeEditor(*pipe, *v.projection, CurveBasis::Bezier, view, -1, {}, v.planes);
   EXPECT_EQ(counts.handles, 24u);
   for (std::uint32_t p : v.pick) ASSERT_NE(p, 1u);
-  const std::vector<Vec3> near_border(pipe->curve_points.begin(), pipe->curve_points.begin() + 12);
+  const std::vector<Vec3> near_border(v.projection->curve_points.begin(), v.projection->curve_points.begin() + 12);
   pipe->control_points[1] = {1.5f, 0, 0};
   EditorView w(400, 300);
-  DrawPipeEditor(*pipe, CurveBasis::Bezier, view, -1, {}, w.planes);
-  EXPECT_NE(std::vector<Vec3>(pipe->curve_points.begin(), pipe->curve_points.begin() + 12), near_border);
+  DrawPipeEditor(*pipe, *w.projection, CurveBasis::Bezier, view, -1, {}, w.planes);
+  EXPECT_NE(std::vector<Vec3>(w.projection->curve_points.begin(), w.projection->curve_points.begin() + 12), near_border);
 }
 
 TEST(DrawPipeEditor, PolygonLineNeedsBothEndsInTheView) {
@@ -104,7 +105,7 @@ TEST(DrawPipeEditor, PolygonLineNeedsBothEndsInTheView) {
   EditorView v(400, 300);
   auto pipe = StartUpPipe();
   pipe->control_points[3] = {0, 40, 0};
-  const PipeEditorCounts counts = DrawPipeEditor(*pipe, CurveBasis::Bezier, View(0, 0, 0, 100), -1, {}, v.planes);
+  const PipeEditorCounts counts = DrawPipeEditor(*pipe, *v.projection, CurveBasis::Bezier, View(0, 0, 0, 100), -1, {}, v.planes);
   EXPECT_EQ(counts.lines, 22u);
   EXPECT_EQ(counts.handles, 24u);
   EXPECT_LT(counts.dots, 96u);
@@ -114,7 +115,7 @@ TEST(DrawPipeEditor, GrabbedHandleDrawnWhereTheDragHasIt) {
   EditorView v(400, 300);
   auto pipe = StartUpPipe();
   // EditSelection 1 = handle 0 (the centre), dragged by (40, 30).
-  DrawPipeEditor(*pipe, CurveBasis::Bezier, View(0, 0, 0, 100), 1, {40, 30}, v.planes);
+  DrawPipeEditor(*pipe, *v.projection, CurveBasis::Bezier, View(0, 0, 0, 100), 1, {40, 30}, v.planes);
   EXPECT_EQ(v.pick[180 * 400 + 240], 0u);
   EXPECT_EQ(v.pick[150 * 400 + 200], kNothing);
 }
@@ -140,7 +141,7 @@ TEST(GoldenPipeEditor, EditorViewsMatchTheirPictures) {
     auto pipe = std::make_unique<procedural::LongPipe>();
     procedural::MakePipeRing(*pipe, 0);
     procedural::FitPipeControlPoints(*pipe);
-    DrawPipeEditor(*pipe, c.basis, View(30, 20, 10, 30), c.selection, c.displacement, v.planes);
+    DrawPipeEditor(*pipe, *v.projection, c.basis, View(30, 20, 10, 30), c.selection, c.displacement, v.planes);
     const test::GoldenPicture picture{96, 72, v.color, v.pick};
     EXPECT_EQ(test::CompareWithGolden(c.name, c.description, picture), "") << c.name;
   }

@@ -35,7 +35,8 @@ struct TinyView {
   float& DF(int x, int y) { return s.arena.depth_float()[static_cast<std::size_t>(y) * W() + x]; }
 
   // Vertices in object space (the view shows -1..1 in y over its height), faces, and normals:
-  // every vertex normal n, every face normal face_normal.
+  // every vertex normal n, every face normal face_normal. The frame's geometry has room for the
+  // object (for the tests that fill it by hand).
   void SetMesh(const std::vector<Vec3>& vertices, const std::vector<Face>& faces, Vec3 n = {0, 0, -1},
                Vec3 face_normal = {0, 0, -1}) {
     MeshStore& m = s.mesh;
@@ -46,6 +47,7 @@ struct TinyView {
     std::memcpy(m.faces.data(), faces.data(), faces.size() * sizeof(Face));
     for (std::uint32_t v = 0; v < m.vertex_count; ++v) m.vertex_normals[v] = n;
     for (std::uint32_t f = 0; f < m.face_count; ++f) m.face_normals[f] = face_normal;
+    render::ReserveObjectGeometry(s.frame_geometry, m, true, s.memory);
   }
   void Mode(int mode) { s.panel.SetState(app::Button::DrModel, static_cast<std::uint8_t>(mode)); }
 };

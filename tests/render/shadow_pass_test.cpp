@@ -44,7 +44,7 @@ void RandomShadowMesh(test::TinyView& v, std::uint32_t seed) {
   v.s.lights.positions[0] = {-1500, -1500, -500};
   v.s.view.shadow_direction = {0.40824829f, 0.40824829f, 0.81649658f, 0};
   for (std::uint32_t i = 0; i < v.s.mesh.vertex_count; ++i)
-    v.s.mesh.screen_vertices[i] = math::Transform({{30, 0, 0, 0, 30, 0, 0, 0, 30}}, v.s.mesh.vertices[i]);
+    v.s.frame_geometry.screen_vertices[i] = math::Transform({{30, 0, 0, 0, 30, 0, 0, 0, 30}}, v.s.mesh.vertices[i]);
 }
 
 // The plain pass: every shadow triangle walked over the whole view in face order.
@@ -58,7 +58,8 @@ void PlainShadows(test::TinyView& v, std::vector<std::uint32_t>& image, std::vec
     if (face.v[0] >= m.vertex_count || face.v[1] >= m.vertex_count || face.v[2] >= m.vertex_count) continue;
     raster::PackedPoint p[3];
     for (int k = 0; k < 3; ++k)
-      p[k] = ShadowPoint(m.screen_vertices[face.v[k]], v.s.lights.positions[0], {d.x, d.y, d.z}, v.W() / 2, v.H() / 2);
+      p[k] = ShadowPoint(v.s.frame_geometry.screen_vertices[face.v[k]], v.s.lights.positions[0], {d.x, d.y, d.z},
+                         v.W() / 2, v.H() / 2);
     raster::PrepassWalker(p, z, pixel::ShadowDarkenSpan, mask.data(), extent, image.data());
   }
 }

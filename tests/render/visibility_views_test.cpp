@@ -98,8 +98,7 @@ TEST(CropFront, DropsWhatIsNeverSeenFromTheFront) {
   test::AppendCube(g, 1.0f);
   Fixture f;
   f.Set(g);
-  for (std::uint32_t v = 0; v < 8; ++v) f.mesh.screen_vertices[v] = g.vertices[v];
-  CropFront(f.mesh, f.t.services, f.table, 4);
+  CropFront(f.mesh, f.t.services, g.vertices, f.table, 4);
   std::vector<Face> expected;
   for (std::size_t i = 0; i < 12; ++i)
     if (i != 8 && i != 9) expected.push_back(g.faces[i]);  // faces 8, 9: the +z side
