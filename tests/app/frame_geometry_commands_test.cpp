@@ -37,10 +37,12 @@ void Press(System& s, Button b) {
 // How the main loop comes to draw no frame of the object.
 enum class NoFrame { RayShadows, PipeEditor };
 
-// What the command left: the object, and for "save obj." the file it wrote.
+// What the command left: the object, its inside-vertex marks, and for "save obj." the file it
+// wrote.
 struct Outcome {
   std::vector<Vec3> vertices;
   std::vector<Face> faces;
+  std::vector<std::uint8_t> inside_marks;
   std::string file;
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
@@ -92,6 +94,10 @@ bool Shrank(const Outcome& before, const Outcome& after) {
   return after.faces.size() < before.faces.size() || after.vertices.size() < before.vertices.size();
 }
 bool Moved(const Outcome& before, const Outcome& after) { return after.vertices != before.vertices; }
+bool Turned(const Outcome& before, const Outcome& after) { return after.faces != before.faces; }
+bool Marked(const Outcome& before, const Outcome& after) {
+  return !after.inside_marks.empty() && after.inside_marks != before.inside_marks;
+}
 // The file's vertices are no single point: "Vertex i:" lines that differ after their number.
 bool WroteDistinctVertices(const Outcome&, const Outcome& after) {
   std::set<std::string> positions;
@@ -103,6 +109,25 @@ bool WroteDistinctVertices(const Outcome&, const Outcome& after) {
 }
 
 void Nothing(System&) {}
+
+// The visibility passes render views of their own from the object's positions: the fixtures
+// give each something to do. One vertex mirrored through the centre into the far side of the
+// tube, so that its edges cross faces there ("Ma Coll Ed" finds them).
+void PierceTheTube(System& s) {
+  const float n = static_cast<float>(s.mesh.vertex_count);
+  Vec3 c{0, 0, 0};
+  for (std::uint32_t v = 0; v < s.mesh.vertex_count; ++v) {
+    c.x += s.mesh.vertices[v].x / n;
+    c.y += s.mesh.vertices[v].y / n;
+    c.z += s.mesh.vertices[v].z / n;
+  }
+  Vec3& p = s.mesh.vertices[0];
+  p = {c.x - 0.9f * (p.x - c.x), c.y - 0.9f * (p.y - c.y), c.z - 0.9f * (p.z - c.z)};
+  Press(s, Button::MaCollEd);
+}
+// The torus winds its faces inward: "fix norm V" turns round those it sees, on the object fitted
+// into the unit cube its probe view shows.
+void FitForProbeViews(System& s) { meshops::FitUnitCube(s.mesh.vertices.data(), s.mesh.vertex_count); }
 
 const Row kRows[] = {
     {"save obj.", Nothing, [](System& s) { Press(s, Button::SaveObj); }, WroteDistinctVertices},
@@ -146,6 +171,9 @@ const Row kRows[] = {
      [](System& s) { Press(s, Button::DoDispl); }, Moved},
     {"Mirror ch.", [](System& s) { s.panel.SetOn(Button::MirrorCh, true); },
      [](System& s) { RunChunkTool(s, 1); }, Grew},
+    {"Sm ins edg", PierceTheTube, [](System& s) { Press(s, Button::SmInsEdg); }, Moved},
+    {"fix norm V", FitForProbeViews, [](System& s) { Press(s, Button::FixNormV); }, Turned},
+    {"Mark in vr", Nothing, [](System& s) { Press(s, Button::MarkInVr); }, Marked},
 };
 
 // The change of the object that comes before the command: a rebuild of the derived arrays, or a
@@ -157,7 +185,11 @@ struct Change {
 const Change kChanges[] = {{"Rm cracks", Button::RmCracks}, {"Smooth", Button::Smooth}};
 
 Outcome OutcomeOf(const System& s, const std::string& out) {
-  Outcome o{test::VerticesOf(s.mesh), test::FacesOf(s.mesh), {}};
+  Outcome o{test::VerticesOf(s.mesh), test::FacesOf(s.mesh), {}, {}};
+  if (s.mesh.inside_vertex_marks) {
+    const std::uint8_t* marks = s.mesh.inside_vertex_marks.data();
+    o.inside_marks.assign(marks, marks + s.mesh.vertex_count / 8 + 1);
+  }
   std::ifstream file(out + "/" + mesh::kAscObjectFileName, std::ios::binary);
   o.file.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   return o;
