@@ -73,7 +73,7 @@ inline std::uint32_t PipeHandleCount(const LongPipe& pipe) { return 3 * pipe.seg
 // inverse, changes nothing.
 void StorePipeControlPoint(LongPipe& pipe, const PipeProjection& projection, std::int32_t selection);
 
-// "calc", steps 1..3: the MeshStore arrays released and obtained again for kPipeVertexCapacity
+// "calc", the sweep: the MeshStore arrays released and obtained again for kPipeVertexCapacity
 // vertices and kPipeFaceCapacity faces, then the tube of PipeRingCount rings of 9 vertices and
 // the radius given (view pixels, like the curve) swept along the last editor frame's curve; V
 // and F become the sweep's. A curve of fewer points than the sweep needs (no editor frame since
