@@ -16,19 +16,19 @@ namespace {
 
 using namespace varnel;
 
-Lights StartUpLights() {
-  Lights lights;
+procedural::Lights StartUpLights() {
+  procedural::Lights lights;
   procedural::NormaliseLightRecords(lights);
   procedural::NormaliseLightTable(lights);
   return lights;
 }
 
 void SetTexels(benchmark::State& state) {
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kTexels);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * mesh::kTexels);
 }
 
 void BM_FillImageBaseline(benchmark::State& state) {
-  auto images = std::make_unique<TextureImages>();
+  auto images = std::make_unique<procedural::TextureImages>();
   std::uint32_t v = 0;
   for (auto _ : state) {
     std::fill(images->environment_map.begin(), images->environment_map.end(), ++v);
@@ -39,22 +39,22 @@ void BM_FillImageBaseline(benchmark::State& state) {
 BENCHMARK(BM_FillImageBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_SphereLightMapScalarBaseline(benchmark::State& state) {
-  const Lights lights = StartUpLights();
-  auto images = std::make_unique<TextureImages>();
+  const procedural::Lights lights = StartUpLights();
+  auto images = std::make_unique<procedural::TextureImages>();
   for (auto _ : state) {
-    for (int r = 0; r < kTextureSize; ++r)
-      for (int c = 0; c < kTextureSize; ++c) {
+    for (int r = 0; r < mesh::kTextureSize; ++r)
+      for (int c = 0; c < mesh::kTextureSize; ++c) {
         const float x = (c - 256) / 256.0f, y = (r - 256) / 256.0f;
         const float z = -std::sqrt(std::fabs(x * x + y * y - 1.0f));
         std::uint32_t colour = 0;
-        for (const LightRecord& l : lights.records) {
+        for (const procedural::LightRecord& l : lights.records) {
           const float d = l.direction.x * x + l.direction.y * y + l.direction.z * z;
           if (!(d >= 0.0f && d < 1.0f)) continue;
           const std::uint32_t ramp = procedural::LightRamp(l, d);
           for (int k = 0; k < 32; k += 8)
             colour = std::max(colour & (0xFFu << k), ramp & (0xFFu << k)) | (colour & ~(0xFFu << k));
         }
-        images->sphere_light_map[r * kTextureSize + c] = colour | 0xFF000000u;
+        images->sphere_light_map[r * mesh::kTextureSize + c] = colour | 0xFF000000u;
       }
     benchmark::ClobberMemory();
   }
@@ -65,7 +65,7 @@ BENCHMARK(BM_SphereLightMapScalarBaseline)->Unit(benchmark::kMillisecond);
 // Times build(images), once per iteration, on images that start out zero.
 template <class Build>
 void TimeBuilder(benchmark::State& state, Build build) {
-  auto images = std::make_unique<TextureImages>();
+  auto images = std::make_unique<procedural::TextureImages>();
   for (auto _ : state) {
     build(*images);
     benchmark::ClobberMemory();
@@ -74,22 +74,22 @@ void TimeBuilder(benchmark::State& state, Build build) {
 }
 
 void BM_BuildSphereLightMap(benchmark::State& state) {
-  const Lights lights = StartUpLights();
-  TimeBuilder(state, [&](TextureImages& images) { procedural::BuildSphereLightMap(lights, images); });
+  const procedural::Lights lights = StartUpLights();
+  TimeBuilder(state, [&](procedural::TextureImages& images) { procedural::BuildSphereLightMap(lights, images); });
 }
 BENCHMARK(BM_BuildSphereLightMap)->Unit(benchmark::kMillisecond);
 
 void BM_BuildEnvironmentMap(benchmark::State& state) {
-  const Lights lights = StartUpLights();
-  TimeBuilder(state, [&](TextureImages& images) { procedural::BuildEnvironmentMap(lights, images); });
+  const procedural::Lights lights = StartUpLights();
+  TimeBuilder(state, [&](procedural::TextureImages& images) { procedural::BuildEnvironmentMap(lights, images); });
 }
 BENCHMARK(BM_BuildEnvironmentMap)->Unit(benchmark::kMillisecond);
 
 // state.range(0): the "bumps" state, 0 "rand", 1 "tex".
 void BM_BuildBumpMap(benchmark::State& state) {
-  auto images = std::make_unique<TextureImages>();
+  auto images = std::make_unique<procedural::TextureImages>();
   procedural::MakeXorTexture(*images);
-  Rng16 rng{1};
+  math::Rng16 rng{1};
   for (auto _ : state) {
     procedural::BuildBumpMap(*images, rng, static_cast<procedural::BumpSource>(state.range(0)));
     benchmark::ClobberMemory();
@@ -111,7 +111,7 @@ void BM_ConvertTextureImage(benchmark::State& state) {
                                      0, 2, 0, 0, 0, 2, 0, 0, 1, 0, 24, 0};
     std::copy(std::begin(header), std::end(header), image.begin());
   }
-  auto images = std::make_unique<TextureImages>();
+  auto images = std::make_unique<procedural::TextureImages>();
   for (auto _ : state) {
     mesh::ConvertTextureImage(image, images->main_texture);
     benchmark::ClobberMemory();

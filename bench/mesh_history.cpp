@@ -19,15 +19,15 @@ using namespace varnel;
 
 void BM_VertexAndFaceCopyBaseline(benchmark::State& state) {
   const bench::Object o = bench::Torus(static_cast<std::uint32_t>(state.range(0)));
-  std::vector<Vec3> vertices(o.vertices.size());
-  std::vector<Face> faces(o.faces.size());
+  std::vector<math::Vec3> vertices(o.vertices.size());
+  std::vector<mesh::Face> faces(o.faces.size());
   for (auto _ : state) {
-    std::memcpy(vertices.data(), o.vertices.data(), o.vertices.size() * sizeof(Vec3));
-    std::memcpy(faces.data(), o.faces.data(), o.faces.size() * sizeof(Face));
+    std::memcpy(vertices.data(), o.vertices.data(), o.vertices.size() * sizeof(math::Vec3));
+    std::memcpy(faces.data(), o.faces.data(), o.faces.size() * sizeof(mesh::Face));
     benchmark::DoNotOptimize(vertices.data());
     benchmark::DoNotOptimize(faces.data());
   }
-  state.counters["state_bytes"] = static_cast<double>(o.vertices.size() * sizeof(Vec3) + o.faces.size() * sizeof(Face));
+  state.counters["state_bytes"] = static_cast<double>(o.vertices.size() * sizeof(math::Vec3) + o.faces.size() * sizeof(mesh::Face));
 }
 BENCHMARK(BM_VertexAndFaceCopyBaseline)->Arg(32000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

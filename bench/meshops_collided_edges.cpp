@@ -95,7 +95,7 @@ void SmoothHeart(benchmark::State& state) {
   app::System& s = *b.system;
   s.rng.state = 1;
   PrepareHeart(s);
-  const std::vector<Vec3> original(s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count);
+  const std::vector<math::Vec3> original(s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count);
   for (auto _ : state) {
     state.PauseTiming();
     std::copy(original.begin(), original.end(), s.mesh.vertices.data());
@@ -162,7 +162,7 @@ void HierarchyLowest(benchmark::State& state) {
   bench::BenchSystem b;
   app::System& s = *b.system;
   Prepare(s);
-  const MeshStore& m = s.mesh;
+  const mesh::MeshStore& m = s.mesh;
   const std::uint32_t edge_count = m.edge_count;
   std::vector<std::uint32_t> first(edge_count);
   for (auto _ : state) {
@@ -173,14 +173,14 @@ void HierarchyLowest(benchmark::State& state) {
           const std::uint32_t w = parameter & 3u, quarter = edge_count / 4;
           const std::uint32_t end = w == 3 ? edge_count : (w + 1) * quarter;
           for (std::uint32_t e = w * quarter; e < end; ++e) {
-            const Edge& edge = m.edge_list[e];
-            const Vec3 d = math::Subtract(m.vertices[edge.lower], m.vertices[edge.higher]);
+            const mesh::Edge& edge = m.edge_list[e];
+            const math::Vec3 d = math::Subtract(m.vertices[edge.lower], m.vertices[edge.higher]);
             const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
             const float inverse = 1.0f / length;
-            const Vec3 dir{d.x * inverse, d.y * inverse, d.z * inverse};
-            const Vec3& o = m.vertices[edge.higher];
+            const math::Vec3 dir{d.x * inverse, d.y * inverse, d.z * inverse};
+            const math::Vec3& o = m.vertices[edge.higher];
             first[e] = h.LowestHit(o, dir, length, [&](std::uint32_t f) {
-              const Face& face = m.faces[f];
+              const mesh::Face& face = m.faces[f];
               for (int k = 0; k < 3; ++k)
                 if (face[k] == edge.lower || face[k] == edge.higher) return false;
               return meshops::SegmentHitsTriangle(dir, o, m.vertices[face[0]], m.vertices[face[1]], m.vertices[face[2]],
@@ -200,22 +200,22 @@ BENCHMARK(HierarchyLowest)->Name("SmoothInsideEdges_search/hierarchy")->Unit(ben
 // 1520 x 1008 pixels, a segment from each of the three start-up light positions to each vertex,
 // stopping 1 short; the search answers whether any face blocks it.
 struct ShadowRays {
-  std::vector<Vec3> positions;
-  std::vector<Vec3> origins, directions;
+  std::vector<math::Vec3> positions;
+  std::vector<math::Vec3> origins, directions;
   std::vector<float> lengths;
   ShadowRays() {
     const bench::Object& o = SelfIntersecting();
-    SinCosTable table;
+    math::SinCosTable table;
     math::FillSinCosTable(table);
-    Mat3 r = math::EulerMatrix(table, 20, 40, 0);
+    math::Mat3 r = math::EulerMatrix(table, 20, 40, 0);
     math::ScaleMat3(r, 200.0f);
     positions.resize(o.vertices.size());
     math::TransformArray(r, o.vertices.data(), positions.data(), positions.size());
-    for (Vec3& p : positions) p = {p.x + 760, p.y + 504, p.z};
-    const Vec3 lights[3] = {{-1500, -1500, -500}, {-1092.3f, -1092.3f, -683.5f}, {-1907.7f, -1907.7f, -683.5f}};
-    for (const Vec3& l : lights)
-      for (const Vec3& p : positions) {
-        const Vec3 v = math::Subtract(p, l);
+    for (math::Vec3& p : positions) p = {p.x + 760, p.y + 504, p.z};
+    const math::Vec3 lights[3] = {{-1500, -1500, -500}, {-1092.3f, -1092.3f, -683.5f}, {-1907.7f, -1907.7f, -683.5f}};
+    for (const math::Vec3& l : lights)
+      for (const math::Vec3& p : positions) {
+        const math::Vec3 v = math::Subtract(p, l);
         const float d = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
         origins.push_back(l);
         directions.push_back({v.x / d, v.y / d, v.z / d});
@@ -228,7 +228,7 @@ const ShadowRays& Rays() {
   return r;
 }
 
-bool Blocks(const std::vector<Vec3>& positions, const Face& face, const Vec3& o, const Vec3& d, float length) {
+bool Blocks(const std::vector<math::Vec3>& positions, const mesh::Face& face, const math::Vec3& o, const math::Vec3& d, float length) {
   return meshops::SegmentHitsTriangle(d, o, positions[face[0]], positions[face[1]], positions[face[2]], length, true)
       .hit;
 }
@@ -266,17 +266,17 @@ BENCHMARK(HierarchyShadowRays)->Name("ShadowRays/hierarchy")->Unit(benchmark::kM
 // The same per-edge work as the command's workers, with Embree finding the candidates.
 struct EdgeQuery {
   RTCIntersectContext context;  // first, so that Embree's pointer is ours
-  const MeshStore* mesh = nullptr;
+  const mesh::MeshStore* mesh = nullptr;
   std::uint32_t a = 0, b = 0;
-  Vec3 origin, direction;
+  math::Vec3 origin, direction;
   float length = 0;
   std::uint32_t best = meshops::FaceHierarchy::kNoFace;
   float t = 0;
 };
 
 meshops::TriangleHit TestFace(const EdgeQuery& q, std::uint32_t f) {
-  const MeshStore& m = *q.mesh;
-  const Face& face = m.faces[f];
+  const mesh::MeshStore& m = *q.mesh;
+  const mesh::Face& face = m.faces[f];
   for (int k = 0; k < 3; ++k)
     if (face[k] == q.a || face[k] == q.b || face[k] >= m.vertex_count) return {};
   return meshops::SegmentHitsTriangle(q.direction, q.origin, m.vertices[face[0]], m.vertices[face[1]],
@@ -284,7 +284,7 @@ meshops::TriangleHit TestFace(const EdgeQuery& q, std::uint32_t f) {
 }
 
 struct EmbreeFaces {
-  const MeshStore* mesh = nullptr;
+  const mesh::MeshStore* mesh = nullptr;
   float absolute = 0;
 };
 
@@ -329,7 +329,7 @@ struct EmbreeScene {
   RTCDevice device = nullptr;
   RTCScene scene = nullptr;
   EmbreeFaces faces;
-  EmbreeScene(const MeshStore& mesh) {
+  EmbreeScene(const mesh::MeshStore& mesh) {
     device = rtcNewDevice("threads=4");
     faces.mesh = &mesh;
     faces.absolute = meshops::AbsoluteWidening(mesh.vertices.data(), mesh.vertex_count);
@@ -352,13 +352,13 @@ struct EmbreeScene {
   }
 };
 
-bool EdgeQueryOf(const MeshStore& m, std::uint32_t e, EdgeQuery& q) {
-  const Edge& edge = m.edge_list[e];
+bool EdgeQueryOf(const mesh::MeshStore& m, std::uint32_t e, EdgeQuery& q) {
+  const mesh::Edge& edge = m.edge_list[e];
   if (edge.lower >= m.vertex_count || edge.higher >= m.vertex_count) return false;
   q.mesh = &m;
   q.a = edge.lower;
   q.b = edge.higher;
-  const Vec3 d = math::Subtract(m.vertices[q.a], m.vertices[q.b]);
+  const math::Vec3 d = math::Subtract(m.vertices[q.a], m.vertices[q.b]);
   q.length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   if (!(q.length > 0.0f) || !std::isfinite(q.length)) return false;
   const float inverse = 1.0f / q.length;
@@ -386,7 +386,7 @@ void EmbreeDetect(benchmark::State& state) {
   bench::BenchSystem b;
   app::System& s = *b.system;
   Prepare(s);
-  const MeshStore& m = s.mesh;
+  const mesh::MeshStore& m = s.mesh;
   const std::uint32_t edge_count = m.edge_count;
   std::vector<std::uint8_t> marked(edge_count);
   for (auto _ : state) {
@@ -425,7 +425,7 @@ void EmbreeLowest(benchmark::State& state) {
   bench::BenchSystem b;
   app::System& s = *b.system;
   Prepare(s);
-  const MeshStore& m = s.mesh;
+  const mesh::MeshStore& m = s.mesh;
   const std::uint32_t edge_count = m.edge_count;
   std::vector<std::uint32_t> first(edge_count);
   for (auto _ : state) {
@@ -466,14 +466,14 @@ BENCHMARK(EmbreeLowest)->Name("SmoothInsideEdges_search/embree")->Unit(benchmark
 
 struct RayQuery {
   RTCIntersectContext context;
-  const std::vector<Vec3>* positions = nullptr;
-  const std::vector<Face>* faces = nullptr;
-  Vec3 origin, direction;
+  const std::vector<math::Vec3>* positions = nullptr;
+  const std::vector<mesh::Face>* faces = nullptr;
+  math::Vec3 origin, direction;
   float length = 0;
 };
 struct RayFaces {
-  const std::vector<Vec3>* positions = nullptr;
-  const std::vector<Face>* faces = nullptr;
+  const std::vector<math::Vec3>* positions = nullptr;
+  const std::vector<mesh::Face>* faces = nullptr;
   float absolute = 0;
 };
 void RayBounds(const RTCBoundsFunctionArguments* args) {

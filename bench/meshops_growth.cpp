@@ -25,14 +25,14 @@ test::Generated TorusOf(std::int64_t faces) {
 }
 
 // A frame's view of the object: turned, zoomed, centred in a 1280 x 960 view.
-Mat3 BenchView() { return test::TurnedView(30, 50, 10, 400.0f); }
+math::Mat3 BenchView() { return test::TurnedView(30, 50, 10, 400.0f); }
 
 // The object as a command finds it: refreshed, projected, its face normals turned.
-void Prepare(test::CommandFixture& t, const test::Generated& o, const Mat3& view) {
+void Prepare(test::CommandFixture& t, const test::Generated& o, const math::Mat3& view) {
   t.Set(o.vertices, o.faces);
   meshops::RefreshDerived(t.mesh, t.services, meshops::TextureMapping{}, meshops::RefreshMode::Full);
   t.Project(view, 640, 480);
-  Mat3 rotation = view;
+  math::Mat3 rotation = view;
   math::ScaleMat3(rotation, 1.0f / 400.0f);
   t.rotated_face_normals.resize(t.mesh.face_count);
   math::TransformArray(rotation, t.mesh.face_normals.data(), t.rotated_face_normals.data(), t.mesh.face_count);
@@ -40,13 +40,13 @@ void Prepare(test::CommandFixture& t, const test::Generated& o, const Mat3& view
 
 // Back to the prepared object after a split or a copy, which replace only Vertices and Faces and
 // read nothing they write: the counts and the faces again, in the larger arrays they left.
-void Undo(test::CommandFixture& t, std::uint32_t vertex_count, const std::vector<Face>& faces) {
+void Undo(test::CommandFixture& t, std::uint32_t vertex_count, const std::vector<mesh::Face>& faces) {
   t.mesh.vertex_count = vertex_count;
   t.mesh.face_count = static_cast<std::uint32_t>(faces.size());
   std::copy(faces.begin(), faces.end(), t.mesh.faces.data());
 }
 
-meshops::TessellateOptions Options(const test::CommandFixture& t, const Mat3& view, bool positive_only) {
+meshops::TessellateOptions Options(const test::CommandFixture& t, const math::Mat3& view, bool positive_only) {
   meshops::TessellateOptions o;
   o.screen_vertices = t.screen;
   o.rotated_face_normals = t.rotated_face_normals;
@@ -85,11 +85,11 @@ BENCHMARK(BM_RebuildBaseline<2>)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(be
 template <class Command>
 void TimeOnTorus(benchmark::State& state, bool light_undo, Command&& command) {
   const test::Generated o = TorusOf(state.range(0));
-  const Mat3 view = BenchView();
+  const math::Mat3 view = BenchView();
   test::CommandFixture t;
   Prepare(t, o, view);
   const std::uint32_t v = t.mesh.vertex_count;
-  const std::vector<Face> faces = test::FacesOf(t.mesh);
+  const std::vector<mesh::Face> faces = test::FacesOf(t.mesh);
   for (auto _ : state) {
     state.PauseTiming();
     if (light_undo) {
@@ -104,7 +104,7 @@ void TimeOnTorus(benchmark::State& state, bool light_undo, Command&& command) {
 }
 
 void BM_TessellateOnly(benchmark::State& state) {
-  TimeOnTorus(state, true, [](test::CommandFixture& t, const Mat3& view) {
+  TimeOnTorus(state, true, [](test::CommandFixture& t, const math::Mat3& view) {
     meshops::Tessellate(t.mesh, t.services, Options(t, view, false));
   });
 }
@@ -114,7 +114,7 @@ BENCHMARK(BM_TessellateOnly)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchm
 // the facing half and the partial sequence (two refreshes and the crack repair).
 template <bool kPositiveOnly>
 void BM_DoTriang(benchmark::State& state) {
-  TimeOnTorus(state, false, [](test::CommandFixture& t, const Mat3& view) {
+  TimeOnTorus(state, false, [](test::CommandFixture& t, const math::Mat3& view) {
     app::RunSplitSequence(t.mesh, t.services, Options(t, view, kPositiveOnly), meshops::TextureMapping{});
   });
 }
@@ -124,7 +124,7 @@ BENCHMARK(BM_DoTriang<true>)->Name("BM_DoTriangFacingSide")->Arg(10000)->Arg(100
 // "make serie": the copy alone, or the copy and RebuildDerived.
 template <bool kWithRebuild>
 void BM_MakeSerie(benchmark::State& state) {
-  TimeOnTorus(state, !kWithRebuild, [](test::CommandFixture& t, const Mat3&) {
+  TimeOnTorus(state, !kWithRebuild, [](test::CommandFixture& t, const math::Mat3&) {
     meshops::MakeSeries(t.mesh, t.services, t.screen, meshops::SeriesSpacing(1, 400.0f));
     if (kWithRebuild) meshops::RebuildDerived(t.mesh, t.services, meshops::TextureMapping{});
   });

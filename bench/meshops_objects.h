@@ -55,10 +55,10 @@ inline Object Tiles(std::uint32_t faces) {
 }
 
 // Puts the object into the mesh with every array obtained for it.
-inline void Load(MeshStore& mesh, Memory& memory, const Object& o) { test::SetMesh(mesh, memory, o.vertices, o.faces); }
+inline void Load(mesh::MeshStore& mesh, platform::Memory& memory, const Object& o) { test::SetMesh(mesh, memory, o.vertices, o.faces); }
 
 // Vertices and faces back to the object's, in the arrays already held.
-inline void Restore(MeshStore& mesh, const Object& o) {
+inline void Restore(mesh::MeshStore& mesh, const Object& o) {
   mesh.vertex_count = static_cast<std::uint32_t>(o.vertices.size());
   mesh.face_count = static_cast<std::uint32_t>(o.faces.size());
   std::copy(o.vertices.begin(), o.vertices.end(), mesh.vertices.data());

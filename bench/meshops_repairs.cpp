@@ -40,7 +40,7 @@ bench::Object HoledTorus(std::uint32_t holes) {
   const std::size_t rows = o.faces.size() / 2 / columns;
   std::vector<std::uint8_t> cut(o.faces.size() / 2);
   for (std::uint32_t k = 0; k < holes; ++k) cut[(k * rows / holes) * columns + (37u * k) % columns] = 1;
-  std::vector<Face> kept;
+  std::vector<mesh::Face> kept;
   for (std::size_t q = 0; q < cut.size(); ++q)
     if (!cut[q]) {
       kept.push_back(o.faces[2 * q]);
@@ -121,7 +121,7 @@ void BM_MeshoptimizerSimplify(benchmark::State& state) {
   for (auto _ : state) {
     float error = 0;
     kept = meshopt_simplify(destination.data(), reinterpret_cast<const unsigned int*>(o.faces.data()),
-                            3 * o.faces.size(), &o.vertices.data()->x, o.vertices.size(), sizeof(Vec3),
+                            3 * o.faces.size(), &o.vertices.data()->x, o.vertices.size(), sizeof(math::Vec3),
                             3 * (o.faces.size() / 10), 1.0f, meshopt_SimplifyLockBorder, &error);
     benchmark::DoNotOptimize(destination.data());
   }
@@ -158,7 +158,7 @@ void BM_RemoveDuplicateFaces(benchmark::State& state) {
 BENCHMARK(BM_RemoveDuplicateFaces)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 bool WritePly(const std::string& path, const bench::Object& o) {
-  Memory memory;
+  platform::Memory memory;
   const platform::FileImage image = mesh::PlyBinaryImage(o.vertices, o.faces, memory);
   return image.size != 0 && platform::WriteWholeFile(path, image.view());
 }

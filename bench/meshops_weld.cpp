@@ -16,21 +16,21 @@ namespace {
 using namespace varnel;
 
 constexpr float kTolerance = 4.0f;
-constexpr PointF kAreaFirst{-1e6f, -1e6f}, kAreaSecond{1e6f, 1e6f};
+constexpr math::PointF kAreaFirst{-1e6f, -1e6f}, kAreaSecond{1e6f, 1e6f};
 
 // The object restored, and its screen positions (the object's own) in `screen`, a block with
 // the spare room of the frame's.
-void PrepareScreen(MeshStore& mesh, const bench::Object& o, Block<Vec3>& screen) {
+void PrepareScreen(mesh::MeshStore& mesh, const bench::Object& o, platform::Block<math::Vec3>& screen) {
   bench::Restore(mesh, o);
   std::copy(o.vertices.begin(), o.vertices.end(), screen.data());
 }
 
 // The pairwise loop over every open pair, with the same incidence and face updates.
-void PairwiseWeld(MeshStore& mesh, Services& services, const Block<Vec3>& screen) {
+void PairwiseWeld(mesh::MeshStore& mesh, platform::Services& services, const platform::Block<math::Vec3>& screen) {
   meshops::ChunkResult r = meshops::DetectChunks(mesh, services, meshops::ChunkForm::IncidenceOnly);
   const std::uint32_t v = mesh.vertex_count;
   std::vector<std::uint8_t> done(v, 0);
-  const Vec3* p = screen.data();
+  const math::Vec3* p = screen.data();
   const float t = kTolerance;
   for (std::uint32_t i = 0; i < v; ++i) {
     if (done[i]) continue;
@@ -53,7 +53,7 @@ void Weld(benchmark::State& state, const bench::Object& o) {
   bench::BenchSystem b;
   app::System& s = *b.system;
   bench::Load(s.mesh, s.memory, o);
-  Block<Vec3> screen = s.memory.ObtainElements<Vec3>(o.vertices.size(), mesh::kFaceArraySpareBytes);
+  platform::Block<math::Vec3> screen = s.memory.ObtainElements<math::Vec3>(o.vertices.size(), mesh::kFaceArraySpareBytes);
   for (auto _ : state) {
     state.PauseTiming();
     PrepareScreen(s.mesh, o, screen);

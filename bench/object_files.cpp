@@ -27,7 +27,7 @@ std::vector<std::uint8_t> Bytes(const platform::FileImage& image) {
   return {image.bytes.data(), image.bytes.data() + image.size};
 }
 const std::vector<std::uint8_t>& TorusFile(bool asc) {
-  static Memory memory;
+  static platform::Memory memory;
   static const std::vector<std::uint8_t> file3ds = Bytes(mesh::Object3dsImage(TheTorus().points, TheTorus().faces, memory));
   static const std::vector<std::uint8_t> fileasc = Bytes(mesh::AscObjectText(TheTorus().points, TheTorus().faces, memory));
   return asc ? fileasc : file3ds;
@@ -51,8 +51,8 @@ BENCHMARK(BM_CopyImageBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_CountAndRead3ds(benchmark::State& state) {
   const std::vector<std::uint8_t>& file = TorusFile(false);
-  std::vector<Vec3> vertices(TheTorus().points.size());
-  std::vector<Face> faces(TheTorus().faces.size());
+  std::vector<math::Vec3> vertices(TheTorus().points.size());
+  std::vector<mesh::Face> faces(TheTorus().faces.size());
   for (auto _ : state) {
     benchmark::DoNotOptimize(mesh::Count3ds(file));
     benchmark::DoNotOptimize(mesh::Read3ds(file, vertices, faces));
@@ -64,8 +64,8 @@ BENCHMARK(BM_CountAndRead3ds)->Unit(benchmark::kMicrosecond);
 
 void BM_CountAndReadAsc(benchmark::State& state) {
   const std::vector<std::uint8_t>& file = TorusFile(true);
-  std::vector<Vec3> vertices(TheTorus().points.size() + 1);
-  std::vector<Face> faces(TheTorus().faces.size() + 1);
+  std::vector<math::Vec3> vertices(TheTorus().points.size() + 1);
+  std::vector<mesh::Face> faces(TheTorus().faces.size() + 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(mesh::CountAsc(file));
     benchmark::DoNotOptimize(mesh::ReadAsc(file, vertices, faces));
@@ -76,14 +76,14 @@ void BM_CountAndReadAsc(benchmark::State& state) {
 BENCHMARK(BM_CountAndReadAsc)->Unit(benchmark::kMicrosecond);
 
 void BM_Write3ds(benchmark::State& state) {
-  Memory memory;
+  platform::Memory memory;
   for (auto _ : state) benchmark::DoNotOptimize(mesh::Object3dsImage(TheTorus().points, TheTorus().faces, memory));
   SetBytes(state, TorusFile(false).size());
 }
 BENCHMARK(BM_Write3ds)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteAsc(benchmark::State& state) {
-  Memory memory;
+  platform::Memory memory;
   for (auto _ : state) benchmark::DoNotOptimize(mesh::AscObjectText(TheTorus().points, TheTorus().faces, memory));
   SetBytes(state, TorusFile(true).size());
 }

@@ -47,8 +47,8 @@ std::vector<std::uint8_t> MakePly() {
                              "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
                              std::to_string(t.faces.size()) + "\nproperty list uchar int vertex_indices\nend_header\n";
   std::vector<std::uint8_t> b(header.begin(), header.end());
-  for (const Vec3& p : t.points) Put(b, &p, 12);
-  for (const Face& f : t.faces) {
+  for (const math::Vec3& p : t.points) Put(b, &p, 12);
+  for (const mesh::Face& f : t.faces) {
     b.push_back(3);
     Put(b, f.v, 12);
   }
@@ -60,7 +60,7 @@ std::vector<std::uint8_t> MakeStl() {
   std::vector<std::uint8_t> b(80, 0);
   const auto n = static_cast<std::uint32_t>(t.faces.size());
   Put(b, &n, 4);
-  for (const Face& f : t.faces) {
+  for (const mesh::Face& f : t.faces) {
     const float normal[3] = {0, 0, 1};
     Put(b, normal, 12);
     for (int k = 0; k < 3; ++k) Put(b, &t.points[f[k]], 12);
@@ -74,11 +74,11 @@ std::vector<std::uint8_t> MakeObj() {
   const samples::Object& t = TheTorus();
   std::string text;
   char line[96];
-  for (const Vec3& p : t.points) {
+  for (const math::Vec3& p : t.points) {
     const int n = std::snprintf(line, sizeof line, "v %.6g %.6g %.6g\n", p.x, p.y, p.z);
     text.append(line, static_cast<std::size_t>(n));
   }
-  for (const Face& f : t.faces) {
+  for (const mesh::Face& f : t.faces) {
     const int n = std::snprintf(line, sizeof line, "f %u %u %u\n", f[0] + 1, f[1] + 1, f[2] + 1);
     text.append(line, static_cast<std::size_t>(n));
   }
@@ -112,7 +112,7 @@ void BM_ReadObjectMesh(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
   const std::vector<std::uint8_t>& file = File(format);
   const std::uint8_t kind = mesh::ObjectKindOf(file, std::string("torus.") + kHints[format]);
-  Memory memory;
+  platform::Memory memory;
   for (auto _ : state) {
     mesh::ObjectMeshRead read = mesh::ReadObjectMesh(mesh::ObjectSource{file, kind, {}}, memory);
     if (!read.mesh || read.mesh->face_count != TheTorus().faces.size()) state.SkipWithError(read.reason.c_str());

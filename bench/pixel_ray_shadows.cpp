@@ -103,7 +103,7 @@ void RayCastPass(benchmark::State& state) {
   const test::Generated tori = test::LinkedTori(24, 12);
   RayBench b(&tori);
   b.Frame();
-  const MeshStore& m = b.system->mesh;
+  const mesh::MeshStore& m = b.system->mesh;
   meshops::FaceHierarchy h;
   h.Build(b.system->frame_geometry.screen_vertices.data(), m.vertex_count, m.faces.data(), m.face_count,
           b.system->memory);

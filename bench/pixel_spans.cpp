@@ -32,8 +32,8 @@ struct Planes {
   std::vector<std::uint8_t> counts = std::vector<std::uint8_t>(kWidth * kRows, 3);
   std::vector<std::uint32_t> first = std::vector<std::uint32_t>(kWidth * kRows);
   std::vector<float> slots = std::vector<float>(3 * kWidth * kRows);
-  std::vector<std::uint32_t> texture = std::vector<std::uint32_t>(kTexels);
-  Lights lights;
+  std::vector<std::uint32_t> texture = std::vector<std::uint32_t>(mesh::kTexels);
+  procedural::Lights lights;
 
   Planes() {
     procedural::NormaliseLightTable(lights);
@@ -110,7 +110,7 @@ void BM_FurSpan(benchmark::State& state) {
   }
   Planes planes;
   std::vector<std::uint8_t> layers(kFurLayerCount * kFurLayerBytes);
-  Rng16 rng{};
+  math::Rng16 rng{};
   MakeFurLayers(layers, rng);
   const FurTarget t{{0, kRows, 0, kWidth}, kWidth, planes.color.data(), planes.own.data(), layers.data(),
                     planes.lights.table.data()};

@@ -31,12 +31,12 @@ struct TeapotDrag {
   TeapotDrag() {
     procedural::ConvertPatchIndexTables(*patches);
     procedural::ChoosePatchSet(*patches, 1, s.mesh, s.services, {});
-    SinCosTable table;
+    math::SinCosTable table;
     math::FillSinCosTable(table);
-    Mat3 view_transform = math::EulerMatrix(table, 20, 45, 7);
+    math::Mat3 view_transform = math::EulerMatrix(table, 20, 45, 7);
     math::ScaleMat3(view_transform, 300.0f);
     render::TransformControlPoints(*patches, screen, view_transform, 800, 500);
-    BezierDrag drag;
+    procedural::BezierDrag drag;
     procedural::StartControlPointDrag(*patches, drag, 40, {900, 600});
     drag.current = {930, 600};
     dragged = procedural::DraggedControlPoint(*patches, screen, drag);
@@ -45,8 +45,8 @@ struct TeapotDrag {
 
 void BM_TeapotTessellationBaseline(benchmark::State& state) {
   TeapotDrag t;
-  std::vector<Vec3> vertices(procedural::kPatchObjectCapacity);
-  std::vector<Face> faces(procedural::kPatchObjectCapacity);
+  std::vector<math::Vec3> vertices(procedural::kPatchObjectCapacity);
+  std::vector<mesh::Face> faces(procedural::kPatchObjectCapacity);
   for (auto _ : state) {
     const procedural::TessellationCounts c = procedural::TessellatePatchSet(*t.patches, t.dragged, vertices, faces);
     benchmark::DoNotOptimize(c);
@@ -81,7 +81,7 @@ struct LongestPipe {
     procedural::MakePipeRing(*pipe, 3);
     procedural::SetPipeSteps(*pipe, 3);
     procedural::FitPipeControlPoints(*pipe);
-    Mat3 view{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
+    math::Mat3 view{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
     math::ScaleMat3(view, 400.0f);
     procedural::ProjectPipe(*pipe, *projection, kBasis, view, {760, 525, 0}, -1, {});
   }

@@ -93,8 +93,8 @@ struct Options {
 Options g_options;
 
 struct Torus {
-  std::vector<Vec3> vertices;
-  std::vector<Face> faces;
+  std::vector<math::Vec3> vertices;
+  std::vector<mesh::Face> faces;
 };
 
 // The peer's torus: around the z axis, ring radius 1, tube radius 0.4, rings = 2 sides, two
@@ -122,7 +122,7 @@ Torus MakeTorus(long want) {
       t.faces.push_back({{a, c, d}});
     }
   float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-  for (const Vec3& p : t.vertices) {
+  for (const math::Vec3& p : t.vertices) {
     const float c[3] = {p.x, p.y, p.z};
     for (int k = 0; k < 3; ++k) {
       lo[k] = std::min(lo[k], c[k]);
@@ -130,7 +130,7 @@ Torus MakeTorus(long want) {
     }
   }
   const float s = 2.0f / std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
-  for (Vec3& p : t.vertices)
+  for (math::Vec3& p : t.vertices)
     p = {(p.x - 0.5f * (lo[0] + hi[0])) * s, (p.y - 0.5f * (lo[1] + hi[1])) * s, (p.z - 0.5f * (lo[2] + hi[2])) * s};
   return t;
 }
@@ -138,7 +138,7 @@ Torus MakeTorus(long want) {
 // The generated torus as an object file the program reads (3DS floats hold it exactly).
 bool WriteTorus(const std::string& path) {
   const Torus t = MakeTorus(g_options.torus);
-  Memory memory;
+  platform::Memory memory;
   const platform::FileImage image = mesh::Object3dsImage(t.vertices, t.faces, memory);
   return image.size != 0 && platform::WriteWholeFile(path, image.view());
 }
@@ -156,14 +156,14 @@ Torus MakeSphere(long want) {
       const std::uint64_t key = std::uint64_t{std::min(a, b)} << 32 | std::max(a, b);
       const auto [it, fresh] = middles.try_emplace(key, static_cast<std::uint32_t>(t.vertices.size()));
       if (fresh) {
-        const Vec3 &p = t.vertices[a], &q = t.vertices[b];
+        const math::Vec3 &p = t.vertices[a], &q = t.vertices[b];
         t.vertices.push_back({0.5f * (p.x + q.x), 0.5f * (p.y + q.y), 0.5f * (p.z + q.z)});
       }
       return it->second;
     };
-    std::vector<Face> split;
+    std::vector<mesh::Face> split;
     split.reserve(t.faces.size() * 4);
-    for (const Face& f : t.faces) {
+    for (const mesh::Face& f : t.faces) {
       const std::uint32_t a = f.v[0], b = f.v[1], c = f.v[2];
       const std::uint32_t ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
       split.push_back({{a, ab, ca}});
@@ -173,7 +173,7 @@ Torus MakeSphere(long want) {
     }
     t.faces = std::move(split);
   }
-  for (Vec3& p : t.vertices) {
+  for (math::Vec3& p : t.vertices) {
     const float r = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
     p = {p.x / r, p.y / r, p.z / r};
   }
@@ -183,7 +183,7 @@ Torus MakeSphere(long want) {
 // The generated sphere as a binary PLY file (a 3DS file holds at most 65535 faces per mesh).
 bool WriteSphere(const std::string& path) {
   const Torus t = MakeSphere(g_options.sphere);
-  Memory memory;
+  platform::Memory memory;
   const platform::FileImage image = mesh::PlyBinaryImage(t.vertices, t.faces, memory);
   return image.size != 0 && platform::WriteWholeFile(path, image.view());
 }
@@ -385,7 +385,7 @@ constexpr const char* kOverlayNames[] = {"face normals", "vertex normals", "bezi
 
 struct OverlayData {
   explicit OverlayData(app::System& s) {
-    MeshStore& m = s.mesh;
+    mesh::MeshStore& m = s.mesh;
     m.collided_edge_marks = s.memory.Obtain<std::uint8_t>(m.edge_count / 8 + 32);
     for (std::uint32_t i = 0; i < m.edge_count; i += 3)
       m.collided_edge_marks[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
@@ -431,11 +431,11 @@ void SetOverlay(app::ControlPanel& panel, OverlayKind kind, bool on) {
     case OverlayKind::TextureArea: panel.SetOn(Button::SetTArea, on); break;
     case OverlayKind::EditVertices:
       // With culling on in both frames: culling changes the frame under the markers too.
-      app::SetOption(panel, on ? EditMode::Vertices : EditMode::Off);
+      app::SetOption(panel, on ? procedural::EditMode::Vertices : procedural::EditMode::Off);
       panel.SetOn(Button::Culling, true);
       break;
-    case OverlayKind::EditFaces: app::SetOption(panel, on ? EditMode::Faces : EditMode::Off); break;
-    case OverlayKind::EditEdges: app::SetOption(panel, on ? EditMode::Edges : EditMode::Off); break;
+    case OverlayKind::EditFaces: app::SetOption(panel, on ? procedural::EditMode::Faces : procedural::EditMode::Off); break;
+    case OverlayKind::EditEdges: app::SetOption(panel, on ? procedural::EditMode::Edges : procedural::EditMode::Off); break;
   }
 }
 

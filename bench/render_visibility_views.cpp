@@ -38,7 +38,7 @@ void RemoveInsideFaces(benchmark::State& state) {
   bench::BenchSystem b;
   app::System& s = *b.system;
   bench::Load(s.mesh, s.memory, SelfIntersecting());
-  SinCosTable table;
+  math::SinCosTable table;
   math::FillSinCosTable(table);
   const auto workers = static_cast<std::uint32_t>(state.range(0));
   for (auto _ : state) {
@@ -64,7 +64,7 @@ void MarkInsideVertices(benchmark::State& state) {
   bench::BenchSystem b;
   app::System& s = *b.system;
   bench::Load(s.mesh, s.memory, SelfIntersecting());
-  SinCosTable table;
+  math::SinCosTable table;
   math::FillSinCosTable(table);
   const auto processors = static_cast<std::uint32_t>(state.range(0));
   for (auto _ : state) render::MarkInsideVertices(s.mesh, s.services, table, processors);
@@ -89,8 +89,8 @@ void HeartViews(benchmark::State& state) {
   s.rng.state = 1;
   procedural::BuildHeartObject(s.mesh, s.memory, s.pipe, s.rng);
   meshops::RefreshDerived(s.mesh, s.services, {}, meshops::RefreshMode::Full);
-  const std::vector<Face> faces(s.mesh.faces.data(), s.mesh.faces.data() + s.mesh.face_count);
-  SinCosTable table;
+  const std::vector<mesh::Face> faces(s.mesh.faces.data(), s.mesh.faces.data() + s.mesh.face_count);
+  math::SinCosTable table;
   math::FillSinCosTable(table);
   const auto processors = state.range(1) != 0 ? platform::ProcessorCount() : 4u;
   const auto pass = state.range(2) != 0 ? render::ViewPass::Plain : render::ViewPass::Fast;
@@ -124,7 +124,7 @@ void FixOrientation(benchmark::State& state) {
   app::System& s = *b.system;
   bench::Load(s.mesh, s.memory, SelfIntersecting());
   meshops::ComputeFaceNormals(s.mesh, s.services);
-  SinCosTable table;
+  math::SinCosTable table;
   math::FillSinCosTable(table);
   for (auto _ : state) render::FixOrientation(s.mesh, s.services, table, {17, 80, 200});
 }

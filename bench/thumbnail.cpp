@@ -34,12 +34,12 @@ const std::string& TorusFile() {
   static const std::string path = [] {
     const std::string dir = std::filesystem::temp_directory_path() / "varnel-bench-thumbnail";
     std::filesystem::create_directories(dir);
-    Memory memory;
-    MeshStore m;
+    platform::Memory memory;
+    mesh::MeshStore m;
     m.vertex_count = kRings * kSides;
     m.face_count = 2 * kRings * kSides;
-    m.vertices = memory.ObtainElements<Vec3>(m.vertex_count, 40);
-    m.faces = memory.ObtainElements<Face>(m.face_count);
+    m.vertices = memory.ObtainElements<math::Vec3>(m.vertex_count, 40);
+    m.faces = memory.ObtainElements<mesh::Face>(m.face_count);
     for (std::uint32_t r = 0; r < kRings; ++r)
       for (std::uint32_t s = 0; s < kSides; ++s) {
         const double a = 6.283185307179586 * r / kRings, b = 6.283185307179586 * s / kSides;
@@ -51,8 +51,8 @@ const std::string& TorusFile() {
       for (std::uint32_t s = 0; s < kSides; ++s) {
         const std::uint32_t a = r * kSides + s, b = r * kSides + (s + 1) % kSides;
         const std::uint32_t c = ((r + 1) % kRings) * kSides + s, d = ((r + 1) % kRings) * kSides + (s + 1) % kSides;
-        m.faces[f++] = Face{{a, d, b}};
-        m.faces[f++] = Face{{a, c, d}};
+        m.faces[f++] = mesh::Face{{a, d, b}};
+        m.faces[f++] = mesh::Face{{a, c, d}};
       }
     const std::string file = dir + "/torus40k.3ds";
     if (!mesh::SaveObject(m, file, memory).empty()) std::abort();

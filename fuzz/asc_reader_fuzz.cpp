@@ -25,29 +25,29 @@ inline bool AscReaderHolds(std::span<const std::uint8_t> image) {
   const mesh::ObjectScan scan = mesh::CountAsc(image);
   if (!scan.is_object && scan.counts != mesh::ObjectCounts{}) return false;
   if (scan.counts.vertex_count > image.size() / 4 || scan.counts.face_count > image.size() / 4) return false;
-  std::vector<Vec3> vertices(scan.counts.vertex_count + 1);
-  std::vector<Face> faces(scan.counts.face_count + 1);
+  std::vector<math::Vec3> vertices(scan.counts.vertex_count + 1);
+  std::vector<mesh::Face> faces(scan.counts.face_count + 1);
   if (mesh::ReadAsc(image, vertices, faces) != scan.counts) return false;
   if (scan.is_object && faces.back()[0] != 0xFFFFFFFFu) return false;
   vertices.pop_back();
   faces.pop_back();
-  for (const Vec3& p : vertices)
+  for (const math::Vec3& p : vertices)
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
   if (!FacesIndexVertices(faces, vertices.size())) return false;
   if (!scan.is_object) return true;
 
-  Memory memory;
+  platform::Memory memory;
   const platform::FileImage text = mesh::AscObjectText(vertices, faces, memory);
   const mesh::ObjectScan again = mesh::CountAsc(text.view());
   if (!again.is_object || again.counts != scan.counts) return false;
-  std::vector<Vec3> vertices_again(vertices.size() + 1);
-  std::vector<Face> faces_again(faces.size() + 1);
+  std::vector<math::Vec3> vertices_again(vertices.size() + 1);
+  std::vector<mesh::Face> faces_again(faces.size() + 1);
   if (mesh::ReadAsc(text.view(), vertices_again, faces_again) != scan.counts) return false;
   faces_again.pop_back();
   if (faces_again != faces) return false;
   const auto near = [](float a, float b) { return std::fabs(a - b) <= 2e-6f + std::fabs(a) * 1e-6f; };
   for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const Vec3 &a = vertices[i], &b = vertices_again[i];
+    const math::Vec3 &a = vertices[i], &b = vertices_again[i];
     if (!near(a.x, b.x) || !near(a.y, b.y) || !near(a.z, b.z)) return false;
   }
   return true;

@@ -25,7 +25,7 @@ inline bool GltfReaderHolds(std::span<const std::uint8_t> image) {
   constexpr std::uint64_t kAny = std::numeric_limits<std::uint64_t>::max();
   return InterchangeReaderHolds(
       image,
-      [&files](std::span<const std::uint8_t> bytes, Memory& memory, const mesh::MeshPlacer& place) {
+      [&files](std::span<const std::uint8_t> bytes, platform::Memory& memory, const mesh::MeshPlacer& place) {
         return mesh::ReadGltf(bytes, files, memory, place);
       },
       kAny, kAny);

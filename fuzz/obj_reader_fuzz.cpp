@@ -15,7 +15,7 @@ namespace varnel::fuzz {
 // A `v` line takes at least 7 bytes ("v 0 0 0") and a triangle at least 2 ("1 ").
 inline bool ObjReaderHolds(std::span<const std::uint8_t> image) {
   return InterchangeReaderHolds(
-      image, [](std::span<const std::uint8_t> bytes, Memory&, const mesh::MeshPlacer& place) { return mesh::ReadObj(bytes, place); },
+      image, [](std::span<const std::uint8_t> bytes, platform::Memory&, const mesh::MeshPlacer& place) { return mesh::ReadObj(bytes, place); },
       image.size() / 7, image.size() / 2);
 }
 

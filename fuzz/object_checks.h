@@ -15,8 +15,8 @@
 namespace varnel::fuzz {
 
 // True when every index of every face is below the vertex count.
-inline bool FacesIndexVertices(std::span<const Face> faces, std::size_t vertex_count) {
-  for (const Face& f : faces)
+inline bool FacesIndexVertices(std::span<const mesh::Face> faces, std::size_t vertex_count) {
+  for (const mesh::Face& f : faces)
     if (f[0] >= vertex_count || f[1] >= vertex_count || f[2] >= vertex_count) return false;
   return true;
 }
@@ -29,20 +29,20 @@ inline bool FacesIndexVertices(std::span<const Face> faces, std::size_t vertex_c
 template <class Read>
 bool InterchangeReaderHolds(std::span<const std::uint8_t> image, Read read, std::uint64_t max_vertices,
                             std::uint64_t max_faces) {
-  Memory memory;
+  platform::Memory memory;
   int placements = 0;
   const mesh::MeshReadResult scan =
       read(image, memory, [&placements](mesh::ObjectCounts) -> std::optional<mesh::MeshSpans> {
         ++placements;
         return std::nullopt;
       });
-  std::vector<Vec3> vertices;
-  std::vector<Face> faces;
+  std::vector<math::Vec3> vertices;
+  std::vector<mesh::Face> faces;
   const mesh::MeshReadResult full =
       read(image, memory, [&](mesh::ObjectCounts counts) -> std::optional<mesh::MeshSpans> {
         ++placements;
-        vertices.assign(counts.vertex_count, Vec3{});
-        faces.assign(counts.face_count, Face{});
+        vertices.assign(counts.vertex_count, math::Vec3{});
+        faces.assign(counts.face_count, mesh::Face{});
         return mesh::MeshSpans{vertices, faces};
       });
   if (scan.ok != full.ok) return false;
@@ -51,7 +51,7 @@ bool InterchangeReaderHolds(std::span<const std::uint8_t> image, Read read, std:
   if (vertices.size() != full.counts.vertex_count || faces.size() != full.counts.face_count || faces.empty())
     return false;
   if (full.counts.vertex_count > max_vertices || full.counts.face_count > max_faces) return false;
-  for (const Vec3& p : vertices)
+  for (const math::Vec3& p : vertices)
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
   return FacesIndexVertices(faces, vertices.size());
 }

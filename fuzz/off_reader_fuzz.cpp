@@ -15,7 +15,7 @@ namespace varnel::fuzz {
 // A vertex line takes at least 6 bytes ("0 0 0\n"), a triangle at least 2 (" 1").
 inline bool OffReaderHolds(std::span<const std::uint8_t> image) {
   return InterchangeReaderHolds(
-      image, [](std::span<const std::uint8_t> bytes, Memory&, const mesh::MeshPlacer& place) { return mesh::ReadOff(bytes, place); },
+      image, [](std::span<const std::uint8_t> bytes, platform::Memory&, const mesh::MeshPlacer& place) { return mesh::ReadOff(bytes, place); },
       image.size() / 5, image.size() / 2);
 }
 

@@ -15,7 +15,7 @@ namespace varnel::fuzz {
 // A vertex takes at least 3 bytes (three bytes or three one-digit numbers are 6), a triangle 1.
 inline bool PlyReaderHolds(std::span<const std::uint8_t> image) {
   return InterchangeReaderHolds(
-      image, [](std::span<const std::uint8_t> bytes, Memory&, const mesh::MeshPlacer& place) { return mesh::ReadPly(bytes, place); },
+      image, [](std::span<const std::uint8_t> bytes, platform::Memory&, const mesh::MeshPlacer& place) { return mesh::ReadPly(bytes, place); },
       image.size() / 3, image.size());
 }
 

@@ -23,21 +23,21 @@ inline bool Reader3dsHolds(std::span<const std::uint8_t> image) {
   const mesh::ObjectScan scan = mesh::Count3ds(image);
   if (!scan.is_object && scan.counts != mesh::ObjectCounts{}) return false;
   if (scan.counts.vertex_count > image.size() / 12 || scan.counts.face_count > image.size() / 8) return false;
-  std::vector<Vec3> vertices(scan.counts.vertex_count);
-  std::vector<Face> faces(scan.counts.face_count);
+  std::vector<math::Vec3> vertices(scan.counts.vertex_count);
+  std::vector<mesh::Face> faces(scan.counts.face_count);
   if (mesh::Read3ds(image, vertices, faces) != scan.counts) return false;
   if (!FacesIndexVertices(faces, vertices.size())) return false;
   if (!scan.is_object) return true;
 
-  Memory memory;
+  platform::Memory memory;
   const platform::FileImage file = mesh::Object3dsImage(vertices, faces, memory);
   const mesh::ObjectScan again = mesh::Count3ds(file.view());
   if (!again.is_object || again.counts != scan.counts) return false;
-  std::vector<Vec3> vertices_again(vertices.size());
-  std::vector<Face> faces_again(faces.size());
+  std::vector<math::Vec3> vertices_again(vertices.size());
+  std::vector<mesh::Face> faces_again(faces.size());
   if (mesh::Read3ds(file.view(), vertices_again, faces_again) != scan.counts) return false;
   // Bytes, not floats: a NaN in the file must come back as the same NaN.
-  return std::memcmp(vertices.data(), vertices_again.data(), vertices.size() * sizeof(Vec3)) == 0 &&
+  return std::memcmp(vertices.data(), vertices_again.data(), vertices.size() * sizeof(math::Vec3)) == 0 &&
          faces == faces_again;
 }
 

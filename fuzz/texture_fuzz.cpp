@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // One texture for the whole run: clearing 3 MB of images per input would dominate the run.
-  static varnel::TextureImages* images = new varnel::TextureImages();
+  static varnel::procedural::TextureImages* images = new varnel::procedural::TextureImages();
   varnel::mesh::ConvertTextureImage({data, size}, images->main_texture);
   return 0;
 }

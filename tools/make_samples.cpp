@@ -29,7 +29,7 @@ bool Save(const std::string& path, const varnel::platform::FileImage& image) {
 
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : "samples";
-  varnel::Memory memory;
+  varnel::platform::Memory memory;
   bool ok = true;
   const Object cube = Cube(100), torus = Torus(180, 120, 200, 70), tetra = Tetrahedron(100), sphere = Sphere(24, 48, 150);
   ok &= Save(dir + "/cube.3ds", varnel::mesh::Object3dsImage(cube.points, cube.faces, memory));

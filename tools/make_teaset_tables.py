@@ -79,7 +79,7 @@ def main():
         for row in patches:
             out.append("    {{" + ", ".join(str(v) for v in row) + "}},")
         out.append("}};")
-        out.append(f"inline constexpr std::array<Vec3, {len(points)}> k{name}Points = {{{{")
+        out.append(f"inline constexpr std::array<math::Vec3, {len(points)}> k{name}Points = {{{{")
         for xyz in points:
             out.append("    {" + ", ".join(literal(v) for v in xyz) + "},")
         out.append("}};")

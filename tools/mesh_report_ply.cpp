@@ -18,7 +18,7 @@ namespace {
 
 using namespace varnel;
 
-bool Generate(const std::string& spec, Memory& memory, MeshStore& mesh) {
+bool Generate(const std::string& spec, platform::Memory& memory, mesh::MeshStore& mesh) {
   const auto colon = spec.find(':'), x = spec.find('x');
   if (colon == std::string::npos || x == std::string::npos) return false;
   const std::string kind = spec.substr(0, colon);
@@ -27,8 +27,8 @@ bool Generate(const std::string& spec, Memory& memory, MeshStore& mesh) {
   if (kind != "torus" && !open) return false;
   mesh.vertex_count = rows * columns;
   mesh.face_count = 2 * rows * columns - (open ? 2 * columns : 0);
-  mesh.vertices = memory.ObtainElements<Vec3>(mesh.vertex_count);
-  mesh.faces = memory.ObtainElements<Face>(mesh.face_count);
+  mesh.vertices = memory.ObtainElements<math::Vec3>(mesh.vertex_count);
+  mesh.faces = memory.ObtainElements<mesh::Face>(mesh.face_count);
   for (std::uint32_t r = 0; r < rows; ++r)
     for (std::uint32_t c = 0; c < columns; ++c) {
       const double a = 6.283185307179586 * r / rows, b = 6.283185307179586 * c / columns;
@@ -42,8 +42,8 @@ bool Generate(const std::string& spec, Memory& memory, MeshStore& mesh) {
     for (std::uint32_t c = 0; c < columns; ++c) {
       const std::uint32_t a = r * columns + c, b = r * columns + (c + 1) % columns;
       const std::uint32_t d = ((r + 1) % rows) * columns + c, e = ((r + 1) % rows) * columns + (c + 1) % columns;
-      mesh.faces[f++] = Face{{a, e, b}};
-      mesh.faces[f++] = Face{{a, d, e}};
+      mesh.faces[f++] = mesh::Face{{a, e, b}};
+      mesh.faces[f++] = mesh::Face{{a, d, e}};
     }
   return true;
 }
@@ -63,16 +63,16 @@ int main(int argc, char** argv) {
     std::cerr << "usage: mesh_report_ply OUTPUT_DIRECTORY FILE...\n";
     return 2;
   }
-  Memory memory;
-  NoProgress quiet;
+  platform::Memory memory;
+  platform::NoProgress quiet;
   platform::Workers workers;
-  Services services{memory, quiet, workers};
+  platform::Services services{memory, quiet, workers};
   for (int i = 2; i < argc; ++i) {
     const std::string path = argv[i];
-    MeshStore mesh;
+    mesh::MeshStore mesh;
     if (!Generate(path, memory, mesh)) {
       std::optional<platform::FileImage> image = platform::ReadWholeFile(memory, path);
-      std::optional<MeshStore> read;
+      std::optional<mesh::MeshStore> read;
       if (image) read = mesh::ReadObjectMesh(image->view(), mesh::ObjectKindOf(image->view()), memory);
       if (!read) {
         std::cerr << "mesh_report_ply: cannot read " << path << "\n";

@@ -16,14 +16,14 @@ namespace varnel::samples {
 constexpr float kPi = 3.14159265358979f;
 
 struct Object {
-  std::vector<Vec3> points;
-  std::vector<Face> faces;
+  std::vector<math::Vec3> points;
+  std::vector<mesh::Face> faces;
 };
 
 // For a convex object around the origin: every face turned to face away from it.
 inline void OrientOutward(Object& o) {
-  for (Face& f : o.faces) {
-    const Vec3 a = o.points[f[0]], b = o.points[f[1]], c = o.points[f[2]];
+  for (mesh::Face& f : o.faces) {
+    const math::Vec3 a = o.points[f[0]], b = o.points[f[1]], c = o.points[f[2]];
     if (math::Dot(math::Cross(math::Subtract(b, a), math::Subtract(c, a)), a) < 0) std::swap(f.v[1], f.v[2]);
   }
 }
@@ -34,8 +34,8 @@ inline Object Cube(float half) {
     o.points.push_back({(i & 1) ? half : -half, (i & 2) ? half : -half, (i & 4) ? half : -half});
   const std::uint32_t quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   for (const auto& q : quads) {
-    o.faces.push_back(Face{{q[0], q[1], q[2]}});
-    o.faces.push_back(Face{{q[0], q[2], q[3]}});
+    o.faces.push_back(mesh::Face{{q[0], q[1], q[2]}});
+    o.faces.push_back(mesh::Face{{q[0], q[2], q[3]}});
   }
   OrientOutward(o);
   return o;
@@ -44,7 +44,7 @@ inline Object Cube(float half) {
 inline Object Tetrahedron(float size) {
   Object o;
   o.points = {{size, size, size}, {size, -size, -size}, {-size, size, -size}, {-size, -size, size}};
-  o.faces = {Face{{0, 1, 2}}, Face{{0, 1, 3}}, Face{{0, 2, 3}}, Face{{1, 2, 3}}};
+  o.faces = {mesh::Face{{0, 1, 2}}, mesh::Face{{0, 1, 3}}, mesh::Face{{0, 2, 3}}, mesh::Face{{1, 2, 3}}};
   OrientOutward(o);
   return o;
 }
@@ -62,8 +62,8 @@ inline Object Torus(std::uint32_t rings, std::uint32_t segments, float big, floa
   for (std::uint32_t i = 0; i < rings; ++i)
     for (std::uint32_t j = 0; j < segments; ++j) {
       // Along the ring, then around the tube: the normal points out of the tube.
-      o.faces.push_back(Face{{at(i, j), at(i + 1, j), at(i + 1, j + 1)}});
-      o.faces.push_back(Face{{at(i, j), at(i + 1, j + 1), at(i, j + 1)}});
+      o.faces.push_back(mesh::Face{{at(i, j), at(i + 1, j), at(i + 1, j + 1)}});
+      o.faces.push_back(mesh::Face{{at(i, j), at(i + 1, j + 1), at(i, j + 1)}});
     }
   return o;
 }
@@ -81,13 +81,13 @@ inline Object Sphere(std::uint32_t stacks, std::uint32_t slices, float radius) {
   o.points.push_back({0, 0, -radius});
   const auto at = [&](std::uint32_t i, std::uint32_t j) { return 1 + (i - 1) * slices + j % slices; };
   for (std::uint32_t j = 0; j < slices; ++j) {
-    o.faces.push_back(Face{{0, at(1, j), at(1, j + 1)}});
-    o.faces.push_back(Face{{south, at(stacks - 1, j + 1), at(stacks - 1, j)}});
+    o.faces.push_back(mesh::Face{{0, at(1, j), at(1, j + 1)}});
+    o.faces.push_back(mesh::Face{{south, at(stacks - 1, j + 1), at(stacks - 1, j)}});
   }
   for (std::uint32_t i = 1; i + 1 < stacks; ++i)
     for (std::uint32_t j = 0; j < slices; ++j) {
-      o.faces.push_back(Face{{at(i, j), at(i + 1, j), at(i + 1, j + 1)}});
-      o.faces.push_back(Face{{at(i, j), at(i + 1, j + 1), at(i, j + 1)}});
+      o.faces.push_back(mesh::Face{{at(i, j), at(i + 1, j), at(i + 1, j + 1)}});
+      o.faces.push_back(mesh::Face{{at(i, j), at(i + 1, j + 1), at(i, j + 1)}});
     }
   return o;
 }

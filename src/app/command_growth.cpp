@@ -17,13 +17,13 @@ namespace {
 std::uint64_t SplitWork(std::uint64_t vertices, std::uint64_t edges) { return 4 * (vertices + 1) + 8 * edges; }
 
 std::optional<Growth> Split(const System& s, bool partial) {
-  const MeshStore& m = s.mesh;
+  const mesh::MeshStore& m = s.mesh;
   const std::uint64_t vertices = std::uint64_t{m.vertex_count} + m.edge_count;
   const std::uint64_t faces = 4 * std::uint64_t{m.face_count};
   std::uint64_t work = SplitWork(m.vertex_count, m.edge_count);
   // A partial split closes its cracks in a face array of F + 2U for the split object, whose
   // edges are at most three per face.
-  if (partial) work += Memory::Charge(static_cast<std::size_t>(std::min<std::uint64_t>((faces + 2 * 3 * faces) * sizeof(Face), SIZE_MAX / 4)));
+  if (partial) work += platform::Memory::Charge(static_cast<std::size_t>(std::min<std::uint64_t>((faces + 2 * 3 * faces) * sizeof(mesh::Face), SIZE_MAX / 4)));
   return GrowthTo(vertices, faces, work);
 }
 
@@ -47,7 +47,7 @@ std::optional<Growth> SeriesGrowth(const System& system) {
 std::optional<Growth> CrackGrowth(const System& system) {
   // The new face array holds F + 2U faces; as many are refreshed at most.
   const std::uint64_t faces = std::uint64_t{system.mesh.face_count} + 2 * std::uint64_t{system.mesh.edge_count};
-  return RefreshTo(system.mesh.vertex_count, faces, faces * sizeof(Face) + mesh::kFaceArraySpareBytes);
+  return RefreshTo(system.mesh.vertex_count, faces, faces * sizeof(mesh::Face) + mesh::kFaceArraySpareBytes);
 }
 
 std::optional<Growth> RefreshGrowth(const System& system) {

@@ -71,10 +71,10 @@ void CurObject(System& s) { BuildCurrentObject(s); }
 
 void RandShd(System& s) {
   // Light 0 goes to a random spot of the view plane; the shadow falls in a random direction.
-  Vec3& light = s.lights.positions[0];
+  math::Vec3& light = s.lights.positions[0];
   light.x = static_cast<float>(s.rng(-1000, 1000));
   light.y = static_cast<float>(s.rng(-1000, 1000));
-  Vec4& shadow = s.view.shadow_direction;
+  math::Vec4& shadow = s.view.shadow_direction;
   shadow.x = static_cast<float>(s.rng(0, 255)) / 255.0f;
   shadow.y = static_cast<float>(s.rng(0, 255)) / 255.0f;
   math::Normalise(shadow);
@@ -113,9 +113,9 @@ void RmRedVer(System& s) {
   const meshops::WeldAxes axes = s.panel.IsOn(Button::ZRduCare) ? meshops::WeldAxes::XYZ : meshops::WeldAxes::XY;
   const std::uint32_t before = s.mesh.vertex_count;
   // The weld moves its positions along with the vertices it keeps: a copy of the frame's.
-  const std::span<const Vec3> screen = CurrentFrameGeometry(s).ScreenVertices();
+  const std::span<const math::Vec3> screen = CurrentFrameGeometry(s).ScreenVertices();
   if (screen.size() != before) return;
-  Block<Vec3> positions = s.memory.ObtainElements<Vec3>(before, mesh::kVertexSpareBytes);
+  platform::Block<math::Vec3> positions = s.memory.ObtainElements<math::Vec3>(before, mesh::kVertexSpareBytes);
   std::copy(screen.begin(), screen.end(), positions.data());
   meshops::WeldScreenVertices(s.mesh, s.services, positions.data(), tolerance, axes, s.view.texture_area_first,
                               s.view.texture_area_second);
@@ -151,7 +151,7 @@ void SortChunk(System& s) { meshops::SortFacesByChunk(s.mesh, s.services); }
 
 void SubmitObj(System& s) { s.edit.bake_request = true; }
 
-void ZeroNext(System& s) { s.edit.edit_handles = kDefaultEditHandles; }
+void ZeroNext(System& s) { s.edit.edit_handles = procedural::kDefaultEditHandles; }
 
 // ---- The table ------------------------------------------------------------------------------
 

@@ -41,7 +41,7 @@ struct Display {
   // What the statistics area and the handle canvas were last drawn for: the frame redraws them
   // only when the object's figures or the handles have changed since.
   std::vector<StatisticsText> statistics_drawn;
-  std::optional<EditHandles> handles_drawn;
+  std::optional<procedural::EditHandles> handles_drawn;
 };
 
 // The top-down picture a header describes.

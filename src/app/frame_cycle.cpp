@@ -50,9 +50,9 @@ render::FrameOptions FrameOptionsOf(const System& system) {
   o.motion_blur = panel.IsOn(Button::MotBlur);
   o.four_raster_workers = panel.IsOn(Button::RayShdows);
   o.normals = Option<render::NormalsOverlay>(panel);
-  o.edit_mode = Option<EditMode>(panel);
-  o.edit_markers = o.edit_mode != EditMode::Off && !system.view.ray_cast_frame;
-  o.handle_target = Option<HandleTarget>(panel);
+  o.edit_mode = Option<procedural::EditMode>(panel);
+  o.edit_markers = o.edit_mode != procedural::EditMode::Off && !system.view.ray_cast_frame;
+  o.handle_target = Option<procedural::HandleTarget>(panel);
   o.bezier_object = Option<BezierSet>(panel) != BezierSet::Off;
   o.bezier_overlay = o.bezier_object && panel.IsOn(Button::BDerEdit);
   o.collided_edges = panel.IsOn(Button::MaCollEd);
@@ -113,13 +113,13 @@ void ObjectChanged(System& system) { ++system.object_version; }
 
 void AdvanceObjectAngles(System& system) {
   const ControlPanel& panel = system.panel;
-  ViewState& view = system.view;
+  render::ViewState& view = system.view;
   const bool pipe_editor = Option<LongPipeMode>(panel) == LongPipeMode::Edit;
   const RotaryAxis rotary = Option<RotaryAxis>(panel);
   if (pipe_editor || rotary == RotaryAxis::Custom) {
     view.angle_y = static_cast<std::uint8_t>(view.drag_delta.y);
     view.angle_z = static_cast<std::uint8_t>(view.drag_delta.x);
-  } else if (Option<Turning>(panel) == Turning::Running && Option<EditMode>(panel) == EditMode::Off) {
+  } else if (Option<Turning>(panel) == Turning::Running && Option<procedural::EditMode>(panel) == procedural::EditMode::Off) {
     std::uint32_t* angles[3] = {&view.angle_y, &view.angle_z, &view.angle_x};
     std::uint32_t& angle = *angles[static_cast<std::size_t>(rotary)];
     angle = (angle + 1) & 0xFFu;
@@ -149,8 +149,8 @@ bool RunFrame(System& system) {
     // The model took the screen positions: its normals and texture coordinates follow them (quietly,
     // as a step of the frame), and the statistics are drawn for the object as it now is.
     if (result.baked) {
-      NoProgress quiet;
-      Services services{system.memory, quiet, system.workers};
+      platform::NoProgress quiet;
+      platform::Services services{system.memory, quiet, system.workers};
       meshops::RefreshMovedVertices(system.mesh, services, CurrentTextureMapping(system));
     }
     if (bakes) CommitObjectChange(system);
@@ -159,7 +159,7 @@ bool RunFrame(System& system) {
   // A frame that left no identifier in the PickBuffer spares the next one its fill.
   system.arena.pick_clear_width = picks_clear ? frame.planes.width : 0;
   system.arena.pick_clear_height = picks_clear ? frame.planes.height : 0;
-  const ViewState& view = system.view;
+  const render::ViewState& view = system.view;
   const std::uint32_t angles[3] = {view.angle_x, view.angle_y, view.angle_z};
   AdvanceObjectAngles(system);
   const bool turned = angles[0] != view.angle_x || angles[1] != view.angle_y || angles[2] != view.angle_z;

@@ -12,7 +12,7 @@
 namespace varnel::app {
 namespace {
 
-constexpr std::array<std::uint32_t, kEditHandleCount> kHandleColours = {
+constexpr std::array<std::uint32_t, procedural::kEditHandleCount> kHandleColours = {
     0x0000FFFFu,  // 1 cyan
     0x00FF00FFu,  // 2 magenta
     0x00FFFF00u,  // 3 yellow
@@ -27,18 +27,18 @@ constexpr int kSize = procedural::kHandleCanvasSize;
 
 std::uint32_t HandleColour(int number) { return kHandleColours[static_cast<std::size_t>(number - 1)]; }
 
-procedural::ProfilePoints PaintHandleCanvas(std::span<std::uint32_t> canvas, const EditHandles& handles) {
+procedural::ProfilePoints PaintHandleCanvas(std::span<std::uint32_t> canvas, const procedural::EditHandles& handles) {
   assert(canvas.size() >= static_cast<std::size_t>(kSize) * kSize);
   std::fill_n(canvas.begin(), kSize * kSize, kHandleCanvasBackground);
   // Dot centres are clamped to 5..395, so every 5 x 5 square lies on the canvas.
-  for (int number = 1; number <= kEditHandleCount; ++number) {
-    const Point16 c = procedural::HandleDotPosition(handles, number);
+  for (int number = 1; number <= procedural::kEditHandleCount; ++number) {
+    const math::Point16 c = procedural::HandleDotPosition(handles, number);
     const std::uint32_t value = (static_cast<std::uint32_t>(number) << 24) | HandleColour(number);
     for (int y = c.y - 2; y <= c.y + 2; ++y)
       std::fill_n(canvas.begin() + y * kSize + (c.x - 2), 5, value);
   }
   const procedural::ProfilePoints curve = procedural::ProfileCanvasCurve(handles);
-  for (const Vec3& p : curve) {
+  for (const math::Vec3& p : curve) {
     const int x = raster::RoundSaturate16(p.x), y = raster::RoundSaturate16(p.y);
     if (x >= 0 && x < kSize && y >= 0 && y < kSize) canvas[static_cast<std::size_t>(y) * kSize + x] = kProfileDot;
   }
@@ -56,7 +56,7 @@ void DrawHandleCanvas(System& system) {
 
 std::uint8_t HandleAt(std::uint32_t canvas_pixel) {
   const std::uint32_t number = canvas_pixel >> 24;
-  return number >= 1 && number <= kEditHandleCount ? static_cast<std::uint8_t>(number) : 0;
+  return number >= 1 && number <= procedural::kEditHandleCount ? static_cast<std::uint8_t>(number) : 0;
 }
 
 }  // namespace varnel::app

@@ -24,7 +24,7 @@ std::uint32_t HandleColour(int number);
 // order at HandleDotPosition, each pixel (number << 24) | colour, then every point of the
 // profile's canvas curve whose rounded position lies on the canvas as kProfileDot. Returns the
 // ProfileCurve (the curve fitted into the unit cube).
-procedural::ProfilePoints PaintHandleCanvas(std::span<std::uint32_t> canvas, const EditHandles& handles);
+procedural::ProfilePoints PaintHandleCanvas(std::span<std::uint32_t> canvas, const procedural::EditHandles& handles);
 
 // DrawHandleCanvas: the canvas painted into rows 590..989 of the PanelBitmap (not shown until the
 // next panel blit) and the ProfileCurve recomputed.

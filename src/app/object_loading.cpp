@@ -62,7 +62,7 @@ std::string NoDialogForLoad(bool append) {
 // decided; or why it cannot be had.
 struct ObjectFile {
   platform::FileImage image;
-  std::uint8_t kind = kObjectKindAsc;
+  std::uint8_t kind = mesh::kObjectKindAsc;
   std::vector<platform::FileImage> buffers;
   std::string reason;  // empty when read
   mesh::ObjectSource Source() const { return {image.view(), kind, buffer_views}; }
@@ -70,7 +70,7 @@ struct ObjectFile {
 };
 
 // Raises MemoryFailure when a block cannot be obtained.
-ObjectFile ReadObjectFile(Memory& memory, const std::string& path) {
+ObjectFile ReadObjectFile(platform::Memory& memory, const std::string& path) {
   ObjectFile file;
   std::optional<platform::FileImage> image = platform::ReadWholeFile(memory, path);
   if (!image) {
@@ -100,11 +100,11 @@ void KeepObjectFile(System& system, ObjectFile& file) {
 LoadedObject Load(System& system, const std::string& path, bool append) {
   ObjectFile file = ReadObjectFile(system.memory, path);
   if (!file.reason.empty()) return Refused(path, file.reason);
-  MeshStore& current = system.mesh;
+  mesh::MeshStore& current = system.mesh;
   // Everything is built aside; the current object is touched only once nothing can fail.
   mesh::ObjectMeshRead read = mesh::ReadObjectMesh(file.Source(), system.memory, append ? &current : nullptr);
   if (!read.mesh) return Refused(path, read.reason);
-  std::optional<MeshStore>& fresh = read.mesh;
+  std::optional<mesh::MeshStore>& fresh = read.mesh;
   // The refresh that follows must fit too, once the arrays the new object replaces are gone.
   const Growth refresh = RefreshTo(fresh->vertex_count, fresh->face_count);
   std::uint64_t available = 0;
@@ -160,7 +160,7 @@ void ForgetMarksAndNextObject(System& system) {
   system.mesh.next_object_face_count = 0;
 }
 
-MeshStore ReadObjectFileAtStartup(System& system, const std::optional<std::string>& path) {
+mesh::MeshStore ReadObjectFileAtStartup(System& system, const std::optional<std::string>& path) {
   std::optional<std::string> chosen = path;
   if (!chosen)
     chosen = system.platform.AskOpenFile(
@@ -169,7 +169,7 @@ MeshStore ReadObjectFileAtStartup(System& system, const std::optional<std::strin
   if (!chosen) ShutDown(system, 0);
   system.files.object_file_name = *chosen;
   ObjectFile file = ReadObjectFile(system.memory, *chosen);
-  std::optional<MeshStore> object;
+  std::optional<mesh::MeshStore> object;
   if (file.reason.empty()) {
     mesh::ObjectMeshRead read = mesh::ReadObjectMesh(file.Source(), system.memory);
     if (read.mesh)
@@ -201,9 +201,9 @@ LoadedObject LoadObjectFileFrom(System& system, const std::string& path, bool ap
   // large its file says it is, before the machine runs short.
   const std::uint64_t free = FreeMemory(system);
   try {
-    const RoomScope room(system.memory, free >= SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(free));
+    const platform::RoomScope room(system.memory, free >= SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(free));
     return Load(system, path, append);
-  } catch (const MemoryFailure&) {
+  } catch (const platform::MemoryFailure&) {
     ++system.memory_refusals;
     return Refused(path, "not enough memory for its object");
   }
@@ -242,8 +242,8 @@ void DropFile(System& system, const std::string& path, std::uint8_t modifiers) {
 namespace {
 
 // BuildCurrentObject; the file's object is read from the ObjectFileImage unless given.
-void BuildObject(System& system, MeshStore* read) {
-  MeshStore& mesh = system.mesh;
+void BuildObject(System& system, mesh::MeshStore* read) {
+  mesh::MeshStore& mesh = system.mesh;
   ForgetMarksAndNextObject(system);
   DrawStatistics(system);
   DrawControlPanel(system, true);
@@ -267,13 +267,13 @@ void BuildObject(System& system, MeshStore* read) {
     mesh::TakeMeshArrays(mesh, *read);
   } else {
     const std::vector<std::span<const std::uint8_t>> buffers = mesh::BufferFileViews(system.files.object_file_buffers);
-    std::optional<MeshStore> fresh =
+    std::optional<mesh::MeshStore> fresh =
         mesh::ReadObjectMesh({system.files.object_file_image.view(), system.files.object_file_kind, buffers},
                              system.memory)
             .mesh;
     // The image was found usable when it was read, so the read gives its object; should it not,
     // the object is left empty rather than half read.
-    MeshStore empty;
+    mesh::MeshStore empty;
     mesh::TakeMeshArrays(mesh, fresh ? *fresh : empty);
   }
   system.file_object = {mesh.vertex_count, mesh.face_count};
@@ -284,6 +284,6 @@ void BuildObject(System& system, MeshStore* read) {
 
 void BuildCurrentObject(System& system) { BuildObject(system, nullptr); }
 
-void BuildCurrentObject(System& system, MeshStore&& read) { BuildObject(system, &read); }
+void BuildCurrentObject(System& system, mesh::MeshStore&& read) { BuildObject(system, &read); }
 
 }  // namespace varnel::app

@@ -23,7 +23,7 @@ struct System;
 // reader's reason. Returns the object read (every array obtained, as ReadObjectMesh gives it),
 // for BuildCurrentObject, so that the file is read once. Raises MemoryFailure when a block
 // cannot be obtained.
-MeshStore ReadObjectFileAtStartup(System& system, const std::optional<std::string>& path);
+mesh::MeshStore ReadObjectFileAtStartup(System& system, const std::optional<std::string>& path);
 
 // What a load gives: the counts of the object read, or why nothing was loaded.
 struct LoadedObject {
@@ -68,7 +68,7 @@ void DropFile(System& system, const std::string& path, std::uint8_t modifiers);
 // derives from it.
 void BuildCurrentObject(System& system);
 // The same at start-up, with the file's object as ReadObjectFileAtStartup read it.
-void BuildCurrentObject(System& system, MeshStore&& read);
+void BuildCurrentObject(System& system, mesh::MeshStore&& read);
 
 // ClearMeshMarks: the inside-vertex and collided-edge marks released and their buttons ("Mark in
 // vr", "Ma Coll Ed") switched off.

@@ -15,7 +15,7 @@ namespace varnel::app {
 inline constexpr std::size_t kProgressTextLength = (kProgressWidth - 5) / 8;
 
 // The panel's progress strip as the system's ProgressSink.
-class Progress final : public ProgressSink {
+class Progress final : public platform::ProgressSink {
  public:
   Progress(platform::Platform& platform, Display& display, const Layout& layout)
       : platform_(platform), display_(display), layout_(layout) {}

@@ -22,25 +22,25 @@ std::size_t RenderArenaBytes(std::size_t n) {
   return s.handle_map + s.layer_counts + s.color + s.aux + s.depth + s.spare + s.pick + s.shadow;
 }
 
-void ReserveRenderArena(RenderArena& arena, Memory& memory, std::size_t n) {
+void ReserveRenderArena(RenderArena& arena, platform::Memory& memory, std::size_t n) {
   // Planes after the first start at odd offsets (N / 4 + N + 32768 ...); the 32-bit planes are
   // kept 4-byte aligned by rounding the byte planes' sizes up, which only adds spare room.
   // Sanitizer builds put a guard line after every plane and start the planes on the sanitizer's
   // 8-byte grain; the guards, the rounding and the spare room are poisoned, so that a write past
   // one plane is reported instead of landing in the next.
   const PlaneSizes s = SizesFor(n);
-  constexpr std::size_t grain = kPoisonsMemory ? 8 : 4;
-  constexpr std::size_t guard = kPoisonsMemory ? 64 : 0;
+  constexpr std::size_t grain = platform::kPoisonsMemory ? 8 : 4;
+  constexpr std::size_t guard = platform::kPoisonsMemory ? 64 : 0;
   auto room = [](std::size_t bytes) { return (bytes + grain - 1) / grain * grain + guard; };
   const std::size_t total = room(s.handle_map) + room(s.layer_counts) + room(s.color) + room(s.aux) +
                             room(s.depth + s.spare) + room(s.pick) + room(s.shadow);
-  Block<std::uint8_t> block = memory.Obtain<std::uint8_t>(total);
+  platform::Block<std::uint8_t> block = memory.Obtain<std::uint8_t>(total);
   std::uint8_t* p = block.data();
   // Places a plane of `bytes` at p and moves p past it and the room that follows it.
   auto place = [&](std::size_t bytes, std::size_t spare = 0) {
     std::uint8_t* plane = p;
     const std::size_t taken = room(bytes + spare);
-    PoisonBytes(plane + bytes, taken - bytes);
+    platform::PoisonBytes(plane + bytes, taken - bytes);
     p += taken;
     return plane;
   };

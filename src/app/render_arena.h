@@ -14,7 +14,7 @@ namespace varnel::app {
 using raster::kNothingPicked;
 
 struct RenderArena {
-  Block<std::uint8_t> block;
+  platform::Block<std::uint8_t> block;
   std::size_t pixels = 0;  // N at the last reservation; every plane holds at least N pixels
 
   // The planes in address order, each with its size in bytes.
@@ -44,7 +44,7 @@ struct RenderArena {
 std::size_t RenderArenaBytes(std::size_t pixels);
 // Obtains a zero-filled arena for N pixels (the old one, if any, is released afterwards).
 // Raises MemoryFailure when it cannot be obtained.
-void ReserveRenderArena(RenderArena& arena, Memory& memory, std::size_t pixels);
+void ReserveRenderArena(RenderArena& arena, platform::Memory& memory, std::size_t pixels);
 // Maps the pages of the planes nearly every frame draws into (the picture, the PickBuffer and
 // one layer of depth, N pixels of each) by writing a zero into each page, so that the first
 // frame does not stop at their first touches. For a fresh arena (all zero), before any frame:

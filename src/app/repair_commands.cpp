@@ -63,7 +63,7 @@ void FillHoles(System& s) {
   // The plan knows what the object gains: that must fit before it grows.
   const std::uint64_t faces = std::uint64_t{s.mesh.face_count} + plan.face_count;
   if (!MakeRoomFor(s, s.panel[Button::FillHoles].Label(),
-                   RefreshTo(s.mesh.vertex_count, faces, faces * sizeof(Face) + mesh::kFaceArraySpareBytes), 0))
+                   RefreshTo(s.mesh.vertex_count, faces, faces * sizeof(mesh::Face) + mesh::kFaceArraySpareBytes), 0))
     return;
   meshops::ApplyHoleFill(s.mesh, s.services, plan);
   Refreshed(s);

@@ -48,7 +48,7 @@ std::string SaveObjectTo(System& s, const std::string& path) {
   std::string reason;
   try {
     reason = mesh::SaveObject(s.mesh, target, s.memory);
-  } catch (const MemoryFailure&) {
+  } catch (const platform::MemoryFailure&) {
     // Nothing was written, and the object is whole: the session goes on.
     reason = "not enough memory for the file";
   }
@@ -64,7 +64,7 @@ std::string SaveObjectTo(System& s, const std::string& path) {
 // The object as last drawn, made again first when it changed since. The top band says which files
 // were written and where, and which could not be.
 void SaveObj(System& s) {
-  const std::span<const Vec3> drawn = CurrentFrameGeometry(s).ScreenVertices();
+  const std::span<const math::Vec3> drawn = CurrentFrameGeometry(s).ScreenVertices();
   const std::string asc = OutputPath(s.output, mesh::kAscObjectFileName);
   const std::string tds = OutputPath(s.output, mesh::k3dsObjectFileName);
   const std::string chunks = OutputPath(s.output, mesh::kChunkFileName);

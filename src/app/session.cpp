@@ -55,7 +55,7 @@ int RunSession(SessionOptions options, const SessionEnd& at_end) {
     try {
       StartUp(*system, options.start);
       code = RunMainLoop(*system, feed);
-    } catch (const MemoryFailure&) {
+    } catch (const platform::MemoryFailure&) {
       FatalMemoryError(*system);
     } catch (const std::bad_alloc&) {
       // Memory the standard library could not have (a list or a text) is the same failure.

@@ -59,7 +59,7 @@ void SmInsEdg(System& s) {
 }
 
 void ClipFaces(System& s) {
-  const std::span<const Vec3> screen = CurrentFrameGeometry(s).ScreenVertices();
+  const std::span<const math::Vec3> screen = CurrentFrameGeometry(s).ScreenVertices();
   if (!meshops::ClipFaces(s.mesh, screen, s.view.texture_area_first, s.view.texture_area_second)) return;
   // The rebuild's chunk detection drops the vertices left unused, so a second removal after it
   // finds none.
@@ -69,9 +69,9 @@ void ClipFaces(System& s) {
 void CropFront(System& s) {
   // The crop looks at the object as the last frame showed it (a copy: the fit must not move the
   // frame's own); an object the frame cannot draw gives nothing to look at.
-  const std::span<const Vec3> seen = CurrentFrameGeometry(s).ScreenVertices();
+  const std::span<const math::Vec3> seen = CurrentFrameGeometry(s).ScreenVertices();
   if (seen.empty() || seen.size() != s.mesh.vertex_count) return;
-  Block<Vec3> positions = s.memory.ObtainElements<Vec3>(seen.size(), mesh::kVertexSpareBytes);
+  platform::Block<math::Vec3> positions = s.memory.ObtainElements<math::Vec3>(seen.size(), mesh::kVertexSpareBytes);
   std::copy(seen.begin(), seen.end(), positions.data());
   meshops::FitUnitCube(positions.data(), s.mesh.vertex_count);
   if (!render::CropFront(s.mesh, s.services, {positions.data(), seen.size()}, s.sin_cos, s.layout.processor_count))
@@ -109,9 +109,9 @@ void MarkInVr(System& s) {
 void FixNormV(System& s) {
   // Any source of three uniform angles serves; the system's generator keeps seeded runs
   // repeatable.
-  const auto a = static_cast<AngleIndex>(s.rng(0, 256));
-  const auto b = static_cast<AngleIndex>(s.rng(0, 256));
-  const auto c = static_cast<AngleIndex>(s.rng(0, 256));
+  const auto a = static_cast<math::AngleIndex>(s.rng(0, 256));
+  const auto b = static_cast<math::AngleIndex>(s.rng(0, 256));
+  const auto c = static_cast<math::AngleIndex>(s.rng(0, 256));
   if (render::FixOrientation(s.mesh, s.services, s.sin_cos, {a, b, c}) == 0) return;
   meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::KeepEdgeList);
 }

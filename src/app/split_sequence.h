@@ -18,7 +18,7 @@ namespace varnel::app {
 // After a split of some of the faces: RemoveUnusedVertices; the derived arrays obtained for the
 // new counts; RefreshDerived in full; CompactFaces; BuildEdgeList; RemoveCracks;
 // RemoveUnusedVertices; RefreshDerived in full.
-inline void RepairPartialSplit(MeshStore& mesh, Services& services, const meshops::TextureMapping& mapping) {
+inline void RepairPartialSplit(mesh::MeshStore& mesh, platform::Services& services, const meshops::TextureMapping& mapping) {
   meshops::RemoveUnusedVertices(mesh, services, nullptr);
   mesh::AllocateMeshArrays(mesh, services.memory, mesh::MeshAllocation::Derived);
   meshops::RefreshDerived(mesh, services, mapping, meshops::RefreshMode::Full);
@@ -33,7 +33,7 @@ inline void RepairPartialSplit(MeshStore& mesh, Services& services, const meshop
 // Tessellate, then, for a whole-object split of every face, RebuildDerived; otherwise
 // RepairPartialSplit, and in the inside-vertex mode CompactFaces and RebuildDerived after it (the
 // command then clears the marks and redraws the statistics). Returns Tessellate's result.
-inline meshops::TessellateResult RunSplitSequence(MeshStore& mesh, Services& services,
+inline meshops::TessellateResult RunSplitSequence(mesh::MeshStore& mesh, platform::Services& services,
                                                   const meshops::TessellateOptions& options,
                                                   const meshops::TextureMapping& mapping) {
   const meshops::TessellateResult result = meshops::Tessellate(mesh, services, options);

@@ -164,7 +164,7 @@ int RunMainLoop(System& system, Script* script) {
     if (drawn) frame_due = RunFrame(system);
     if (!drawn && (script == nullptr || script->finished())) {
       platform.WaitForMessage(kIdleWaitMilliseconds);
-    } else if (Option<EditMode>(system.panel) == EditMode::Off && Option<Speed>(system.panel) == Speed::Idle) {
+    } else if (Option<procedural::EditMode>(system.panel) == procedural::EditMode::Off && Option<Speed>(system.panel) == Speed::Idle) {
       platform.Sleep(80);
     }
     if (script) script->Feed(system);

@@ -24,7 +24,7 @@ constexpr int kStatisticsRows = kHandleCanvasTop - kStatisticsTop;
 }  // namespace
 
 StatisticsFigures FiguresOf(const System& system) {
-  const MeshStore& mesh = system.mesh;
+  const mesh::MeshStore& mesh = system.mesh;
   StatisticsFigures f;
   f.unique_edges = mesh.edge_count;
   f.faces = mesh.face_count;

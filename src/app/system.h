@@ -39,32 +39,32 @@ struct System {
   explicit System(platform::Platform& platform_in);
 
   platform::Platform& platform;
-  Memory memory;
+  platform::Memory memory;
   platform::Workers workers;
   Layout layout;
   RenderArena arena;
   Display display;
   Progress progress;
-  Services services;
+  platform::Services services;
   ControlPanel panel;
-  Rng16 rng;
-  SinCosTable sin_cos{};
-  MeshStore mesh;
+  math::Rng16 rng;
+  math::SinCosTable sin_cos{};
+  mesh::MeshStore mesh;
   // Counts the changes of the object (ObjectChanged): the frame's geometry is stamped with it.
   std::uint64_t object_version = 0;
   mesh::MeshHistory history;  // undo and redo of the object, within a share of the budget
   platform::MemoryBudget budget;  // the program's memory budget (set by SetMemoryBudget)
   std::size_t memory_refusals = 0;  // the commands and loads refused so far for want of memory
   mesh::ObjectCounts file_object;   // the counts of the ObjectFileImage's object, as last built or loaded
-  ObjectFiles files;
+  mesh::ObjectFiles files;
   OutputFolder output;  // where the program's files go, and those written
-  TextureImages images;
-  Lights lights;
-  ViewState view;
-  EditState edit;
+  procedural::TextureImages images;
+  procedural::Lights lights;
+  render::ViewState view;
+  procedural::EditState edit;
   procedural::BezierPatches bezier;
   procedural::LongPipe pipe;
-  Block<std::uint8_t> fur_layers;      // FurLayers
+  platform::Block<std::uint8_t> fur_layers;      // FurLayers
   render::FrameGeometry frame_geometry;  // what the last frame made of the object in the view
   render::FrameScratch frame_scratch;  // per-vertex and per-face work arrays of the frame
   // The processor path, decided once by start-up: the SSE4.1 spans and every drawing model with

@@ -91,7 +91,7 @@ void MakeSerie(System& s) {
   if (meshops::MakeSeries(s.mesh, s.services, seen.ScreenVertices(), spacing)) {
     // The copies are made from the view's positions: the object's units follow the view's turn,
     // zoom and centring.
-    Mat3 view_transform = seen.stamp.matrices.view_rotation;
+    math::Mat3 view_transform = seen.stamp.matrices.view_rotation;
     for (float& m : view_transform.m) m *= s.view.zoom_factor;
     s.mesh.file_units.ComposeTransform(view_transform, s.view.zoom_factor,
                                        {static_cast<float>(s.layout.view_centre_x),

@@ -66,9 +66,9 @@ void LoadTextureFileFrom(System& system, const std::string& path) {
   }
   std::optional<platform::FileImage> image;
   try {
-    const RoomScope room(system.memory, static_cast<std::size_t>(std::min<std::uint64_t>(free, SIZE_MAX)));
+    const platform::RoomScope room(system.memory, static_cast<std::size_t>(std::min<std::uint64_t>(free, SIZE_MAX)));
     image = platform::ReadWholeFile(system.memory, path, mesh::kTextureFileSpareBytes, largest);
-  } catch (const MemoryFailure&) {
+  } catch (const platform::MemoryFailure&) {
     ++system.memory_refusals;
     return fail("not enough memory to read it");
   }

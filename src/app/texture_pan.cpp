@@ -26,9 +26,9 @@ void ShiftRun(std::uint32_t* run, std::size_t length, std::ptrdiff_t shift) {
 
 }  // namespace
 
-void PanTexture(TextureImages& images, int dx, int dy) {
+void PanTexture(procedural::TextureImages& images, int dx, int dy) {
   std::uint32_t* texels = images.main_texture.data();
-  constexpr std::size_t kRow = kTextureSize;
+  constexpr std::size_t kRow = mesh::kTextureSize;
   // The rows move as one run of whole rows, then every row moves its texels.
   ShiftRun(texels, kRow * kRow, static_cast<std::ptrdiff_t>(dy) * static_cast<std::ptrdiff_t>(kRow));
   for (std::size_t r = 0; r < kRow; ++r) ShiftRun(texels + r * kRow, kRow, dx);

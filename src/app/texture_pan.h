@@ -10,6 +10,6 @@ namespace varnel::app {
 // (r = 0 .. 511 - dy), for dy < 0 row r takes row r - |dy| (r = 511 down to |dy|); columns
 // likewise with dx inside every row. Rows and texels not written keep their old contents, so the
 // strip left behind repeats the old edge. A shift of 512 or more moves nothing. Main thread.
-void PanTexture(TextureImages& images, int dx, int dy);
+void PanTexture(procedural::TextureImages& images, int dx, int dy);
 
 }  // namespace varnel::app

@@ -57,14 +57,14 @@ std::optional<platform::ImageView> DrawThumbnail(System& system, int size, const
     return std::nullopt;
   }
   // The frame reads the face and vertex normals; nothing else derived is drawn.
-  NoProgress quiet;
-  Services services{system.memory, quiet, system.workers};
+  platform::NoProgress quiet;
+  platform::Services services{system.memory, quiet, system.workers};
   meshops::RefreshMovedVertices(system.mesh, services, CurrentTextureMapping(system));
   // The view is orthographic: the object turned any way stays within its farthest vertex's
   // distance from the centre, which the zoom puts just inside the picture's edge.
   float farthest = 0;
   for (std::uint32_t v = 0; v < system.mesh.vertex_count; ++v) {
-    const Vec3& p = system.mesh.vertices[v];
+    const math::Vec3& p = system.mesh.vertices[v];
     farthest = std::max(farthest, p.x * p.x + p.y * p.y + p.z * p.z);
   }
   farthest = std::sqrt(farthest);
@@ -91,7 +91,7 @@ int RunThumbnail(int size, const std::string& input, const std::string& output, 
   try {
     const std::optional<platform::ImageView> picture = DrawThumbnail(*system, size, input, error);
     if (picture) error = platform::WritePng(*picture, output);
-  } catch (const MemoryFailure&) {
+  } catch (const platform::MemoryFailure&) {
     error = "Memory fail.";
   }
   if (error.empty()) return 0;

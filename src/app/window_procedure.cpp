@@ -31,37 +31,37 @@ namespace varnel::app {
 namespace {
 
 // The cursor of a mouse message: the low and high 16 bits of its parameter, signed.
-Point16 Cursor(const platform::Message& message) {
+math::Point16 Cursor(const platform::Message& message) {
   return {static_cast<std::int16_t>(message.x), static_cast<std::int16_t>(message.y)};
 }
 
 // The view position of a client point: (x, y - 30s), in 16 bits.
-Point16 ViewPosition(const Layout& layout, Point16 cursor) {
+math::Point16 ViewPosition(const Layout& layout, math::Point16 cursor) {
   return {cursor.x, static_cast<std::int16_t>(cursor.y - TopBandRows(layout))};
 }
 
-Point16 Difference(Point16 a, Point16 b) {
+math::Point16 Difference(math::Point16 a, math::Point16 b) {
   return {static_cast<std::int16_t>(a.x - b.x), static_cast<std::int16_t>(a.y - b.y)};
 }
 
 // A view position kept 6 pixels inside the view (the drag limits of the layout).
-Point16 ClampToDragLimits(const Layout& layout, Point16 p) {
+math::Point16 ClampToDragLimits(const Layout& layout, math::Point16 p) {
   return {std::clamp(p.x, layout.drag_min_x, layout.drag_max_x),
           std::clamp(p.y, layout.drag_min_y, layout.drag_max_y)};
 }
 
 // The PickBuffer value under a client point, kNothingPicked outside the view.
-std::uint32_t PickAt(const System& s, Point16 cursor) {
+std::uint32_t PickAt(const System& s, math::Point16 cursor) {
   const int x = cursor.x, y = cursor.y - TopBandRows(s.layout);
   if (x < 0 || x >= s.layout.view_width || y < 0 || y >= s.layout.view_height) return kNothingPicked;
   return s.arena.pick_buffer[static_cast<std::size_t>(y) * s.layout.view_width + static_cast<std::size_t>(x)];
 }
 
-void LeftButtonDown(System& s, Point16 cursor) {
+void LeftButtonDown(System& s, math::Point16 cursor) {
   const ControlPanel& panel = s.panel;
   const Layout& layout = s.layout;
-  EditState& edit = s.edit;
-  ViewState& view = s.view;
+  procedural::EditState& edit = s.edit;
+  render::ViewState& view = s.view;
   const int x = cursor.x, y = cursor.y;
   // The panel's coordinates of the cursor (its bitmap's pixels, the window's divided by the
   // scale), and the view's top row.
@@ -84,7 +84,7 @@ void LeftButtonDown(System& s, Point16 cursor) {
     if (!dragging && edit.bezier_drag.active) BeginObjectChange(s, panel[Button::BDerEdit].Label());
   }
   // 3. The handle canvas: the top byte of a canvas pixel is its pick number.
-  if (Option<HandleTarget>(panel) != HandleTarget::Off && x >= layout.view_width &&
+  if (Option<procedural::HandleTarget>(panel) != procedural::HandleTarget::Off && x >= layout.view_width &&
       x < layout.view_width + PanelColumns(layout) && panel_y >= kHandleCanvasTop && panel_y < kPanelBitmapHeight)
     edit.grabbed_handle =
         HandleAt(s.display.panel_bitmap[static_cast<std::size_t>(panel_y) * kPanelWidth + static_cast<std::size_t>(panel_x)]);
@@ -93,7 +93,7 @@ void LeftButtonDown(System& s, Point16 cursor) {
   if (!pipe_editor && Option<RotaryAxis>(panel) == RotaryAxis::Custom) view.drag_origin = cursor;
   // 5. The view drag: a texture-area corner, or the mesh-edit (or pipe-editor) selection.
   const bool texture_area = panel.IsOn(Button::SetTArea);
-  if ((pipe_editor || texture_area || Option<EditMode>(panel) != EditMode::Off) && x >= 1 && x <= layout.view_width &&
+  if ((pipe_editor || texture_area || Option<procedural::EditMode>(panel) != procedural::EditMode::Off) && x >= 1 && x <= layout.view_width &&
       y >= top && y < layout.view_height + top) {
     bool corner = false;
     if (texture_area) {
@@ -106,7 +106,7 @@ void LeftButtonDown(System& s, Point16 cursor) {
     }
     if (!corner) {
       // In "face" mode the pick holds the face index itself (face 0 must stay selectable).
-      if (Option<EditMode>(panel) == EditMode::Faces && edit.edit_selection != -1) --edit.edit_selection;
+      if (Option<procedural::EditMode>(panel) == procedural::EditMode::Faces && edit.edit_selection != -1) --edit.edit_selection;
       edit.drag_start = edit.drag_now = ViewPosition(layout, cursor);
     }
   }
@@ -115,21 +115,21 @@ void LeftButtonDown(System& s, Point16 cursor) {
     PressPanel(s, panel_x, panel_y);
 }
 
-void MoveGrabbedHandle(System& s, Point16 cursor) {
+void MoveGrabbedHandle(System& s, math::Point16 cursor) {
   // Canvas coordinates, not clamped: a handle dragged off the canvas keeps the outside position.
-  const Point16 p{static_cast<std::int16_t>(PanelCoordinate(cursor.x - s.layout.view_width, s.layout)),
+  const math::Point16 p{static_cast<std::int16_t>(PanelCoordinate(cursor.x - s.layout.view_width, s.layout)),
                   static_cast<std::int16_t>(PanelCoordinate(cursor.y, s.layout) - kHandleCanvasTop)};
   procedural::MoveEditHandle(s.edit.edit_handles, s.edit.grabbed_handle, p);
 }
 
-void MouseMove(System& s, Point16 cursor) {
+void MouseMove(System& s, math::Point16 cursor) {
   const ControlPanel& panel = s.panel;
-  EditState& edit = s.edit;
-  ViewState& view = s.view;
+  procedural::EditState& edit = s.edit;
+  render::ViewState& view = s.view;
   const Layout& layout = s.layout;
 
   ShowPanel(s);
-  BezierDrag& drag = edit.bezier_drag;
+  procedural::BezierDrag& drag = edit.bezier_drag;
   if (panel.IsOn(Button::BDerEdit) && drag.active && !drag.busy) {
     drag.busy = true;
     drag.current = cursor;
@@ -137,26 +137,26 @@ void MouseMove(System& s, Point16 cursor) {
     drag.busy = false;  // the rebuild has run to its end: the next move may start another
     return;
   }
-  if (Option<HandleTarget>(panel) != HandleTarget::Off && edit.grabbed_handle >= 1 && edit.grabbed_handle <= kEditHandleCount) {
+  if (Option<procedural::HandleTarget>(panel) != procedural::HandleTarget::Off && edit.grabbed_handle >= 1 && edit.grabbed_handle <= procedural::kEditHandleCount) {
     MoveGrabbedHandle(s, cursor);
     DrawHandleCanvas(s);
     DrawStatistics(s);
     DrawControlPanel(s, true);
     return;
   }
-  if ((Option<LongPipeMode>(panel) == LongPipeMode::Edit || Option<HandleTarget>(panel) != HandleTarget::Off ||
+  if ((Option<LongPipeMode>(panel) == LongPipeMode::Edit || Option<procedural::HandleTarget>(panel) != procedural::HandleTarget::Off ||
        Option<RotaryAxis>(panel) == RotaryAxis::Custom) &&
       view.drag_origin.x != 0)
     view.drag_delta = Difference(cursor, view.drag_origin);
   if (view.corner_grab != 0) {
     // The handle map is looked up one column left of the cursor; the corner follows the same point.
-    const Point16 p = ClampToDragLimits(
+    const math::Point16 p = ClampToDragLimits(
         layout, {static_cast<std::int16_t>(cursor.x - 1), static_cast<std::int16_t>(cursor.y - TopBandRows(layout))});
-    const PointF corner{static_cast<float>(p.x), static_cast<float>(p.y)};
+    const math::PointF corner{static_cast<float>(p.x), static_cast<float>(p.y)};
     (view.corner_grab == 2 ? view.texture_area_first : view.texture_area_second) = corner;
   }
   if (view.texture_pan_active) {
-    const Point16 d = Difference(view.texture_pan_last, cursor);
+    const math::Point16 d = Difference(view.texture_pan_last, cursor);
     view.texture_pan_last = cursor;
     PanTexture(s.images, d.x, d.y);
     return;
@@ -164,10 +164,10 @@ void MouseMove(System& s, Point16 cursor) {
   if (edit.edit_selection != -1) edit.drag_now = ClampToDragLimits(layout, ViewPosition(layout, cursor));
 }
 
-void LeftButtonUp(System& s, Point16 cursor) {
+void LeftButtonUp(System& s, math::Point16 cursor) {
   const ControlPanel& panel = s.panel;
-  EditState& edit = s.edit;
-  ViewState& view = s.view;
+  procedural::EditState& edit = s.edit;
+  render::ViewState& view = s.view;
   const bool pipe_editor = Option<LongPipeMode>(panel) == LongPipeMode::Edit;
 
   DrawControlPanel(s, true);
@@ -182,7 +182,7 @@ void LeftButtonUp(System& s, Point16 cursor) {
     if (pipe_editor) {
       StorePipeControlPoint(s);
       meshops::ComputeTextureCoords(s.mesh, CurrentTextureMapping(s));
-    } else if (Option<EditMode>(panel) != EditMode::Off) {
+    } else if (Option<procedural::EditMode>(panel) != procedural::EditMode::Off) {
       edit.bake_request = true;  // the bake ends the selection
     }
     // Without the mesh edit the press only picked (a chunk, a control point): there is nothing
@@ -198,7 +198,7 @@ void LeftButtonUp(System& s, Point16 cursor) {
   DrawControlPanel(s, true);
 }
 
-void RightButtonDown(System& s, Point16 cursor) {
+void RightButtonDown(System& s, math::Point16 cursor) {
   if (Option<LongPipeMode>(s.panel) == LongPipeMode::Edit) s.view.drag_origin = cursor;
   s.view.texture_pan_active = true;
   s.view.texture_pan_last = cursor;

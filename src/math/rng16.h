@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace varnel {
+namespace varnel::math {
 
 struct Rng16 {
   std::uint16_t state = 0;
@@ -21,4 +21,4 @@ struct Rng16 {
   }
 };
 
-}  // namespace varnel
+}  // namespace varnel::math

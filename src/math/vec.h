@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace varnel {
+namespace varnel::math {
 
 // Three floats with a 12-byte stride in arrays.
 struct Vec3 {
@@ -52,4 +52,4 @@ struct SinCos {
 };
 using SinCosTable = std::array<SinCos, 256>;
 
-}  // namespace varnel
+}  // namespace varnel::math

@@ -56,7 +56,7 @@ bool ReadCountAfter(const ByteCursor& text, std::string_view word, std::size_t f
 }
 
 struct Destinations {
-  std::span<Vec3> vertices;
+  std::span<math::Vec3> vertices;
   std::span<Face> faces;
   bool writes = false;
 };
@@ -90,7 +90,7 @@ ObjectScan Walk(std::span<const std::uint8_t> image, const Destinations& out) {
       at = number;
     }
     if (!complete) break;
-    if (out.writes) out.vertices[v] = Vec3{xyz[0], xyz[1], xyz[2]};
+    if (out.writes) out.vertices[v] = math::Vec3{xyz[0], xyz[1], xyz[2]};
     position = at;
   }
   scan.counts.vertex_count = v;
@@ -160,7 +160,7 @@ float ReadAscReal(std::span<const std::uint8_t> text, std::size_t begin, std::si
 
 ObjectScan CountAsc(std::span<const std::uint8_t> image) { return Walk(image, {}); }
 
-ObjectCounts ReadAsc(std::span<const std::uint8_t> image, std::span<Vec3> vertices, std::span<Face> faces) {
+ObjectCounts ReadAsc(std::span<const std::uint8_t> image, std::span<math::Vec3> vertices, std::span<Face> faces) {
   return Walk(image, {vertices, faces, true}).counts;
 }
 

@@ -24,7 +24,7 @@ ObjectScan CountAsc(std::span<const std::uint8_t> image);
 // hold counts.vertex_count + 1 elements and faces counts.face_count + 1 (an all-ones 32-bit word
 // is written directly after the last vertex and after the last face). Returns what it wrote;
 // nothing is written beyond the spans.
-ObjectCounts ReadAsc(std::span<const std::uint8_t> image, std::span<Vec3> vertices, std::span<Face> faces);
+ObjectCounts ReadAsc(std::span<const std::uint8_t> image, std::span<math::Vec3> vertices, std::span<Face> faces);
 
 // The coordinate form: an optional '-', decimal digits, optionally '.' and further digits, of
 // which at most 7 are used; it ends at the first other character (so an exponent is not read).

@@ -87,7 +87,7 @@ struct TextSink {
   }
 };
 
-void PutText(TextSink& sink, std::span<const Vec3> points, std::span<const Face> faces) {
+void PutText(TextSink& sink, std::span<const math::Vec3> points, std::span<const Face> faces) {
   sink.Put("Ambient light color: Red=0.3 Green=0.3 Blue=0.3\r\n");
   sink.Put("Named Object: \"Object01\"\r\n");
   sink.Put("Tri-mesh, Vertices:  ");
@@ -124,7 +124,7 @@ void PutText(TextSink& sink, std::span<const Vec3> points, std::span<const Face>
 
 }  // namespace
 
-platform::FileImage AscObjectText(std::span<const Vec3> points, std::span<const Face> faces, Memory& memory) {
+platform::FileImage AscObjectText(std::span<const math::Vec3> points, std::span<const Face> faces, platform::Memory& memory) {
   TextSink measure;
   PutText(measure, points, faces);
   platform::FileImage text;

@@ -15,7 +15,7 @@ namespace varnel::mesh {
 // The whole text for the points and faces, in a block obtained from memory that holds exactly
 // the text (its size is measured first, so the block is always large enough, whatever the
 // numbers). Raises MemoryFailure when the block cannot be obtained.
-platform::FileImage AscObjectText(std::span<const Vec3> points, std::span<const Face> faces, Memory& memory);
+platform::FileImage AscObjectText(std::span<const math::Vec3> points, std::span<const Face> faces, platform::Memory& memory);
 
 // A coordinate as the text writes it: '-' for a negative value, the integer part of |x|
 // (truncated), '.', then 1 to 6 fraction digits, each the truncated integer part of the remaining

@@ -8,7 +8,7 @@
 
 #include "math/vec.h"
 
-namespace varnel {
+namespace varnel::mesh {
 
 // fitted = file x linear + offset (points as row vectors), where linear is a rotation times
 // `scale` (fitted units per file unit).
@@ -19,13 +19,13 @@ struct FileUnits {
   friend bool operator==(const FileUnits&, const FileUnits&) = default;
 
   // The fit p' = (p - centre) x factor after the map.
-  void ComposeFit(const Vec3& centre, double factor) {
+  void ComposeFit(const math::Vec3& centre, double factor) {
     for (double& m : linear) m *= factor;
     offset = {(offset[0] - centre.x) * factor, (offset[1] - centre.y) * factor, (offset[2] - centre.z) * factor};
     scale *= factor;
   }
   // The step p' = p x m + translation after the map, m a rotation times m_scale.
-  void ComposeTransform(const Mat3& m, double m_scale, const Vec3& translation) {
+  void ComposeTransform(const math::Mat3& m, double m_scale, const math::Vec3& translation) {
     std::array<double, 9> l{};
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c)
@@ -40,4 +40,4 @@ struct FileUnits {
   double FileLength() const { return 1 / scale; }
 };
 
-}  // namespace varnel
+}  // namespace varnel::mesh

@@ -135,7 +135,7 @@ int Base64Value(char c) {
 }
 
 // The bytes of a base64 text (padding optional), or false at a character outside the alphabet.
-bool DecodeBase64(std::string_view text, Memory& memory, Block<std::uint8_t>& out, std::size_t& size) {
+bool DecodeBase64(std::string_view text, platform::Memory& memory, platform::Block<std::uint8_t>& out, std::size_t& size) {
   while (!text.empty() && text.back() == '=') text.remove_suffix(1);
   out = memory.ObtainElements<std::uint8_t>(text.size() / 4 * 3 + 3);
   size = 0;
@@ -209,7 +209,7 @@ struct Placed {
 
 class Gltf {
  public:
-  Gltf(const JsonDocument& doc, Memory& memory) : doc_(doc), memory_(memory) {}
+  Gltf(const JsonDocument& doc, platform::Memory& memory) : doc_(doc), memory_(memory) {}
 
   std::string Prepare(const Container& container, std::span<const std::span<const std::uint8_t>> files);
   std::string Walk(bool write, MeshSpans out);
@@ -225,9 +225,9 @@ class Gltf {
   std::string Primitive(std::uint32_t primitive, const Matrix& world, bool write, MeshSpans out);
 
   const JsonDocument& doc_;
-  Memory& memory_;
+  platform::Memory& memory_;
   std::vector<std::span<const std::uint8_t>> buffers_;
-  std::vector<Block<std::uint8_t>> decoded_;
+  std::vector<platform::Block<std::uint8_t>> decoded_;
   std::vector<std::uint32_t> views_, accessors_, meshes_, nodes_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> checked_;  // index accessor, position count
 };
@@ -248,7 +248,7 @@ std::string Gltf::Buffers(const Container& container, std::span<const std::span<
       const std::size_t comma = text.find(',');
       if (comma == std::string_view::npos || text.substr(0, comma).find(";base64") == std::string_view::npos)
         return name + "'s data URI is not base64";
-      Block<std::uint8_t> block;
+      platform::Block<std::uint8_t> block;
       std::size_t size = 0;
       if (!DecodeBase64(text.substr(comma + 1), memory_, block, size)) return name + "'s data URI is not base64";
       bytes = {block.data(), size};
@@ -528,7 +528,7 @@ std::optional<std::vector<std::string>> GltfBufferFiles(std::span<const std::uin
 }
 
 MeshReadResult ReadGltf(std::span<const std::uint8_t> image, std::span<const std::span<const std::uint8_t>> files,
-                        Memory& memory, const MeshPlacer& place) {
+                        platform::Memory& memory, const MeshPlacer& place) {
   std::string reason;
   Container container;
   if (!ParseContainer(image, container, reason)) return ReadFailure(reason);

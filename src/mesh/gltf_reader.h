@@ -34,6 +34,6 @@ std::optional<std::vector<std::string>> GltfBufferFiles(std::span<const std::uin
 // or not). A mirroring transform reverses the winding, so faces keep their front. Data URIs are
 // decoded into blocks obtained from `memory`.
 MeshReadResult ReadGltf(std::span<const std::uint8_t> image, std::span<const std::span<const std::uint8_t>> files,
-                        Memory& memory, const MeshPlacer& place);
+                        platform::Memory& memory, const MeshPlacer& place);
 
 }  // namespace varnel::mesh

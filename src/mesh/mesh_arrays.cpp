@@ -19,13 +19,13 @@ void ForEachIn(MeshStore& mesh, std::initializer_list<ArrayGroup> groups, Each&&
 }
 
 template <class T>
-void Obtain(Block<T>& block, const MeshStoreArray<T>& row, const MeshStore& mesh, Memory& memory) {
+void Obtain(platform::Block<T>& block, const MeshStoreArray<T>& row, const MeshStore& mesh, platform::Memory& memory) {
   block = memory.ObtainElements<T>(ElementsFor(row.length, mesh), row.spare_bytes);
 }
 
 }  // namespace
 
-void AllocateMeshArrays(MeshStore& mesh, Memory& memory, MeshAllocation which) {
+void AllocateMeshArrays(MeshStore& mesh, platform::Memory& memory, MeshAllocation which) {
   if (which == MeshAllocation::Replace) ReleaseMeshArrays(mesh, false);
   // New geometry: the object's own units are those it is built in.
   if (which != MeshAllocation::Derived) mesh.file_units = FileUnits{};
@@ -36,7 +36,7 @@ void AllocateMeshArrays(MeshStore& mesh, Memory& memory, MeshAllocation which) {
     ForEachIn(mesh, {ArrayGroup::Geometry, ArrayGroup::EdgeList, ArrayGroup::Derived}, obtain);
 }
 
-void EnsureDerivedArrays(MeshStore& mesh, Memory& memory) {
+void EnsureDerivedArrays(MeshStore& mesh, platform::Memory& memory) {
   ForEachIn(mesh, {ArrayGroup::Derived}, [&](auto& block, const auto& row) {
     if (!block.holds(ElementsFor(row.length, mesh))) Obtain(block, row, mesh, memory);
   });
@@ -59,7 +59,7 @@ void TakeMeshArrays(MeshStore& mesh, MeshStore& fresh) {
 
 std::uint64_t MeshArraysBytes(std::uint64_t vertices, std::uint64_t faces) {
   const auto charge = [](std::uint64_t bytes) -> std::uint64_t {
-    return bytes >= SIZE_MAX / 2 ? UINT64_MAX / 4 : Memory::Charge(static_cast<std::size_t>(bytes));
+    return bytes >= SIZE_MAX / 2 ? UINT64_MAX / 4 : platform::Memory::Charge(static_cast<std::size_t>(bytes));
   };
   std::uint64_t total = 0;
   ForEachMeshStoreArray([&](const auto& row) {

@@ -21,10 +21,10 @@ enum class MeshAllocation : std::uint8_t {
 // AllocateMeshArrays, capacities from the current V and F, new blocks zero-filled; Replace and
 // Fresh also reset the FileUnits (the new vertices are in their own units). Raises
 // MemoryFailure when a block cannot be obtained.
-void AllocateMeshArrays(MeshStore& mesh, Memory& memory, MeshAllocation which);
+void AllocateMeshArrays(MeshStore& mesh, platform::Memory& memory, MeshAllocation which);
 // The derived arrays but the EdgeList, obtained again (with the same capacities) only
 // where missing or smaller than the current V and F; the others are kept as they are.
-void EnsureDerivedArrays(MeshStore& mesh, Memory& memory);
+void EnsureDerivedArrays(MeshStore& mesh, platform::Memory& memory);
 // Releases the derived arrays and ChunkIds, and Vertices and Faces unless keep_geometry.
 void ReleaseMeshArrays(MeshStore& mesh, bool keep_geometry);
 // Hands the vertices, faces, derived arrays, counts V and F and file units of `fresh` to the MeshStore,

@@ -19,7 +19,7 @@ std::size_t MeshStoreBytes(const MeshStore& mesh) {
   return bytes;
 }
 
-MeshStore CopyMeshStore(const MeshStore& mesh, Memory& memory) {
+MeshStore CopyMeshStore(const MeshStore& mesh, platform::Memory& memory) {
   // Built aside and handed over whole: a failed obtain releases what was obtained so far.
   MeshStore copy;
   ForEachMeshStoreValue([&](auto member) { copy.*member = mesh.*member; });
@@ -55,7 +55,7 @@ void MeshHistory::SetBudget(std::size_t budget_bytes) {
   MakeRoom(0);
 }
 
-bool MeshHistory::Begin(std::string_view label, const MeshStore& mesh, Memory& memory, const OwnerBytes& owner,
+bool MeshHistory::Begin(std::string_view label, const MeshStore& mesh, platform::Memory& memory, const OwnerBytes& owner,
                         std::size_t room) {
   pending_.reset();
   const std::size_t bytes = MeshStoreBytes(mesh);
@@ -72,7 +72,7 @@ bool MeshHistory::Begin(std::string_view label, const MeshStore& mesh, Memory& m
   }
   try {
     pending_ = State{std::string(label), CopyMeshStore(mesh, memory), bytes, owner};
-  } catch (const MemoryFailure&) {
+  } catch (const platform::MemoryFailure&) {
     // No room for the copy: the command must not fail for it, so the history gives way.
     Clear();
     return false;
@@ -89,7 +89,7 @@ bool MeshHistory::Commit(const MeshStore& mesh) {
   return true;
 }
 
-bool MeshHistory::Record(std::string_view label, const MeshStore& mesh, Memory& memory) {
+bool MeshHistory::Record(std::string_view label, const MeshStore& mesh, platform::Memory& memory) {
   if (!Begin(label, mesh, memory)) return false;
   State state = std::move(*pending_);
   pending_.reset();

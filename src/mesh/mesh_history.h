@@ -22,7 +22,7 @@ std::size_t MeshStoreBytes(const MeshStore& mesh);
 // A deep copy of the store: the counts, and a block of the same size and contents for every
 // array held (arrays not held stay empty). Raises MemoryFailure when a block cannot be obtained;
 // the source is never changed.
-MeshStore CopyMeshStore(const MeshStore& mesh, Memory& memory);
+MeshStore CopyMeshStore(const MeshStore& mesh, platform::Memory& memory);
 
 // True when both stores have the same counts and every array the same size and bytes.
 bool MeshStoresEqual(const MeshStore& a, const MeshStore& b);
@@ -43,7 +43,7 @@ class MeshHistory {
   // up until the copy fits in it and what they held. Returns false, with the whole history
   // cleared, when the copy alone exceeds the budget or the room, or its memory cannot be obtained:
   // the command is then to run all the same.
-  bool Begin(std::string_view label, const MeshStore& mesh, Memory& memory, const OwnerBytes& owner = {},
+  bool Begin(std::string_view label, const MeshStore& mesh, platform::Memory& memory, const OwnerBytes& owner = {},
              std::size_t room = SIZE_MAX);
   // After the command: when the object differs from the copy, the copy becomes the newest state
   // (the oldest dropped until it fits the budget) and the redo side is cleared; when the command
@@ -55,7 +55,7 @@ class MeshHistory {
   // command's label, and clears the redo side. The oldest states are dropped until the copy fits
   // the budget. Returns false, with the whole history cleared, when the copy alone exceeds the
   // budget or its memory cannot be obtained: the command is then to run all the same.
-  bool Record(std::string_view label, const MeshStore& mesh, Memory& memory);
+  bool Record(std::string_view label, const MeshStore& mesh, platform::Memory& memory);
   // Undo: the newest recorded state becomes the object, and the object as it was goes to the
   // redo side under the same label; a copy taken by Begin and not yet committed is dropped.
   // Returns that label, or nothing when there is nothing to undo (the object is then unchanged).

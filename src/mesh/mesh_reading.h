@@ -23,7 +23,7 @@ inline constexpr std::uint32_t kMaxObjectCount = 0x7FFFFFFFu;
 
 // Room for exactly the counts asked for.
 struct MeshSpans {
-  std::span<Vec3> vertices;
+  std::span<math::Vec3> vertices;
   std::span<Face> faces;
 };
 

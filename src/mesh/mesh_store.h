@@ -9,7 +9,7 @@
 #include "mesh/file_units.h"
 #include "platform/memory.h"
 
-namespace varnel {
+namespace varnel::mesh {
 
 // Three vertex indices of a triangle, in the winding of its source.
 struct Face {
@@ -43,7 +43,7 @@ struct TexCoordF {
 struct ChunkTableEntry {
   std::uint32_t face_count = 0;
   std::uint32_t first_face = 0;
-  Vec3 maximum, minimum, centre;
+  math::Vec3 maximum, minimum, centre;
 };
 
 struct MeshStore {
@@ -63,17 +63,17 @@ struct MeshStore {
   // Arrays; each a separately obtained block of at least the elements its row in
   // kMeshStoreArrays (mesh_store_arrays.h) names for the V and F current when it was obtained,
   // with that row's spare room. A new array here needs its row there.
-  Block<Vec3> vertices;                 // V: object space, fitted into the unit cube
-  Block<Face> faces;                    // F
-  Block<Edge> edge_list;                // 3F, then U: distinct edges, ascending
-  Block<Vec3> face_normals;             // F
-  Block<Vec3> vertex_normals;           // V
-  Block<TexCoord16> texture_coords;     // V
-  Block<TexCoordF> float_texture_coords;  // V
-  Block<std::uint16_t> chunk_ids;       // F entries after chunk detection, ids from 1
-  Block<std::uint8_t> inside_vertex_marks;  // bit v of byte v / 8: set = seen from outside
-  Block<std::uint8_t> collided_edge_marks;  // one bit per EdgeList record, U / 8 + 32 bytes
-  Block<ChunkTableEntry> chunk_table;   // one entry per chunk id, only when there is more than one chunk
+  platform::Block<math::Vec3> vertices;                 // V: object space, fitted into the unit cube
+  platform::Block<Face> faces;                    // F
+  platform::Block<Edge> edge_list;                // 3F, then U: distinct edges, ascending
+  platform::Block<math::Vec3> face_normals;             // F
+  platform::Block<math::Vec3> vertex_normals;           // V
+  platform::Block<TexCoord16> texture_coords;     // V
+  platform::Block<TexCoordF> float_texture_coords;  // V
+  platform::Block<std::uint16_t> chunk_ids;       // F entries after chunk detection, ids from 1
+  platform::Block<std::uint8_t> inside_vertex_marks;  // bit v of byte v / 8: set = seen from outside
+  platform::Block<std::uint8_t> collided_edge_marks;  // one bit per EdgeList record, U / 8 + 32 bytes
+  platform::Block<ChunkTableEntry> chunk_table;   // one entry per chunk id, only when there is more than one chunk
 };
 
-}  // namespace varnel
+}  // namespace varnel::mesh

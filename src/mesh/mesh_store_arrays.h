@@ -34,14 +34,14 @@ enum class ArrayLength : std::uint8_t { Vertices, Faces, ThreeFaces, Own };
 
 template <class T>
 struct MeshStoreArray {
-  Block<T> MeshStore::*member;
+  platform::Block<T> MeshStore::*member;
   ArrayGroup group;
   ArrayLength length;
   std::size_t spare_bytes;
 };
 
 template <class T>
-constexpr MeshStoreArray<T> Row(Block<T> MeshStore::*member, ArrayGroup group, ArrayLength length,
+constexpr MeshStoreArray<T> Row(platform::Block<T> MeshStore::*member, ArrayGroup group, ArrayLength length,
                                 std::size_t spare_bytes = 0) {
   return {member, group, length, spare_bytes};
 }
@@ -72,7 +72,7 @@ constexpr std::size_t MemberBytes(T MeshStore::*) {
 }
 static_assert(sizeof(MeshStore) ==
                   std::apply([](auto... value) { return (MemberBytes(value) + ...); }, kMeshStoreValues) +
-                      std::tuple_size_v<decltype(kMeshStoreArrays)> * sizeof(Block<std::uint8_t>),
+                      std::tuple_size_v<decltype(kMeshStoreArrays)> * sizeof(platform::Block<std::uint8_t>),
               "MeshStore changed: list its arrays in kMeshStoreArrays and its other values in kMeshStoreValues");
 
 // Calls each(member pointer) for every value of the store that is not an array.

@@ -21,7 +21,7 @@ constexpr std::size_t kFaceLineBound = 2 + 3 * (kLongestIndex + 1);
 
 }  // namespace
 
-platform::FileImage ObjText(std::span<const Vec3> points, std::span<const Face> faces, Memory& memory) {
+platform::FileImage ObjText(std::span<const math::Vec3> points, std::span<const Face> faces, platform::Memory& memory) {
   const std::size_t bound = kHeader.size() + points.size() * kPointLineBound + faces.size() * kFaceLineBound;
   platform::FileImage image;
   image.bytes = memory.ObtainElements<std::uint8_t>(bound);
@@ -30,7 +30,7 @@ platform::FileImage ObjText(std::span<const Vec3> points, std::span<const Face> 
   char* const end = begin + bound;
   std::memcpy(out, kHeader.data(), kHeader.size());
   out += kHeader.size();
-  for (const Vec3& p : points) {
+  for (const math::Vec3& p : points) {
     *out++ = 'v';
     for (const float c : {p.x, p.y, p.z}) {
       *out++ = ' ';

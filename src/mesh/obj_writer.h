@@ -14,6 +14,6 @@ namespace varnel::mesh {
 // The whole text, in a block from memory. Coordinates are written in the shortest form that reads
 // back to the same float; every face index must be below the point count. Raises MemoryFailure
 // when the block cannot be obtained.
-platform::FileImage ObjText(std::span<const Vec3> points, std::span<const Face> faces, Memory& memory);
+platform::FileImage ObjText(std::span<const math::Vec3> points, std::span<const Face> faces, platform::Memory& memory);
 
 }  // namespace varnel::mesh

@@ -10,7 +10,7 @@
 namespace varnel::mesh {
 
 BufferFilesRead ReadObjectBufferFiles(std::span<const std::uint8_t> image, std::uint8_t kind, const std::string& path,
-                                      Memory& memory) {
+                                      platform::Memory& memory) {
   BufferFilesRead read;
   if (kind != kObjectKindGltf) {
     read.ok = true;

@@ -23,7 +23,7 @@ struct BufferFilesRead {
 // to the folder of `path`. Any other kind needs none (ok, no files). Raises MemoryFailure when a
 // file's block cannot be obtained.
 BufferFilesRead ReadObjectBufferFiles(std::span<const std::uint8_t> image, std::uint8_t kind, const std::string& path,
-                                      Memory& memory);
+                                      platform::Memory& memory);
 
 // The files' bytes, by buffer index, as the readers take them.
 std::vector<std::span<const std::uint8_t>> BufferFileViews(const std::vector<platform::FileImage>& files);

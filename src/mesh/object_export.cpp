@@ -65,9 +65,9 @@ std::optional<SaveFormat> SaveFormatOf(std::string_view path) {
   return std::nullopt;
 }
 
-Block<Vec3> FileUnitPoints(const MeshStore& mesh, Memory& memory) {
+platform::Block<math::Vec3> FileUnitPoints(const MeshStore& mesh, platform::Memory& memory) {
   const std::size_t count = mesh.vertices.held() ? std::min<std::size_t>(mesh.vertex_count, mesh.vertices.capacity()) : 0;
-  Block<Vec3> points = memory.ObtainElements<Vec3>(count);
+  platform::Block<math::Vec3> points = memory.ObtainElements<math::Vec3>(count);
   const FileUnits& units = mesh.file_units;
   // fitted = file x linear + offset, so file = (fitted - offset) x linear^-1. A map without an
   // inverse cannot come from a fit; the positions are then written as they are.
@@ -75,7 +75,7 @@ Block<Vec3> FileUnitPoints(const MeshStore& mesh, Memory& memory) {
   for (std::size_t i = 0; i < count; ++i) {
     // A value that is not finite is made finite first, so that it cannot spread to the others
     // through the map (infinity times zero).
-    const Vec3 v{Finite(mesh.vertices[i].x), Finite(mesh.vertices[i].y), Finite(mesh.vertices[i].z)};
+    const math::Vec3 v{Finite(mesh.vertices[i].x), Finite(mesh.vertices[i].y), Finite(mesh.vertices[i].z)};
     if (!inverse) {
       points[i] = v;
       continue;
@@ -88,11 +88,11 @@ Block<Vec3> FileUnitPoints(const MeshStore& mesh, Memory& memory) {
   return points;
 }
 
-platform::FileImage SavedObjectImage(SaveFormat format, std::span<const Vec3> points, std::span<const Face> faces,
-                                     Memory& memory) {
+platform::FileImage SavedObjectImage(SaveFormat format, std::span<const math::Vec3> points, std::span<const Face> faces,
+                                     platform::Memory& memory) {
   // The store keeps every index below V; should a face break that, it is left out rather than
   // written as an index no reader accepts.
-  Block<Face> kept;
+  platform::Block<Face> kept;
   std::size_t writable = 0;
   for (const Face& f : faces) writable += Writable(f, points.size());
   if (writable != faces.size()) {
@@ -114,11 +114,11 @@ platform::FileImage SavedObjectImage(SaveFormat format, std::span<const Vec3> po
   return {};
 }
 
-std::string SaveObject(const MeshStore& mesh, const std::string& path, Memory& memory) {
+std::string SaveObject(const MeshStore& mesh, const std::string& path, platform::Memory& memory) {
   const std::optional<SaveFormat> format = SaveFormatOf(path);
   if (!format) return std::string("not a format Varnel writes (") + kSaveExtensions + ")";
-  const Block<Vec3> points = FileUnitPoints(mesh, memory);
-  const std::span<const Vec3> point_span{points.data(), points.capacity()};
+  const platform::Block<math::Vec3> points = FileUnitPoints(mesh, memory);
+  const std::span<const math::Vec3> point_span{points.data(), points.capacity()};
   const platform::FileImage image = SavedObjectImage(*format, point_span, HeldFaces(mesh), memory);
   if (image.size == 0) return "the object is too large for this format";
   return platform::ReplaceFile(path, image.view());

@@ -30,19 +30,19 @@ std::optional<SaveFormat> SaveFormatOf(std::string_view path);
 // writes for it (a NaN 0, an infinity the largest float of its sign), so that every file reads
 // back. Raises
 // MemoryFailure when the block cannot be obtained.
-Block<Vec3> FileUnitPoints(const MeshStore& mesh, Memory& memory);
+platform::Block<math::Vec3> FileUnitPoints(const MeshStore& mesh, platform::Memory& memory);
 
 // The file's bytes for the points and faces in the format; faces with an index not below the
 // point count are left out. Empty (size 0) when the format cannot hold the object (a 3DS file
 // past its 32-bit chunk lengths, a PLY with more than 2^31 - 1 vertices). Raises MemoryFailure.
-platform::FileImage SavedObjectImage(SaveFormat format, std::span<const Vec3> points, std::span<const Face> faces,
-                                     Memory& memory);
+platform::FileImage SavedObjectImage(SaveFormat format, std::span<const math::Vec3> points, std::span<const Face> faces,
+                                     platform::Memory& memory);
 
 // Saves the object to `path` in the format of its extension, the whole file or nothing (see
 // platform::ReplaceFile). Returns the empty string on success, else why nothing was saved: an
 // extension it does not know (naming the ones it knows), an object the format cannot hold, or
 // the system's reason the file could not be written. Raises MemoryFailure when a block cannot be
 // obtained (no file is touched then).
-std::string SaveObject(const MeshStore& mesh, const std::string& path, Memory& memory);
+std::string SaveObject(const MeshStore& mesh, const std::string& path, platform::Memory& memory);
 
 }  // namespace varnel::mesh

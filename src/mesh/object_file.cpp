@@ -68,12 +68,12 @@ ObjectScan ScanObjectImage(std::span<const std::uint8_t> image, std::uint8_t kin
   return kind == kObjectKind3ds ? Count3ds(image) : CountAsc(image);
 }
 
-ObjectCounts ReadObjectImage(std::span<const std::uint8_t> image, std::uint8_t kind, std::span<Vec3> vertices,
+ObjectCounts ReadObjectImage(std::span<const std::uint8_t> image, std::uint8_t kind, std::span<math::Vec3> vertices,
                              std::span<Face> faces) {
   return kind == kObjectKind3ds ? Read3ds(image, vertices, faces) : ReadAsc(image, vertices, faces);
 }
 
-MeshReadResult ReadObjectSource(const ObjectSource& source, Memory& memory, const MeshPlacer& place) {
+MeshReadResult ReadObjectSource(const ObjectSource& source, platform::Memory& memory, const MeshPlacer& place) {
   switch (source.kind) {
     case kObjectKindObj: return ReadObj(source.image, place);
     case kObjectKindStl: return ReadStl(source.image, memory, place);
@@ -103,11 +103,11 @@ MeshReadResult ReadObjectSource(const ObjectSource& source, Memory& memory, cons
   return result;
 }
 
-MeshReadResult ScanObjectSource(const ObjectSource& source, Memory& memory) {
+MeshReadResult ScanObjectSource(const ObjectSource& source, platform::Memory& memory) {
   return ReadObjectSource(source, memory, [](ObjectCounts) { return std::optional<MeshSpans>(); });
 }
 
-ObjectMeshRead ReadObjectMesh(const ObjectSource& source, Memory& memory, const MeshStore* kept,
+ObjectMeshRead ReadObjectMesh(const ObjectSource& source, platform::Memory& memory, const MeshStore* kept,
                               std::uint32_t max_count) {
   const std::uint32_t kept_vertices = kept ? kept->vertex_count : 0;
   const std::uint32_t kept_faces = kept ? kept->face_count : 0;
@@ -151,7 +151,7 @@ ObjectMeshRead ReadObjectMesh(const ObjectSource& source, Memory& memory, const 
   return read;
 }
 
-std::optional<MeshStore> ReadObjectMesh(std::span<const std::uint8_t> image, std::uint8_t kind, Memory& memory,
+std::optional<MeshStore> ReadObjectMesh(std::span<const std::uint8_t> image, std::uint8_t kind, platform::Memory& memory,
                                         const MeshStore* kept) {
   return ReadObjectMesh(ObjectSource{image, kind, {}}, memory, kept).mesh;
 }

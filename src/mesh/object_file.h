@@ -38,17 +38,17 @@ struct ObjectSource {
 
 // Reads the object of the source with the reader its kind names, placing it where `place` says
 // once its size is known (see MeshPlacer). The 3DS and ASC readers' verdicts become reasons too.
-MeshReadResult ReadObjectSource(const ObjectSource& source, Memory& memory, const MeshPlacer& place);
+MeshReadResult ReadObjectSource(const ObjectSource& source, platform::Memory& memory, const MeshPlacer& place);
 
 // The counting pass alone: whether the image holds an object the system can show, its counts,
 // and the reason when it does not. Scratch a reader needs (STL's weld, decoded data URIs) is
 // obtained from `memory` and released.
-MeshReadResult ScanObjectSource(const ObjectSource& source, Memory& memory);
+MeshReadResult ScanObjectSource(const ObjectSource& source, platform::Memory& memory);
 
 // The counting pass of the 3DS or ASC reader (Count3ds or CountAsc).
 ObjectScan ScanObjectImage(std::span<const std::uint8_t> image, std::uint8_t kind);
 // Its data pass (Read3ds or ReadAsc) into the destinations; returns what it wrote.
-ObjectCounts ReadObjectImage(std::span<const std::uint8_t> image, std::uint8_t kind, std::span<Vec3> vertices,
+ObjectCounts ReadObjectImage(std::span<const std::uint8_t> image, std::uint8_t kind, std::span<math::Vec3> vertices,
                              std::span<Face> faces);
 
 // A read into a fresh MeshStore: the store, or nothing with the reason; and what the reader skipped.
@@ -65,10 +65,10 @@ struct ObjectMeshRead {
 // that would pass `max_count` vertices or faces together with the kept ones is refused there.
 // Nothing, with the reason, when the file holds no usable object. Raises MemoryFailure when a
 // block cannot be obtained; `kept` is never changed.
-ObjectMeshRead ReadObjectMesh(const ObjectSource& source, Memory& memory, const MeshStore* kept = nullptr,
+ObjectMeshRead ReadObjectMesh(const ObjectSource& source, platform::Memory& memory, const MeshStore* kept = nullptr,
                               std::uint32_t max_count = kMaxObjectCount);
 // The same for an image that needs no buffer files, without the reason.
-std::optional<MeshStore> ReadObjectMesh(std::span<const std::uint8_t> image, std::uint8_t kind, Memory& memory,
+std::optional<MeshStore> ReadObjectMesh(std::span<const std::uint8_t> image, std::uint8_t kind, platform::Memory& memory,
                                         const MeshStore* kept = nullptr);
 
 }  // namespace varnel::mesh

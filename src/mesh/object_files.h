@@ -7,7 +7,7 @@
 
 #include "platform/files.h"
 
-namespace varnel {
+namespace varnel::mesh {
 
 // ObjectFileKind: which reader an object file image needs.
 inline constexpr std::uint8_t kObjectKind3ds = 0;
@@ -29,4 +29,4 @@ struct ObjectFiles {
   platform::FileImage texture_file_image;     // TextureFileImage
 };
 
-}  // namespace varnel
+}  // namespace varnel::mesh

@@ -14,7 +14,7 @@ namespace varnel::mesh {
 namespace {
 
 // The points and faces to write; empty when the arrays do not exist.
-std::span<const Vec3> WrittenPoints(std::span<const Vec3> points, const MeshStore& mesh) {
+std::span<const math::Vec3> WrittenPoints(std::span<const math::Vec3> points, const MeshStore& mesh) {
   return points.first(std::min<std::size_t>(mesh.vertex_count, points.size()));
 }
 std::span<const Face> WrittenFaces(const MeshStore& mesh) {
@@ -26,13 +26,13 @@ WriteResult Written(bool written) { return written ? WriteResult::Written : Writ
 
 }  // namespace
 
-WriteResult WriteAscObject(const MeshStore& mesh, std::span<const Vec3> points, Memory& memory,
+WriteResult WriteAscObject(const MeshStore& mesh, std::span<const math::Vec3> points, platform::Memory& memory,
                            const std::string& path) {
   const platform::FileImage text = AscObjectText(WrittenPoints(points, mesh), WrittenFaces(mesh), memory);
   return Written(platform::WriteWholeFile(path, text.view()));
 }
 
-WriteResult Write3dsObject(const MeshStore& mesh, std::span<const Vec3> points, Memory& memory,
+WriteResult Write3dsObject(const MeshStore& mesh, std::span<const math::Vec3> points, platform::Memory& memory,
                            const std::string& path) {
   const platform::FileImage image = Object3dsImage(WrittenPoints(points, mesh), WrittenFaces(mesh), memory);
   if (image.size == 0) return WriteResult::NothingToWrite;

@@ -26,12 +26,12 @@ enum class WriteResult : std::uint8_t {
 // Writes "object.asc" (or the path given): the first VertexCount of the points (fewer when there
 // are fewer) and FaceCount faces as ASC text. Raises MemoryFailure when the text's block cannot
 // be obtained.
-WriteResult WriteAscObject(const MeshStore& mesh, std::span<const Vec3> points, Memory& memory,
+WriteResult WriteAscObject(const MeshStore& mesh, std::span<const math::Vec3> points, platform::Memory& memory,
                            const std::string& path = kAscObjectFileName);
 // Writes "object.3ds" from the points, as above, and Faces (true chunk lengths, unsigned 16-bit
 // indices, several meshes for more than 65535 vertices or faces); leaves the counts unchanged.
 // Raises MemoryFailure when a block cannot be obtained.
-WriteResult Write3dsObject(const MeshStore& mesh, std::span<const Vec3> points, Memory& memory,
+WriteResult Write3dsObject(const MeshStore& mesh, std::span<const math::Vec3> points, platform::Memory& memory,
                            const std::string& path = k3dsObjectFileName);
 // Writes "chunks.bin", the FaceCount 16-bit ChunkIds in face order; nothing when there are no
 // ChunkIds (an existing file keeps its contents).

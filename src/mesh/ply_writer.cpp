@@ -17,7 +17,7 @@ constexpr std::size_t kFaceBytes = 1 + 3 * 4;
 
 }  // namespace
 
-platform::FileImage PlyBinaryImage(std::span<const Vec3> points, std::span<const Face> faces, Memory& memory) {
+platform::FileImage PlyBinaryImage(std::span<const math::Vec3> points, std::span<const Face> faces, platform::Memory& memory) {
   assert(points.size() <= 0x7FFFFFFFu);
   const std::string header = "ply\nformat binary_little_endian 1.0\ncomment Varnel\nelement vertex " +
                              std::to_string(points.size()) +
@@ -28,7 +28,7 @@ platform::FileImage PlyBinaryImage(std::span<const Vec3> points, std::span<const
   image.bytes = memory.ObtainElements<std::uint8_t>(image.size);
   ByteSink out{image.bytes.data()};
   out.Bytes(header.data(), header.size());
-  for (const Vec3& p : points) {
+  for (const math::Vec3& p : points) {
     out.F32(p.x);
     out.F32(p.y);
     out.F32(p.z);

@@ -15,6 +15,6 @@ namespace varnel::mesh {
 // The whole file, in a block from memory of exactly its size. Every face index must be below the
 // point count, and the point count at most 2^31 - 1 (the indices are signed 32-bit numbers).
 // Raises MemoryFailure when the block cannot be obtained.
-platform::FileImage PlyBinaryImage(std::span<const Vec3> points, std::span<const Face> faces, Memory& memory);
+platform::FileImage PlyBinaryImage(std::span<const math::Vec3> points, std::span<const Face> faces, platform::Memory& memory);
 
 }  // namespace varnel::mesh

@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kPrefetchAhead = 16;
 constexpr std::size_t kSmallestTable = 1024;
 
-std::uint64_t HashOf(const Vec3& p) {
+std::uint64_t HashOf(const math::Vec3& p) {
   std::uint32_t bits[3];
   std::memcpy(bits, &p.x, sizeof bits);
   std::uint64_t h = ((std::uint64_t{bits[0]} << 32) | bits[1]) * 0x9E3779B97F4A7C15ull;
@@ -25,13 +25,13 @@ std::uint64_t HashOf(const Vec3& p) {
   return h;
 }
 
-bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a.x, &b.x, 3 * sizeof(float)) == 0; }
+bool SameBits(const math::Vec3& a, const math::Vec3& b) { return std::memcmp(&a.x, &b.x, 3 * sizeof(float)) == 0; }
 
 struct Table {
-  Block<std::uint64_t> slots;
+  platform::Block<std::uint64_t> slots;
   std::size_t mask = 0;
 
-  void Make(std::size_t capacity, Memory& memory) {
+  void Make(std::size_t capacity, platform::Memory& memory) {
     slots = memory.ObtainElements<std::uint64_t>(capacity);
     mask = capacity - 1;
   }
@@ -44,8 +44,8 @@ struct Table {
 
 }  // namespace
 
-std::optional<std::uint32_t> WeldEqualPositions(std::span<Vec3> corners, std::span<std::uint32_t> indices,
-                                                std::uint32_t max_vertices, Memory& memory) {
+std::optional<std::uint32_t> WeldEqualPositions(std::span<math::Vec3> corners, std::span<std::uint32_t> indices,
+                                                std::uint32_t max_vertices, platform::Memory& memory) {
   const std::size_t n = corners.size();
   // A closed mesh has about one vertex per six corners; a third keeps such a table at most half
   // full without growing, and a soup of unshared triangles grows it twice.
@@ -57,7 +57,7 @@ std::optional<std::uint32_t> WeldEqualPositions(std::span<Vec3> corners, std::sp
 
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kPrefetchAhead < n) __builtin_prefetch(&table.slots[table.Home(HashOf(corners[i + kPrefetchAhead]))]);
-    const Vec3 p = corners[i];
+    const math::Vec3 p = corners[i];
     const std::uint64_t hash = HashOf(p);
     const std::uint32_t tag = static_cast<std::uint32_t>(hash);
     std::size_t s = table.Home(hash);

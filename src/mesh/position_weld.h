@@ -17,7 +17,7 @@ namespace varnel::mesh {
 // distinct positions are found (the corners are then partly rearranged). indices.size() must be
 // corners.size(). Scratch: a hash table of about one 8-byte slot per corner, obtained from
 // `memory` (raises MemoryFailure when it cannot be had).
-std::optional<std::uint32_t> WeldEqualPositions(std::span<Vec3> corners, std::span<std::uint32_t> indices,
-                                                std::uint32_t max_vertices, Memory& memory);
+std::optional<std::uint32_t> WeldEqualPositions(std::span<math::Vec3> corners, std::span<std::uint32_t> indices,
+                                                std::uint32_t max_vertices, platform::Memory& memory);
 
 }  // namespace varnel::mesh

@@ -27,7 +27,7 @@ constexpr std::size_t kFaceRecordBytes = 8;
 
 // Where the walk puts what it finds; empty destinations only count.
 struct Sink {
-  std::span<Vec3> vertices;
+  std::span<math::Vec3> vertices;
   std::span<Face> faces;
   bool writes = false;
   std::uint64_t vertex_total = 0;
@@ -74,7 +74,7 @@ bool ReadMesh(ByteCursor& cursor, Sink& sink) {
     return false;
   }
   for (std::uint32_t i = 0; i < n; ++i) {
-    Vec3 point;
+    math::Vec3 point;
     point.x = FiniteCoordinate(cursor.F32le());
     point.y = FiniteCoordinate(cursor.F32le());
     point.z = FiniteCoordinate(cursor.F32le());
@@ -148,7 +148,7 @@ ObjectScan Count3ds(std::span<const std::uint8_t> image) {
   return Walk(image, sink);
 }
 
-ObjectCounts Read3ds(std::span<const std::uint8_t> image, std::span<Vec3> vertices, std::span<Face> faces) {
+ObjectCounts Read3ds(std::span<const std::uint8_t> image, std::span<math::Vec3> vertices, std::span<Face> faces) {
   Sink sink;
   sink.vertices = vertices;
   sink.faces = faces;

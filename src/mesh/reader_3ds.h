@@ -30,6 +30,6 @@ ObjectScan Count3ds(std::span<const std::uint8_t> image);
 // the meshes before its own) in file order. Writes at most vertices.size() vertices and
 // faces.size() faces and returns what it wrote: the counts of Count3ds when the destinations
 // hold them. An image that is not a 3DS object writes nothing.
-ObjectCounts Read3ds(std::span<const std::uint8_t> image, std::span<Vec3> vertices, std::span<Face> faces);
+ObjectCounts Read3ds(std::span<const std::uint8_t> image, std::span<math::Vec3> vertices, std::span<Face> faces);
 
 }  // namespace varnel::mesh

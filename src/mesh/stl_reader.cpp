@@ -39,8 +39,8 @@ std::uint64_t DeclaredTriangles(std::span<const std::uint8_t> image) {
 
 // Welds the corners and places the object. Triangle t is corners 3t, 3t + 1, 3t + 2 when
 // `fans` is empty (binary), else the corner numbers fans[t].
-MeshReadResult WeldAndPlace(std::span<Vec3> corners, std::span<std::uint32_t> corner_of, std::size_t triangle_count,
-                            std::span<const Face> fans, Memory& memory, const MeshPlacer& place) {
+MeshReadResult WeldAndPlace(std::span<math::Vec3> corners, std::span<std::uint32_t> corner_of, std::size_t triangle_count,
+                            std::span<const Face> fans, platform::Memory& memory, const MeshPlacer& place) {
   const std::optional<std::uint32_t> welded = WeldEqualPositions(corners, corner_of, kMaxObjectCount, memory);
   if (!welded) return ReadFailure(CountsProblem(std::uint64_t{kMaxObjectCount} + 1, triangle_count));
   MeshReadResult result;
@@ -57,19 +57,19 @@ MeshReadResult WeldAndPlace(std::span<Vec3> corners, std::span<std::uint32_t> co
   return result;
 }
 
-MeshReadResult ReadBinary(std::span<const std::uint8_t> image, Memory& memory, const MeshPlacer& place) {
+MeshReadResult ReadBinary(std::span<const std::uint8_t> image, platform::Memory& memory, const MeshPlacer& place) {
   const std::uint64_t n = DeclaredTriangles(image);
   if (const std::string problem = CountsProblem(3 * n, n); !problem.empty()) return ReadFailure(problem);
   // IsBinaryStl checked 84 + 50 n bytes against the image, so these blocks are bounded by it.
   const std::size_t corner_count = 3 * static_cast<std::size_t>(n);
-  Block<Vec3> corners = memory.ObtainElements<Vec3>(corner_count);
-  Block<std::uint32_t> corner_of = memory.ObtainElements<std::uint32_t>(corner_count);
+  platform::Block<math::Vec3> corners = memory.ObtainElements<math::Vec3>(corner_count);
+  platform::Block<std::uint32_t> corner_of = memory.ObtainElements<std::uint32_t>(corner_count);
   ByteCursor cursor(image);
   cursor.Skip(kBinaryPrefixBytes);
   for (std::size_t t = 0; t < n; ++t) {
     cursor.Skip(12);  // the facet normal
     for (int k = 0; k < 3; ++k) {
-      Vec3& p = corners[3 * t + k];
+      math::Vec3& p = corners[3 * t + k];
       p.x = FiniteCoordinate(cursor.F32le());
       p.y = FiniteCoordinate(cursor.F32le());
       p.z = FiniteCoordinate(cursor.F32le());
@@ -90,7 +90,7 @@ bool Is(std::string_view word, std::string_view keyword) { return TextCursor::Sa
 
 std::string LineError(std::size_t line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
 
-AsciiWalk WalkAscii(std::span<const std::uint8_t> image, std::span<Vec3> corners, std::span<Face> fans) {
+AsciiWalk WalkAscii(std::span<const std::uint8_t> image, std::span<math::Vec3> corners, std::span<Face> fans) {
   AsciiWalk walk;
   TextCursor text(image);
   bool in_loop = false;
@@ -147,16 +147,16 @@ AsciiWalk WalkAscii(std::span<const std::uint8_t> image, std::span<Vec3> corners
   return walk;
 }
 
-MeshReadResult ReadAscii(std::span<const std::uint8_t> image, Memory& memory, const MeshPlacer& place) {
+MeshReadResult ReadAscii(std::span<const std::uint8_t> image, platform::Memory& memory, const MeshPlacer& place) {
   const AsciiWalk count = WalkAscii(image, {}, {});
   if (!count.error.empty()) return ReadFailure(count.error);
   // Every corner is a line of the file, so the counts are bounded by its size.
   if (const std::string problem = CountsProblem(count.corners, count.triangles); !problem.empty())
     return ReadFailure(problem);
   const std::size_t corner_count = count.corners, triangle_count = count.triangles;
-  Block<Vec3> corners = memory.ObtainElements<Vec3>(corner_count);
-  Block<std::uint32_t> corner_of = memory.ObtainElements<std::uint32_t>(corner_count);
-  Block<Face> fans = memory.ObtainElements<Face>(triangle_count);
+  platform::Block<math::Vec3> corners = memory.ObtainElements<math::Vec3>(corner_count);
+  platform::Block<std::uint32_t> corner_of = memory.ObtainElements<std::uint32_t>(corner_count);
+  platform::Block<Face> fans = memory.ObtainElements<Face>(triangle_count);
   WalkAscii(image, {corners.data(), corner_count}, {fans.data(), triangle_count});
   return WeldAndPlace({corners.data(), corner_count}, {corner_of.data(), corner_count}, triangle_count,
                       {fans.data(), triangle_count}, memory, place);
@@ -172,7 +172,7 @@ bool IsBinaryStl(std::span<const std::uint8_t> image) {
 
 bool LooksLikeStl(std::span<const std::uint8_t> image) { return IsBinaryStl(image) || StartsWithSolid(image); }
 
-MeshReadResult ReadStl(std::span<const std::uint8_t> image, Memory& memory, const MeshPlacer& place) {
+MeshReadResult ReadStl(std::span<const std::uint8_t> image, platform::Memory& memory, const MeshPlacer& place) {
   if (IsBinaryStl(image)) return ReadBinary(image, memory, place);
   if (StartsWithSolid(image)) return ReadAscii(image, memory, place);
   if (image.size() < kBinaryPrefixBytes) return ReadFailure("it is too short for a binary STL and does not start with \"solid\"");

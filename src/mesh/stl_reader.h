@@ -22,6 +22,6 @@ bool LooksLikeStl(std::span<const std::uint8_t> image);
 // order. Scratch for the corners and the weld comes from `memory` once the counts are checked
 // against the bytes present. A binary STL whose size cannot hold its count, a syntax error of an
 // ASCII STL (named by line) or a file without triangles is refused.
-MeshReadResult ReadStl(std::span<const std::uint8_t> image, Memory& memory, const MeshPlacer& place);
+MeshReadResult ReadStl(std::span<const std::uint8_t> image, platform::Memory& memory, const MeshPlacer& place);
 
 }  // namespace varnel::mesh

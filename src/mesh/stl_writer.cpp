@@ -14,14 +14,14 @@ namespace {
 
 constexpr std::string_view kHeaderText = "Varnel binary STL";
 
-void PutPoint(ByteSink& out, const Vec3& p) {
+void PutPoint(ByteSink& out, const math::Vec3& p) {
   out.F32(p.x);
   out.F32(p.y);
   out.F32(p.z);
 }
 
 // The unit normal of the corners a, b, c, computed in double so that small faces keep a normal.
-Vec3 UnitNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
+math::Vec3 UnitNormal(const math::Vec3& a, const math::Vec3& b, const math::Vec3& c) {
   const double ux = double{b.x} - a.x, uy = double{b.y} - a.y, uz = double{b.z} - a.z;
   const double vx = double{c.x} - a.x, vy = double{c.y} - a.y, vz = double{c.z} - a.z;
   const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
@@ -32,7 +32,7 @@ Vec3 UnitNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
 
 }  // namespace
 
-platform::FileImage StlBinaryImage(std::span<const Vec3> points, std::span<const Face> faces, Memory& memory) {
+platform::FileImage StlBinaryImage(std::span<const math::Vec3> points, std::span<const Face> faces, platform::Memory& memory) {
   assert(faces.size() <= 0xFFFFFFFFu);
   platform::FileImage image;
   image.size = kStlHeaderBytes + 4 + faces.size() * kStlTriangleBytes;
@@ -43,7 +43,7 @@ platform::FileImage StlBinaryImage(std::span<const Vec3> points, std::span<const
   out.U32(faces.size());
   for (const Face& f : faces) {
     assert(f[0] < points.size() && f[1] < points.size() && f[2] < points.size());
-    const Vec3 &a = points[f[0]], &b = points[f[1]], &c = points[f[2]];
+    const math::Vec3 &a = points[f[0]], &b = points[f[1]], &c = points[f[2]];
     PutPoint(out, UnitNormal(a, b, c));
     PutPoint(out, a);
     PutPoint(out, b);

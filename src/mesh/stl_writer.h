@@ -18,6 +18,6 @@ inline constexpr std::size_t kStlTriangleBytes = 50;
 // The whole file, in a block from memory of exactly its size. The normal is that of the corners
 // in their winding (right hand), zero for a face without area. Every face index must be below
 // the point count. Raises MemoryFailure when the block cannot be obtained.
-platform::FileImage StlBinaryImage(std::span<const Vec3> points, std::span<const Face> faces, Memory& memory);
+platform::FileImage StlBinaryImage(std::span<const math::Vec3> points, std::span<const Face> faces, platform::Memory& memory);
 
 }  // namespace varnel::mesh

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace varnel {
+namespace varnel::mesh {
 
 inline constexpr int kTextureSize = 512;
 inline constexpr int kTexels = kTextureSize * kTextureSize;
@@ -13,4 +13,4 @@ inline constexpr int kTexels = kTextureSize * kTextureSize;
 // A whole 512 x 512 picture of 32-bit texels (blue in the lowest byte).
 using TexelSpan = std::span<std::uint32_t, kTexels>;
 
-}  // namespace varnel
+}  // namespace varnel::mesh

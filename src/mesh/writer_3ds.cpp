@@ -31,11 +31,11 @@ struct MeshGroup {
 // The object cut into meshes: `order` lists the point index of every written vertex, mesh after
 // mesh, and `local_faces` every written face in its mesh's numbering.
 struct Partition {
-  Block<std::uint32_t> order;
+  platform::Block<std::uint32_t> order;
   std::uint64_t order_count = 0;
-  Block<Face> local_faces;
+  platform::Block<Face> local_faces;
   std::uint64_t face_count = 0;
-  Block<MeshGroup> groups;
+  platform::Block<MeshGroup> groups;
   std::uint32_t group_count = 0;
   bool identity = false;  // one mesh: the points in order, the faces as they are
 };
@@ -44,7 +44,7 @@ bool Writable(const Face& face, std::size_t point_count) {
   return face[0] < point_count && face[1] < point_count && face[2] < point_count;
 }
 
-Partition Cut(std::span<const Vec3> points, std::span<const Face> faces, Memory& memory) {
+Partition Cut(std::span<const math::Vec3> points, std::span<const Face> faces, platform::Memory& memory) {
   Partition cut;
   std::uint64_t writable = 0;
   for (const Face& face : faces) writable += Writable(face, points.size());
@@ -64,8 +64,8 @@ Partition Cut(std::span<const Vec3> points, std::span<const Face> faces, Memory&
   cut.local_faces = memory.ObtainElements<Face>(writable);
   cut.groups = memory.ObtainElements<MeshGroup>(group_bound);
   // stamp[p]: 1 + the last mesh that holds point p (0: none yet); local[p]: its index there.
-  Block<std::uint32_t> stamp = memory.ObtainElements<std::uint32_t>(points.size());
-  Block<std::uint32_t> local = memory.ObtainElements<std::uint32_t>(points.size());
+  platform::Block<std::uint32_t> stamp = memory.ObtainElements<std::uint32_t>(points.size());
+  platform::Block<std::uint32_t> local = memory.ObtainElements<std::uint32_t>(points.size());
 
   MeshGroup group;
   std::uint32_t mark = 1;
@@ -132,7 +132,7 @@ struct ChunkSink : ByteSink {
 
 }  // namespace
 
-platform::FileImage Object3dsImage(std::span<const Vec3> points, std::span<const Face> faces, Memory& memory) {
+platform::FileImage Object3dsImage(std::span<const math::Vec3> points, std::span<const Face> faces, platform::Memory& memory) {
   const Partition cut = Cut(points, faces, memory);
   std::uint64_t editor = kHeader + kVersionChunkBytes;
   for (std::uint32_t g = 0; g < cut.group_count; ++g) editor += ObjectChunkBytes(cut.groups[g], g);
@@ -158,7 +158,7 @@ platform::FileImage Object3dsImage(std::span<const Vec3> points, std::span<const
     out.Chunk(kChunkPointList, PointChunkBytes(group));
     out.U16(group.vertex_count);
     for (std::uint64_t i = 0; i < group.vertex_count; ++i) {
-      const Vec3& p = points[cut.identity ? i : cut.order[group.first_vertex + i]];
+      const math::Vec3& p = points[cut.identity ? i : cut.order[group.first_vertex + i]];
       out.F32(p.x);
       out.F32(p.y);
       out.F32(p.z);

@@ -24,6 +24,6 @@ inline constexpr std::uint32_t k3dsVersion = 3;
 // an index not below the point count cannot be written and are left out. Raises MemoryFailure
 // when a block cannot be obtained; gives an empty image (size 0) for an object too large for the
 // 32-bit chunk lengths.
-platform::FileImage Object3dsImage(std::span<const Vec3> points, std::span<const Face> faces, Memory& memory);
+platform::FileImage Object3dsImage(std::span<const math::Vec3> points, std::span<const Face> faces, platform::Memory& memory);
 
 }  // namespace varnel::mesh

@@ -14,19 +14,19 @@ namespace varnel::meshops {
 // CompactFaces: marks every face with two equal indices deleted, clears the progress strip, then
 // moves every face whose first index is not kDeletedFace to the front, in order; F becomes their
 // number. Needs no memory.
-void CompactFaces(MeshStore& mesh, Services& services);
+void CompactFaces(mesh::MeshStore& mesh, platform::Services& services);
 // The same, also dropping the entries of the per-face arrays given (either may be null; each
 // must hold F entries) so that they stay aligned with Faces.
-void CompactFaces(MeshStore& mesh, Services& services, std::uint16_t* chunk_ids, Vec3* face_normals);
+void CompactFaces(mesh::MeshStore& mesh, platform::Services& services, std::uint16_t* chunk_ids, math::Vec3* face_normals);
 
 // RemoveUnusedVertices: drops the vertices no face uses from `vertices` (Vertices when null, or a
 // working copy of the same length), keeping the survivors' order and renumbering the faces so
 // that each still names the same positions. Stores and returns the new V (0 without faces).
 // Every face index must be below V. Shows "Remove unused vertices .." while it runs.
-std::uint32_t RemoveUnusedVertices(MeshStore& mesh, Services& services, Vec3* vertices);
+std::uint32_t RemoveUnusedVertices(mesh::MeshStore& mesh, platform::Services& services, math::Vec3* vertices);
 // The same, moving a second array of V entries (`companion`, may be null or equal to
 // `vertices`) exactly like the first, so that per-vertex data stays aligned.
-std::uint32_t RemoveUnusedVertices(MeshStore& mesh, Services& services, Vec3* vertices, Vec3* companion);
+std::uint32_t RemoveUnusedVertices(mesh::MeshStore& mesh, platform::Services& services, math::Vec3* vertices, math::Vec3* companion);
 
 enum class WeldAxes : std::uint8_t { XY, XYZ };
 
@@ -38,11 +38,11 @@ enum class WeldAxes : std::uint8_t { XY, XYZ };
 // merged is merged into i, in the order of the plain pairwise loop. Compacts the faces and drops
 // unused vertices first (the copy moved with Vertices), and drops the vertices left unused at the
 // end. Without screen positions nothing changes.
-void WeldScreenVertices(MeshStore& mesh, Services& services, Vec3* screen, float tolerance, WeldAxes axes,
-                        PointF area_first, PointF area_second);
+void WeldScreenVertices(mesh::MeshStore& mesh, platform::Services& services, math::Vec3* screen, float tolerance, WeldAxes axes,
+                        math::PointF area_first, math::PointF area_second);
 // WeldVertices with the object source: positions are the caller's working copy of V entries
 // (moved along with Vertices by the initial clean-up), no area limit; the caller removes the
 // vertices left unused.
-void WeldObjectVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes axes, Vec3* positions);
+void WeldObjectVertices(mesh::MeshStore& mesh, platform::Services& services, float tolerance, WeldAxes axes, math::Vec3* positions);
 
 }  // namespace varnel::meshops

@@ -6,13 +6,13 @@
 
 namespace varnel::meshops {
 
-bool ClipFaces(MeshStore& mesh, std::span<const Vec3> screen, PointF area_first, PointF area_second) {
+bool ClipFaces(mesh::MeshStore& mesh, std::span<const math::Vec3> screen, math::PointF area_first, math::PointF area_second) {
   const std::uint32_t v_count = mesh.vertex_count, f_count = mesh.face_count;
   if (screen.size() < v_count) return false;
-  auto inside = [&](const Face& face) {
+  auto inside = [&](const mesh::Face& face) {
     for (int k = 0; k < 3; ++k) {
       if (face[k] >= v_count) return false;
-      const Vec3& p = screen[face[k]];
+      const math::Vec3& p = screen[face[k]];
       if (!InsideArea(p.x, p.y, area_first, area_second)) return false;
     }
     return true;

@@ -17,6 +17,6 @@ namespace varnel::meshops {
 // leave nothing), the faces are left as they were. A face naming a vertex outside the vertices
 // does not stay. With fewer than V screen positions nothing changes. Returns whether the faces
 // changed. Leaves the vertices (now partly unused) and the derived data stale.
-bool ClipFaces(MeshStore& mesh, std::span<const Vec3> screen, PointF area_first, PointF area_second);
+bool ClipFaces(mesh::MeshStore& mesh, std::span<const math::Vec3> screen, math::PointF area_first, math::PointF area_second);
 
 }  // namespace varnel::meshops

@@ -18,20 +18,20 @@ namespace {
 // One edge as a segment from its higher-numbered endpoint B toward A.
 struct EdgeSegment {
   std::uint32_t a = 0, b = 0;
-  Vec3 origin;     // B
-  Vec3 direction;  // (A - B) / L
+  math::Vec3 origin;     // B
+  math::Vec3 direction;  // (A - B) / L
   float length = 0;
 };
 
 // False for an edge that can hit nothing: an endpoint outside the vertices, or no direction.
-bool SegmentOfEdge(const MeshStore& mesh, std::uint32_t e, EdgeSegment& s) {
-  const Edge& edge = mesh.edge_list[e];
+bool SegmentOfEdge(const mesh::MeshStore& mesh, std::uint32_t e, EdgeSegment& s) {
+  const mesh::Edge& edge = mesh.edge_list[e];
   if (edge.lower >= mesh.vertex_count || edge.higher >= mesh.vertex_count) return false;
   s.a = edge.lower;
   s.b = edge.higher;
-  const Vec3& a = mesh.vertices[s.a];
-  const Vec3& b = mesh.vertices[s.b];
-  const Vec3 d = math::Subtract(a, b);
+  const math::Vec3& a = mesh.vertices[s.a];
+  const math::Vec3& b = mesh.vertices[s.b];
+  const math::Vec3 d = math::Subtract(a, b);
   s.length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   if (!(s.length > 0.0f) || !std::isfinite(s.length)) return false;
   const float inverse = 1.0f / s.length;
@@ -42,8 +42,8 @@ bool SegmentOfEdge(const MeshStore& mesh, std::uint32_t e, EdgeSegment& s) {
 
 // The test of one face: skipped when a corner is an endpoint (checked before the intersection)
 // or lies outside the vertices.
-inline TriangleHit EdgeHitsFace(const MeshStore& mesh, const EdgeSegment& s, std::uint32_t f) {
-  const Face& face = mesh.faces[f];
+inline TriangleHit EdgeHitsFace(const mesh::MeshStore& mesh, const EdgeSegment& s, std::uint32_t f) {
+  const mesh::Face& face = mesh.faces[f];
   for (int k = 0; k < 3; ++k)
     if (face[k] == s.a || face[k] == s.b || face[k] >= mesh.vertex_count) return {};
   return SegmentHitsTriangle(s.direction, s.origin, mesh.vertices[face[0]], mesh.vertices[face[1]],
@@ -56,7 +56,7 @@ struct FirstHit {
 };
 
 // The lowest-numbered face the edge hits, with its distance.
-FirstHit FirstHitOf(const MeshStore& mesh, const FaceHierarchy* hierarchy, const EdgeSegment& s) {
+FirstHit FirstHitOf(const mesh::MeshStore& mesh, const FaceHierarchy* hierarchy, const EdgeSegment& s) {
   FirstHit first;
   if (hierarchy == nullptr) {
     for (std::uint32_t f = 0; f < mesh.face_count; ++f) {
@@ -74,7 +74,7 @@ FirstHit FirstHitOf(const MeshStore& mesh, const FaceHierarchy* hierarchy, const
   return first;
 }
 
-bool AnyHitOf(const MeshStore& mesh, const FaceHierarchy* hierarchy, const EdgeSegment& s) {
+bool AnyHitOf(const mesh::MeshStore& mesh, const FaceHierarchy* hierarchy, const EdgeSegment& s) {
   if (hierarchy == nullptr) {
     for (std::uint32_t f = 0; f < mesh.face_count; ++f)
       if (EdgeHitsFace(mesh, s, f).hit) return true;
@@ -94,7 +94,7 @@ EdgeRange RangeOf(std::uint32_t parameter, std::uint32_t edge_count) {
 }
 
 // The hierarchy over Vertices when the search asks for it (built on the command thread).
-const FaceHierarchy* BuildFor(FaceSearch search, const MeshStore& mesh, Services& services, FaceHierarchy& hierarchy) {
+const FaceHierarchy* BuildFor(FaceSearch search, const mesh::MeshStore& mesh, platform::Services& services, FaceHierarchy& hierarchy) {
   if (search != FaceSearch::Hierarchy) return nullptr;
   hierarchy.Build(mesh.vertices.data(), mesh.vertex_count, mesh.faces.data(), mesh.face_count, services.memory,
                   &services.workers);
@@ -104,12 +104,12 @@ const FaceHierarchy* BuildFor(FaceSearch search, const MeshStore& mesh, Services
 // A move proposed by one edge; vertex kNoFace for none.
 struct Move {
   std::uint32_t vertex = FaceHierarchy::kNoFace;
-  Vec3 position;
+  math::Vec3 position;
 };
 
 }  // namespace
 
-void DetectCollidedEdges(MeshStore& mesh, Services& services, FaceSearch search) {
+void DetectCollidedEdges(mesh::MeshStore& mesh, platform::Services& services, FaceSearch search) {
   services.progress.Message("Collided edges detecting ..");
   const std::uint32_t edge_count = mesh.edge_list.held() ? mesh.edge_count : 0;
   const std::size_t bytes = edge_count / 8 + 32;
@@ -119,7 +119,7 @@ void DetectCollidedEdges(MeshStore& mesh, Services& services, FaceSearch search)
 
   FaceHierarchy hierarchy;
   const FaceHierarchy* h = BuildFor(search, mesh, services, hierarchy);
-  const MeshStore& m = mesh;
+  const mesh::MeshStore& m = mesh;
   services.workers.FanOut(
       [&m, h, marks, edge_count](std::uint32_t parameter) {
         const EdgeRange r = RangeOf(parameter, edge_count);
@@ -138,7 +138,7 @@ void DetectCollidedEdges(MeshStore& mesh, Services& services, FaceSearch search)
   services.progress.Clear();
 }
 
-bool SmoothInsideEdges(MeshStore& mesh, Services& services, FaceSearch search) {
+bool SmoothInsideEdges(mesh::MeshStore& mesh, platform::Services& services, FaceSearch search) {
   services.progress.Message("Smooth inside edges..");
   const std::uint32_t edge_count = mesh.edge_list.held() ? mesh.edge_count : 0;
   if (edge_count == 0 || !mesh.face_normals.holds(mesh.face_count)) {
@@ -147,10 +147,10 @@ bool SmoothInsideEdges(MeshStore& mesh, Services& services, FaceSearch search) {
   }
   // One slot per edge, written only by the worker that owns the edge: no two workers share a
   // slot, and the moves are applied after all of them, in edge order.
-  Block<Move> moves = services.memory.ObtainElements<Move>(edge_count);
+  platform::Block<Move> moves = services.memory.ObtainElements<Move>(edge_count);
   FaceHierarchy hierarchy;
   const FaceHierarchy* h = BuildFor(search, mesh, services, hierarchy);
-  const MeshStore& m = mesh;
+  const mesh::MeshStore& m = mesh;
   Move* out = moves.data();
   services.workers.FanOut(
       [&m, h, out, edge_count](std::uint32_t parameter) {
@@ -161,8 +161,8 @@ bool SmoothInsideEdges(MeshStore& mesh, Services& services, FaceSearch search) {
           if (!SegmentOfEdge(m, e, s)) continue;
           const FirstHit first = FirstHitOf(m, h, s);
           if (first.face == FaceHierarchy::kNoFace) continue;
-          const Vec3& d = s.direction;
-          const Vec3 x{s.origin.x + first.t * d.x, s.origin.y + first.t * d.y, s.origin.z + first.t * d.z};
+          const math::Vec3& d = s.direction;
+          const math::Vec3 x{s.origin.x + first.t * d.x, s.origin.y + first.t * d.y, s.origin.z + first.t * d.z};
           const float side = math::Dot(math::Subtract(x, m.vertices[s.a]), m.face_normals[first.face]);
           if (!(side < 0.0f))
             out[e] = {s.a, {x.x + kSmoothingStep * d.x, x.y + kSmoothingStep * d.y, x.z + kSmoothingStep * d.z}};

@@ -27,7 +27,7 @@ inline constexpr float kSmoothingStep = 0.008889f;
 // bits. The marks are obtained (EdgeCount / 8 + 32 bytes) when missing or too small, and
 // cleared first. Edges of length 0 and faces or edges naming a vertex outside the vertices
 // hit nothing.
-void DetectCollidedEdges(MeshStore& mesh, Services& services, FaceSearch search = FaceSearch::Hierarchy);
+void DetectCollidedEdges(mesh::MeshStore& mesh, platform::Services& services, FaceSearch search = FaceSearch::Hierarchy);
 
 // SmoothInsideEdges ("Smooth inside edges.."): for every edge as above whose segment hits a
 // face, the first such face in face order gives the crossing X = B + t D and its FaceNormal N;
@@ -36,6 +36,6 @@ void DetectCollidedEdges(MeshStore& mesh, Services& services, FaceSearch search 
 // vertex that several edges move takes the move of the last of them in EdgeList order. Needs
 // FaceNormals for every face (without them nothing changes). Returns whether a vertex moved.
 // The derived data is left stale.
-bool SmoothInsideEdges(MeshStore& mesh, Services& services, FaceSearch search = FaceSearch::Hierarchy);
+bool SmoothInsideEdges(mesh::MeshStore& mesh, platform::Services& services, FaceSearch search = FaceSearch::Hierarchy);
 
 }  // namespace varnel::meshops

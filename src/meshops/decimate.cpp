@@ -37,7 +37,7 @@ struct Quadric {
     a2 += q.a2, ab += q.ab, ac += q.ac, ad += q.ad, b2 += q.b2, bc += q.bc, bd += q.bd;
     c2 += q.c2, cd += q.cd, d2 += q.d2, w += q.w;
   }
-  double At(const Vec3& p) const {
+  double At(const math::Vec3& p) const {
     const double x = p.x, y = p.y, z = p.z;
     return x * (a2 * x + 2 * (ab * y + ac * z + ad)) + y * (b2 * y + 2 * (bc * z + bd)) + z * (c2 * z + 2 * cd) + d2;
   }
@@ -45,7 +45,7 @@ struct Quadric {
 
 // The area-weighted sum of squared distances of p from the planes of both quadrics (0 when
 // rounding makes it less).
-double Cost(const Quadric& q, const Quadric& r, const Vec3& p) { return std::max(0.0, q.At(p) + r.At(p)); }
+double Cost(const Quadric& q, const Quadric& r, const math::Vec3& p) { return std::max(0.0, q.At(p) + r.At(p)); }
 
 // A collapse considered in a pass: u into v at its cost.
 struct Candidate {
@@ -56,7 +56,7 @@ struct Candidate {
 
 class Collapser {
  public:
-  Collapser(MeshStore& mesh, Services& services, std::uint32_t worker_count)
+  Collapser(mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count)
       : mesh_(mesh), faces_(mesh.faces.data()), p_(mesh.vertices.data()), v_count_(mesh.vertex_count),
         face_count_(mesh.face_count),
         head_(services.memory.ObtainElements<std::uint32_t>(mesh.vertex_count)),
@@ -75,7 +75,7 @@ class Collapser {
       }
     FixVertices(services, worker_count);
     for (std::uint32_t f = 0; f < face_count_; ++f) {
-      const Vec3 &a = p_[faces_[f][0]], &b = p_[faces_[f][1]], &c = p_[faces_[f][2]];
+      const math::Vec3 &a = p_[faces_[f][0]], &b = p_[faces_[f][1]], &c = p_[faces_[f][2]];
       const TwiceArea n = FaceAreaVector(a, b, c);
       const double length = n.Length();
       if (!(length > 0)) continue;
@@ -121,7 +121,7 @@ class Collapser {
     }
     std::uint32_t kept = 0;
     for (std::uint32_t f = 0; f < mesh_.face_count; ++f)
-      if (faces_[f][0] != kDeletedFace) faces_[kept++] = faces_[f];
+      if (faces_[f][0] != mesh::kDeletedFace) faces_[kept++] = faces_[f];
     mesh_.face_count = kept;
     return largest;
   }
@@ -134,7 +134,7 @@ class Collapser {
     std::uint32_t previous = kNone;
     for (std::uint32_t c = head_[v]; c != kNone;) {
       const std::uint32_t n = next_[c];
-      if (faces_[c / 3][0] == kDeletedFace) {
+      if (faces_[c / 3][0] == mesh::kDeletedFace) {
         (previous == kNone ? head_[v] : next_[previous]) = n;
       } else {
         f(c);
@@ -148,7 +148,7 @@ class Collapser {
 
   // Fixed: vertices at a position shared with another vertex, on an edge not used exactly once
   // each way, or whose faces do not make one closed fan.
-  void FixVertices(Services& services, std::uint32_t worker_count) {
+  void FixVertices(platform::Services& services, std::uint32_t worker_count) {
     const PositionClasses classes = ClassifyPositions(mesh_, services.memory);
     const std::uint32_t* cls = classes.canonical.data();
     for (std::uint32_t v = 0; v < v_count_; ++v)
@@ -159,7 +159,7 @@ class Collapser {
       const auto from = [&](std::uint32_t corner) { return cls[faces_[corner / 3][corner % 3]]; };
       if (j - i != 2 || from(uses[i].corner) == from(uses[i + 1].corner)) fixed_[lower] = fixed_[uses[i].higher] = 1;
     });
-    const Block<std::uint32_t> link = LinkCorners(mesh_, groups, services, worker_count);
+    const platform::Block<std::uint32_t> link = LinkCorners(mesh_, groups, services, worker_count);
     for (std::uint32_t v = 0; v < v_count_; ++v) {
       if (fixed_[v] || head_[v] == kNone) continue;
       std::uint32_t faces = 0, fan = 0;
@@ -241,9 +241,9 @@ class Collapser {
     std::uint32_t last = kNone;
     ForCorners(u, [&](std::uint32_t c) {
       last = c;
-      Face& f = faces_[c / 3];
+      mesh::Face& f = faces_[c / 3];
       if (f[0] == v || f[1] == v || f[2] == v) {
-        f[0] = kDeletedFace;
+        f[0] = mesh::kDeletedFace;
         --face_count_;
       } else {
         f[c % 3] = v;
@@ -259,33 +259,33 @@ class Collapser {
     fixed_[u] = 1;
   }
 
-  MeshStore& mesh_;
-  Face* faces_;
-  const Vec3* p_;
+  mesh::MeshStore& mesh_;
+  mesh::Face* faces_;
+  const math::Vec3* p_;
   std::uint32_t v_count_;
   std::uint32_t face_count_;       // alive
-  Block<std::uint32_t> head_;      // per vertex: its first corner
-  Block<std::uint32_t> next_;      // per corner: the next corner at the same vertex
-  Block<std::uint8_t> fixed_;      // per vertex: never moves (or is gone)
-  Block<std::uint32_t> mark_;      // per vertex: the stamp of the last walk that marked it
-  Block<std::uint32_t> touched_;   // per vertex: the last pass that removed it or grew its quadric
-  Block<Quadric> quadrics_;
-  Block<Candidate> candidates_;    // a pass's, one per vertex at most
+  platform::Block<std::uint32_t> head_;      // per vertex: its first corner
+  platform::Block<std::uint32_t> next_;      // per corner: the next corner at the same vertex
+  platform::Block<std::uint8_t> fixed_;      // per vertex: never moves (or is gone)
+  platform::Block<std::uint32_t> mark_;      // per vertex: the stamp of the last walk that marked it
+  platform::Block<std::uint32_t> touched_;   // per vertex: the last pass that removed it or grew its quadric
+  platform::Block<Quadric> quadrics_;
+  platform::Block<Candidate> candidates_;    // a pass's, one per vertex at most
   std::uint32_t stamp_ = 0;
 };
 
 }  // namespace
 
-DecimateResult Decimate(MeshStore& mesh, Services& services, std::uint32_t worker_count, double ratio) {
+DecimateResult Decimate(mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count, double ratio) {
   DecimateResult result;
   const std::uint32_t f_count = mesh.face_count;
   result.faces_before = result.faces_after = f_count;
   if (f_count == 0 || mesh.vertex_count == 0 || !(ratio > 0) || ratio >= 1) return result;
   services.progress.Message("Decimate ..");
-  Vec3 low = mesh.vertices[mesh.faces[0][0]], high = low;
+  math::Vec3 low = mesh.vertices[mesh.faces[0][0]], high = low;
   for (std::uint32_t f = 0; f < f_count; ++f)
     for (std::uint32_t k = 0; k < 3; ++k) {
-      const Vec3& p = mesh.vertices[mesh.faces[f][k]];
+      const math::Vec3& p = mesh.vertices[mesh.faces[f][k]];
       low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
       high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     }

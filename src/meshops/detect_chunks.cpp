@@ -9,13 +9,13 @@
 
 namespace varnel::meshops {
 
-VertexFaceIncidence BuildVertexFaceIncidence(MeshStore& mesh, Services& services) {
+VertexFaceIncidence BuildVertexFaceIncidence(mesh::MeshStore& mesh, platform::Services& services) {
   VertexFaceIncidence incidence;
   const std::size_t pair_count = 3 * static_cast<std::size_t>(mesh.face_count);
   services.progress.Message("Chunks detecting - first stage ..");
   incidence.pairs = services.memory.ObtainElements<KeyValue>(pair_count);
   {
-    Block<KeyValue> scratch = services.memory.ObtainElements<KeyValue>(pair_count);
+    platform::Block<KeyValue> scratch = services.memory.ObtainElements<KeyValue>(pair_count);
     KeyValue* pairs = incidence.pairs.data();
     for (std::size_t f = 0; f < mesh.face_count; ++f)
       for (int c = 0; c < 3; ++c) pairs[3 * f + c] = KeyValue{mesh.faces[f][c], static_cast<std::uint32_t>(f)};
@@ -34,13 +34,13 @@ VertexFaceIncidence BuildVertexFaceIncidence(MeshStore& mesh, Services& services
   return incidence;
 }
 
-ChunkLabels LabelChunks(const MeshStore& mesh, Services& services, const VertexFaceIncidence& incidence) {
+ChunkLabels LabelChunks(const mesh::MeshStore& mesh, platform::Services& services, const VertexFaceIncidence& incidence) {
   ChunkLabels labels;
   const std::uint32_t face_count = mesh.face_count;
   labels.chunk_ids = services.memory.ObtainElements<std::uint16_t>(face_count, 64);
-  Block<std::uint8_t> visited = services.memory.ObtainElements<std::uint8_t>(face_count / 8 + 1);
+  platform::Block<std::uint8_t> visited = services.memory.ObtainElements<std::uint8_t>(face_count / 8 + 1);
   // A chunk of k faces queues its seed and then each of its faces once: k + 1 entries at most.
-  Block<std::uint32_t> queue = services.memory.ObtainElements<std::uint32_t>(static_cast<std::size_t>(face_count) + 1);
+  platform::Block<std::uint32_t> queue = services.memory.ObtainElements<std::uint32_t>(static_cast<std::size_t>(face_count) + 1);
   std::uint16_t* ids = labels.chunk_ids.data();
   std::uint8_t* seen = visited.data();
   std::uint32_t* q = queue.data();
@@ -55,7 +55,7 @@ ChunkLabels LabelChunks(const MeshStore& mesh, Services& services, const VertexF
     std::size_t head = 0, tail = 0;
     q[tail++] = seed;
     while (head < tail) {
-      const Face& face = mesh.faces[q[head++]];
+      const mesh::Face& face = mesh.faces[q[head++]];
       for (int c = 0; c < 3; ++c) {
         const std::uint32_t vertex = face[c];
         for (std::uint32_t k = incidence.first[vertex]; k < incidence.pair_count && pairs[k].key == vertex; ++k) {
@@ -73,7 +73,7 @@ ChunkLabels LabelChunks(const MeshStore& mesh, Services& services, const VertexF
   return labels;
 }
 
-ChunkResult DetectChunks(MeshStore& mesh, Services& services, ChunkForm form) {
+ChunkResult DetectChunks(mesh::MeshStore& mesh, platform::Services& services, ChunkForm form) {
   CompactFaces(mesh, services);
   RemoveUnusedVertices(mesh, services, mesh.vertices.data());
   ChunkResult result;
@@ -86,7 +86,7 @@ ChunkResult DetectChunks(MeshStore& mesh, Services& services, ChunkForm form) {
   return result;
 }
 
-void StoreChunkLabels(MeshStore& mesh, ChunkLabels&& labels) {
+void StoreChunkLabels(mesh::MeshStore& mesh, ChunkLabels&& labels) {
   mesh.chunk_ids = std::move(labels.chunk_ids);
   mesh.chunk_count = labels.chunk_count;
 }

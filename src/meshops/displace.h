@@ -18,7 +18,7 @@ struct DisplaceOptions {
   std::int32_t factor = 5800;
   std::uint32_t colour_key = 0x00FFFFFF;
   bool positive_only = false;
-  std::span<const Vec3> rotated_vertex_normals;  // V, read with positive_only
+  std::span<const math::Vec3> rotated_vertex_normals;  // V, read with positive_only
 };
 
 // Displace ("Making displacement .."): for each vertex, the texel at (v x 512 + u) modulo 262144
@@ -28,6 +28,6 @@ struct DisplaceOptions {
 // (blue + green + red) / factor times its VertexNormal. Needs TextureCoords and VertexNormals for
 // V (and V rotated_vertex_normals with positive_only), a texture and a non-zero factor; without them
 // nothing moves. Returns the number of vertices moved; allocates nothing.
-std::uint32_t Displace(MeshStore& mesh, Services& services, const DisplaceOptions& options);
+std::uint32_t Displace(mesh::MeshStore& mesh, platform::Services& services, const DisplaceOptions& options);
 
 }  // namespace varnel::meshops

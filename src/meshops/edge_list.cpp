@@ -38,16 +38,16 @@ inline KeyValue EdgeRecord(std::uint32_t a, std::uint32_t b) {
 
 }  // namespace
 
-std::uint32_t BuildEdgeList(MeshStore& mesh, Services& services) {
+std::uint32_t BuildEdgeList(mesh::MeshStore& mesh, platform::Services& services) {
   services.progress.Message("Calculating edges ..");
   mesh.edge_list.reset();
 
   const std::size_t record_count = 3 * static_cast<std::size_t>(mesh.face_count);
-  Block<KeyValue> records = services.memory.ObtainElements<KeyValue>(record_count);
-  Block<KeyValue> scratch = services.memory.ObtainElements<KeyValue>(record_count);
+  platform::Block<KeyValue> records = services.memory.ObtainElements<KeyValue>(record_count);
+  platform::Block<KeyValue> scratch = services.memory.ObtainElements<KeyValue>(record_count);
   KeyValue* r = records.data();
   for (std::size_t f = 0; f < mesh.face_count; ++f) {
-    const Face& face = mesh.faces[f];
+    const mesh::Face& face = mesh.faces[f];
     r[3 * f] = EdgeRecord(face[0], face[1]);
     r[3 * f + 1] = EdgeRecord(face[1], face[2]);
     r[3 * f + 2] = EdgeRecord(face[2], face[0]);
@@ -68,9 +68,9 @@ std::uint32_t BuildEdgeList(MeshStore& mesh, Services& services) {
   }
 
   // The spare room after the last record matches the other face-sized arrays.
-  mesh.edge_list = services.memory.ObtainElements<Edge>(unique, varnel::mesh::kFaceArraySpareBytes);
-  Edge* out = mesh.edge_list.data();
-  for (std::size_t k = 0; k < unique; ++k) out[k] = Edge{r[k].key, r[k].value};
+  mesh.edge_list = services.memory.ObtainElements<mesh::Edge>(unique, varnel::mesh::kFaceArraySpareBytes);
+  mesh::Edge* out = mesh.edge_list.data();
+  for (std::size_t k = 0; k < unique; ++k) out[k] = mesh::Edge{r[k].key, r[k].value};
   records.reset();
   services.progress.Clear();
   return static_cast<std::uint32_t>(unique);

@@ -9,6 +9,6 @@
 namespace varnel::meshops {
 
 // Replaces the EdgeList from Faces and returns U; the caller stores it as EdgeCount.
-std::uint32_t BuildEdgeList(MeshStore& mesh, Services& services);
+std::uint32_t BuildEdgeList(mesh::MeshStore& mesh, platform::Services& services);
 
 }  // namespace varnel::meshops

@@ -14,7 +14,7 @@ struct TwiceArea {
   bool Zero() const { return x == 0 && y == 0 && z == 0; }
 };
 
-inline TwiceArea FaceAreaVector(const Vec3& a, const Vec3& b, const Vec3& c) {
+inline TwiceArea FaceAreaVector(const math::Vec3& a, const math::Vec3& b, const math::Vec3& c) {
   const double ux = double{b.x} - a.x, uy = double{b.y} - a.y, uz = double{b.z} - a.z;
   const double vx = double{c.x} - a.x, vy = double{c.y} - a.y, vz = double{c.z} - a.z;
   return {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};

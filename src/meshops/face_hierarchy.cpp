@@ -54,26 +54,26 @@ struct Item {
 };
 static_assert(sizeof(Item) == 32);
 
-bool Finite(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(const math::Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-bool InRange(const Face& face, std::uint32_t vertex_count) {
+bool InRange(const mesh::Face& face, std::uint32_t vertex_count) {
   return face[0] < vertex_count && face[1] < vertex_count && face[2] < vertex_count;
 }
 
 }  // namespace
 
-float AbsoluteWidening(const Vec3* positions, std::uint32_t vertex_count) {
+float AbsoluteWidening(const math::Vec3* positions, std::uint32_t vertex_count) {
   float size = 1.0f;
   for (std::uint32_t i = 0; i < vertex_count; ++i) {
-    const Vec3& p = positions[i];
+    const math::Vec3& p = positions[i];
     if (Finite(p)) size = std::max({size, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
   }
   return kAbsoluteWidening * size;
 }
 
-bool WidenedFaceBox(const Vec3* positions, std::uint32_t vertex_count, const Face& face, float absolute, FaceBox& out) {
+bool WidenedFaceBox(const math::Vec3* positions, std::uint32_t vertex_count, const mesh::Face& face, float absolute, FaceBox& out) {
   if (!InRange(face, vertex_count)) return false;
-  const Vec3 c[3] = {positions[face[0]], positions[face[1]], positions[face[2]]};
+  const math::Vec3 c[3] = {positions[face[0]], positions[face[1]], positions[face[2]]};
   if (!Finite(c[0]) || !Finite(c[1]) || !Finite(c[2])) return false;
   float lo[3] = {c[0].x, c[0].y, c[0].z}, hi[3] = {c[0].x, c[0].y, c[0].z};
   for (int k = 1; k < 3; ++k) {
@@ -259,8 +259,8 @@ void FaceHierarchy::Release() {
   built_ = false;
 }
 
-void FaceHierarchy::Build(const Vec3* positions, std::uint32_t vertex_count, const Face* faces,
-                          std::uint32_t face_count, Memory& memory, platform::Workers* workers) {
+void FaceHierarchy::Build(const math::Vec3* positions, std::uint32_t vertex_count, const mesh::Face* faces,
+                          std::uint32_t face_count, platform::Memory& memory, platform::Workers* workers) {
   Release();
   const float absolute = AbsoluteWidening(positions, vertex_count);
   std::uint32_t kept = 0, aside = 0;
@@ -271,7 +271,7 @@ void FaceHierarchy::Build(const Vec3* positions, std::uint32_t vertex_count, con
     else if (InRange(faces[f], vertex_count))
       ++aside;
   }
-  Block<Item> items = memory.ObtainElements<Item>(kept);
+  platform::Block<Item> items = memory.ObtainElements<Item>(kept);
   order_ = memory.ObtainElements<std::uint32_t>(kept);
   aside_ = memory.ObtainElements<std::uint32_t>(aside);
   // 2k - 1 nodes for k faces, and the spare of the spread build's fixed top (see below).

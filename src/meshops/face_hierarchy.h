@@ -27,10 +27,10 @@ struct FaceBox {
   float lo[3], hi[3];
 };
 // 0.00001 x the largest finite coordinate magnitude of the positions (at least 1).
-float AbsoluteWidening(const Vec3* positions, std::uint32_t vertex_count);
+float AbsoluteWidening(const math::Vec3* positions, std::uint32_t vertex_count);
 // False, leaving out untouched, when a corner index is outside the vertices (the face can hit
 // nothing) or a corner is not finite (the face must be tested with every query).
-bool WidenedFaceBox(const Vec3* positions, std::uint32_t vertex_count, const Face& face, float absolute, FaceBox& out);
+bool WidenedFaceBox(const math::Vec3* positions, std::uint32_t vertex_count, const mesh::Face& face, float absolute, FaceBox& out);
 
 class FaceHierarchy {
  public:
@@ -44,8 +44,8 @@ class FaceHierarchy {
   // (MemoryFailure when it cannot); call on the command or frame thread, not on a worker. With
   // workers, a large hierarchy builds its four lower subtrees on the fan-out workers (the same
   // hierarchy either way).
-  void Build(const Vec3* positions, std::uint32_t vertex_count, const Face* faces, std::uint32_t face_count,
-             Memory& memory, platform::Workers* workers = nullptr);
+  void Build(const math::Vec3* positions, std::uint32_t vertex_count, const mesh::Face* faces, std::uint32_t face_count,
+             platform::Memory& memory, platform::Workers* workers = nullptr);
   void Release();
   bool built() const { return built_; }
 
@@ -53,13 +53,13 @@ class FaceHierarchy {
   // meets (and every face kept aside), nearer boxes first, until a test returns true. Returns
   // whether one did. Safe on several threads at once.
   template <class Test>
-  bool AnyHit(const Vec3& origin, const Vec3& direction, float length, Test&& test) const;
+  bool AnyHit(const math::Vec3& origin, const math::Vec3& direction, float length, Test&& test) const;
 
   // The lowest face index f for which test(f) is true among the faces whose boxes the segment
   // meets (and the faces kept aside), or kNoFace. Faces at or above the best found so far are
   // not offered. Safe on several threads at once.
   template <class Test>
-  std::uint32_t LowestHit(const Vec3& origin, const Vec3& direction, float length, Test&& test) const;
+  std::uint32_t LowestHit(const math::Vec3& origin, const math::Vec3& direction, float length, Test&& test) const;
 
   // The nodes in use.
   std::uint32_t node_count() const { return node_count_; }
@@ -85,14 +85,14 @@ class FaceHierarchy {
     float inverse[3];
     float t_max;
   };
-  static Segment SegmentOf(const Vec3& origin, const Vec3& direction, float length);
+  static Segment SegmentOf(const math::Vec3& origin, const math::Vec3& direction, float length);
   // The entry distance of the segment into the node's box, or +infinity when it misses.
   static float Entry(const Segment& s, const Node& n);
 
-  Block<Node> nodes_;
-  Block<std::uint32_t> order_;
-  Block<std::uint32_t> lowest_;  // per node: the lowest face index below it
-  Block<std::uint32_t> aside_;   // faces with a non-finite corner, ascending
+  platform::Block<Node> nodes_;
+  platform::Block<std::uint32_t> order_;
+  platform::Block<std::uint32_t> lowest_;  // per node: the lowest face index below it
+  platform::Block<std::uint32_t> aside_;   // faces with a non-finite corner, ascending
   std::uint32_t node_count_ = 0;
   std::uint32_t aside_count_ = 0;
   bool built_ = false;
@@ -100,7 +100,7 @@ class FaceHierarchy {
 
 // ---- Queries ------------------------------------------------------------------------------
 
-inline FaceHierarchy::Segment FaceHierarchy::SegmentOf(const Vec3& origin, const Vec3& direction, float length) {
+inline FaceHierarchy::Segment FaceHierarchy::SegmentOf(const math::Vec3& origin, const math::Vec3& direction, float length) {
   Segment s;
   const float d[3] = {direction.x, direction.y, direction.z};
   s.origin[0] = origin.x;
@@ -129,7 +129,7 @@ inline float FaceHierarchy::Entry(const Segment& s, const Node& n) {
 }
 
 template <class Test>
-bool FaceHierarchy::AnyHit(const Vec3& origin, const Vec3& direction, float length, Test&& test) const {
+bool FaceHierarchy::AnyHit(const math::Vec3& origin, const math::Vec3& direction, float length, Test&& test) const {
   if (!built_) return false;
   for (std::uint32_t i = 0; i < aside_count_; ++i)
     if (test(aside_[i])) return true;
@@ -169,7 +169,7 @@ bool FaceHierarchy::AnyHit(const Vec3& origin, const Vec3& direction, float leng
 }
 
 template <class Test>
-std::uint32_t FaceHierarchy::LowestHit(const Vec3& origin, const Vec3& direction, float length, Test&& test) const {
+std::uint32_t FaceHierarchy::LowestHit(const math::Vec3& origin, const math::Vec3& direction, float length, Test&& test) const {
   std::uint32_t best = kNoFace;
   if (!built_) return best;
   if (node_count_ != 0 && length >= 0.0f) {

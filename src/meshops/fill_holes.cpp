@@ -29,12 +29,12 @@ struct Loop {
 };
 
 struct Context {
-  const MeshStore& mesh;
+  const mesh::MeshStore& mesh;
   const PositionClasses& classes;
   const EdgeGroups& groups;
 };
 
-double TriangleArea(const Vec3& a, const Vec3& b, const Vec3& c) {
+double TriangleArea(const math::Vec3& a, const math::Vec3& b, const math::Vec3& c) {
   const double ux = double{b.x} - a.x, uy = double{b.y} - a.y, uz = double{b.z} - a.z;
   const double vx = double{c.x} - a.x, vy = double{c.y} - a.y, vz = double{c.z} - a.z;
   const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
@@ -49,8 +49,8 @@ bool EdgeExists(const Context& x, std::uint32_t a, std::uint32_t b) {
 // caller's work areas of n x n entries. Returns false when every triangulation would repeat an
 // edge of the object.
 bool TriangulateExact(const Context& x, const std::uint32_t* v, std::uint32_t n, double* cost, std::uint8_t* split,
-                      Face* out) {
-  const Vec3* p = x.mesh.vertices.data();
+                      mesh::Face* out) {
+  const math::Vec3* p = x.mesh.vertices.data();
   for (std::uint32_t i = 0; i + 1 < n; ++i) cost[i * n + i + 1] = 0;
   for (std::uint32_t span = 2; span < n; ++span)
     for (std::uint32_t i = 0; i + span < n; ++i) {
@@ -80,7 +80,7 @@ bool TriangulateExact(const Context& x, const std::uint32_t* v, std::uint32_t n,
     const std::uint32_t j = stack[--top], i = stack[--top];
     if (j - i < 2) continue;
     const std::uint32_t k = split[i * n + j];
-    out[written++] = Face{{v[i], v[k], v[j]}};
+    out[written++] = mesh::Face{{v[i], v[k], v[j]}};
     stack[top++] = i;
     stack[top++] = k;
     stack[top++] = k;
@@ -99,12 +99,12 @@ struct Ear {
 };
 
 // Greedy triangulation of a long loop: the cheapest ear clipped each time. Command thread.
-bool TriangulateByEars(const Context& x, Memory& memory, const std::uint32_t* v, std::uint32_t n, Face* out) {
-  const Vec3* p = x.mesh.vertices.data();
-  Block<std::uint32_t> prev = memory.ObtainElements<std::uint32_t>(n), next = memory.ObtainElements<std::uint32_t>(n);
-  Block<std::uint32_t> stamp = memory.ObtainElements<std::uint32_t>(n);
+bool TriangulateByEars(const Context& x, platform::Memory& memory, const std::uint32_t* v, std::uint32_t n, mesh::Face* out) {
+  const math::Vec3* p = x.mesh.vertices.data();
+  platform::Block<std::uint32_t> prev = memory.ObtainElements<std::uint32_t>(n), next = memory.ObtainElements<std::uint32_t>(n);
+  platform::Block<std::uint32_t> stamp = memory.ObtainElements<std::uint32_t>(n);
   // Every clip re-costs two ears: n at the start, 2 per clip after.
-  Block<Ear> heap = memory.ObtainElements<Ear>(3 * static_cast<std::size_t>(n));
+  platform::Block<Ear> heap = memory.ObtainElements<Ear>(3 * static_cast<std::size_t>(n));
   std::size_t heap_size = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
     prev[i] = (i + n - 1) % n;
@@ -124,7 +124,7 @@ bool TriangulateByEars(const Context& x, Memory& memory, const std::uint32_t* v,
     if (ear.stamp != stamp[ear.at]) continue;  // costed before a neighbour was clipped
     if (!(ear.cost < kForbidden)) return false;
     const std::uint32_t a = prev[ear.at], b = next[ear.at];
-    out[written++] = Face{{v[a], v[ear.at], v[b]}};
+    out[written++] = mesh::Face{{v[a], v[ear.at], v[b]}};
     next[a] = b;
     prev[b] = a;
     stamp[ear.at] = 0xFFFFFFFFu;
@@ -134,7 +134,7 @@ bool TriangulateByEars(const Context& x, Memory& memory, const std::uint32_t* v,
   }
   for (std::uint32_t i = 0; i < n; ++i)
     if (stamp[i] != 0xFFFFFFFFu) {
-      out[written++] = Face{{v[prev[i]], v[i], v[next[i]]}};
+      out[written++] = mesh::Face{{v[prev[i]], v[i], v[next[i]]}};
       break;
     }
   return true;
@@ -142,23 +142,23 @@ bool TriangulateByEars(const Context& x, Memory& memory, const std::uint32_t* v,
 
 }  // namespace
 
-HoleFillPlan PlanHoleFill(const MeshStore& mesh, Services& services, std::uint32_t worker_count,
+HoleFillPlan PlanHoleFill(const mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count,
                           std::uint32_t max_edges) {
   services.progress.Message("Fill holes ..");
   HoleFillPlan plan;
   const std::uint32_t f_count = mesh.face_count, v_count = mesh.vertex_count;
   const PositionClasses classes = ClassifyPositions(mesh, services.memory);
   const EdgeGroups groups = GroupEdges(mesh, classes, services, worker_count);
-  const Block<std::uint32_t> link = LinkCorners(mesh, groups, services, worker_count);
+  const platform::Block<std::uint32_t> link = LinkCorners(mesh, groups, services, worker_count);
   const std::uint32_t* canonical = classes.canonical.data();
-  const Face* faces = mesh.faces.data();
+  const mesh::Face* faces = mesh.faces.data();
   auto vertex_at = [&](std::uint32_t corner) { return faces[corner / 3][corner % 3]; };
   const std::uint32_t corner_count = 3 * f_count;
 
   // For every position, the boundary corner that ends there, and how many do (0, 1, or 2 for
   // more: no clear way round the hole).
-  Block<std::uint32_t> ending = services.memory.ObtainElements<std::uint32_t>(v_count);
-  Block<std::uint8_t> ends = services.memory.ObtainElements<std::uint8_t>(v_count);
+  platform::Block<std::uint32_t> ending = services.memory.ObtainElements<std::uint32_t>(v_count);
+  platform::Block<std::uint8_t> ends = services.memory.ObtainElements<std::uint8_t>(v_count);
   std::uint32_t boundary = 0;
   for (std::uint32_t c = 0; c < corner_count; ++c) {
     if (link[c] != kBoundaryCorner) continue;
@@ -171,16 +171,16 @@ HoleFillPlan PlanHoleFill(const MeshStore& mesh, Services& services, std::uint32
   // The walk: from a boundary corner (A to B) the hole runs B, A, then the start of the corner
   // that ends at A, and so on; the new faces follow that order, so they use every boundary
   // edge the other way round from the face beside it.
-  Block<std::uint32_t> loop_vertices = services.memory.ObtainElements<std::uint32_t>(boundary);
-  Block<Loop> loops = services.memory.ObtainElements<Loop>(boundary / 3 + 1);
-  Block<std::uint8_t> walked = services.memory.ObtainElements<std::uint8_t>(corner_count);
-  Block<std::uint32_t> seen_in = services.memory.ObtainElements<std::uint32_t>(v_count);  // the walk's number
+  platform::Block<std::uint32_t> loop_vertices = services.memory.ObtainElements<std::uint32_t>(boundary);
+  platform::Block<Loop> loops = services.memory.ObtainElements<Loop>(boundary / 3 + 1);
+  platform::Block<std::uint8_t> walked = services.memory.ObtainElements<std::uint8_t>(corner_count);
+  platform::Block<std::uint32_t> seen_in = services.memory.ObtainElements<std::uint32_t>(v_count);  // the walk's number
   std::uint32_t listed = 0, loop_count = 0, planned_faces = 0;
   // A boundary with no clear way round is counted once per set of positions it joins.
   DisjointSets unclear(services.memory, v_count);
   for (std::uint32_t c = 0; c < corner_count; ++c)
     if (link[c] == kBoundaryCorner) unclear.Unite(canonical[vertex_at(c)], canonical[vertex_at(NextCorner(c))]);
-  Block<std::uint8_t> counted = services.memory.ObtainElements<std::uint8_t>(v_count);
+  platform::Block<std::uint8_t> counted = services.memory.ObtainElements<std::uint8_t>(v_count);
   std::uint32_t walk = 0;
   for (std::uint32_t c0 = 0; c0 < corner_count; ++c0) {
     if (link[c0] != kBoundaryCorner || walked[c0]) continue;
@@ -228,13 +228,13 @@ HoleFillPlan PlanHoleFill(const MeshStore& mesh, Services& services, std::uint32
     planned_faces += length - 2;
   }
 
-  Block<Face> scratch = services.memory.ObtainElements<Face>(planned_faces);
+  platform::Block<mesh::Face> scratch = services.memory.ObtainElements<mesh::Face>(planned_faces);
   const Context context{mesh, classes, groups};
   {
     // The exact triangulations on the workers, each with its own work areas, obtained here.
     const std::uint32_t workers = std::clamp<std::uint32_t>(worker_count, 1, platform::kMaxSpreadWorkers);
-    std::array<Block<double>, platform::kMaxSpreadWorkers> cost;
-    std::array<Block<std::uint8_t>, platform::kMaxSpreadWorkers> split;
+    std::array<platform::Block<double>, platform::kMaxSpreadWorkers> cost;
+    std::array<platform::Block<std::uint8_t>, platform::kMaxSpreadWorkers> split;
     std::uint32_t longest = 0;
     for (std::uint32_t l = 0; l < loop_count; ++l)
       if (loops[l].length <= kExactLoop) longest = std::max(longest, loops[l].length);
@@ -268,7 +268,7 @@ HoleFillPlan PlanHoleFill(const MeshStore& mesh, Services& services, std::uint32
       ++plan.skipped;
     }
   }
-  plan.faces = services.memory.ObtainElements<Face>(plan.face_count);
+  plan.faces = services.memory.ObtainElements<mesh::Face>(plan.face_count);
   for (std::uint32_t l = 0, at = 0; l < loop_count; ++l)
     if (loops[l].filled)
       for (std::uint32_t k = 0; k < loops[l].length - 2; ++k) plan.faces[at++] = scratch[loops[l].first_face + k];
@@ -276,10 +276,10 @@ HoleFillPlan PlanHoleFill(const MeshStore& mesh, Services& services, std::uint32
   return plan;
 }
 
-void ApplyHoleFill(MeshStore& mesh, Services& services, const HoleFillPlan& plan) {
+void ApplyHoleFill(mesh::MeshStore& mesh, platform::Services& services, const HoleFillPlan& plan) {
   if (plan.face_count == 0) return;
   const std::uint32_t new_f = GrownCount(std::uint64_t{mesh.face_count} + plan.face_count);
-  Block<Face> faces = services.memory.ObtainElements<Face>(new_f, mesh::kFaceArraySpareBytes);
+  platform::Block<mesh::Face> faces = services.memory.ObtainElements<mesh::Face>(new_f, mesh::kFaceArraySpareBytes);
   std::copy(mesh.faces.data(), mesh.faces.data() + mesh.face_count, faces.data());
   std::copy(plan.faces.data(), plan.faces.data() + plan.face_count, faces.data() + mesh.face_count);
   mesh.faces = std::move(faces);

@@ -7,12 +7,12 @@
 
 namespace varnel::meshops {
 
-FitResult FitUnitCube(Vec3* points, std::uint32_t count) {
+FitResult FitUnitCube(math::Vec3* points, std::uint32_t count) {
   FitResult result;
   if (count == 0) return result;
-  Vec3 lo = points[0], hi = points[0];
+  math::Vec3 lo = points[0], hi = points[0];
   for (std::uint32_t i = 1; i < count; ++i) {
-    const Vec3& p = points[i];
+    const math::Vec3& p = points[i];
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }
@@ -28,14 +28,14 @@ FitResult FitUnitCube(Vec3* points, std::uint32_t count) {
   const double scale = largest > 0 && std::isfinite(largest) ? 1.0 / largest : 1.0;
   result.scale = static_cast<float>(scale);
   for (std::uint32_t i = 0; i < count; ++i) {
-    Vec3& p = points[i];
+    math::Vec3& p = points[i];
     p = {static_cast<float>((p.x - centre_x) * scale), static_cast<float>((p.y - centre_y) * scale),
          static_cast<float>((p.z - centre_z) * scale)};
   }
   return result;
 }
 
-void FitObject(MeshStore& mesh) {
+void FitObject(mesh::MeshStore& mesh) {
   const FitResult fit = FitUnitCube(mesh.vertices.data(), mesh.vertex_count);
   mesh.file_units.ComposeFit(fit.centre, fit.scale);
 }

@@ -11,8 +11,8 @@
 namespace varnel::meshops {
 
 struct GroupedItems {
-  Block<std::uint64_t> begin;  // key_count + 1 entries; key k's items are items[begin[k]] .. items[begin[k + 1] - 1]
-  Block<std::uint32_t> items;
+  platform::Block<std::uint64_t> begin;  // key_count + 1 entries; key k's items are items[begin[k]] .. items[begin[k + 1] - 1]
+  platform::Block<std::uint32_t> items;
   std::span<const std::uint32_t> Of(std::uint32_t key) const {
     return {items.data() + begin[key], static_cast<std::size_t>(begin[key + 1] - begin[key])};
   }
@@ -23,7 +23,7 @@ struct GroupedItems {
 // give the same keys both times. An item listed under one key twice appears twice. Raises
 // MemoryFailure when the two arrays cannot be obtained.
 template <class KeysOf>
-GroupedItems GroupByKey(Memory& memory, std::uint32_t key_count, std::uint32_t item_count, KeysOf&& keys_of) {
+GroupedItems GroupByKey(platform::Memory& memory, std::uint32_t key_count, std::uint32_t item_count, KeysOf&& keys_of) {
   GroupedItems g;
   g.begin = memory.ObtainElements<std::uint64_t>(static_cast<std::size_t>(key_count) + 1);
   std::uint64_t* begin = g.begin.data();

@@ -12,7 +12,7 @@ namespace varnel::meshops {
 // so an object of more than 2^31 - 1 vertices or faces cannot be held: asking for one fails like
 // an allocation that cannot be had (MemoryFailure), before anything is changed.
 inline std::uint32_t GrownCount(std::uint64_t count) {
-  if (count > mesh::kMaxObjectCount) throw MemoryFailure();
+  if (count > mesh::kMaxObjectCount) throw platform::MemoryFailure();
   return static_cast<std::uint32_t>(count);
 }
 

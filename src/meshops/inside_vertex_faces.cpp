@@ -11,7 +11,7 @@
 namespace varnel::meshops {
 namespace {
 
-bool HasCollidedEdge(const MeshStore& mesh, const EdgeFinder& edge_finder, const Face& face) {
+bool HasCollidedEdge(const mesh::MeshStore& mesh, const EdgeFinder& edge_finder, const mesh::Face& face) {
   for (int k = 0; k < 3; ++k) {
     const std::uint32_t e = edge_finder.Find(face[k], face[(k + 1) % 3]);
     if (e != kNoEdge && IsCollidedEdge(mesh, e)) return true;
@@ -21,7 +21,7 @@ bool HasCollidedEdge(const MeshStore& mesh, const EdgeFinder& edge_finder, const
 
 }  // namespace
 
-std::uint32_t RemoveInsideVertexFaces(MeshStore& mesh, Services& services) {
+std::uint32_t RemoveInsideVertexFaces(mesh::MeshStore& mesh, platform::Services& services) {
   if (!mesh.inside_vertex_marks.held() || !mesh.collided_edge_marks.held() || !EdgeListUsable(mesh)) return 0;
   const std::uint32_t v_count = mesh.vertex_count;
   std::uint32_t first_inside = 0;
@@ -31,7 +31,7 @@ std::uint32_t RemoveInsideVertexFaces(MeshStore& mesh, Services& services) {
   // One entry per face at each of its distinct corners.
   const GroupedItems vertex_faces =
       GroupByKey(services.memory, v_count, mesh.face_count, [&mesh, v_count](std::uint32_t f, std::uint32_t* keys) {
-        const Face& face = mesh.faces[f];
+        const mesh::Face& face = mesh.faces[f];
         int n = 0;
         for (int k = 0; k < 3; ++k) {
           const std::uint32_t c = face[k];
@@ -41,16 +41,16 @@ std::uint32_t RemoveInsideVertexFaces(MeshStore& mesh, Services& services) {
       });
 
   const EdgeFinder edge_finder(mesh, services.memory);
-  Face* faces = mesh.faces.data();
+  mesh::Face* faces = mesh.faces.data();
   std::uint32_t deleted = 0;
   for (std::uint32_t v = first_inside; v < v_count; ++v) {
     if (!IsInsideVertex(mesh, v)) continue;
     for (const std::uint32_t f : vertex_faces.Of(v)) {
-      Face& face = faces[f];
+      mesh::Face& face = faces[f];
       // A face deleted at an earlier inside vertex now names only that vertex.
       if (face[0] != v && face[1] != v && face[2] != v) continue;
       if (HasCollidedEdge(mesh, edge_finder, face)) break;
-      face = Face{{v, v, v}};
+      face = mesh::Face{{v, v, v}};
       ++deleted;
     }
   }

@@ -16,6 +16,6 @@ namespace varnel::meshops {
 // indices to v. CompactFaces then drops the deleted faces. Returns the number deleted. Without
 // both mark sets, or without a usable EdgeList (EdgeListUsable), nothing changes. Raises
 // MemoryFailure, with the object unchanged, when the vertex-face lists cannot be obtained.
-std::uint32_t RemoveInsideVertexFaces(MeshStore& mesh, Services& services);
+std::uint32_t RemoveInsideVertexFaces(mesh::MeshStore& mesh, platform::Services& services);
 
 }  // namespace varnel::meshops

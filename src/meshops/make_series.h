@@ -21,6 +21,6 @@ inline float SeriesSpacing(std::uint8_t tolerance_state, float zoom_factor) {
 // the unit cube, so the object keeps the orientation in which it was last seen. Needs V screen
 // positions; with fewer nothing changes (returns false). Raises MemoryFailure, with the object
 // unchanged, when the new arrays cannot be obtained or 2V or 2F passes 2^31 - 1.
-bool MakeSeries(MeshStore& mesh, Services& services, std::span<const Vec3> screen, float spacing);
+bool MakeSeries(mesh::MeshStore& mesh, platform::Services& services, std::span<const math::Vec3> screen, float spacing);
 
 }  // namespace varnel::meshops

@@ -12,16 +12,16 @@
 namespace varnel::meshops {
 
 // Bit i of the block; false when the block is missing or too short to hold it.
-inline bool MarkBit(const Block<std::uint8_t>& marks, std::size_t i) {
+inline bool MarkBit(const platform::Block<std::uint8_t>& marks, std::size_t i) {
   return marks.held() && i / 8 < marks.bytes() && ((marks[i / 8] >> (i % 8)) & 1u) != 0;
 }
 
 // Vertex v is an inside vertex: InsideVertexMarks exist, cover v, and its bit is clear.
-inline bool IsInsideVertex(const MeshStore& mesh, std::uint32_t v) {
-  const Block<std::uint8_t>& marks = mesh.inside_vertex_marks;
+inline bool IsInsideVertex(const mesh::MeshStore& mesh, std::uint32_t v) {
+  const platform::Block<std::uint8_t>& marks = mesh.inside_vertex_marks;
   return marks.held() && v / 8 < marks.bytes() && !MarkBit(marks, v);
 }
 
-inline bool IsCollidedEdge(const MeshStore& mesh, std::uint32_t e) { return MarkBit(mesh.collided_edge_marks, e); }
+inline bool IsCollidedEdge(const mesh::MeshStore& mesh, std::uint32_t e) { return MarkBit(mesh.collided_edge_marks, e); }
 
 }  // namespace varnel::meshops

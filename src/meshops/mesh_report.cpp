@@ -24,18 +24,18 @@ struct Sums {
 // how many workers made them.
 constexpr std::uint32_t kSumBlock = 1u << 14;
 
-Sums SumFaces(const MeshStore& mesh, Services& services, std::uint32_t worker_count) {
+Sums SumFaces(const mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count) {
   const std::uint32_t f_count = mesh.face_count;
   const std::uint32_t blocks = (f_count + kSumBlock - 1) / kSumBlock;
-  Block<Sums> partial = services.memory.ObtainElements<Sums>(blocks);
+  platform::Block<Sums> partial = services.memory.ObtainElements<Sums>(blocks);
   ForRanges(services, worker_count, blocks, [&](std::uint32_t first, std::uint32_t last, std::uint32_t) {
-    const Vec3* p = mesh.vertices.data();
+    const math::Vec3* p = mesh.vertices.data();
     for (std::uint32_t b = first; b < last; ++b) {
       Sums s;
       for (std::uint32_t f = b * kSumBlock, end = std::min(f_count, f + kSumBlock); f < end; ++f) {
-        const Vec3& a = p[mesh.faces[f][0]];
-        const Vec3& q = p[mesh.faces[f][1]];
-        const Vec3& c = p[mesh.faces[f][2]];
+        const math::Vec3& a = p[mesh.faces[f][0]];
+        const math::Vec3& q = p[mesh.faces[f][1]];
+        const math::Vec3& c = p[mesh.faces[f][2]];
         const TwiceArea twice = FaceAreaVector(a, q, c);
         s.area += twice.Length() / 2;
         s.degenerate += twice.Zero();
@@ -58,7 +58,7 @@ Sums SumFaces(const MeshStore& mesh, Services& services, std::uint32_t worker_co
 
 }  // namespace
 
-MeshReport MeasureMesh(const MeshStore& mesh, Services& services, std::uint32_t worker_count, double length_scale) {
+MeshReport MeasureMesh(const mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count, double length_scale) {
   services.progress.Message("Mesh report ..");
   MeshReport r;
   const std::uint32_t f_count = mesh.face_count, v_count = mesh.vertex_count;
@@ -68,7 +68,7 @@ MeshReport MeasureMesh(const MeshStore& mesh, Services& services, std::uint32_t 
   const EdgeGroups groups = GroupEdges(mesh, classes, services, worker_count);
   r.edges = groups.edge_count;
 
-  const Face* faces = mesh.faces.data();
+  const mesh::Face* faces = mesh.faces.data();
   auto class_at = [&](std::uint32_t corner) { return canonical[faces[corner / 3][corner % 3]]; };
   DisjointSets components(services.memory, f_count);
   // The fans: corners (a face at a position) joined when their faces share an edge at that
@@ -100,7 +100,7 @@ MeshReport MeasureMesh(const MeshStore& mesh, Services& services, std::uint32_t 
 
   {
     // Per position: 0 unused, 1 one fan, 2 more.
-    Block<std::uint8_t> fan_count = services.memory.ObtainElements<std::uint8_t>(v_count);
+    platform::Block<std::uint8_t> fan_count = services.memory.ObtainElements<std::uint8_t>(v_count);
     for (std::uint32_t c = 0; c < 3 * f_count; ++c)
       if (fans.Find(c) == c) {
         std::uint8_t& n = fan_count[class_at(c)];
@@ -116,7 +116,7 @@ MeshReport MeasureMesh(const MeshStore& mesh, Services& services, std::uint32_t 
   if (r.non_manifold_edges == 0 && r.non_manifold_vertices == 0) {
     // A boundary loop is a set of positions joined through boundary edges.
     DisjointSets loops(services.memory, v_count);
-    Block<std::uint8_t> on_boundary = services.memory.ObtainElements<std::uint8_t>(v_count);
+    platform::Block<std::uint8_t> on_boundary = services.memory.ObtainElements<std::uint8_t>(v_count);
     ForEachEdge(groups, 0, v_count, [&](std::uint32_t lower, std::uint32_t i, std::uint32_t j) {
       if (j - i != 1) return;
       loops.Unite(lower, uses[i].higher);

@@ -36,7 +36,7 @@ struct MeshReport {
 // its cube), so that the figures come in the units of the object's file. Shows "Mesh report .."
 // while it runs; uses up to worker_count workers. Every face index must be below V. Raises
 // MemoryFailure when its work areas cannot be obtained; the object is never changed.
-MeshReport MeasureMesh(const MeshStore& mesh, Services& services, std::uint32_t worker_count,
+MeshReport MeasureMesh(const mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count,
                        double length_scale = 1.0);
 
 }  // namespace varnel::meshops

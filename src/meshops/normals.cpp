@@ -9,26 +9,26 @@ namespace {
 
 // Faces below this count are too few to be worth the workers.
 constexpr std::uint32_t kThreadedFromFaces = 7;
-constexpr Vec3 kUndefinedNormal{0.0f, 0.0f, 1.0f};
+constexpr math::Vec3 kUndefinedNormal{0.0f, 0.0f, 1.0f};
 
 // v scaled to unit length (an exact reciprocal square root), or `fallback` when v has no usable
 // length.
-inline Vec3 UnitOr(const Vec3& v, const Vec3& fallback) {
+inline math::Vec3 UnitOr(const math::Vec3& v, const math::Vec3& fallback) {
   const float length2 = v.x * v.x + v.y * v.y + v.z * v.z;
   if (!(length2 > 0) || !std::isfinite(length2)) return fallback;
   const float s = 1.0f / std::sqrt(length2);
   return {v.x * s, v.y * s, v.z * s};
 }
 
-inline void Add(Vec3& sum, const Vec3& v) {
+inline void Add(math::Vec3& sum, const math::Vec3& v) {
   sum.x += v.x;
   sum.y += v.y;
   sum.z += v.z;
 }
 
 // The normal of one vertex: one term per face corner at v, in incidence order.
-Vec3 VertexNormal(const MeshStore& mesh, const VertexFaceIncidence& incidence, std::uint32_t v) {
-  Vec3 sum;
+math::Vec3 VertexNormal(const mesh::MeshStore& mesh, const VertexFaceIncidence& incidence, std::uint32_t v) {
+  math::Vec3 sum;
   std::uint32_t terms = 0;
   const std::uint32_t first = v < incidence.vertex_count ? incidence.first[v] : VertexFaceIncidence::kNoPair;
   if (first != VertexFaceIncidence::kNoPair) {
@@ -51,22 +51,22 @@ Vec3 VertexNormal(const MeshStore& mesh, const VertexFaceIncidence& incidence, s
 
 }  // namespace
 
-void ComputeFaceNormals(MeshStore& mesh, Services& services) {
+void ComputeFaceNormals(mesh::MeshStore& mesh, platform::Services& services) {
   services.progress.Message("Calculating normals ..");
   for (std::uint32_t f = 0; f < mesh.face_count; ++f) {
-    const Face& face = mesh.faces[f];
-    const Vec3& a = mesh.vertices[face[0]];
-    const Vec3& b = mesh.vertices[face[1]];
-    const Vec3& c = mesh.vertices[face[2]];
-    const Vec3 e1{b.x - a.x, b.y - a.y, b.z - a.z};
-    const Vec3 e2{c.x - b.x, c.y - b.y, c.z - b.z};
-    const Vec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
-    mesh.face_normals[f] = UnitOr(n, Vec3{});
+    const mesh::Face& face = mesh.faces[f];
+    const math::Vec3& a = mesh.vertices[face[0]];
+    const math::Vec3& b = mesh.vertices[face[1]];
+    const math::Vec3& c = mesh.vertices[face[2]];
+    const math::Vec3 e1{b.x - a.x, b.y - a.y, b.z - a.z};
+    const math::Vec3 e2{c.x - b.x, c.y - b.y, c.z - b.z};
+    const math::Vec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+    mesh.face_normals[f] = UnitOr(n, math::Vec3{});
   }
   services.progress.Clear();
 }
 
-void ComputeVertexNormals(MeshStore& mesh, Services& services, VertexFaceIncidence& incidence) {
+void ComputeVertexNormals(mesh::MeshStore& mesh, platform::Services& services, VertexFaceIncidence& incidence) {
   services.progress.Message("Calculating normals ..");
   const std::uint32_t v_count = mesh.vertex_count;
   const std::uint32_t quarter = v_count / 4;

@@ -10,23 +10,23 @@
 
 namespace varnel::meshops {
 
-OrientResult OrientByTopology(MeshStore& mesh, Services& services, std::uint32_t worker_count) {
+OrientResult OrientByTopology(mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count) {
   services.progress.Message("Orient faces ..");
   OrientResult result;
   const std::uint32_t f_count = mesh.face_count;
   const PositionClasses classes = ClassifyPositions(mesh, services.memory);
-  Block<std::uint32_t> link;
+  platform::Block<std::uint32_t> link;
   {
     const EdgeGroups groups = GroupEdges(mesh, classes, services, worker_count);
     link = LinkCorners(mesh, groups, services, worker_count);
   }
   const std::uint32_t* canonical = classes.canonical.data();
-  Face* faces = mesh.faces.data();
-  const Vec3* p = mesh.vertices.data();
+  mesh::Face* faces = mesh.faces.data();
+  const math::Vec3* p = mesh.vertices.data();
   auto class_at = [&](std::uint32_t corner) { return canonical[faces[corner / 3][corner % 3]]; };
   // 0 not reached, 1 kept, 2 reversed.
-  Block<std::uint8_t> state = services.memory.ObtainElements<std::uint8_t>(f_count);
-  Block<std::uint32_t> queue = services.memory.ObtainElements<std::uint32_t>(f_count);
+  platform::Block<std::uint8_t> state = services.memory.ObtainElements<std::uint8_t>(f_count);
+  platform::Block<std::uint32_t> queue = services.memory.ObtainElements<std::uint32_t>(f_count);
   std::uint32_t queued = 0;
   for (std::uint32_t seed = 0; seed < f_count; ++seed) {
     if (state[seed] != 0) continue;
@@ -39,7 +39,7 @@ OrientResult OrientByTopology(MeshStore& mesh, Services& services, std::uint32_t
     for (std::uint32_t q = first; q < queued; ++q) {
       const std::uint32_t f = queue[q];
       const bool reversed = state[f] == 2;
-      const Vec3 &a = p[faces[f][0]], &b = p[faces[f][1]], &c = p[faces[f][2]];
+      const math::Vec3 &a = p[faces[f][0]], &b = p[faces[f][1]], &c = p[faces[f][2]];
       const double det = a.x * (double{b.y} * c.z - double{b.z} * c.y) + a.y * (double{b.z} * c.x - double{b.x} * c.z) +
                          a.z * (double{b.x} * c.y - double{b.y} * c.x);
       volume += reversed ? -det : det;

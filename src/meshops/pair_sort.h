@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace varnel {
+namespace varnel::meshops {
 
 // A key below 2^31 (compared as signed 32-bit) and the value that rides along.
 struct KeyValue {
@@ -16,12 +16,9 @@ struct KeyValue {
 };
 static_assert(sizeof(KeyValue) == 8);
 
-namespace meshops {
-
 // Sorts n records in place by key; scratch must hold at least n records and is overwritten.
 void PairSort(KeyValue* records, KeyValue* scratch, std::size_t n);
 // The same for n keys.
 void KeySort(std::uint32_t* keys, std::uint32_t* scratch, std::size_t n);
 
-}  // namespace meshops
-}  // namespace varnel
+}  // namespace varnel::meshops

@@ -13,7 +13,7 @@ namespace varnel::meshops {
 namespace {
 
 // Detection in its keep-incidence form, its labels stored as ChunkIds and ChunkCount.
-VertexFaceIncidence DetectAndStoreChunks(MeshStore& mesh, Services& services) {
+VertexFaceIncidence DetectAndStoreChunks(mesh::MeshStore& mesh, platform::Services& services) {
   mesh.chunk_ids.reset();
   ChunkResult result = DetectChunks(mesh, services, ChunkForm::KeepIncidence);
   StoreChunkLabels(mesh, std::move(result.labels));
@@ -21,7 +21,7 @@ VertexFaceIncidence DetectAndStoreChunks(MeshStore& mesh, Services& services) {
 }
 
 // The steps both refreshes share once chunks are labelled.
-void FitNormalsAndTexture(MeshStore& mesh, Services& services, const TextureMapping& mapping,
+void FitNormalsAndTexture(mesh::MeshStore& mesh, platform::Services& services, const TextureMapping& mapping,
                           VertexFaceIncidence& incidence) {
   if (mesh.vertex_count > 0) FitObject(mesh);
   ComputeFaceNormals(mesh, services);
@@ -31,7 +31,7 @@ void FitNormalsAndTexture(MeshStore& mesh, Services& services, const TextureMapp
 
 }  // namespace
 
-void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping, RefreshMode mode,
+void RefreshDerived(mesh::MeshStore& mesh, platform::Services& services, const TextureMapping& mapping, RefreshMode mode,
                     VertexFaceIncidence* kept) {
   VertexFaceIncidence incidence;
   if (mode == RefreshMode::KeptIncidence && kept != nullptr && kept->held() && kept->vertex_count == mesh.vertex_count &&
@@ -47,7 +47,7 @@ void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& m
   SortFacesByChunk(mesh, services);
 }
 
-void RebuildDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping) {
+void RebuildDerived(mesh::MeshStore& mesh, platform::Services& services, const TextureMapping& mapping) {
   CompactFaces(mesh, services);
   mesh::ReleaseMeshArrays(mesh, true);
   VertexFaceIncidence incidence = DetectAndStoreChunks(mesh, services);
@@ -57,7 +57,7 @@ void RebuildDerived(MeshStore& mesh, Services& services, const TextureMapping& m
   SortFacesByChunk(mesh, services);
 }
 
-void RefreshMovedVertices(MeshStore& mesh, Services& services, const TextureMapping& mapping) {
+void RefreshMovedVertices(mesh::MeshStore& mesh, platform::Services& services, const TextureMapping& mapping) {
   for (std::uint32_t f = 0; f < mesh.face_count; ++f)
     for (int k = 0; k < 3; ++k)
       if (mesh.faces[f][k] >= mesh.vertex_count) return;

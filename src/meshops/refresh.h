@@ -37,44 +37,44 @@ enum class RefreshMode : std::uint8_t {
 // vertex normals, texture coordinates; the EdgeList and EdgeCount unless KeepEdgeList; last
 // SortFacesByChunk. Derived arrays too small for the current V and F (or missing) are obtained
 // afresh first, so the refresh never writes past them.
-void RefreshDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping, RefreshMode mode,
+void RefreshDerived(mesh::MeshStore& mesh, platform::Services& services, const TextureMapping& mapping, RefreshMode mode,
                     VertexFaceIncidence* kept = nullptr);
 // RebuildDerived: the refresh after faces were deleted: CompactFaces, the derived arrays and
 // ChunkIds released, chunks detected, the derived arrays obtained again for the current V and F,
 // then fit, normals, texture coordinates, EdgeList and SortFacesByChunk.
-void RebuildDerived(MeshStore& mesh, Services& services, const TextureMapping& mapping);
+void RebuildDerived(mesh::MeshStore& mesh, platform::Services& services, const TextureMapping& mapping);
 
 // The refresh after vertices moved in place with the faces kept (the bake of a screen edit):
 // face and vertex normals and texture coordinates for the new positions. Nothing is refitted,
 // relabelled or reordered, so the object stays as it was drawn. Does nothing while a face holds
 // an index outside the vertices (a deleted face not yet compacted).
-void RefreshMovedVertices(MeshStore& mesh, Services& services, const TextureMapping& mapping);
+void RefreshMovedVertices(mesh::MeshStore& mesh, platform::Services& services, const TextureMapping& mapping);
 
 struct FitResult {
-  Vec3 centre;
+  math::Vec3 centre;
   float scale = 1.0f;
 };
 // FitUnitCube: rescales count points in place to (p - centre) x scale, centre the middle of
 // their bounding box and scale the reciprocal of its largest half-extent, so that they are
 // centred on the origin and their longest side spans -1..1, proportions kept. When all points
 // coincide the scale is 1 (every point becomes the origin). Count 0 changes nothing.
-FitResult FitUnitCube(Vec3* points, std::uint32_t count);
+FitResult FitUnitCube(math::Vec3* points, std::uint32_t count);
 // FitUnitCube on Vertices, composed into the object's FileUnits. Needs V > 0.
-void FitObject(MeshStore& mesh);
+void FitObject(mesh::MeshStore& mesh);
 // FaceNormals for every face (a, b, c): (B - A) x (C - B) scaled to unit length. A face of zero
 // area gets (0, 0, 0), so that it adds nothing to the vertex normals around it.
-void ComputeFaceNormals(MeshStore& mesh, Services& services);
+void ComputeFaceNormals(mesh::MeshStore& mesh, platform::Services& services);
 // VertexNormals: the mean of the face normals of every corner at the vertex, in the order of its
 // incidence pairs, normalised; a vertex missing from the incidence scans Faces instead. A vertex
 // whose sum has no direction (unused, or only zero-area or opposite faces) gets (0, 0, 1), so
 // every vertex normal has unit length. With 7 faces or more it runs on the four workers, each
 // writing its own quarter of the vertices. Consumes and releases the incidence.
-void ComputeVertexNormals(MeshStore& mesh, Services& services, VertexFaceIncidence& incidence);
+void ComputeVertexNormals(mesh::MeshStore& mesh, platform::Services& services, VertexFaceIncidence& incidence);
 // FloatTextureCoords and TextureCoords for every vertex: planar states u = a x S / 2 + 256,
 // v = b x S / 2 + 256 with (a, b) = (x, y), (y, z), (z, y) for states 0, 1, 2; the spherical state
 // u = 256 + 256 atan2(x, z) / (2 pi), v = 256 + 256 atan2(y, |p|) / pi. The integer pair is the
 // float pair rounded to nearest, ties to even, saturated to 16 bits (a NaN becomes 0).
-void ComputeTextureCoords(MeshStore& mesh, const TextureMapping& mapping);
+void ComputeTextureCoords(mesh::MeshStore& mesh, const TextureMapping& mapping);
 
 // The rounding of ComputeTextureCoords on its own.
 std::int16_t RoundToTexel(float value);

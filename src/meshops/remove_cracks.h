@@ -20,6 +20,6 @@ namespace varnel::meshops {
 // Returns the number of faces added. Uses the current EdgeList, which must describe Faces;
 // without a usable one (EdgeListUsable) nothing changes. Raises MemoryFailure, with the object
 // unchanged, when the work arrays or the new face array cannot be obtained.
-std::uint32_t RemoveCracks(MeshStore& mesh, Services& services);
+std::uint32_t RemoveCracks(mesh::MeshStore& mesh, platform::Services& services);
 
 }  // namespace varnel::meshops

@@ -20,11 +20,11 @@ struct FaceKey {
   }
 };
 
-std::uint32_t Duplicates(const MeshStore& mesh, const PositionClasses& classes, Services& services,
-                         std::uint32_t worker_count, Face* deleting) {
+std::uint32_t Duplicates(const mesh::MeshStore& mesh, const PositionClasses& classes, platform::Services& services,
+                         std::uint32_t worker_count, mesh::Face* deleting) {
   const std::uint32_t f_count = mesh.face_count, v_count = mesh.vertex_count;
   const std::uint32_t* canonical = classes.canonical.data();
-  Block<std::uint32_t> begin = services.memory.ObtainElements<std::uint32_t>(static_cast<std::size_t>(v_count) + 1);
+  platform::Block<std::uint32_t> begin = services.memory.ObtainElements<std::uint32_t>(static_cast<std::size_t>(v_count) + 1);
   auto sorted = [&](std::uint32_t f) {
     std::array<std::uint32_t, 3> c{canonical[mesh.faces[f][0]], canonical[mesh.faces[f][1]], canonical[mesh.faces[f][2]]};
     std::sort(c.begin(), c.end());
@@ -32,9 +32,9 @@ std::uint32_t Duplicates(const MeshStore& mesh, const PositionClasses& classes, 
   };
   for (std::uint32_t f = 0; f < f_count; ++f) ++begin[sorted(f)[0] + 1];
   for (std::uint32_t v = 0; v < v_count; ++v) begin[v + 1] += begin[v];
-  Block<FaceKey> keys = services.memory.ObtainElements<FaceKey>(f_count);
+  platform::Block<FaceKey> keys = services.memory.ObtainElements<FaceKey>(f_count);
   {
-    Block<std::uint32_t> fill = services.memory.ObtainElements<std::uint32_t>(v_count);
+    platform::Block<std::uint32_t> fill = services.memory.ObtainElements<std::uint32_t>(v_count);
     std::copy(begin.data(), begin.data() + v_count, fill.data());
     for (std::uint32_t f = 0; f < f_count; ++f) {
       const auto c = sorted(f);
@@ -52,7 +52,7 @@ std::uint32_t Duplicates(const MeshStore& mesh, const PositionClasses& classes, 
         if (k[i].middle == k[i - 1].middle && k[i].highest == k[i - 1].highest) {
           ++found[w];
           // The faces of one bucket are this worker's alone.
-          if (deleting != nullptr) deleting[k[i].face][0] = kDeletedFace;
+          if (deleting != nullptr) deleting[k[i].face][0] = mesh::kDeletedFace;
         }
     }
   });
@@ -63,17 +63,17 @@ std::uint32_t Duplicates(const MeshStore& mesh, const PositionClasses& classes, 
 
 }  // namespace
 
-std::uint32_t CountDuplicateFaces(const MeshStore& mesh, Services& services, std::uint32_t worker_count) {
+std::uint32_t CountDuplicateFaces(const mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count) {
   const PositionClasses classes = ClassifyPositions(mesh, services.memory);
   return Duplicates(mesh, classes, services, worker_count, nullptr);
 }
 
-std::uint32_t CountDuplicateFaces(const MeshStore& mesh, const PositionClasses& classes, Services& services,
+std::uint32_t CountDuplicateFaces(const mesh::MeshStore& mesh, const PositionClasses& classes, platform::Services& services,
                                   std::uint32_t worker_count) {
   return Duplicates(mesh, classes, services, worker_count, nullptr);
 }
 
-std::uint32_t DuplicateFaces(MeshStore& mesh, Services& services, std::uint32_t worker_count, bool remove) {
+std::uint32_t DuplicateFaces(mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count, bool remove) {
   if (!remove) return CountDuplicateFaces(mesh, services, worker_count);
   services.progress.Message("Remove duplicate faces ..");
   const PositionClasses classes = ClassifyPositions(mesh, services.memory);

@@ -10,18 +10,18 @@
 
 namespace varnel::meshops {
 
-std::uint32_t RemoveUnusedVertices(MeshStore& mesh, Services& services, Vec3* vertices) {
+std::uint32_t RemoveUnusedVertices(mesh::MeshStore& mesh, platform::Services& services, math::Vec3* vertices) {
   return RemoveUnusedVertices(mesh, services, vertices, nullptr);
 }
 
-std::uint32_t RemoveUnusedVertices(MeshStore& mesh, Services& services, Vec3* vertices, Vec3* companion) {
+std::uint32_t RemoveUnusedVertices(mesh::MeshStore& mesh, platform::Services& services, math::Vec3* vertices, math::Vec3* companion) {
   services.progress.Message("Remove unused vertices ..");
   if (vertices == nullptr) vertices = mesh.vertices.data();
   if (companion == vertices) companion = nullptr;
 
   const std::size_t index_count = 3 * static_cast<std::size_t>(mesh.face_count);
   const std::size_t v_count = mesh.vertex_count;
-  Face* faces = mesh.faces.data();
+  mesh::Face* faces = mesh.faces.data();
   if (index_count == 0) {
     mesh.vertex_count = 0;
     services.progress.Clear();
@@ -32,7 +32,7 @@ std::uint32_t RemoveUnusedVertices(MeshStore& mesh, Services& services, Vec3* ve
   // rank among them. When a rank table of V entries is no larger than the sorted copy and its
   // scratch area (V <= 6F), marking the used indices gives that set without the sort.
   if (v_count <= 2 * index_count) {
-    Block<std::uint32_t> rank = services.memory.ObtainElements<std::uint32_t>(v_count);
+    platform::Block<std::uint32_t> rank = services.memory.ObtainElements<std::uint32_t>(v_count);
     std::uint32_t* r = rank.data();
     for (std::size_t f = 0; f < mesh.face_count; ++f)
       for (int c = 0; c < 3; ++c) {
@@ -54,8 +54,8 @@ std::uint32_t RemoveUnusedVertices(MeshStore& mesh, Services& services, Vec3* ve
     return used;
   }
 
-  Block<std::uint32_t> sorted = services.memory.ObtainElements<std::uint32_t>(index_count);
-  Block<std::uint32_t> scratch = services.memory.ObtainElements<std::uint32_t>(index_count);
+  platform::Block<std::uint32_t> sorted = services.memory.ObtainElements<std::uint32_t>(index_count);
+  platform::Block<std::uint32_t> scratch = services.memory.ObtainElements<std::uint32_t>(index_count);
   std::uint32_t* keys = sorted.data();
   for (std::size_t f = 0; f < mesh.face_count; ++f)
     for (int c = 0; c < 3; ++c) keys[3 * f + c] = faces[f][c];

@@ -17,11 +17,11 @@ namespace varnel::meshops {
 // The faces on the same three positions (in any order) as an earlier face. Counts them and,
 // when remove is set, marks them deleted (first index kDeletedFace; the caller compacts and
 // refreshes). Shows "Remove duplicate faces .." when it removes.
-std::uint32_t DuplicateFaces(MeshStore& mesh, Services& services, std::uint32_t worker_count, bool remove);
-std::uint32_t CountDuplicateFaces(const MeshStore& mesh, Services& services, std::uint32_t worker_count);
+std::uint32_t DuplicateFaces(mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count, bool remove);
+std::uint32_t CountDuplicateFaces(const mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count);
 struct PositionClasses;
 // The count with the position classes already made.
-std::uint32_t CountDuplicateFaces(const MeshStore& mesh, const PositionClasses& classes, Services& services,
+std::uint32_t CountDuplicateFaces(const mesh::MeshStore& mesh, const PositionClasses& classes, platform::Services& services,
                                   std::uint32_t worker_count);
 
 // ---- Orientation by connectivity ---------------------------------------------------------
@@ -36,7 +36,7 @@ struct OrientResult {
 // closed component whose signed volume is then negative is reversed whole, so that it points
 // outwards. A flip swaps a face's last two indices and negates its FaceNormal when the normals
 // are held; nothing else changes (the vertex normals are the caller's). Shows "Orient faces ..".
-OrientResult OrientByTopology(MeshStore& mesh, Services& services, std::uint32_t worker_count);
+OrientResult OrientByTopology(mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count);
 
 // ---- Holes -------------------------------------------------------------------------------
 
@@ -47,7 +47,7 @@ struct HoleFillPlan {
   std::uint32_t filled = 0;   // loops the plan closes
   std::uint32_t too_large = 0;  // loops longer than the largest size asked for
   std::uint32_t skipped = 0;  // loops left open: no closing without a non-manifold edge, or no clear loop
-  Block<Face> faces;          // the new faces
+  platform::Block<mesh::Face> faces;          // the new faces
   std::uint32_t face_count = 0;
 };
 // Every boundary loop of at most max_edges edges (0: any length) that runs through distinct
@@ -55,11 +55,11 @@ struct HoleFillPlan {
 // clipping the smallest ear each time), wound like the faces around it. A triangulation that
 // would add an edge the object already has is not used: such a loop is skipped. Shows "Fill
 // holes ..". The object is not changed.
-HoleFillPlan PlanHoleFill(const MeshStore& mesh, Services& services, std::uint32_t worker_count,
+HoleFillPlan PlanHoleFill(const mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count,
                           std::uint32_t max_edges);
 // Appends the plan's faces to Faces (obtained afresh for F + the plan's count); F grows. The
 // derived arrays are then stale until the caller's refresh.
-void ApplyHoleFill(MeshStore& mesh, Services& services, const HoleFillPlan& plan);
+void ApplyHoleFill(mesh::MeshStore& mesh, platform::Services& services, const HoleFillPlan& plan);
 
 // ---- Decimation --------------------------------------------------------------------------
 
@@ -77,7 +77,7 @@ struct DecimateResult {
 // is made. No vertex moves; the faces left are moved to the front of their block in their order
 // (F shrinks) and the vertices left unused stay for the caller's refresh. Nothing changes when no
 // face can go. Uses up to worker_count workers for its set-up; shows "Decimate ..".
-DecimateResult Decimate(MeshStore& mesh, Services& services, std::uint32_t worker_count, double ratio);
+DecimateResult Decimate(mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count, double ratio);
 
 // ---- Smoothing ---------------------------------------------------------------------------
 
@@ -86,9 +86,9 @@ DecimateResult Decimate(MeshStore& mesh, Services& services, std::uint32_t worke
 // shrinking. Vertices on a boundary or non-manifold edge stay; vertices at one position move
 // together. Returns whether a vertex moved. Shows "Smooth ..". The derived arrays are stale
 // until the caller's refresh.
-bool TaubinSmooth(MeshStore& mesh, Services& services, std::uint32_t worker_count, std::uint32_t iterations);
+bool TaubinSmooth(mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count, std::uint32_t iterations);
 // The same steps with the factors given (lambda alone with mu = 0 is plain Laplacian smoothing).
-bool SmoothSurface(MeshStore& mesh, Services& services, std::uint32_t worker_count, std::uint32_t iterations,
+bool SmoothSurface(mesh::MeshStore& mesh, platform::Services& services, std::uint32_t worker_count, std::uint32_t iterations,
                    float lambda, float mu);
 
 }  // namespace varnel::meshops

@@ -12,7 +12,7 @@ namespace varnel::meshops {
 
 inline bool Between(float p, float a, float b) { return std::min(a, b) <= p && p < std::max(a, b); }
 
-inline bool InsideArea(float x, float y, PointF first, PointF second) {
+inline bool InsideArea(float x, float y, math::PointF first, math::PointF second) {
   return Between(x, first.x, second.x) && Between(y, first.y, second.y);
 }
 

@@ -28,8 +28,8 @@ inline constexpr float kSegmentNear = 0.000001f;     // a segment hit needs kSeg
 // (a segment almost in the plane of a face far from its origin), so that a search that only
 // looks at the faces whose boxes (widened by the bounds) meet the segment finds every hit this
 // test reports.
-inline TriangleHit SegmentHitsTriangle(const Vec3& direction, const Vec3& origin, const Vec3& p0, const Vec3& p1,
-                                       const Vec3& p2, float length, bool segment) {
+inline TriangleHit SegmentHitsTriangle(const math::Vec3& direction, const math::Vec3& origin, const math::Vec3& p0, const math::Vec3& p1,
+                                       const math::Vec3& p2, float length, bool segment) {
   const double dx = direction.x, dy = direction.y, dz = direction.z;
   const double e1x = static_cast<double>(p1.x) - p0.x, e1y = static_cast<double>(p1.y) - p0.y,
                e1z = static_cast<double>(p1.z) - p0.z;

@@ -12,23 +12,23 @@ namespace {
 
 // Face count, first face and bounding box of every chunk id 1..chunk_count, from faces already
 // grouped by id. Ids above chunk_count (or 0) have no entry.
-void BuildChunkTable(MeshStore& mesh, Services& services) {
+void BuildChunkTable(mesh::MeshStore& mesh, platform::Services& services) {
   const std::uint32_t entries = mesh.chunk_count + 1;
-  mesh.chunk_table = services.memory.ObtainElements<ChunkTableEntry>(entries);
-  ChunkTableEntry* table = mesh.chunk_table.data();
+  mesh.chunk_table = services.memory.ObtainElements<mesh::ChunkTableEntry>(entries);
+  mesh::ChunkTableEntry* table = mesh.chunk_table.data();
   constexpr float kBig = std::numeric_limits<float>::max();
   for (std::uint32_t f = 0; f < mesh.face_count;) {
     const std::uint32_t id = mesh.chunk_ids[f];
     std::uint32_t end = f + 1;
     while (end < mesh.face_count && mesh.chunk_ids[end] == id) ++end;
     if (id != 0 && id < entries) {
-      ChunkTableEntry& entry = table[id];
+      mesh::ChunkTableEntry& entry = table[id];
       entry.face_count = end - f;
       entry.first_face = f;
-      Vec3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
+      math::Vec3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
       for (std::uint32_t g = f; g < end; ++g) {
         for (int c = 0; c < 3; ++c) {
-          const Vec3& p = mesh.vertices[mesh.faces[g][c]];
+          const math::Vec3& p = mesh.vertices[mesh.faces[g][c]];
           lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
           hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
@@ -43,7 +43,7 @@ void BuildChunkTable(MeshStore& mesh, Services& services) {
 
 }  // namespace
 
-void SortFacesByChunk(MeshStore& mesh, Services& services) {
+void SortFacesByChunk(mesh::MeshStore& mesh, platform::Services& services) {
   const bool has_ids = mesh.chunk_ids.holds(mesh.face_count);
   const bool has_normals = mesh.face_normals.holds(mesh.face_count);
   // Faces dropped here take their ids and normals with them, so the three stay aligned.
@@ -56,18 +56,18 @@ void SortFacesByChunk(MeshStore& mesh, Services& services) {
 
   const std::uint32_t n = mesh.face_count;
   {
-    Block<KeyValue> order = services.memory.ObtainElements<KeyValue>(n);
+    platform::Block<KeyValue> order = services.memory.ObtainElements<KeyValue>(n);
     {
-      Block<KeyValue> scratch = services.memory.ObtainElements<KeyValue>(n);
+      platform::Block<KeyValue> scratch = services.memory.ObtainElements<KeyValue>(n);
       for (std::uint32_t f = 0; f < n; ++f) order[f] = KeyValue{mesh.chunk_ids[f], f};
       PairSort(order.data(), scratch.data(), n);
     }
-    Block<Face> faces = services.memory.ObtainElements<Face>(n);
+    platform::Block<mesh::Face> faces = services.memory.ObtainElements<mesh::Face>(n);
     for (std::uint32_t k = 0; k < n; ++k) faces[k] = mesh.faces[order[k].value];
     std::copy(faces.data(), faces.data() + n, mesh.faces.data());
     faces.reset();
     if (has_normals) {
-      Block<Vec3> normals = services.memory.ObtainElements<Vec3>(n);
+      platform::Block<math::Vec3> normals = services.memory.ObtainElements<math::Vec3>(n);
       for (std::uint32_t k = 0; k < n; ++k) normals[k] = mesh.face_normals[order[k].value];
       std::copy(normals.data(), normals.data() + n, mesh.face_normals.data());
     }

@@ -11,7 +11,7 @@ namespace {
 // -0 becomes +0, so that the two hash alike; they already compare equal.
 std::uint32_t PositionBits(float value) { return std::bit_cast<std::uint32_t>(value == 0.0f ? 0.0f : value); }
 
-std::uint64_t PositionHash(const Vec3& p) {
+std::uint64_t PositionHash(const math::Vec3& p) {
   std::uint64_t h = PositionBits(p.x) * 0x9E3779B97F4A7C15ull;
   h ^= (h >> 29) ^ (PositionBits(p.y) * 0xC2B2AE3D27D4EB4Full);
   h ^= (h >> 31) ^ (PositionBits(p.z) * 0x165667B19E3779F9ull);
@@ -41,7 +41,7 @@ void OrderBucket(EdgeUse* first, EdgeUse* last) {
 
 }  // namespace
 
-PositionClasses ClassifyPositions(const MeshStore& mesh, Memory& memory) {
+PositionClasses ClassifyPositions(const mesh::MeshStore& mesh, platform::Memory& memory) {
   PositionClasses classes;
   const std::uint32_t v_count = mesh.vertex_count;
   classes.vertex_count = v_count;
@@ -49,8 +49,8 @@ PositionClasses ClassifyPositions(const MeshStore& mesh, Memory& memory) {
   std::size_t slots = 16;
   while (slots < 2 * static_cast<std::size_t>(v_count)) slots *= 2;
   // Each slot holds a vertex index + 1, 0 for an empty slot.
-  Block<std::uint32_t> table = memory.ObtainElements<std::uint32_t>(slots);
-  const Vec3* p = mesh.vertices.data();
+  platform::Block<std::uint32_t> table = memory.ObtainElements<std::uint32_t>(slots);
+  const math::Vec3* p = mesh.vertices.data();
   for (std::uint32_t v = 0; v < v_count; ++v) {
     std::size_t s = PositionHash(p[v]) & (slots - 1);
     for (;; s = (s + 1) & (slots - 1)) {
@@ -61,7 +61,7 @@ PositionClasses ClassifyPositions(const MeshStore& mesh, Memory& memory) {
         ++classes.class_count;
         break;
       }
-      const Vec3& q = p[held - 1];
+      const math::Vec3& q = p[held - 1];
       if (q.x == p[v].x && q.y == p[v].y && q.z == p[v].z) {
         classes.canonical[v] = held - 1;
         break;
@@ -71,15 +71,15 @@ PositionClasses ClassifyPositions(const MeshStore& mesh, Memory& memory) {
   return classes;
 }
 
-EdgeGroups GroupEdges(const MeshStore& mesh, const PositionClasses& classes, Services& services,
+EdgeGroups GroupEdges(const mesh::MeshStore& mesh, const PositionClasses& classes, platform::Services& services,
                       std::uint32_t worker_count) {
   const std::uint32_t f_count = mesh.face_count, v_count = mesh.vertex_count;
-  if (std::uint64_t{f_count} * 3 > 0xFFFFFFF0u) throw MemoryFailure();
+  if (std::uint64_t{f_count} * 3 > 0xFFFFFFF0u) throw platform::MemoryFailure();
   EdgeGroups groups;
   groups.vertex_count = v_count;
   groups.begin = services.memory.ObtainElements<std::uint32_t>(static_cast<std::size_t>(v_count) + 1);
   const std::uint32_t* canonical = classes.canonical.data();
-  const Face* faces = mesh.faces.data();
+  const mesh::Face* faces = mesh.faces.data();
   std::uint32_t* begin = groups.begin.data();
 
   // Counting sort by the lower class: counts, then starts, then the uses in corner order.
@@ -92,7 +92,7 @@ EdgeGroups GroupEdges(const MeshStore& mesh, const PositionClasses& classes, Ser
   groups.use_count = begin[v_count];
   groups.uses = services.memory.ObtainElements<EdgeUse>(groups.use_count);
   {
-    Block<std::uint32_t> fill = services.memory.ObtainElements<std::uint32_t>(v_count);
+    platform::Block<std::uint32_t> fill = services.memory.ObtainElements<std::uint32_t>(v_count);
     std::copy(begin, begin + v_count, fill.data());
     EdgeUse* uses = groups.uses.data();
     for (std::uint32_t f = 0; f < f_count; ++f)
@@ -127,10 +127,10 @@ std::uint32_t FindEdge(const EdgeGroups& groups, std::uint32_t a, std::uint32_t 
   return first != last && first->higher == higher ? static_cast<std::uint32_t>(first - uses) : kNoUse;
 }
 
-Block<std::uint32_t> LinkCorners(const MeshStore& mesh, const EdgeGroups& groups, Services& services,
+platform::Block<std::uint32_t> LinkCorners(const mesh::MeshStore& mesh, const EdgeGroups& groups, platform::Services& services,
                                  std::uint32_t worker_count) {
   const std::size_t corner_count = 3 * static_cast<std::size_t>(mesh.face_count);
-  Block<std::uint32_t> link = services.memory.ObtainElements<std::uint32_t>(corner_count);
+  platform::Block<std::uint32_t> link = services.memory.ObtainElements<std::uint32_t>(corner_count);
   // Every corner left out of the groups joins one class to itself.
   std::fill(link.data(), link.data() + corner_count, kCollapsedCorner);
   ForRanges(services, worker_count, groups.vertex_count, [&](std::uint32_t first, std::uint32_t last, std::uint32_t) {
@@ -150,7 +150,7 @@ Block<std::uint32_t> LinkCorners(const MeshStore& mesh, const EdgeGroups& groups
   return link;
 }
 
-DisjointSets::DisjointSets(Memory& memory, std::uint32_t n) : parent_(memory.ObtainElements<std::uint32_t>(n)) {
+DisjointSets::DisjointSets(platform::Memory& memory, std::uint32_t n) : parent_(memory.ObtainElements<std::uint32_t>(n)) {
   for (std::uint32_t i = 0; i < n; ++i) parent_[i] = i;
 }
 

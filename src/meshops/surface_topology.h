@@ -15,12 +15,12 @@ namespace varnel::meshops {
 // floats, so -0 and +0 are one position (a NaN coordinate matches nothing, its vertex stays
 // alone). class_count is the number of distinct positions.
 struct PositionClasses {
-  Block<std::uint32_t> canonical;  // V entries
+  platform::Block<std::uint32_t> canonical;  // V entries
   std::uint32_t vertex_count = 0;
   std::uint32_t class_count = 0;
 };
 // Every face index must be below V. Command thread.
-PositionClasses ClassifyPositions(const MeshStore& mesh, Memory& memory);
+PositionClasses ClassifyPositions(const mesh::MeshStore& mesh, platform::Memory& memory);
 
 // A corner is 3 f + k: face f's vertex k, and the edge from it to the face's vertex k + 1 (mod 3).
 inline std::uint32_t CornerFace(std::uint32_t corner) { return corner / 3; }
@@ -37,15 +37,15 @@ struct EdgeUse {
 // - 1], ordered by higher class and then by corner, so each edge is one run of equal `higher`.
 // Edges whose two ends are one class (a collapsed face's) are left out.
 struct EdgeGroups {
-  Block<std::uint32_t> begin;  // V + 1 entries
-  Block<EdgeUse> uses;         // use_count entries, at most 3 F
+  platform::Block<std::uint32_t> begin;  // V + 1 entries
+  platform::Block<EdgeUse> uses;         // use_count entries, at most 3 F
   std::uint32_t vertex_count = 0;
   std::uint32_t use_count = 0;
   std::uint32_t edge_count = 0;  // the runs: distinct edges
 };
 // Raises MemoryFailure for more than 2^32 / 3 faces, or when a block cannot be obtained. The
 // buckets are ordered on up to worker_count workers (1 .. kMaxSpreadWorkers). Command thread.
-EdgeGroups GroupEdges(const MeshStore& mesh, const PositionClasses& classes, Services& services,
+EdgeGroups GroupEdges(const mesh::MeshStore& mesh, const PositionClasses& classes, platform::Services& services,
                       std::uint32_t worker_count);
 // Runs f(lower, i, j) for every edge whose lower class is in [first, last): its uses are
 // uses[i .. j - 1].
@@ -70,28 +70,28 @@ inline constexpr std::uint32_t kBoundaryCorner = 0xFFFFFFFFu;  // the only use o
 inline constexpr std::uint32_t kCrowdedCorner = 0xFFFFFFFEu;   // one of three uses or more
 inline constexpr std::uint32_t kCollapsedCorner = 0xFFFFFFFDu;  // its edge joins one class to itself
 inline bool IsLinked(std::uint32_t partner) { return partner < kCollapsedCorner; }
-Block<std::uint32_t> LinkCorners(const MeshStore& mesh, const EdgeGroups& groups, Services& services,
+platform::Block<std::uint32_t> LinkCorners(const mesh::MeshStore& mesh, const EdgeGroups& groups, platform::Services& services,
                                  std::uint32_t worker_count);
 
 // Runs f(begin, end, worker) over [0, count) cut into worker_count ranges (at most
 // kMaxSpreadWorkers, fewer for a small count), each on its own worker.
 template <class F>
-void ForRanges(Services& services, std::uint32_t worker_count, std::uint32_t count, F&& f);
+void ForRanges(platform::Services& services, std::uint32_t worker_count, std::uint32_t count, F&& f);
 
 // A union-find over n elements with path halving; the root of a set is its lowest element, so
 // roots do not depend on the order of the unions.
 class DisjointSets {
  public:
-  DisjointSets(Memory& memory, std::uint32_t n);
+  DisjointSets(platform::Memory& memory, std::uint32_t n);
   std::uint32_t Find(std::uint32_t x);
   void Unite(std::uint32_t a, std::uint32_t b);
 
  private:
-  Block<std::uint32_t> parent_;
+  platform::Block<std::uint32_t> parent_;
 };
 
 template <class F>
-void ForRanges(Services& services, std::uint32_t worker_count, std::uint32_t count, F&& f) {
+void ForRanges(platform::Services& services, std::uint32_t worker_count, std::uint32_t count, F&& f) {
   // Below a few thousand elements a second worker costs more than it saves.
   constexpr std::uint32_t kPerWorker = 4096;
   std::uint32_t n = worker_count < 1 ? 1 : worker_count;

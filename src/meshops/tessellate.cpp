@@ -18,11 +18,11 @@ namespace varnel::meshops {
 namespace {
 
 // The tests of one face before its edges are looked up; every corner is below V.
-bool Chosen(const MeshStore& mesh, const TessellateOptions& o, std::uint32_t f) {
-  const Face& face = mesh.faces[f];
+bool Chosen(const mesh::MeshStore& mesh, const TessellateOptions& o, std::uint32_t f) {
+  const mesh::Face& face = mesh.faces[f];
   if (o.area_only)
     for (int k = 0; k < 3; ++k) {
-      const Vec3& p = o.screen_vertices[face[k]];
+      const math::Vec3& p = o.screen_vertices[face[k]];
       if (!InsideArea(p.x, p.y, o.area_first, o.area_second)) return false;
     }
   if (o.mode == SplitMode::InsideVertex && !IsInsideVertex(mesh, face[0]) && !IsInsideVertex(mesh, face[1]) &&
@@ -32,7 +32,7 @@ bool Chosen(const MeshStore& mesh, const TessellateOptions& o, std::uint32_t f) 
   return true;
 }
 
-bool CanSplit(const MeshStore& mesh, const TessellateOptions& o) {
+bool CanSplit(const mesh::MeshStore& mesh, const TessellateOptions& o) {
   if (o.mode == SplitMode::InsideVertex && (!mesh.inside_vertex_marks.held() || !mesh.collided_edge_marks.held()))
     return false;
   if (o.screen_vertices.size() < mesh.vertex_count || !mesh.faces.holds(mesh.face_count)) return false;
@@ -42,31 +42,31 @@ bool CanSplit(const MeshStore& mesh, const TessellateOptions& o) {
 
 }  // namespace
 
-TessellateResult Tessellate(MeshStore& mesh, Services& services, const TessellateOptions& options) {
+TessellateResult Tessellate(mesh::MeshStore& mesh, platform::Services& services, const TessellateOptions& options) {
   if (!CanSplit(mesh, options)) return {};
-  Mat3 inverse;
+  math::Mat3 inverse;
   if (!math::InverseMat3(options.view_transform, inverse)) return {};
 
   const std::uint32_t v_count = mesh.vertex_count, f_count = mesh.face_count, u_count = mesh.edge_count;
   const std::uint32_t new_v = GrownCount(std::uint64_t{v_count} + u_count);
   const std::uint32_t face_room = GrownCount(4 * std::uint64_t{f_count});
-  Block<Vec3> vertices = services.memory.ObtainElements<Vec3>(new_v, mesh::kVertexSpareBytes);
-  Block<Face> faces = services.memory.ObtainElements<Face>(face_room, mesh::kFaceArraySpareBytes);
+  platform::Block<math::Vec3> vertices = services.memory.ObtainElements<math::Vec3>(new_v, mesh::kVertexSpareBytes);
+  platform::Block<mesh::Face> faces = services.memory.ObtainElements<mesh::Face>(face_room, mesh::kFaceArraySpareBytes);
 
   const EdgeFinder edge_finder(mesh, services.memory);
 
-  const Vec3* screen = options.screen_vertices.data();
+  const math::Vec3* screen = options.screen_vertices.data();
   std::copy(screen, screen + v_count, vertices.data());
   for (std::uint32_t e = 0; e < u_count; ++e) {
-    const Vec3& a = screen[mesh.edge_list[e].lower];
-    const Vec3& b = screen[mesh.edge_list[e].higher];
+    const math::Vec3& a = screen[mesh.edge_list[e].lower];
+    const math::Vec3& b = screen[mesh.edge_list[e].higher];
     vertices[v_count + e] = {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
   }
   std::copy(mesh.faces.data(), mesh.faces.data() + f_count, faces.data());
 
   std::uint32_t appended = f_count;
   for (std::uint32_t f = 0; f < f_count; ++f) {
-    const Face face = mesh.faces[f];
+    const mesh::Face face = mesh.faces[f];
     if (face[0] >= v_count || face[1] >= v_count || face[2] >= v_count) continue;
     if (!Chosen(mesh, options, f)) continue;
     std::uint32_t edge[3];
@@ -78,10 +78,10 @@ TessellateResult Tessellate(MeshStore& mesh, Services& services, const Tessellat
     }
     if (!found || (options.mode == SplitMode::InsideVertex && !collided)) continue;
     const std::uint32_t m01 = v_count + edge[0], m12 = v_count + edge[1], m20 = v_count + edge[2];
-    faces[f] = Face{{face[0], m01, m20}};
-    faces[appended++] = Face{{m01, m12, m20}};
-    faces[appended++] = Face{{m01, face[1], m12}};
-    faces[appended++] = Face{{m12, face[2], m20}};
+    faces[f] = mesh::Face{{face[0], m01, m20}};
+    faces[appended++] = mesh::Face{{m01, m12, m20}};
+    faces[appended++] = mesh::Face{{m01, face[1], m12}};
+    faces[appended++] = mesh::Face{{m12, face[2], m20}};
   }
 
   const float cx = static_cast<float>(options.view_centre_x), cy = static_cast<float>(options.view_centre_y);

@@ -22,15 +22,15 @@ struct TessellateOptions {
   // "Tes Wh/Tar" "tesA": only faces whose three corners lie between the TextureArea corners on
   // the screen (min <= p < max on x and on y, the corners in either order).
   bool area_only = false;
-  PointF area_first, area_second;
+  math::PointF area_first, area_second;
   // "t&d wh|pos" "posi": only faces whose rotated face normal z has its sign bit set.
   bool positive_only = false;
   // The frame's geometry the split works on: ScreenVertices (V), RotatedFaceNormals (F, read
   // with positive_only), the ViewTransform they were made with and the ViewCentre added to them:
   // the new vertices go back to object space through both.
-  std::span<const Vec3> screen_vertices;
-  std::span<const Vec3> rotated_face_normals;
-  Mat3 view_transform;
+  std::span<const math::Vec3> screen_vertices;
+  std::span<const math::Vec3> rotated_face_normals;
+  math::Mat3 view_transform;
   std::int32_t view_centre_x = 0, view_centre_y = 0;
 };
 
@@ -49,6 +49,6 @@ struct TessellateResult {
 // positive_only, both mark sets in inside-vertex mode, and an invertible view_transform; without
 // them nothing changes. The derived arrays are stale afterwards. Raises MemoryFailure, with the
 // object unchanged, when the new arrays cannot be obtained or V + U or 4F passes 2^31 - 1.
-TessellateResult Tessellate(MeshStore& mesh, Services& services, const TessellateOptions& options);
+TessellateResult Tessellate(mesh::MeshStore& mesh, platform::Services& services, const TessellateOptions& options);
 
 }  // namespace varnel::meshops

@@ -20,13 +20,13 @@ std::int16_t RoundToTexel(float value) {
   return static_cast<std::int16_t>(rounded);
 }
 
-void ComputeTextureCoords(MeshStore& mesh, const TextureMapping& mapping) {
+void ComputeTextureCoords(mesh::MeshStore& mesh, const TextureMapping& mapping) {
   const float k = 0.5f * mapping.scale;
   constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
   constexpr float kPi = std::numbers::pi_v<float>;
   for (std::uint32_t i = 0; i < mesh.vertex_count; ++i) {
-    const Vec3& p = mesh.vertices[i];
-    TexCoordF t;
+    const math::Vec3& p = mesh.vertices[i];
+    mesh::TexCoordF t;
     switch (mapping.projection) {
       case TextureProjection::PlanarXY:
         t = {p.x * k + 256.0f, p.y * k + 256.0f};
@@ -45,7 +45,7 @@ void ComputeTextureCoords(MeshStore& mesh, const TextureMapping& mapping) {
       }
     }
     mesh.float_texture_coords[i] = t;
-    mesh.texture_coords[i] = TexCoord16{RoundToTexel(t.u), RoundToTexel(t.v)};
+    mesh.texture_coords[i] = mesh::TexCoord16{RoundToTexel(t.u), RoundToTexel(t.v)};
   }
 }
 

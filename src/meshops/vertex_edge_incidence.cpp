@@ -6,11 +6,11 @@
 
 namespace varnel::meshops {
 
-bool EdgeListUsable(const MeshStore& mesh) {
+bool EdgeListUsable(const mesh::MeshStore& mesh) {
   const std::uint32_t u = mesh.edge_count;
   if (u == 0) return true;
   if (!mesh.edge_list.holds(u)) return false;
-  const Edge* edges = mesh.edge_list.data();
+  const mesh::Edge* edges = mesh.edge_list.data();
   for (std::uint32_t e = 0; e < u; ++e) {
     if (edges[e].lower > edges[e].higher || edges[e].higher >= mesh.vertex_count) return false;
     if (e > 0 && !(edges[e - 1].lower < edges[e].lower ||
@@ -20,7 +20,7 @@ bool EdgeListUsable(const MeshStore& mesh) {
   return true;
 }
 
-EdgeFinder::EdgeFinder(const MeshStore& mesh, Memory& memory)
+EdgeFinder::EdgeFinder(const mesh::MeshStore& mesh, platform::Memory& memory)
     : edges_(mesh.edge_list.data()),
       vertex_count_(mesh.vertex_count),
       run_begin_(memory.ObtainElements<std::uint32_t>(static_cast<std::size_t>(mesh.vertex_count) + 1)) {
@@ -33,12 +33,12 @@ EdgeFinder::EdgeFinder(const MeshStore& mesh, Memory& memory)
 std::uint32_t EdgeFinder::Find(std::uint32_t a, std::uint32_t b) const {
   const std::uint32_t lower = std::min(a, b), higher = std::max(a, b);
   if (higher >= vertex_count_) return kNoEdge;
-  const Edge* first = edges_ + run_begin_[lower];
-  const Edge* last = edges_ + run_begin_[lower + 1];
+  const mesh::Edge* first = edges_ + run_begin_[lower];
+  const mesh::Edge* last = edges_ + run_begin_[lower + 1];
   // Most runs hold a handful of records; a vertex shared by very many edges is searched by halves.
   constexpr std::ptrdiff_t kShortRun = 16;
   if (last - first > kShortRun) {
-    first = std::lower_bound(first, last, higher, [](const Edge& e, std::uint32_t h) { return e.higher < h; });
+    first = std::lower_bound(first, last, higher, [](const mesh::Edge& e, std::uint32_t h) { return e.higher < h; });
     return first != last && first->higher == higher ? static_cast<std::uint32_t>(first - edges_) : kNoEdge;
   }
   for (; first != last; ++first)
@@ -46,13 +46,13 @@ std::uint32_t EdgeFinder::Find(std::uint32_t a, std::uint32_t b) const {
   return kNoEdge;
 }
 
-VertexEdgeIncidence BuildVertexEdgeIncidence(const MeshStore& mesh, Services& services) {
+VertexEdgeIncidence BuildVertexEdgeIncidence(const mesh::MeshStore& mesh, platform::Services& services) {
   VertexEdgeIncidence incidence;
   const std::size_t n = 2 * static_cast<std::size_t>(mesh.edge_count);
   incidence.records = services.memory.ObtainElements<KeyValue>(n);
   incidence.first = services.memory.ObtainElements<std::size_t>(mesh.vertex_count);
   {
-    Block<KeyValue> scratch = services.memory.ObtainElements<KeyValue>(n);
+    platform::Block<KeyValue> scratch = services.memory.ObtainElements<KeyValue>(n);
     KeyValue* r = incidence.records.data();
     for (std::uint32_t e = 0; e < mesh.edge_count; ++e) {
       r[2 * static_cast<std::size_t>(e)] = {mesh.edge_list[e].lower, e};

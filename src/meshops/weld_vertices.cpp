@@ -18,11 +18,11 @@ constexpr std::uint8_t kOpen = 0;    // may still be merged or absorb others
 constexpr std::uint8_t kDone = 1;    // merged away, outside the area, or never reachable
 
 struct WeldArea {
-  PointF first, second;
+  math::PointF first, second;
 };
 
 // The coordinates compared, x and y, and z with XYZ.
-inline float Coordinate(const Vec3& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+inline float Coordinate(const math::Vec3& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
 // Cells are 2t wide. CellOf is monotonic in x, so every p_j with p_i - t <= p_j < p_i + t lies in a
 // cell from CellOf(p_i - t) to CellOf(p_i + t), however those two bounds round. Clamping keeps
@@ -64,7 +64,7 @@ class CellGrid {
     std::uint32_t count = 0;
   };
 
-  CellGrid(Memory& memory, std::size_t vertex_count, std::size_t member_count, const Cell& lo, const Cell& hi)
+  CellGrid(platform::Memory& memory, std::size_t vertex_count, std::size_t member_count, const Cell& lo, const Cell& hi)
       : lo_(lo) {
     // Extents are below 2^41 per axis, so their product is only formed once each is known small.
     const std::uint64_t nx = static_cast<std::uint64_t>(hi.x - lo.x) + 1;
@@ -155,14 +155,14 @@ class CellGrid {
   bool dense_ = false;
   Cell lo_, hi_;
   std::int64_t nx_ = 0, nxy_ = 0;
-  Block<Run> dense_runs_;
+  platform::Block<Run> dense_runs_;
   std::size_t mask_ = 0;
-  Block<Slot> slots_;
-  Block<Run*> run_of_;
-  Block<std::uint32_t> entries_;
+  platform::Block<Slot> slots_;
+  platform::Block<Run*> run_of_;
+  platform::Block<std::uint32_t> entries_;
 };
 
-void WeldVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes axes, Vec3* positions,
+void WeldVertices(mesh::MeshStore& mesh, platform::Services& services, float tolerance, WeldAxes axes, math::Vec3* positions,
                   const WeldArea* area) {
   // The incidence is taken once, before any merging, from compacted faces with every vertex
   // used. The positions are moved with Vertices so that entry i still belongs to vertex i.
@@ -174,10 +174,10 @@ void WeldVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes
   const std::uint32_t v_count = mesh.vertex_count;
   const int axis_count = axes == WeldAxes::XYZ ? 3 : 2;
   const float t = tolerance;
-  Block<std::uint8_t> done = services.memory.ObtainElements<std::uint8_t>(v_count);
+  platform::Block<std::uint8_t> done = services.memory.ObtainElements<std::uint8_t>(v_count);
   std::uint32_t open_count = 0;
   for (std::uint32_t v = 0; v < v_count; ++v) {
-    const Vec3& p = positions[v];
+    const math::Vec3& p = positions[v];
     bool open = !area || InsideArea(p.x, p.y, area->first, area->second);
     // A coordinate that is not finite is never within reach of anything, either way round.
     for (int a = 0; a < axis_count && open; ++a) open = std::isfinite(Coordinate(p, a));
@@ -188,7 +188,7 @@ void WeldVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes
   // A tolerance that is not positive reaches nothing: p_i - t <= p_j < p_i + t is empty.
   if (t > 0 && open_count > 1) {
     const double inverse_size = 1.0 / (2.0 * static_cast<double>(t));
-    const auto cell_of = [&](const Vec3& p) {
+    const auto cell_of = [&](const math::Vec3& p) {
       return Cell{CellOf(p.x, inverse_size), CellOf(p.y, inverse_size),
                   axis_count == 3 ? CellOf(p.z, inverse_size) : 0};
     };
@@ -206,13 +206,13 @@ void WeldVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes
     for (std::uint32_t v = 0; v < v_count; ++v)
       if (done[v] == kOpen) grid.Place(v);
 
-    Block<std::uint32_t> candidates = services.memory.ObtainElements<std::uint32_t>(open_count);
+    platform::Block<std::uint32_t> candidates = services.memory.ObtainElements<std::uint32_t>(open_count);
     std::uint32_t* entries = grid.entries();
-    Face* faces = mesh.faces.data();
+    mesh::Face* faces = mesh.faces.data();
     const KeyValue* pairs = incidence.pairs.data();
     for (std::uint32_t i = 0; i < v_count; ++i) {
       if (done[i] != kOpen) continue;
-      const Vec3& pi = positions[i];
+      const math::Vec3& pi = positions[i];
       float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
       std::int64_t cell_lo[3] = {0, 0, 0}, cell_hi[3] = {0, 0, 0};
       for (int a = 0; a < axis_count; ++a) {
@@ -234,7 +234,7 @@ void WeldVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes
               if (done[j] != kOpen) continue;
               entries[kept++] = j;
               if (j == i) continue;
-              const Vec3& pj = positions[j];
+              const math::Vec3& pj = positions[j];
               bool reach = true;
               for (int a = 0; a < axis_count && reach; ++a) {
                 const float c = Coordinate(pj, a);
@@ -251,7 +251,7 @@ void WeldVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes
         const std::uint32_t j = candidates[k];
         // Every face that used j when the weld began: its corners equal to j become i.
         for (std::uint32_t p = incidence.first[j]; p < incidence.pair_count && pairs[p].key == j; ++p) {
-          Face& face = faces[pairs[p].value];
+          mesh::Face& face = faces[pairs[p].value];
           for (int c = 0; c < 3; ++c)
             if (face[c] == j) face[c] = i;
         }
@@ -268,14 +268,14 @@ void WeldVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes
 
 }  // namespace
 
-void WeldScreenVertices(MeshStore& mesh, Services& services, Vec3* screen, float tolerance, WeldAxes axes,
-                        PointF area_first, PointF area_second) {
+void WeldScreenVertices(mesh::MeshStore& mesh, platform::Services& services, math::Vec3* screen, float tolerance, WeldAxes axes,
+                        math::PointF area_first, math::PointF area_second) {
   if (screen == nullptr) return;
   const WeldArea area{area_first, area_second};
   WeldVertices(mesh, services, tolerance, axes, screen, &area);
 }
 
-void WeldObjectVertices(MeshStore& mesh, Services& services, float tolerance, WeldAxes axes, Vec3* positions) {
+void WeldObjectVertices(mesh::MeshStore& mesh, platform::Services& services, float tolerance, WeldAxes axes, math::Vec3* positions) {
   if (positions == nullptr) return;
   WeldVertices(mesh, services, tolerance, axes, positions, nullptr);
 }

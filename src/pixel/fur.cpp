@@ -18,7 +18,7 @@ float FurCoordinate(std::int16_t c) { return std::clamp(static_cast<float>(c), 0
 
 }  // namespace
 
-void MakeFurLayers(std::span<std::uint8_t> layers, Rng16& rng) {
+void MakeFurLayers(std::span<std::uint8_t> layers, math::Rng16& rng) {
   assert(layers.size() >= kFurLayerCount * kFurLayerBytes);
   for (int layer = 0; layer < kFurLayerCount; ++layer) {
     rng.state = kFurSeed;
@@ -39,7 +39,7 @@ void DrawFurFace(const raster::RasterScene& scene, const raster::PreparedFace& f
                          scene.fur_layers, scene.lights->table.data()};
   PixelEnd ends[3];
   for (int k = 0; k < 3; ++k) {
-    const Vec3& n = face.normals[k];
+    const math::Vec3& n = face.normals[k];
     ends[k] = {
         {n.x, n.y, n.z, 0.0f}, FurCoordinate(face.texture[k].u), FurCoordinate(face.texture[k].v), face.float_depth[k]};
   }

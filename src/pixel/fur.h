@@ -17,7 +17,7 @@ namespace varnel::pixel {
 // taken modulo 65536: layers 0..3 nearly uniform bytes, 4 and 5 all 0, 6 0..1, 7 0..2, 8 0..3.
 // Every layer replays the same sequence, so rng is left in the same state in every run. layers
 // holds at least kFurLayerCount x kFurLayerBytes bytes. Start-up thread only (rng).
-void MakeFurLayers(std::span<std::uint8_t> layers, Rng16& rng);
+void MakeFurLayers(std::span<std::uint8_t> layers, math::Rng16& rng);
 
 // FurWalker: the rows of one triangle inside target.region handed to span (the FurSpan or its
 // scalar twin). Vertices sorted by y (signed, ties keep their order); edges in 22.10 with the x

@@ -34,7 +34,7 @@ struct FurTarget {
   // Only layers 0..6 are looked up; a fur texel held at 512 reaches at most 512 bytes into
   // layer 7, which is why all nine must be there.
   const std::uint8_t* layers = nullptr;
-  const PixelLight* lights = nullptr;  // the three PixelLightTable entries
+  const procedural::PixelLight* lights = nullptr;  // the three PixelLightTable entries
 };
 
 // One fur row: ends a and b in either order on row y, each with its normal (fourth lane 0), its

@@ -38,7 +38,7 @@ void DrawFurSpan(const FurSpanRow& row) {
       return AtMost(255.0f, d * lights.diffuse[i] + d8 * lights.specular[i]);
     });
     t.color[p] = PackRounded(acc);
-    const std::size_t texel = FurTexelCoordinate(v) + kTextureSize * FurTexelCoordinate(u);
+    const std::size_t texel = FurTexelCoordinate(v) + mesh::kTextureSize * FurTexelCoordinate(u);
     const float nx = X(f.n), ny = Y(f.n), nz = Z(f.n);
     for (int k = 1; k <= kStrandPoints; ++k) {
       const std::uint32_t b = t.layers[static_cast<std::size_t>(k - 1) * kFurLayerBytes + texel];

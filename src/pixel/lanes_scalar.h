@@ -18,7 +18,7 @@ struct F4 {
 
   static F4 Splat(float x) { return {{x, x, x, x}}; }
   static F4 Zero() { return Splat(0.0f); }
-  static F4 Load(const Vec4& a) { return {{a.x, a.y, a.z, a.w}}; }
+  static F4 Load(const math::Vec4& a) { return {{a.x, a.y, a.z, a.w}}; }
   static F4 Set(float x, float y, float z, float w) { return {{x, y, z, w}}; }
 
   // The four bytes of a texel as lanes 0..255.

@@ -21,7 +21,7 @@ struct F4 {
 
   static F4 Splat(float x) { return {_mm_set1_ps(x)}; }
   static F4 Zero() { return {_mm_setzero_ps()}; }
-  static F4 Load(const Vec4& a) { return {_mm_loadu_ps(&a.x)}; }
+  static F4 Load(const math::Vec4& a) { return {_mm_loadu_ps(&a.x)}; }
   static F4 Set(float x, float y, float z, float w) { return {_mm_setr_ps(x, y, z, w)}; }
 
   // The four bytes of a texel as lanes 0..255.

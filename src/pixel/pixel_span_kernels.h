@@ -29,11 +29,11 @@ inline F SampleBilinear(const std::uint32_t* texture, float u, float v) {
   v = v > 0.0f ? v : 0.0f;
   const int iu = static_cast<int>(u), iv = static_cast<int>(v);
   const float fu = u - static_cast<float>(iu), fv = v - static_cast<float>(iv);
-  const std::uint32_t* t = texture + static_cast<std::size_t>(iv) * kTextureSize + static_cast<std::size_t>(iu);
+  const std::uint32_t* t = texture + static_cast<std::size_t>(iv) * mesh::kTextureSize + static_cast<std::size_t>(iu);
   const float gu = 1.0f - fu, gv = 1.0f - fv;
   return ((F::Texel(t[0]) * F::Splat(gu * gv) + F::Texel(t[1]) * F::Splat(fu * gv)) +
-          F::Texel(t[kTextureSize]) * F::Splat(gu * fv)) +
-         F::Texel(t[kTextureSize + 1]) * F::Splat(fu * fv);
+          F::Texel(t[mesh::kTextureSize]) * F::Splat(gu * fv)) +
+         F::Texel(t[mesh::kTextureSize + 1]) * F::Splat(fu * fv);
 }
 
 // What a model's pixel gets: the target, the lights, the pixel's index and its attributes.

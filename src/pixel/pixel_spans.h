@@ -14,7 +14,7 @@
 namespace varnel::pixel {
 
 // The colour PhongSpan multiplies every light by, lanes blue, green, red, fourth: reddish.
-inline constexpr Vec4 kBaseColour{0x33, 0x33, 0xAA, 0};
+inline constexpr math::Vec4 kBaseColour{0x33, 0x33, 0xAA, 0};
 
 // Weights of a surface by its position in the pixel's depth order (0 is the nearest); positions
 // 6 and beyond take the last.
@@ -25,7 +25,7 @@ inline constexpr int kPeelSearchSlots = 10;
 // One end of a pixel-span row: the interpolated normal (not unit; fourth lane 0), the texture
 // coordinates in texels and the float depth (smaller is nearer).
 struct PixelEnd {
-  Vec4 normal;
+  math::Vec4 normal;
   float u = 0, v = 0, z = 0;
 };
 // A span end as the triangle walks give it: the column and the end there.
@@ -52,8 +52,8 @@ struct PixelTarget {
   const float* fragment_slots = nullptr;
 
   const std::uint32_t* texture = nullptr;  // MainTexture, kTexels texels (16, 18, 19, 20)
-  const PixelLight* lights = nullptr;      // the three PixelLightTable entries
-  Vec4 base_colour = kBaseColour;          // BaseColour (15)
+  const procedural::PixelLight* lights = nullptr;      // the three PixelLightTable entries
+  math::Vec4 base_colour = kBaseColour;          // BaseColour (15)
 };
 
 // One row of a pixel span: ends a and b in either order on row y, x as integers.

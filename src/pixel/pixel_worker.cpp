@@ -40,7 +40,7 @@ PixelTarget TargetOf(const PixelScene& s, raster::RasterRegion quarter) {
 }
 
 // Where a scene without texture coordinates asks for them early.
-constexpr TexCoordF kNoTextureCoords{};
+constexpr mesh::TexCoordF kNoTextureCoords{};
 
 // The faces a walk visits, in order: every face, or a band's list.
 struct EveryFace {
@@ -75,7 +75,7 @@ void DrawRegions(const PixelScene& s, const std::array<raster::RasterRegion, N>&
   for (std::uint32_t i = 0; i < count; ++i) {
     raster::PrefetchListedFaces(s.faces, faces, i, s.vertex_count, s.screen_vertices, s.rotated_vertex_normals,
                                 s.float_texture_coords ? s.float_texture_coords : &kNoTextureCoords);
-    const Face& face = s.faces[faces[i]];
+    const mesh::Face& face = s.faces[faces[i]];
     raster::FaceCorners c;
     if (!raster::LoadCorners(face, s.screen_vertices, s.vertex_count, c)) continue;
     // Most faces lie in another quarter: they cost only this test, before their attributes load.
@@ -86,7 +86,7 @@ void DrawRegions(const PixelScene& s, const std::array<raster::RasterRegion, N>&
     PixelEnd ends[3];
     for (int k = 0; k < 3; ++k) {
       const std::uint32_t v = face.v[k];
-      const Vec3& n = s.rotated_vertex_normals[v];
+      const math::Vec3& n = s.rotated_vertex_normals[v];
       ends[k].normal = {n.x, n.y, n.z, 0.0f};
       if (s.float_texture_coords) {
         ends[k].u = s.float_texture_coords[v].u;

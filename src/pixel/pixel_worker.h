@@ -32,7 +32,7 @@ struct PixelScene : raster::FrameScene {
   // visibility test reads; without a span nothing is drawn.
   PixelSpan span = nullptr;
   PixelReference reference = PixelReference::NearestDepth;
-  const TexCoordF* float_texture_coords = nullptr;  // null: every vertex at (0, 0)
+  const mesh::TexCoordF* float_texture_coords = nullptr;  // null: every vertex at (0, 0)
 
   float* depth = nullptr;                // DepthBuffer: float depth, or the four layers of FourLayers
   std::uint32_t* aux = nullptr;          // AuxBuffer: nearest depths (floats), or the lists' addresses

@@ -17,7 +17,7 @@ namespace varnel::pixel {
 
 namespace {
 
-inline __m128 Lanes(const Vec4& v) { return _mm_setr_ps(v.x, v.y, v.z, v.w); }
+inline __m128 Lanes(const math::Vec4& v) { return _mm_setr_ps(v.x, v.y, v.z, v.w); }
 
 // The face that blocked each light for the pixel before, tried first for the next pixel of the
 // face: neighbouring pixels are mostly shadowed by the same face, and a hit by any face other
@@ -27,10 +27,10 @@ struct LastBlockers {
                            meshops::FaceHierarchy::kNoFace};
 };
 
-bool Blocks(const ShadowCasters& c, const Vec3& light, const Vec3& direction, float length, std::uint32_t drawn_face,
+bool Blocks(const ShadowCasters& c, const math::Vec3& light, const math::Vec3& direction, float length, std::uint32_t drawn_face,
             std::uint32_t f) {
   if (f == drawn_face) return false;
-  const Face& face = c.faces[f];
+  const mesh::Face& face = c.faces[f];
   if (!raster::FaceHeld(face, c.vertex_count)) return false;
   return meshops::SegmentHitsTriangle(direction, light, c.positions[face[0]], c.positions[face[1]],
                                       c.positions[face[2]], length, true)
@@ -38,7 +38,7 @@ bool Blocks(const ShadowCasters& c, const Vec3& light, const Vec3& direction, fl
 }
 
 // The first face found blocking the light (the one tried first when it blocks), or kNoFace.
-std::uint32_t BlockingFace(const ShadowCasters& c, const Vec3& light, const Vec3& direction, float length,
+std::uint32_t BlockingFace(const ShadowCasters& c, const math::Vec3& light, const math::Vec3& direction, float length,
                            std::uint32_t drawn_face, std::uint32_t try_first) {
   if (try_first != meshops::FaceHierarchy::kNoFace && Blocks(c, light, direction, length, drawn_face, try_first))
     return try_first;
@@ -59,24 +59,24 @@ std::uint32_t BlockingFace(const ShadowCasters& c, const Vec3& light, const Vec3
 // The lit colour of one pixel: the largest of the unblocked lights' colours, 0 in every lane
 // when all three are blocked.
 std::uint32_t ShadePixel(const ShadowRayTarget& t, LastBlockers& last, std::uint32_t face_index, float x, float y,
-                         float z, Vec3 n) {
+                         float z, math::Vec3 n) {
   const float inverse = 1.0f / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
   n = {n.x * inverse, n.y * inverse, n.z * inverse};
   __m128 acc = _mm_setzero_ps();
-  const Vec3 p{x, y, z};
+  const math::Vec3 p{x, y, z};
   for (int i = 0; i < 3; ++i) {
-    const Vec3& light = t.lights->positions[static_cast<std::size_t>(i)];
-    const Vec3 v = math::Subtract(p, light);
+    const math::Vec3& light = t.lights->positions[static_cast<std::size_t>(i)];
+    const math::Vec3 v = math::Subtract(p, light);
     const float distance = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     const float to_unit = 1.0f / distance;
-    const Vec3 direction{v.x * to_unit, v.y * to_unit, v.z * to_unit};
+    const math::Vec3 direction{v.x * to_unit, v.y * to_unit, v.z * to_unit};
     const std::uint32_t blocker =
         BlockingFace(t.casters, light, direction, distance - 1.0f, face_index, last.face[static_cast<std::size_t>(i)]);
     if (blocker != meshops::FaceHierarchy::kNoFace) {
       last.face[static_cast<std::size_t>(i)] = blocker;
       continue;
     }
-    const PixelLight& l = t.lights->table[static_cast<std::size_t>(i)];
+    const procedural::PixelLight& l = t.lights->table[static_cast<std::size_t>(i)];
     const float d = math::Dot(direction, n);
     const float d2 = d * d;
     const __m128 c = _mm_min_ps(
@@ -98,10 +98,10 @@ void ShadowRaySpan(const ShadowRayTarget& t, LastBlockers& last, std::uint32_t f
   if (!raster::OrderAndClipToRegion(x_a, a, x_b, b, region.x_min, region.x_max, columns)) return;
   x_a = columns.x_a;
   const float z_a = a.z;
-  const Vec3 n_a{a.normal.x, a.normal.y, a.normal.z};
+  const math::Vec3 n_a{a.normal.x, a.normal.y, a.normal.z};
   const float r = 1.0f / static_cast<float>(columns.Length());
   const float dz = (b.z - a.z) * r;
-  const Vec3 dn{(b.normal.x - a.normal.x) * r, (b.normal.y - a.normal.y) * r, (b.normal.z - a.normal.z) * r};
+  const math::Vec3 dn{(b.normal.x - a.normal.x) * r, (b.normal.y - a.normal.y) * r, (b.normal.z - a.normal.z) * r};
   const int begin = columns.Begin(), end = columns.End();
   const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width);
   for (int x = begin; x < end; ++x) {
@@ -110,7 +110,7 @@ void ShadowRaySpan(const ShadowRayTarget& t, LastBlockers& last, std::uint32_t f
     const float z = z_a + k * dz;
     const float nearest = t.aux[row + static_cast<std::size_t>(x)];
     if (!(z - 1.0f < nearest && nearest <= z + 1.0f)) continue;
-    const Vec3 n{n_a.x + k * dn.x, n_a.y + k * dn.y, n_a.z + k * dn.z};
+    const math::Vec3 n{n_a.x + k * dn.x, n_a.y + k * dn.y, n_a.z + k * dn.z};
     t.color[row + static_cast<std::size_t>(x)] =
         ShadePixel(t, last, face_index, static_cast<float>(x), static_cast<float>(y), z, n);
   }
@@ -118,13 +118,13 @@ void ShadowRaySpan(const ShadowRayTarget& t, LastBlockers& last, std::uint32_t f
 
 }  // namespace
 
-bool LightBlocked(const ShadowCasters& c, const Vec3& light, const Vec3& direction, float length,
+bool LightBlocked(const ShadowCasters& c, const math::Vec3& light, const math::Vec3& direction, float length,
                   std::uint32_t drawn_face) {
   return BlockingFace(c, light, direction, length, drawn_face, meshops::FaceHierarchy::kNoFace) !=
          meshops::FaceHierarchy::kNoFace;
 }
 
-void ShadowRayWalker(const raster::PackedPoint (&points)[3], const float (&z)[3], const Vec3 (&normals)[3],
+void ShadowRayWalker(const raster::PackedPoint (&points)[3], const float (&z)[3], const math::Vec3 (&normals)[3],
                      std::uint32_t face_index, raster::RasterRegion region, const ShadowRayTarget& target) {
   // The walk of the per-pixel models (the pre-pass's edges, depth and normal at start plus k
   // steps), so that it covers exactly the pixels whose nearest depth the pre-pass recorded: with

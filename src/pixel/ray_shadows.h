@@ -16,9 +16,9 @@ namespace varnel::pixel {
 // coordinates of the LightPositions), searched through the hierarchy built over those positions
 // for the frame, or, without one, one after the other in face order.
 struct ShadowCasters {
-  const Face* faces = nullptr;
+  const mesh::Face* faces = nullptr;
   std::uint32_t face_count = 0;
-  const Vec3* positions = nullptr;
+  const math::Vec3* positions = nullptr;
   std::uint32_t vertex_count = 0;
   const meshops::FaceHierarchy* hierarchy = nullptr;
 };
@@ -26,7 +26,7 @@ struct ShadowCasters {
 // The light at `light` is blocked for a pixel when SegmentHitsTriangle (direction, origin light,
 // length, segment) hits a face other than drawn_face (a face naming a vertex outside the
 // positions hits nothing). direction: unit, from the light toward the pixel.
-bool LightBlocked(const ShadowCasters& casters, const Vec3& light, const Vec3& direction, float length,
+bool LightBlocked(const ShadowCasters& casters, const math::Vec3& light, const math::Vec3& direction, float length,
                   std::uint32_t drawn_face);
 
 // What the walker reads and writes besides the face: the planes (rows `width` long), the
@@ -35,7 +35,7 @@ struct ShadowRayTarget {
   int width = 0;
   std::uint32_t* color = nullptr;  // ColorBuffer
   const float* aux = nullptr;      // AuxBuffer: the pre-pass's nearest depth per pixel
-  const Lights* lights = nullptr;  // the PixelLightTable and LightPositions
+  const procedural::Lights* lights = nullptr;  // the PixelLightTable and LightPositions
   ShadowCasters casters;
 };
 
@@ -49,7 +49,7 @@ struct ShadowRayTarget {
 // d = direction . unit normal (no clamping), the pixel becoming the largest c of the lights
 // (0 without any) rounded and saturated to bytes. Other pixels are left alone. Writes only
 // inside the region; safe on several threads with disjoint regions.
-void ShadowRayWalker(const raster::PackedPoint (&points)[3], const float (&z)[3], const Vec3 (&normals)[3],
+void ShadowRayWalker(const raster::PackedPoint (&points)[3], const float (&z)[3], const math::Vec3 (&normals)[3],
                      std::uint32_t face_index, raster::RasterRegion region, const ShadowRayTarget& target);
 
 // The face filler of the ray-cast row: the ShadowRayWalker of one prepared face (its culling test

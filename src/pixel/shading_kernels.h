@@ -21,7 +21,7 @@ struct LoadedLights {
   F x, y, z;
   F diffuse[3], ambient[3], specular[3];
 
-  explicit LoadedLights(const PixelLight* lights) {
+  explicit LoadedLights(const procedural::PixelLight* lights) {
     x = F::Set(lights[0].direction.x, lights[1].direction.x, lights[2].direction.x, 0.0f);
     y = F::Set(lights[0].direction.y, lights[1].direction.y, lights[2].direction.y, 0.0f);
     z = F::Set(lights[0].direction.z, lights[1].direction.z, lights[2].direction.z, 0.0f);

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace varnel {
+namespace varnel::platform {
 
 namespace {
 
@@ -113,4 +113,4 @@ void* Memory::Obtain(std::size_t bytes) {
   return p;
 }
 
-}  // namespace varnel
+}  // namespace varnel::platform

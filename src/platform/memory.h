@@ -11,7 +11,7 @@
 #include <exception>
 #include <utility>
 
-namespace varnel {
+namespace varnel::platform {
 
 // Raised when a block cannot be obtained. It holds nothing and obtains nothing, so that raising it
 // and reporting it still work when no memory at all is left.
@@ -174,4 +174,4 @@ class RoomScope {
   std::size_t cap_;
 };
 
-}  // namespace varnel
+}  // namespace varnel::platform

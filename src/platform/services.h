@@ -7,7 +7,7 @@
 #include "platform/memory.h"
 #include "platform/workers.h"
 
-namespace varnel {
+namespace varnel::platform {
 
 // Where a long operation says what it is doing: one line shown at once while it runs, and
 // removed again. The panel's progress strip is the system's one; tests pass a recorder or
@@ -34,4 +34,4 @@ struct Services {
   platform::Workers& workers;
 };
 
-}  // namespace varnel
+}  // namespace varnel::platform

@@ -18,7 +18,7 @@ namespace {
 // Every published index names a control point of its own set: 1 .. the set's count.
 template <std::size_t P, std::size_t N>
 constexpr bool IndicesInRange(const std::array<std::array<std::uint16_t, 16>, P>& patches,
-                              const std::array<Vec3, N>&) {
+                              const std::array<math::Vec3, N>&) {
   for (const auto& patch : patches)
     for (std::uint16_t index : patch)
       if (index < 1 || index > N) return false;
@@ -41,7 +41,7 @@ static_assert(kPatchCount * kPatchVertices <= kPatchObjectCapacity && kPatchCoun
 
 template <std::size_t P, std::size_t N>
 void LoadSet(BezierPatches& patches, const PatchSet& set, const std::array<std::array<std::uint16_t, 16>, P>& table,
-             const std::array<Vec3, N>& points) {
+             const std::array<math::Vec3, N>& points) {
   for (std::size_t p = 0; p < P; ++p)
     for (std::size_t s = 0; s < 16; ++s)
       patches.index_tables[set.first_patch + p][s] = static_cast<std::uint16_t>(table[p][s] - 1);
@@ -76,15 +76,15 @@ void SelectPatchSet(BezierPatches& patches, std::uint8_t state) {
   patches.control_point_count = set.point_count;
 }
 
-TessellationCounts TessellatePatch(std::span<const Vec3, 16> net, std::uint32_t nu, std::uint32_t nv,
-                                   std::span<Vec3> vertices_out, std::span<Face> faces_out) {
+TessellationCounts TessellatePatch(std::span<const math::Vec3, 16> net, std::uint32_t nu, std::uint32_t nv,
+                                   std::span<math::Vec3> vertices_out, std::span<mesh::Face> faces_out) {
   const TessellationCounts counts{(nu + 1) * (nv + 1), 2 * nu * nv};
   assert(nu >= 1 && nv >= 1 && vertices_out.size() >= counts.vertex_count);
   assert(faces_out.empty() || faces_out.size() >= counts.face_count);
   for (std::uint32_t i = 0; i <= nv; ++i) {
     // The sum over c of B_c(s) net[4r + c] for each row r, then over r with B_r(t).
     const float s = static_cast<float>(i) / static_cast<float>(nv);
-    std::array<Vec3, 4> rows;
+    std::array<math::Vec3, 4> rows;
     for (int r = 0; r < 4; ++r) rows[r] = CubicBezierPoint(net[4 * r], net[4 * r + 1], net[4 * r + 2], net[4 * r + 3], s);
     for (std::uint32_t j = 0; j <= nu; ++j) {
       const float t = static_cast<float>(j) / static_cast<float>(nu);
@@ -109,22 +109,22 @@ DraggedPoint DraggedControlPoint(const BezierPatches& patches, const ScreenContr
     return {};
   const auto index = static_cast<std::size_t>(drag.grabbed_index);
   DraggedPoint dragged{drag.grabbed_index, patches.control_points[index]};
-  Mat3 inverse;
+  math::Mat3 inverse;
   if (!math::InverseMat3(screen.transform, inverse)) return dragged;
   // (P T + c + d - c) T^-1 = P + d T^-1, d = (dx, dy, 0).
-  const Vec3 displacement{static_cast<float>(drag.current.x - drag.start.x),
+  const math::Vec3 displacement{static_cast<float>(drag.current.x - drag.start.x),
                           static_cast<float>(drag.current.y - drag.start.y), 0.0f};
-  const Vec3 moved = math::Transform(inverse, displacement);
-  const Vec3& p = dragged.position;
+  const math::Vec3 moved = math::Transform(inverse, displacement);
+  const math::Vec3& p = dragged.position;
   dragged.position = {p.x + moved.x, p.y + moved.y, p.z + moved.z};
   return dragged;
 }
 
 TessellationCounts TessellatePatchSet(const BezierPatches& patches, const DraggedPoint& dragged,
-                                      std::span<Vec3> vertices_out, std::span<Face> faces_out) {
+                                      std::span<math::Vec3> vertices_out, std::span<mesh::Face> faces_out) {
   TessellationCounts total;
   for (std::size_t p = 0; p < patches.patch_table.size(); ++p) {
-    std::array<Vec3, 16> net;
+    std::array<math::Vec3, 16> net;
     for (std::size_t s = 0; s < 16; ++s) {
       const std::uint16_t n = patches.patch_table[p][s];
       net[s] = static_cast<std::int32_t>(n) == dragged.index ? dragged.position : patches.control_points[n];
@@ -139,7 +139,7 @@ TessellationCounts TessellatePatchSet(const BezierPatches& patches, const Dragge
   return total;
 }
 
-void PatchRebuild(BezierPatches& patches, const DraggedPoint& dragged, MeshStore& mesh, Services& services,
+void PatchRebuild(BezierPatches& patches, const DraggedPoint& dragged, mesh::MeshStore& mesh, platform::Services& services,
                   const meshops::TextureMapping& mapping) {
   if (patches.chosen == 0) return;
   if (!mesh.vertices.holds(kPatchObjectCapacity) || !mesh.faces.holds(kPatchObjectCapacity)) {
@@ -158,7 +158,7 @@ void PatchRebuild(BezierPatches& patches, const DraggedPoint& dragged, MeshStore
   meshops::RefreshDerived(mesh, services, mapping, meshops::RefreshMode::Full);
 }
 
-void ChoosePatchSet(BezierPatches& patches, std::uint8_t state, MeshStore& mesh, Services& services,
+void ChoosePatchSet(BezierPatches& patches, std::uint8_t state, mesh::MeshStore& mesh, platform::Services& services,
                     const meshops::TextureMapping& mapping) {
   SelectPatchSet(patches, state);
   if (patches.chosen == 0) return;
@@ -168,7 +168,7 @@ void ChoosePatchSet(BezierPatches& patches, std::uint8_t state, MeshStore& mesh,
   PatchRebuild(patches, {}, mesh, services, mapping);
 }
 
-bool StartControlPointDrag(const BezierPatches& patches, BezierDrag& drag, std::uint32_t picked, Point16 cursor) {
+bool StartControlPointDrag(const BezierPatches& patches, BezierDrag& drag, std::uint32_t picked, math::Point16 cursor) {
   if (drag.active || patches.chosen == 0 || picked >= patches.control_point_count) return false;
   drag.grabbed_index = static_cast<std::int32_t>(picked);
   drag.start = drag.current = cursor;

@@ -54,13 +54,13 @@ struct BezierPatches {
   // The ControlPoints of the three sets, set after set: the published values until fitted and
   // dragged. Each set keeps its own changes for the whole run: the shown set's are worked on in
   // control_points and put back here when another set is chosen.
-  std::array<Vec3, kPatchSetPointCount> set_points{};
+  std::array<math::Vec3, kPatchSetPointCount> set_points{};
 
   // The chosen set (a state of "bezier sr."; 0 while no patch object is shown), a view of its
   // PatchTable, and its ControlPoints (the first control_point_count entries).
   std::uint8_t chosen = 0;
   std::span<const PatchIndices> patch_table;
-  std::array<Vec3, kMaxControlPoints> control_points{};
+  std::array<math::Vec3, kMaxControlPoints> control_points{};
   std::uint32_t control_point_count = 0;
 };
 
@@ -69,8 +69,8 @@ struct BezierPatches {
 // the first such frame: a drag then moves nothing). The view's, not the set's: they live with the
 // frame's geometry.
 struct ScreenControlPoints {
-  std::array<Vec3, kMaxControlPoints> points{};
-  Mat3 transform;
+  std::array<math::Vec3, kMaxControlPoints> points{};
+  math::Mat3 transform;
 };
 
 // Start-up: the published tables, counted from 1, turned into 0-based indices once, and the
@@ -95,13 +95,13 @@ struct TessellationCounts {
 // numbered from 0. vertices_out must hold (nu + 1)(nv + 1)
 // points and faces_out, unless empty (then no faces are written), 2 nu nv faces; nu, nv >= 1.
 // Returns those two counts.
-TessellationCounts TessellatePatch(std::span<const Vec3, 16> net, std::uint32_t nu, std::uint32_t nv,
-                                   std::span<Vec3> vertices_out, std::span<Face> faces_out);
+TessellationCounts TessellatePatch(std::span<const math::Vec3, 16> net, std::uint32_t nu, std::uint32_t nv,
+                                   std::span<math::Vec3> vertices_out, std::span<mesh::Face> faces_out);
 
 // The control point a drag holds, and where it holds it (index -1: none).
 struct DraggedPoint {
   std::int32_t index = -1;
-  Vec3 position;
+  math::Vec3 position;
 };
 
 // The drag's point: when the drag is active on a control point of the chosen set, its screen
@@ -119,7 +119,7 @@ DraggedPoint DraggedControlPoint(const BezierPatches& patches, const ScreenContr
 // tessellated 8 x 8 in order into the output, 81 vertices and 128 faces per patch, the faces of
 // patch p offset by 81 p. The output must hold kPatchObjectCapacity vertices and faces.
 TessellationCounts TessellatePatchSet(const BezierPatches& patches, const DraggedPoint& dragged,
-                                      std::span<Vec3> vertices_out, std::span<Face> faces_out);
+                                      std::span<math::Vec3> vertices_out, std::span<mesh::Face> faces_out);
 
 // PatchRebuild: the current object becomes the chosen set's surface: TessellatePatchSet into
 // Vertices and Faces (obtained again for kPatchObjectCapacity when they are missing or smaller,
@@ -127,20 +127,20 @@ TessellationCounts TessellatePatchSet(const BezierPatches& patches, const Dragge
 // kPatchWeldTolerance, the unused vertices dropped, then the full RefreshDerived (which also drops
 // the faces the weld made degenerate, where a row of a net is one point). Nothing happens
 // while no set is chosen. Command thread; raises MemoryFailure when memory cannot be had.
-void PatchRebuild(BezierPatches& patches, const DraggedPoint& dragged, MeshStore& mesh, Services& services,
+void PatchRebuild(BezierPatches& patches, const DraggedPoint& dragged, mesh::MeshStore& mesh, platform::Services& services,
                   const meshops::TextureMapping& mapping);
 
 // ChoosePatchSet for a state 1..3 of "bezier sr.": the set chosen, the MeshStore arrays obtained
 // afresh for kPatchObjectCapacity vertices and faces, the set's ControlPoints fitted into the
 // unit cube, and PatchRebuild without a drag. (State 0, and the marks and the NextObject, are
 // the caller's: they rebuild the ordinary object.)
-void ChoosePatchSet(BezierPatches& patches, std::uint8_t state, MeshStore& mesh, Services& services,
+void ChoosePatchSet(BezierPatches& patches, std::uint8_t state, mesh::MeshStore& mesh, platform::Services& services,
                     const meshops::TextureMapping& mapping);
 
 // A button press in the view with `picked` the PickBuffer value under the cursor (client
 // position `cursor`): starts a drag on that control point when no drag is active, a set is
 // chosen and the value is one of its control-point indices. Returns whether a drag started.
-bool StartControlPointDrag(const BezierPatches& patches, BezierDrag& drag, std::uint32_t picked, Point16 cursor);
+bool StartControlPointDrag(const BezierPatches& patches, BezierDrag& drag, std::uint32_t picked, math::Point16 cursor);
 
 // The button release: the dragged point's position (with the last displacement) stored into its
 // ControlPoints entry, and the drag ended with both positions zeroed. The mesh is not rebuilt:

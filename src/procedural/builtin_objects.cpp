@@ -58,30 +58,30 @@ constexpr std::uint32_t kCoilCurvePoints = kCoilWindows * kCoilSteps;  // 4020
 // The coil's windows reach elements 0 .. 203 of the pipe; the sweep reads rings + 2 curve points.
 static_assert(kCoilWindows + 3 <= kPipeControlPoints && kCoilRings + 2 <= kCoilCurvePoints);
 
-constexpr std::array<Vec3, 4> kTetrahedronPoints = {{{-1, -1, 1}, {1, -1, 1}, {0, 1, 0}, {0, -1, -1}}};
-constexpr std::array<Face, 4> kTetrahedronFaces = {{{{0, 1, 2}}, {{2, 3, 0}}, {{2, 1, 3}}, {{1, 0, 3}}}};
+constexpr std::array<math::Vec3, 4> kTetrahedronPoints = {{{-1, -1, 1}, {1, -1, 1}, {0, 1, 0}, {0, -1, -1}}};
+constexpr std::array<mesh::Face, 4> kTetrahedronFaces = {{{{0, 1, 2}}, {{2, 3, 0}}, {{2, 1, 3}}, {{1, 0, 3}}}};
 
 }  // namespace
 
-void BuildHeartObject(MeshStore& mesh, Memory& memory, LongPipe& pipe, Rng16& rng) {
-  std::span<Vec3> controls(pipe.control_points);
+void BuildHeartObject(mesh::MeshStore& mesh, platform::Memory& memory, LongPipe& pipe, math::Rng16& rng) {
+  std::span<math::Vec3> controls(pipe.control_points);
   MakeRing(controls.subspan(1, kCoilRingPoints), &rng);
   meshops::FitUnitCube(controls.data(), kCoilRingPoints + 1);
-  Block<Vec3> curve = memory.ObtainElements<Vec3>(kCoilCurvePoints);
-  const std::span<Vec3> curve_points(curve.data(), kCoilCurvePoints);
+  platform::Block<math::Vec3> curve = memory.ObtainElements<math::Vec3>(kCoilCurvePoints);
+  const std::span<math::Vec3> curve_points(curve.data(), kCoilCurvePoints);
   EvaluateCurve(controls, CurveBasis::BSpline, kCoilWindows, kCoilSteps, curve_points);
 
   mesh::ReleaseMeshArrays(mesh, false);
   mesh.vertex_count = kHeartObjectVertices;
   mesh.face_count = kHeartObjectFaces;
   mesh::AllocateMeshArrays(mesh, memory, mesh::MeshAllocation::Fresh);
-  Vec3* vertices = mesh.vertices.data();
-  Face* faces = mesh.faces.data();
+  math::Vec3* vertices = mesh.vertices.data();
+  mesh::Face* faces = mesh.faces.data();
   SweepTube(curve_points, kCoilRings, kCoilRingSize, kCoilRadius, {vertices, kCoilVertices}, {faces, kCoilFaces});
   for (std::uint32_t v = 0; v < kCoilVertices; ++v) std::swap(vertices[v].y, vertices[v].z);
   meshops::FitUnitCube(vertices, kCoilVertices);
 
-  Vec3* heart = vertices + kCoilVertices;
+  math::Vec3* heart = vertices + kCoilVertices;
   for (std::size_t i = 0; i < kHeartMeshPoints.size(); ++i) {
     const HeartPoint& p = kHeartMeshPoints[i];
     heart[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
@@ -93,7 +93,7 @@ void BuildHeartObject(MeshStore& mesh, Memory& memory, LongPipe& pipe, Rng16& rn
   mesh.face_count = kHeartObjectFaces;
 }
 
-void BuildTetrahedronObject(MeshStore& mesh, Memory& memory) {
+void BuildTetrahedronObject(mesh::MeshStore& mesh, platform::Memory& memory) {
   if (!mesh.vertices.holds(kTetrahedronPoints.size()) || !mesh.faces.holds(kTetrahedronFaces.size())) {
     mesh.vertex_count = static_cast<std::uint32_t>(kTetrahedronPoints.size());
     mesh.face_count = static_cast<std::uint32_t>(kTetrahedronFaces.size());

@@ -44,10 +44,10 @@ inline constexpr std::uint32_t kHeartObjectFaces = kCoilFaces + 94;             
 // then the HeartMesh appended: its 52 vertices fitted on their own, its faces renumbered after
 // the tube's vertices. V = 21556, F = 43070. The pipe editor afterwards shows the coil's points.
 // Raises MemoryFailure when memory cannot be had.
-void BuildHeartObject(MeshStore& mesh, Memory& memory, LongPipe& pipe, Rng16& rng);
+void BuildHeartObject(mesh::MeshStore& mesh, platform::Memory& memory, LongPipe& pipe, math::Rng16& rng);
 // BuildTetrahedronObject: vertices (-1, -1, 1), (1, -1, 1), (0, 1, 0), (0, -1, -1) and faces
 // (0, 1, 2), (2, 3, 0), (2, 1, 3), (1, 0, 3) written into the existing arrays (obtained for 4
 // when they are missing or smaller); V = F = 4.
-void BuildTetrahedronObject(MeshStore& mesh, Memory& memory);
+void BuildTetrahedronObject(mesh::MeshStore& mesh, platform::Memory& memory);
 
 }  // namespace varnel::procedural

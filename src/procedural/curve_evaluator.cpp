@@ -8,12 +8,12 @@
 namespace varnel::procedural {
 namespace {
 
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+math::Vec3 Lerp(const math::Vec3& a, const math::Vec3& b, float t) {
   return {std::lerp(a.x, b.x, t), std::lerp(a.y, b.y, t), std::lerp(a.z, b.z, t)};
 }
 
 // The uniform cubic B-spline of four points at t.
-Vec3 BSplinePoint(const Vec3* p, float t) {
+math::Vec3 BSplinePoint(const math::Vec3* p, float t) {
   const float t2 = t * t, t3 = t2 * t;
   constexpr float kSixth = 1.0f / 6.0f;
   const float b0 = (1.0f - 3.0f * t + 3.0f * t2 - t3) * kSixth, b1 = (4.0f - 6.0f * t2 + 3.0f * t3) * kSixth,
@@ -24,8 +24,8 @@ Vec3 BSplinePoint(const Vec3* p, float t) {
 
 }  // namespace
 
-Vec3 CubicBezierPoint(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
-  const Vec3 a = Lerp(p0, p1, t), b = Lerp(p1, p2, t), c = Lerp(p2, p3, t);
+math::Vec3 CubicBezierPoint(const math::Vec3& p0, const math::Vec3& p1, const math::Vec3& p2, const math::Vec3& p3, float t) {
+  const math::Vec3 a = Lerp(p0, p1, t), b = Lerp(p1, p2, t), c = Lerp(p2, p3, t);
   return Lerp(Lerp(a, b, t), Lerp(b, c, t), t);
 }
 
@@ -34,8 +34,8 @@ std::size_t CurveControlsNeeded(CurveBasis basis, std::size_t windows) {
   return basis == CurveBasis::Bezier ? 3 * windows + 1 : windows + 3;
 }
 
-std::size_t EvaluateCurve(std::span<const Vec3> controls, CurveBasis basis, std::size_t windows, std::size_t steps,
-                          std::span<Vec3> out) {
+std::size_t EvaluateCurve(std::span<const math::Vec3> controls, CurveBasis basis, std::size_t windows, std::size_t steps,
+                          std::span<math::Vec3> out) {
   if (steps == 0) return 0;
   // The windows the control points can carry, then those the output has room for.
   std::size_t fit = 0;
@@ -46,7 +46,7 @@ std::size_t EvaluateCurve(std::span<const Vec3> controls, CurveBasis basis, std:
   const float step_count = static_cast<float>(steps);
   std::size_t written = 0;
   for (std::size_t w = 0; w < windows; ++w) {
-    const Vec3* p = controls.data() + stride * w;
+    const math::Vec3* p = controls.data() + stride * w;
     for (std::size_t k = 1; k <= steps; ++k) {
       const float t = static_cast<float>(k) / step_count;
       out[written++] = basis == CurveBasis::Bezier ? CubicBezierPoint(p[0], p[1], p[2], p[3], t) : BSplinePoint(p, t);

@@ -20,7 +20,7 @@ std::size_t CurveControlsNeeded(CurveBasis basis, std::size_t windows);
 // The cubic Bezier (1 - t)^3 P0 + 3 t (1 - t)^2 P1 + 3 t^2 (1 - t) P2 + t^3 P3, worked as three
 // rounds of linear interpolation (std::lerp): t = 0 and t = 1 give P0 and P3 exactly, and a
 // coordinate that all four points share comes out exactly, so equal points give that point.
-Vec3 CubicBezierPoint(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t);
+math::Vec3 CubicBezierPoint(const math::Vec3& p0, const math::Vec3& p1, const math::Vec3& p2, const math::Vec3& p3, float t);
 
 // EvaluateCurve: window w (w = 0 .. windows - 1) takes the four control points from index 3w
 // (Bezier) or w (B-spline) and emits b0(t) P0 + b1(t) P1 + b2(t) P2 + b3(t) P3 for t = k / steps,
@@ -32,7 +32,7 @@ Vec3 CubicBezierPoint(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3
 // written past either. Every caller asks for a multiple of 4 steps, but any count works. t =
 // k / steps is an exact division and the Bezier pieces are CubicBezierPoint, so a piece ends
 // exactly on its control point 3.
-std::size_t EvaluateCurve(std::span<const Vec3> controls, CurveBasis basis, std::size_t windows, std::size_t steps,
-                          std::span<Vec3> out);
+std::size_t EvaluateCurve(std::span<const math::Vec3> controls, CurveBasis basis, std::size_t windows, std::size_t steps,
+                          std::span<math::Vec3> out);
 
 }  // namespace varnel::procedural

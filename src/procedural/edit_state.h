@@ -7,10 +7,10 @@
 
 #include "math/vec.h"
 
-namespace varnel {
+namespace varnel::procedural {
 
 inline constexpr int kEditHandleCount = 9;
-using EditHandles = std::array<Point16, kEditHandleCount>;
+using EditHandles = std::array<math::Point16, kEditHandleCount>;
 
 // What "edit mesh." drags: nothing, single vertices, faces or edges.
 enum class EditMode : std::uint8_t { Off, Vertices, Faces, Edges };
@@ -28,22 +28,22 @@ inline constexpr EditHandles kDefaultEditHandles = {{
 
 struct BezierDrag {
   std::int32_t grabbed_index = -1;
-  Point16 start;
-  Point16 current;
+  math::Point16 start;
+  math::Point16 current;
   bool active = false;
   bool busy = false;
 };
 
 struct EditState {
   std::int32_t edit_selection = -1;  // EditSelection
-  Point16 drag_start;                // DragStart, view position
-  Point16 drag_now;                  // DragNow
+  math::Point16 drag_start;                // DragStart, view position
+  math::Point16 drag_now;                  // DragNow
   bool bake_request = false;         // BakeRequest
   std::int32_t selected_chunk = -1;  // SelectedChunk
   std::uint8_t grabbed_handle = 0;   // GrabbedHandle: 0, or 1..9
   EditHandles edit_handles = kDefaultEditHandles;
-  std::array<Vec3, 80> profile_curve{};  // ProfileCurve
+  std::array<math::Vec3, 80> profile_curve{};  // ProfileCurve
   BezierDrag bezier_drag;
 };
 
-}  // namespace varnel
+}  // namespace varnel::procedural

@@ -7,16 +7,16 @@
 namespace varnel::procedural {
 
 void MakeStripeTexture(TextureImages& images) {
-  std::array<std::uint32_t, kTextureSize> row{};
-  for (int c = 0; c < kTextureSize; ++c) row[c] = (c % 32) < 16 ? 0xFFFFFFFFu : 0x00FF0000u;
-  for (int r = 0; r < kTextureSize; ++r) std::copy(row.begin(), row.end(), images.main_texture.begin() + r * kTextureSize);
+  std::array<std::uint32_t, mesh::kTextureSize> row{};
+  for (int c = 0; c < mesh::kTextureSize; ++c) row[c] = (c % 32) < 16 ? 0xFFFFFFFFu : 0x00FF0000u;
+  for (int r = 0; r < mesh::kTextureSize; ++r) std::copy(row.begin(), row.end(), images.main_texture.begin() + r * mesh::kTextureSize);
 }
 
 void MakeXorTexture(TextureImages& images) {
-  for (int r = 0; r < kTextureSize; ++r) {
-    for (int c = 0; c < kTextureSize; ++c) {
+  for (int r = 0; r < mesh::kTextureSize; ++r) {
+    for (int c = 0; c < mesh::kTextureSize; ++c) {
       const std::uint32_t v = static_cast<std::uint32_t>(r ^ c) & 0xFFu;
-      images.main_texture[r * kTextureSize + c] = v | (v << 8) | (v << 16);
+      images.main_texture[r * mesh::kTextureSize + c] = v | (v << 8) | (v << 16);
     }
   }
 }

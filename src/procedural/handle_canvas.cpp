@@ -16,15 +16,15 @@ std::int16_t ClampToDots(int c) { return static_cast<std::int16_t>(std::clamp(c,
 
 }  // namespace
 
-Point16 HandleDotPosition(const EditHandles& handles, int number) {
-  const Point16& h = handles[static_cast<std::size_t>(number - 1)];
+math::Point16 HandleDotPosition(const EditHandles& handles, int number) {
+  const math::Point16& h = handles[static_cast<std::size_t>(number - 1)];
   const int x = number == 2 ? kHandle2Column : number == 3 ? kHandle3Column : h.x;
   return {ClampToDots(x), ClampToDots(h.y)};
 }
 
-void MoveEditHandle(EditHandles& handles, int number, Point16 p) {
+void MoveEditHandle(EditHandles& handles, int number, math::Point16 p) {
   if (number < 1 || number > kEditHandleCount) return;
-  Point16& h = handles[static_cast<std::size_t>(number - 1)];
+  math::Point16& h = handles[static_cast<std::size_t>(number - 1)];
   if (MovesVerticallyOnly(number))
     h.y = p.y;
   else
@@ -32,9 +32,9 @@ void MoveEditHandle(EditHandles& handles, int number, Point16 p) {
 }
 
 ProfilePoints ProfileCanvasCurve(const EditHandles& handles) {
-  std::array<Vec3, 4> controls;
+  std::array<math::Vec3, 4> controls;
   for (int k = 0; k < 4; ++k) {
-    const Point16& h = handles[static_cast<std::size_t>(5 + k)];  // handles 6..9
+    const math::Point16& h = handles[static_cast<std::size_t>(5 + k)];  // handles 6..9
     controls[static_cast<std::size_t>(k)] = {static_cast<float>(h.x), static_cast<float>(h.y), 0.0f};
   }
   ProfilePoints curve{};

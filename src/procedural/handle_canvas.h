@@ -20,16 +20,16 @@ inline constexpr int kHandle2Column = 5;
 inline constexpr int kHandle3Column = 390;
 
 inline constexpr std::size_t kProfilePoints = 80;
-using ProfilePoints = std::array<Vec3, kProfilePoints>;
+using ProfilePoints = std::array<math::Vec3, kProfilePoints>;
 
 // The dot of handle `number` (1..9): handles 2 and 3 at their columns with their y, the others
 // at (x, y), each coordinate clamped to kHandleDotMin..kHandleDotMax.
-Point16 HandleDotPosition(const EditHandles& handles, int number);
+math::Point16 HandleDotPosition(const EditHandles& handles, int number);
 
 // A drag of handle `number` (1..9) to canvas position p, not clamped (a handle dragged off the
 // canvas keeps the outside position): handles 2 and 3 take p.y only, the others p. Any other
 // number moves nothing.
-void MoveEditHandle(EditHandles& handles, int number, Point16 p);
+void MoveEditHandle(EditHandles& handles, int number, math::Point16 p);
 
 // The profile in canvas coordinates: one Bezier window over (x6, y6, 0) .. (x9, y9, 0) sampled
 // at 80 steps, t = 1/80 .. 1, the last point on handle 9.

@@ -2,7 +2,7 @@
 
 #include "procedural/images.h"
 
-namespace varnel {
+namespace varnel::procedural {
 
 Lights::Lights() {
   records[0] = {{0.0f, 0.0f, -1.0f}, {51, 71, 11, 0}, {15, 99, 17, 0}, {255, 255, 5, 0}};
@@ -13,4 +13,4 @@ Lights::Lights() {
   table[2] = {{0.5f, 0.5f, -1, 0}, {13, 1, 1, 0}, {7, 3, 7, 0}, {25, 255, 253, 0}};
 }
 
-}  // namespace varnel
+}  // namespace varnel::procedural

@@ -8,39 +8,39 @@
 #include "math/vec.h"
 #include "mesh/texture_size.h"
 
-namespace varnel {
+namespace varnel::procedural {
 
 struct TextureImages {
-  std::array<std::uint32_t, kTexels> main_texture{};       // MainTexture: blue, green, red, fourth byte
-  std::array<std::uint32_t, kTexels> sphere_light_map{};   // SphereLightMap
-  std::array<std::uint32_t, kTexels> environment_map{};    // EnvironmentMap
-  std::array<std::uint8_t, kTexels> bump_map{};            // BumpMap: 8-bit heights
+  std::array<std::uint32_t, mesh::kTexels> main_texture{};       // MainTexture: blue, green, red, fourth byte
+  std::array<std::uint32_t, mesh::kTexels> sphere_light_map{};   // SphereLightMap
+  std::array<std::uint32_t, mesh::kTexels> environment_map{};    // EnvironmentMap
+  std::array<std::uint8_t, mesh::kTexels> bump_map{};            // BumpMap: 8-bit heights
 };
 
 // Four 16-bit weights in the order blue, green, red, alpha.
 using Weights16 = std::array<std::uint16_t, 4>;
 
 struct LightRecord {
-  Vec3 direction;  // from the object toward the light; unit length after start-up
+  math::Vec3 direction;  // from the object toward the light; unit length after start-up
   Weights16 diffuse{};
   Weights16 ambient{};
   Weights16 specular{};
 };
 
 struct PixelLight {
-  Vec4 direction;  // unit, fourth lane 0
-  Vec4 diffuse;    // lanes blue, green, red, alpha
-  Vec4 ambient;
-  Vec4 specular;
+  math::Vec4 direction;  // unit, fourth lane 0
+  math::Vec4 diffuse;    // lanes blue, green, red, alpha
+  math::Vec4 ambient;
+  math::Vec4 specular;
 };
 
 struct Lights {
   std::array<LightRecord, 3> records;     // the LightRecords
   std::array<PixelLight, 3> table;        // the PixelLightTable
-  std::array<Vec3, 3> positions;          // LightPositions, in view coordinates
+  std::array<math::Vec3, 3> positions;          // LightPositions, in view coordinates
 
   // The initial lights (directions not yet normalised).
   Lights();
 };
 
-}  // namespace varnel
+}  // namespace varnel::procedural

@@ -26,20 +26,20 @@ std::array<RampWeights, 3> AllRampWeights(const Lights& lights) {
 void BuildSphereLightMap(const Lights& lights, TextureImages& images) {
   const std::array<RampWeights, 3> weights = AllRampWeights(lights);
   std::uint32_t* out = images.sphere_light_map.data();
-  for (int r = 0; r < kTextureSize; ++r) {
+  for (int r = 0; r < mesh::kTextureSize; ++r) {
     // (r - 256) / 256 is exact in floats: the centre row and column give exactly 0.
     const float y = static_cast<float>(r - 256) * (1.0f / 256.0f);
-    for (int c = 0; c < kTextureSize; ++c) {
+    for (int c = 0; c < mesh::kTextureSize; ++c) {
       const float x = static_cast<float>(c - 256) * (1.0f / 256.0f);
       const float z = -std::sqrt(std::fabs(x * x + y * y - 1.0f));
       __m128i colour = _mm_setzero_si128();
       for (int i = 0; i < 3; ++i) {
-        const Vec3& l = lights.records[i].direction;
+        const math::Vec3& l = lights.records[i].direction;
         const float d = l.x * x + l.y * y + l.z * z;
         // d exactly 1 contributes nothing (the centre texel for a light straight ahead).
         if (d >= 0.0f && d < 1.0f) colour = _mm_max_epu8(colour, LightRampLanes(weights[i], d));
       }
-      out[r * kTextureSize + c] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(colour)) | kAlphaFull;
+      out[r * mesh::kTextureSize + c] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(colour)) | kAlphaFull;
     }
   }
 }
@@ -52,8 +52,8 @@ void BuildEnvironmentMap(const Lights& lights, TextureImages& images) {
     centre_y[i] = 256.0f * lights.records[i].direction.y;
   }
   std::uint32_t* out = images.environment_map.data();
-  for (int r = 0; r < kTextureSize; ++r) {
-    for (int c = 0; c < kTextureSize; ++c) {
+  for (int r = 0; r < mesh::kTextureSize; ++r) {
+    for (int c = 0; c < mesh::kTextureSize; ++c) {
       __m128i colour = _mm_setzero_si128();
       for (int i = 0; i < 3; ++i) {
         const float ex = static_cast<float>(c - 256) - centre_x[i];
@@ -64,7 +64,7 @@ void BuildEnvironmentMap(const Lights& lights, TextureImages& images) {
         t = t < 1.0f ? t : 1.0f;
         colour = _mm_max_epu8(colour, LightRampLanes(weights[i], t));
       }
-      out[r * kTextureSize + c] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(colour)) | kAlphaFull;
+      out[r * mesh::kTextureSize + c] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(colour)) | kAlphaFull;
     }
   }
 }

@@ -41,9 +41,9 @@ void NormaliseLightTable(Lights& lights) {
   }
 }
 
-void RandomiseLights(Lights& lights, Rng16& rng) {
+void RandomiseLights(Lights& lights, math::Rng16& rng) {
   for (LightRecord& record : lights.records) {
-    Vec3& direction = record.direction;
+    math::Vec3& direction = record.direction;
     direction.x = static_cast<float>(rng(0, 800) - 400) / 400.0f;
     direction.y = static_cast<float>(rng(0, 800) - 400) / 400.0f;
     direction.z = static_cast<float>(rng(0, 800) - 400) / 400.0f;
@@ -55,11 +55,11 @@ void RandomiseLights(Lights& lights, Rng16& rng) {
   for (int i = 0; i < 3; ++i) {
     const LightRecord& record = lights.records[i];
     PixelLight& light = lights.table[i];
-    Vec3 direction{record.direction.x, record.direction.y, -std::fabs(record.direction.z)};
+    math::Vec3 direction{record.direction.x, record.direction.y, -std::fabs(record.direction.z)};
     math::Normalise(direction);
     light.direction = {direction.x, direction.y, direction.z, 0.0f};
     const auto halved = [](const Weights16& weights) {
-      return Vec4{static_cast<float>(weights[0] / 2), static_cast<float>(weights[1] / 2),
+      return math::Vec4{static_cast<float>(weights[0] / 2), static_cast<float>(weights[1] / 2),
                   static_cast<float>(weights[2] / 2), 0.0f};
     };
     light.diffuse = halved(record.diffuse);
@@ -71,7 +71,7 @@ void RandomiseLights(Lights& lights, Rng16& rng) {
 
 void ComputeLightPositions(Lights& lights) {
   for (int i = 0; i < 3; ++i) {
-    const Vec4& d = lights.table[i].direction;
+    const math::Vec4& d = lights.table[i].direction;
     lights.positions[i] = {-1000.0f * (d.x + 0.5f) - 1000.0f, -1000.0f * (d.y + 0.5f) - 1000.0f,
                            -1000.0f * (d.z + 0.5f) - 1000.0f};
   }

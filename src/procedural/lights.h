@@ -43,11 +43,11 @@ enum class BumpSource : std::uint8_t {
   Texture,  // "tex": (blue + green + red) / 3 of the MainTexture texel with the same index
 };
 // BumpMap: the heights from the source, then four passes of SmoothBumpHeights.
-void BuildBumpMap(TextureImages& images, Rng16& rng, BumpSource source);
+void BuildBumpMap(TextureImages& images, math::Rng16& rng, BumpSource source);
 // One smoothing pass, in place, in index order i = 0 .. 262143:
 // h[i] = (h[i-1] + h[i+1] + h[i-512] + h[i+512]) / 4 (integer division), indices modulo 262144,
 // so h[i-1] and h[i-512] are already this pass's values and the map wraps end to start.
-void SmoothBumpHeights(std::array<std::uint8_t, kTexels>& heights);
+void SmoothBumpHeights(std::array<std::uint8_t, mesh::kTexels>& heights);
 
 // Scale every record direction (and every table Direction, whose fourth lane stays 0) to unit
 // length.
@@ -61,7 +61,7 @@ void NormaliseLightTable(Lights& lights);
 // unnormalised (the command normalises them next). The table entries are derived: Direction =
 // the record direction with z made non-positive, normalised; Diffuse and Ambient = the weights
 // halved (integer) as floats; Specular = the weights as floats; every fourth lane 0.
-void RandomiseLights(Lights& lights, Rng16& rng);
+void RandomiseLights(Lights& lights, math::Rng16& rng);
 // LightPositions from the table Directions: -1000 (Direction + (0.5, 0.5, 0.5)) - 1000 in each
 // of x, y, z.
 void ComputeLightPositions(Lights& lights);

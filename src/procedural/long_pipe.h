@@ -26,7 +26,7 @@ inline constexpr std::uint32_t kPipeFaceCapacity = 50000;
 struct LongPipe {
   // PipeControlPoints in model space; element 0 is the origin unless moved. Shared with the
   // heart, which overwrites elements 0..200 (the fit of its coil takes element 0 along).
-  std::array<Vec3, kPipeControlPoints> control_points{};
+  std::array<math::Vec3, kPipeControlPoints> control_points{};
   std::uint32_t segments = 8;  // PipeSegments S: 2 << the state of "Lp segs cn"
   std::uint32_t steps = 12;    // PipeSteps: samples per segment, (state of "Lp quality" + 2) x 4
 };
@@ -34,13 +34,13 @@ struct LongPipe {
 // What the last editor frame made of the pipe in its view: the view's, not the pipe's, so it
 // lives with the frame's geometry.
 struct PipeProjection {
-  std::array<Vec3, kPipeControlPoints> screen_points{};  // PipeScreenPoints
+  std::array<math::Vec3, kPipeControlPoints> screen_points{};  // PipeScreenPoints
   // The view transform and centre it was projected with (no inverse until the first editor
   // frame: a release then stores nothing).
-  Mat3 view_transform;
-  Vec3 centre;
+  math::Mat3 view_transform;
+  math::Vec3 centre;
   // The sampled curve, in view coordinates (pixels and depth).
-  std::array<Vec3, kPipeCurvePoints> curve_points{};
+  std::array<math::Vec3, kPipeCurvePoints> curve_points{};
   std::uint32_t curve_point_count = 0;
 };
 
@@ -58,8 +58,8 @@ void FitPipeControlPoints(LongPipe& pipe);
 // transform and centre kept; when a handle is grabbed (selection = handle + 1, -1 for none) its
 // entry moves by the displacement in x and y. Then the curve: Bezier with S + 1 windows or
 // B-spline with 3S + 1, PipeSteps samples each, into curve_points.
-void ProjectPipe(const LongPipe& pipe, PipeProjection& out, CurveBasis basis, const Mat3& view_transform,
-                 const Vec3& centre, std::int32_t selection, Point16 displacement);
+void ProjectPipe(const LongPipe& pipe, PipeProjection& out, CurveBasis basis, const math::Mat3& view_transform,
+                 const math::Vec3& centre, std::int32_t selection, math::Point16 displacement);
 // The curve points the editor shows as dots: S x PipeSteps (Bezier) or (3S - 2) x PipeSteps.
 std::uint32_t PipeDotCount(const LongPipe& pipe, CurveBasis basis);
 // The rings "calc" sweeps: (S - 1) x PipeSteps (Bezier) or (3S - 2) x PipeSteps.
@@ -79,7 +79,7 @@ void StorePipeControlPoint(LongPipe& pipe, const PipeProjection& projection, std
 // and F become the sweep's. A curve of fewer points than the sweep needs (no editor frame since
 // the counts changed) is evaluated again from the last PipeScreenPoints first. The caller runs
 // the refresh. Raises MemoryFailure when the arrays cannot be obtained.
-void SweepPipe(const LongPipe& pipe, PipeProjection& projection, CurveBasis basis, float radius, MeshStore& mesh,
-               Memory& memory);
+void SweepPipe(const LongPipe& pipe, PipeProjection& projection, CurveBasis basis, float radius, mesh::MeshStore& mesh,
+               platform::Memory& memory);
 
 }  // namespace varnel::procedural

@@ -8,7 +8,7 @@
 
 namespace varnel::procedural {
 
-void MakeRing(std::span<Vec3> out, Rng16* rng) {
+void MakeRing(std::span<math::Vec3> out, math::Rng16* rng) {
   const std::size_t count = out.size();
   std::size_t half = rng ? (count / 8) / 2 : count / 2;
   half = std::max<std::size_t>(half, 1);

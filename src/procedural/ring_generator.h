@@ -20,6 +20,6 @@ inline constexpr std::size_t kJitterTableSize = 63750;
 // JitterTable refilled first with (*rng)(1, 600) in index order: the generator always advances
 // by the whole table (more when a ring needs more than it holds). A divisor that comes out 0
 // (fewer than 2 points, or 16 jittered) counts as 1, so every point stays finite. Main thread.
-void MakeRing(std::span<Vec3> out, Rng16* rng);
+void MakeRing(std::span<math::Vec3> out, math::Rng16* rng);
 
 }  // namespace varnel::procedural

@@ -46,7 +46,7 @@ inline constexpr std::array<std::array<std::uint16_t, 16>, 32> kTeapotPatches = 
     {{270, 270, 270, 270, 291, 298, 299, 300, 288, 295, 296, 297, 285, 292, 293, 294}},
     {{270, 270, 270, 270, 300, 305, 306, 279, 297, 303, 304, 275, 294, 301, 302, 271}},
 }};
-inline constexpr std::array<Vec3, 306> kTeapotPoints = {{
+inline constexpr std::array<math::Vec3, 306> kTeapotPoints = {{
     {1.4f, 0.0f, 2.4f},
     {1.4f, -0.784f, 2.4f},
     {0.784f, -1.4f, 2.4f},
@@ -384,7 +384,7 @@ inline constexpr std::array<std::array<std::uint16_t, 16>, 26> kTeacupPatches = 
     {{141, 148, 149, 150, 171, 178, 179, 180, 174, 181, 182, 183, 177, 184, 185, 186}},
     {{150, 155, 156, 129, 180, 187, 188, 157, 183, 189, 190, 161, 186, 191, 192, 165}},
 }};
-inline constexpr std::array<Vec3, 251> kTeacupPoints = {{
+inline constexpr std::array<math::Vec3, 251> kTeacupPoints = {{
     {0.409091f, 0.772727f, 0.0f},
     {0.409091f, 0.772727f, -0.229091f},
     {0.229091f, 0.772727f, -0.409091f},
@@ -657,7 +657,7 @@ inline constexpr std::array<std::array<std::uint16_t, 16>, 16> kTeaspoonPatches 
     {{225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240}},
     {{241, 242, 243, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256}},
 }};
-inline constexpr std::array<Vec3, 256> kTeaspoonPoints = {{
+inline constexpr std::array<math::Vec3, 256> kTeaspoonPoints = {{
     {-0.000107143f, 0.205357f, 0.0f},
     {0.0f, 0.196429f, -0.0178571f},
     {0.0f, 0.196429f, -0.0178571f},

@@ -16,7 +16,7 @@ struct Dir {
   double x = 0, y = 0, z = 0;
 };
 
-Dir Minus(const Vec3& a, const Vec3& b) { return {double{a.x} - b.x, double{a.y} - b.y, double{a.z} - b.z}; }
+Dir Minus(const math::Vec3& a, const math::Vec3& b) { return {double{a.x} - b.x, double{a.y} - b.y, double{a.z} - b.z}; }
 Dir Minus(const Dir& a, const Dir& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Dir Cross(const Dir& a, const Dir& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -46,7 +46,7 @@ Dir AnyPerpendicular(const Dir& t) {
 }
 
 // The direction of the first non-zero step of the curve, z when every point is the same.
-Dir FirstDirection(std::span<const Vec3> points) {
+Dir FirstDirection(std::span<const math::Vec3> points) {
   Dir d;
   for (std::size_t k = 0; k + 1 < points.size(); ++k)
     if (Unit(Minus(points[k + 1], points[k]), d)) return d;
@@ -55,8 +55,8 @@ Dir FirstDirection(std::span<const Vec3> points) {
 
 }  // namespace
 
-SweepCounts SweepTube(std::span<const Vec3> points, std::uint32_t rings, std::uint32_t ring_size, float radius,
-                      std::span<Vec3> vertices_out, std::span<Face> faces_out) {
+SweepCounts SweepTube(std::span<const math::Vec3> points, std::uint32_t rings, std::uint32_t ring_size, float radius,
+                      std::span<math::Vec3> vertices_out, std::span<mesh::Face> faces_out) {
   const std::size_t n = ring_size;
   if (n == 0 || points.size() < 2) return {};
   // The rings the points carry and the outputs hold (a ring's faces come with the ring after it).
@@ -76,7 +76,7 @@ SweepCounts SweepTube(std::span<const Vec3> points, std::uint32_t rings, std::ui
       b = AnyPerpendicular(t2);
     }
     const Dir n2 = Cross(t2, b);
-    const Vec3& centre = points[k];
+    const math::Vec3& centre = points[k];
     for (std::size_t j = 0; j < n; ++j) {
       const double a = 2.0 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n);
       const double s = std::sin(a) * radius, c = std::cos(a) * radius;

@@ -32,7 +32,7 @@ struct SweepCounts {
 //
 // Needs rings + 2 points; rings is reduced to what `points` holds and what the two outputs have
 // room for, so nothing is read or written past them. n = 0 sweeps nothing.
-SweepCounts SweepTube(std::span<const Vec3> points, std::uint32_t rings, std::uint32_t ring_size, float radius,
-                      std::span<Vec3> vertices_out, std::span<Face> faces_out);
+SweepCounts SweepTube(std::span<const math::Vec3> points, std::uint32_t rings, std::uint32_t ring_size, float radius,
+                      std::span<math::Vec3> vertices_out, std::span<mesh::Face> faces_out);
 
 }  // namespace varnel::procedural

@@ -41,7 +41,7 @@ class EntryMask {
   static_assert(kMaskSide % kBlockSide == 0);
 
   // All clear. Raises MemoryFailure when the block (125 KB) cannot be obtained.
-  void Obtain(Memory& memory) { bits_ = memory.ObtainElements<std::uint64_t>(kBlocksPerSide * kBlocksPerSide); }
+  void Obtain(platform::Memory& memory) { bits_ = memory.ObtainElements<std::uint64_t>(kBlocksPerSide * kBlocksPerSide); }
 
   void Mark(int row, int column) {
     WordOf(row, column) |= std::uint64_t{1} << (row % kBlockSide * kBlockSide + column % kBlockSide);
@@ -117,7 +117,7 @@ class EntryMask {
     return bits_[static_cast<std::size_t>(row / kBlockSide) * kBlocksPerSide + static_cast<std::size_t>(column / kBlockSide)];
   }
 
-  Block<std::uint64_t> bits_;
+  platform::Block<std::uint64_t> bits_;
 };
 
 }  // namespace varnel::raster

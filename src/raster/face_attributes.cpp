@@ -6,9 +6,9 @@
 
 namespace varnel::raster {
 
-GouraudLanes SpotLightLanes(const LightRecord& light, const Vec3& light_position, const Vec3& position,
-                            const Vec3& normal, std::int16_t depth) {
-  Vec3 to_light = math::Subtract(light_position, position);
+GouraudLanes SpotLightLanes(const procedural::LightRecord& light, const math::Vec3& light_position, const math::Vec3& position,
+                            const math::Vec3& normal, std::int16_t depth) {
+  math::Vec3 to_light = math::Subtract(light_position, position);
   math::Normalise(to_light);
   float d = math::Dot(normal, to_light);
   if (!(d > 0.0f)) d = 0.0f;  // also a vertex exactly at the light (no direction)

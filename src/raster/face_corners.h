@@ -21,15 +21,15 @@ struct FaceCorners {
 };
 
 // Whether every index of the face lies below vertex_count (a deleted face's do not).
-inline bool FaceHeld(const Face& face, std::size_t vertex_count) {
+inline bool FaceHeld(const mesh::Face& face, std::size_t vertex_count) {
   return face.v[0] < vertex_count && face.v[1] < vertex_count && face.v[2] < vertex_count;
 }
 
 // A corner of each kind of per-vertex data: a screen position packs its x and y (rounded to
 // nearest) and keeps its z; a vertex already mapped (with its own point and z) gives them; a
 // bare PackedPoint has depth 0.
-inline PackedPoint CornerPoint(const Vec3& p) { return PackPoint(p); }
-inline float CornerDepth(const Vec3& p) { return p.z; }
+inline PackedPoint CornerPoint(const math::Vec3& p) { return PackPoint(p); }
+inline float CornerDepth(const math::Vec3& p) { return p.z; }
 inline PackedPoint CornerPoint(PackedPoint p) { return p; }
 inline float CornerDepth(PackedPoint) { return 0.0f; }
 template <class V>
@@ -49,7 +49,7 @@ inline float CornerDepth(const V& v) {
 // The corners of the face from per_vertex (an entry for each of the vertex_count vertices), or
 // false, with out untouched, for a face not held.
 template <class PerVertex>
-[[gnu::always_inline]] inline bool LoadCorners(const Face& face, const PerVertex* per_vertex,
+[[gnu::always_inline]] inline bool LoadCorners(const mesh::Face& face, const PerVertex* per_vertex,
                                                std::uint32_t vertex_count, FaceCorners& out) {
   if (!FaceHeld(face, vertex_count)) return false;
   for (int k = 0; k < 3; ++k) {
@@ -67,12 +67,12 @@ template <class PerVertex>
 inline constexpr std::uint32_t kFaceAhead = 16;
 inline constexpr std::uint32_t kCornersAhead = 8;
 template <class Items, class... PerVertex>
-[[gnu::always_inline]] inline void PrefetchListedFaces(const Face* faces, const Items& items, std::uint32_t i,
+[[gnu::always_inline]] inline void PrefetchListedFaces(const mesh::Face* faces, const Items& items, std::uint32_t i,
                                                        std::uint32_t vertex_count, const PerVertex*... per_vertex) {
   const auto count = static_cast<std::uint32_t>(items.size());
   if (i + kFaceAhead < count) _mm_prefetch(reinterpret_cast<const char*>(&faces[items[i + kFaceAhead]]), _MM_HINT_T0);
   if (i + kCornersAhead >= count) return;
-  const Face& face = faces[items[i + kCornersAhead]];
+  const mesh::Face& face = faces[items[i + kCornersAhead]];
   if (!FaceHeld(face, vertex_count)) return;
   for (int k = 0; k < 3; ++k)
     (_mm_prefetch(reinterpret_cast<const char*>(&per_vertex[face.v[k]]), _MM_HINT_T0), ...);

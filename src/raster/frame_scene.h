@@ -19,14 +19,14 @@ struct FrameScene {
   int width = 0;   // W, the row length of every plane
   int height = 0;  // H
 
-  const Face* faces = nullptr;
+  const mesh::Face* faces = nullptr;
   std::uint32_t face_count = 0;
-  const Vec3* screen_vertices = nullptr;  // centred: pixels and depth
+  const math::Vec3* screen_vertices = nullptr;  // centred: pixels and depth
   std::uint32_t vertex_count = 0;
-  const Vec3* rotated_vertex_normals = nullptr;
+  const math::Vec3* rotated_vertex_normals = nullptr;
 
-  const TextureImages* images = nullptr;
-  const Lights* lights = nullptr;  // the PixelLightTable and LightPositions
+  const procedural::TextureImages* images = nullptr;
+  const procedural::Lights* lights = nullptr;  // the PixelLightTable and LightPositions
 
   std::uint32_t* color = nullptr;  // ColorBuffer
 };

@@ -81,7 +81,7 @@ inline std::uint32_t PackLanes(__m128 lanes) {
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(shorts, shorts)));
 }
 
-inline __m128 Lanes(const Vec4& c) { return _mm_setr_ps(c.x, c.y, c.z, c.w); }
+inline __m128 Lanes(const math::Vec4& c) { return _mm_setr_ps(c.x, c.y, c.z, c.w); }
 
 // The textured line's 24.8 values: a start and a per-pixel step (end - start) x 256 / n,
 // truncated toward zero.
@@ -162,12 +162,12 @@ void LineRunBounded(int x0, int y0, int x1, int y1, std::uint32_t colour, std::u
   if (InsideLineBox(x0, y0, x1, y1, width, height)) LineRun(x0, y0, x1, y1, colour, image, width);
 }
 
-void ShadedLine(int x0, int y0, const Vec4& colour0, int x1, int y1, const Vec4& colour1, std::uint32_t* image,
+void ShadedLine(int x0, int y0, const math::Vec4& colour0, int x1, int y1, const math::Vec4& colour1, std::uint32_t* image,
                 int width) {
   ShadedLineRows(x0, y0, colour0, x1, y1, colour1, image, width, INT_MIN, INT_MAX);
 }
 
-void ShadedLineRows(int x0, int y0, const Vec4& colour0, int x1, int y1, const Vec4& colour1, std::uint32_t* image,
+void ShadedLineRows(int x0, int y0, const math::Vec4& colour0, int x1, int y1, const math::Vec4& colour1, std::uint32_t* image,
                     int width, int row_begin, int row_end) {
   // The upper end first; on one row the first end counts as the upper one.
   const bool swap = y0 > y1;

@@ -44,9 +44,9 @@ void LineRunBounded(int x0, int y0, int x1, int y1, std::uint32_t colour, std::u
 // rounded to nearest and saturated to 0..255. No depth. The caller keeps the line in the image.
 // The colour of the k-th pixel is upper + k x step, so a band starts with the colour the whole
 // line has there.
-void ShadedLine(int x0, int y0, const Vec4& colour0, int x1, int y1, const Vec4& colour1, std::uint32_t* image,
+void ShadedLine(int x0, int y0, const math::Vec4& colour0, int x1, int y1, const math::Vec4& colour1, std::uint32_t* image,
                 int width);
-void ShadedLineRows(int x0, int y0, const Vec4& colour0, int x1, int y1, const Vec4& colour1, std::uint32_t* image,
+void ShadedLineRows(int x0, int y0, const math::Vec4& colour0, int x1, int y1, const math::Vec4& colour1, std::uint32_t* image,
                     int width, int row_begin, int row_end);
 // The textured line, drawn only when both ends lie in the width x height view: n pixels along the
 // longer axis (x on a diagonal) from the end with the smaller coordinate on it, the far end not

@@ -32,7 +32,7 @@ inline __m128 Clamp16(float v) {
 inline std::int16_t RoundSaturate16(float v) { return static_cast<std::int16_t>(_mm_cvtss_si32(Clamp16(v))); }
 
 inline PackedPoint PackPoint(float x, float y) { return {RoundSaturate16(y), RoundSaturate16(x)}; }
-inline PackedPoint PackPoint(const Vec3& p) { return PackPoint(p.x, p.y); }
+inline PackedPoint PackPoint(const math::Vec3& p) { return PackPoint(p.x, p.y); }
 
 // The rows y_min <= y < y_max and columns x_min <= x < x_max of one worker.
 struct RasterRegion {

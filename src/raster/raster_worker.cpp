@@ -40,7 +40,7 @@ inline bool LoadFace(const RasterScene& s, std::uint32_t f, int row_begin, int r
 // read: the faces come in order, their vertices from anywhere in the array.
 inline void PrefetchCorners(const FrameScene& s, std::uint32_t f, std::uint32_t end) {
   if (f >= end) return;
-  const Face& face = s.faces[f];
+  const mesh::Face& face = s.faces[f];
   if (FaceHeld(face, s.vertex_count))
     for (int k = 0; k < 3; ++k) _mm_prefetch(reinterpret_cast<const char*>(&s.screen_vertices[face.v[k]]), _MM_HINT_T0);
 }
@@ -48,7 +48,7 @@ inline void PrefetchCorners(const FrameScene& s, std::uint32_t f, std::uint32_t 
 // The same for the ends of edge e.
 inline void PrefetchEnds(const RasterScene& s, std::uint32_t e, std::uint32_t end) {
   if (e >= end) return;
-  const Edge& edge = s.edge_list[e];
+  const mesh::Edge& edge = s.edge_list[e];
   if (edge.lower >= s.vertex_count || edge.higher >= s.vertex_count) return;
   _mm_prefetch(reinterpret_cast<const char*>(&s.screen_vertices[edge.lower]), _MM_HINT_T0);
   _mm_prefetch(reinterpret_cast<const char*>(&s.screen_vertices[edge.higher]), _MM_HINT_T0);
@@ -56,7 +56,7 @@ inline void PrefetchEnds(const RasterScene& s, std::uint32_t e, std::uint32_t en
 
 // The rows face f draws when held (its three ScreenVertices' rows), none for a face not held.
 inline FaceRows HeldFaceRows(const FrameScene& s, std::uint32_t f) {
-  const Face& face = s.faces[f];
+  const mesh::Face& face = s.faces[f];
   if (!FaceHeld(face, s.vertex_count)) return {};
   const std::int16_t y0 = RoundSaturate16(s.screen_vertices[face.v[0]].y);
   const std::int16_t y1 = RoundSaturate16(s.screen_vertices[face.v[1]].y);
@@ -71,7 +71,7 @@ inline std::uint32_t LightMapTexel(const RasterScene& s, std::uint32_t vertex) {
 // The attributes of the flags, for the fillers of the later drawing models.
 PreparedFace Prepare(const RasterScene& s, std::uint8_t flags, std::uint32_t f, const FaceCorners& fc,
                      RasterRegion region) {
-  const Face& face = s.faces[f];
+  const mesh::Face& face = s.faces[f];
   PreparedFace pf;
   pf.face_index = f;
   pf.region = region;
@@ -123,7 +123,7 @@ inline void PrefetchFace(const RasterScene& s, std::uint32_t f, int row_begin, i
   const FaceRows r = s.face_rows[f];
   const int first = std::max<int>(r.first, row_begin), end = std::min<int>({r.end, row_end, first + 32});
   if (first >= end) return;
-  const Face& face = s.faces[f];
+  const mesh::Face& face = s.faces[f];
   const int x = std::clamp<int>(s.vertex_records[face.v[0]].point.x, 0, s.width - 1);
   const char* depth = static_cast<const char*>(s.depth);
   const char* color = reinterpret_cast<const char*>(s.color);
@@ -152,7 +152,7 @@ void DrawRecordFaces(const RasterScene& s, const Items& faces, int row_begin, in
     const std::uint32_t f = faces[i];
     // Exact: a face draws its rows first .. end - 1 only, so no face with pixels here is skipped.
     if (rows[f].first >= rows[f].end || rows[f].end <= row_begin || rows[f].first >= row_end) continue;
-    const Face& face = s.faces[f];
+    const mesh::Face& face = s.faces[f];
     const VertexRecord* r[3] = {&s.vertex_records[face.v[0]], &s.vertex_records[face.v[1]],
                                 &s.vertex_records[face.v[2]]};
     const PackedPoint points[3] = {r[0]->point, r[1]->point, r[2]->point};
@@ -212,13 +212,13 @@ void DrawPrepared(const RasterScene& s, const Items& faces, RasterRegion region,
 
 bool InsideView(int x, int y, const RasterScene& s) { return x >= 0 && x < s.width && y >= 0 && y < s.height; }
 
-Vec4 LightMapColourF(const RasterScene& s, std::uint32_t vertex) {
+math::Vec4 LightMapColourF(const RasterScene& s, std::uint32_t vertex) {
   const std::uint32_t t = LightMapTexel(s, vertex);
   return {static_cast<float>(t & 0xFFu), static_cast<float>((t >> 8) & 0xFFu), static_cast<float>((t >> 16) & 0xFFu),
           1.0f};
 }
 
-TexturedLineEnd LineEndOf(const Vec3& p, std::int16_t u, std::int16_t v) {
+TexturedLineEnd LineEndOf(const math::Vec3& p, std::int16_t u, std::int16_t v) {
   return {RoundSaturate16(p.x), RoundSaturate16(p.y), RoundSaturate16(p.z), u, v};
 }
 
@@ -236,8 +236,8 @@ void DrawLines(const RasterScene& s, const Items& edges, int row_begin, int row_
     const std::uint32_t e = edges[i];
     const std::uint32_t a = s.edge_list[e].lower, b = s.edge_list[e].higher;
     if (a >= s.vertex_count || b >= s.vertex_count) continue;
-    const Vec3& pa = s.screen_vertices[a];
-    const Vec3& pb = s.screen_vertices[b];
+    const math::Vec3& pa = s.screen_vertices[a];
+    const math::Vec3& pb = s.screen_vertices[b];
     const int y0 = RoundSaturate16(pa.y), y1 = RoundSaturate16(pb.y);
     if (std::max(y0, y1) < row_begin || std::min(y0, y1) >= row_end) continue;
     const int x0 = RoundSaturate16(pa.x), x1 = RoundSaturate16(pb.x);
@@ -250,8 +250,8 @@ void DrawLines(const RasterScene& s, const Items& edges, int row_begin, int row_
         break;
       case LineFiller::EnvironmentTextured: {
         // Environment coordinates of the endpoints' normals, rounded (not truncated as in faces).
-        const Vec3& na = s.rotated_vertex_normals[a];
-        const Vec3& nb = s.rotated_vertex_normals[b];
+        const math::Vec3& na = s.rotated_vertex_normals[a];
+        const math::Vec3& nb = s.rotated_vertex_normals[b];
         const TexturedLineEnd ea =
             LineEndOf(pa, RoundSaturate16(255.0f * na.x + 255.0f), RoundSaturate16(255.0f * na.y + 255.0f));
         const TexturedLineEnd eb =
@@ -261,8 +261,8 @@ void DrawLines(const RasterScene& s, const Items& edges, int row_begin, int row_
         break;
       }
       case LineFiller::Textured: {
-        const TexCoord16 ta = s.texture_coords ? s.texture_coords[a] : TexCoord16{};
-        const TexCoord16 tb = s.texture_coords ? s.texture_coords[b] : TexCoord16{};
+        const mesh::TexCoord16 ta = s.texture_coords ? s.texture_coords[a] : mesh::TexCoord16{};
+        const mesh::TexCoord16 tb = s.texture_coords ? s.texture_coords[b] : mesh::TexCoord16{};
         TexturedLineRows(LineEndOf(pa, ta.u, ta.v), LineEndOf(pb, tb.u, tb.v), s.color,
                          static_cast<std::int32_t*>(s.depth), s.width, s.height, s.images->main_texture.data(),
                          row_begin, row_end);
@@ -299,7 +299,7 @@ void PrepareVertexRecords(const RasterScene& s, VertexRecord* records, std::uint
     if (!spot_light && v + kAhead < end)
       _mm_prefetch(reinterpret_cast<const char*>(map + LightMapIndex(s.rotated_vertex_normals[v + kAhead])),
                    _MM_HINT_T0);
-    const Vec3& p = s.screen_vertices[v];
+    const math::Vec3& p = s.screen_vertices[v];
     VertexRecord& r = records[v];
     r.point = PackPoint(p);
     r.depth = RoundSaturate16(p.z);

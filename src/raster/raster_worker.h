@@ -87,13 +87,13 @@ struct RasterScene : FrameScene {
 
   bool culling = false;  // "culling" is on
 
-  const Vec3* rotated_face_normals = nullptr;
-  const Edge* edge_list = nullptr;
+  const math::Vec3* rotated_face_normals = nullptr;
+  const mesh::Edge* edge_list = nullptr;
   std::uint32_t edge_count = 0;
-  const TexCoord16* texture_coords = nullptr;
+  const mesh::TexCoord16* texture_coords = nullptr;
 
-  const LightRecord* light0 = nullptr;  // light 0's LightRecord
-  Vec3 light0_position;                 // LightPositions[0]
+  const procedural::LightRecord* light0 = nullptr;  // light 0's LightRecord
+  math::Vec3 light0_position;                 // LightPositions[0]
   // The ray-cast frame's shadow casters: a hierarchy over the faces on ScreenVertices, built for
   // the frame (without one the shadow test scans every face).
   const meshops::FaceHierarchy* shadow_casters = nullptr;
@@ -145,8 +145,8 @@ struct PreparedFace {
   std::uint32_t colours[3] = {0, 0, 0};  // light-map texels
   std::uint32_t flat_colour = 0;         // their average
   EnvironmentCoords environment[3];
-  TexCoord16 texture[3];
-  Vec3 normals[3];
+  mesh::TexCoord16 texture[3];
+  math::Vec3 normals[3];
   RasterRegion region;
   std::uint32_t face_index = 0;
 };

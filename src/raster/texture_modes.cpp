@@ -14,11 +14,11 @@ IntCanvas CanvasOf(const RasterScene& s) { return {s.color, static_cast<std::int
 // The texture set-up of one face, texture coordinates from the environment or the TextureCoords.
 void DrawWithSpan(const RasterScene& s, const PreparedFace& face, bool environment_as_texture) {
   if (s.images == nullptr || s.texture_span == nullptr) return;
-  const TextureImages& images = *s.images;
+  const procedural::TextureImages& images = *s.images;
   TextureVertex v[3];
   for (int k = 0; k < 3; ++k) {
     const EnvironmentCoords e = face.environment[k];
-    const TexCoord16 t = environment_as_texture ? TexCoord16{e.u, e.v} : face.texture[k];
+    const mesh::TexCoord16 t = environment_as_texture ? mesh::TexCoord16{e.u, e.v} : face.texture[k];
     v[k] = {t.u, t.v, e.u, e.v, face.depth[k]};
   }
   TextureMaps maps;

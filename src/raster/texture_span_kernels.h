@@ -11,7 +11,7 @@
 
 namespace varnel::raster::span_kernel {
 
-inline constexpr std::uint32_t kIndexMask = kTexels - 1;
+inline constexpr std::uint32_t kIndexMask = mesh::kTexels - 1;
 
 inline std::int32_t Texel(std::int32_t value) { return value >> fixed::kFraction8; }
 
@@ -31,7 +31,7 @@ struct BumpEnvironment {
     const std::uint32_t p = TexelIndex(Texel(tu), Texel(tv));
     const std::uint8_t* b = m.bump_map;
     const int g_h = b[(p - 1) & kIndexMask] - b[(p + 1) & kIndexMask];
-    const int g_v = b[(p - kTextureSize) & kIndexMask] - b[(p + kTextureSize) & kIndexMask];
+    const int g_v = b[(p - mesh::kTextureSize) & kIndexMask] - b[(p + mesh::kTextureSize) & kIndexMask];
     // The roles of e.u and e.v exchanged against modes 3 and 7.
     return m.environment_map[TexelIndex(Texel(ev) + g_h, Texel(eu) + g_v)];
   }
@@ -45,7 +45,7 @@ struct BumpTexture {
     const std::uint32_t p = TexelIndex(Texel(tu), Texel(tv));
     const std::uint8_t* b = m.bump_map;
     const int g_h = b[(p + 1) & kIndexMask] - b[(p - 1) & kIndexMask];
-    const int g_v = b[(p + kTextureSize) & kIndexMask] - b[(p - kTextureSize) & kIndexMask];
+    const int g_v = b[(p + mesh::kTextureSize) & kIndexMask] - b[(p - mesh::kTextureSize) & kIndexMask];
     return ModulateTexels(m.environment_map[TexelIndex(Texel(eu) + g_v, Texel(ev) + g_h)], m.texture[p]);
   }
 };

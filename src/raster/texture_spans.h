@@ -70,7 +70,7 @@ void DoubleTextureSpan(const TextureSpanRow& row);
 
 // The texel index of (column u, row v), any integers, modulo 262144.
 constexpr std::uint32_t TexelIndex(std::int32_t u, std::int32_t v) {
-  return (static_cast<std::uint32_t>(v) * kTextureSize + static_cast<std::uint32_t>(u)) & (kTexels - 1);
+  return (static_cast<std::uint32_t>(v) * mesh::kTextureSize + static_cast<std::uint32_t>(u)) & (mesh::kTexels - 1);
 }
 
 // Each of the four bytes (a_k b_k) / 256 rounded down, in packed 16-bit lanes: 255 x 255 = 65025

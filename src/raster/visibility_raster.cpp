@@ -19,7 +19,7 @@ static_assert(kVisibilitySize == kMaskSide);
 
 bool Decided(std::uint8_t& flag) { return std::atomic_ref<std::uint8_t>(flag).load(std::memory_order_relaxed) != 0; }
 
-void MapVertices(VisibilityRaster& r, const Mat3& rotation, const Vec3* positions, TouchedBox& touched) {
+void MapVertices(VisibilityRaster& r, const math::Mat3& rotation, const math::Vec3* positions, TouchedBox& touched) {
   math::TransformArray(rotation, positions, r.rotated.data(), r.vertex_count);
   for (std::uint32_t i = 0; i < r.vertex_count; ++i) {
     const RasterVertex m = MapToVisibilityRaster(r.rotated[i]);
@@ -30,12 +30,12 @@ void MapVertices(VisibilityRaster& r, const Mat3& rotation, const Vec3* position
 
 }  // namespace
 
-VisibilityRaster ObtainVisibilityRaster(Memory& memory, std::uint32_t vertex_count, std::uint32_t face_count,
+VisibilityRaster ObtainVisibilityRaster(platform::Memory& memory, std::uint32_t vertex_count, std::uint32_t face_count,
                                         bool cleared) {
   VisibilityRaster r;
   r.depth = memory.ObtainElements<float>(kEntries);
   r.ids = memory.ObtainElements<std::uint32_t>(kEntries);
-  r.rotated = memory.ObtainElements<Vec3>(vertex_count);
+  r.rotated = memory.ObtainElements<math::Vec3>(vertex_count);
   r.mapped = memory.ObtainElements<RasterVertex>(vertex_count);
   r.visible = memory.ObtainElements<std::uint8_t>(face_count);
   r.vertex_count = vertex_count;
@@ -46,7 +46,7 @@ VisibilityRaster ObtainVisibilityRaster(Memory& memory, std::uint32_t vertex_cou
   return r;
 }
 
-void RenderVisibilityView(VisibilityRaster& r, const Mat3& rotation, const Vec3* positions, const Face* faces) {
+void RenderVisibilityView(VisibilityRaster& r, const math::Mat3& rotation, const math::Vec3* positions, const mesh::Face* faces) {
   // Only the pixels the faces can touch are read back and restored.
   TouchedBox touched;
   MapVertices(r, rotation, positions, touched);
@@ -72,8 +72,8 @@ void RenderVisibilityView(VisibilityRaster& r, const Mat3& rotation, const Vec3*
   }
 }
 
-void RenderUndecidedView(VisibilityRaster& r, EntryMask& needed, const Mat3& rotation, const Vec3* positions,
-                         const Face* faces, std::uint8_t* visible, std::uint32_t* undecided, std::uint32_t& count) {
+void RenderUndecidedView(VisibilityRaster& r, EntryMask& needed, const math::Mat3& rotation, const math::Vec3* positions,
+                         const mesh::Face* faces, std::uint8_t* visible, std::uint32_t* undecided, std::uint32_t& count) {
   std::uint32_t kept = 0;
   for (std::uint32_t i = 0; i < count; ++i)
     if (!Decided(visible[undecided[i]])) undecided[kept++] = undecided[i];

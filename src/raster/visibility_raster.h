@@ -27,7 +27,7 @@ struct RasterVertex {
   PackedPoint point;
   float z = 0;
 };
-inline RasterVertex MapToVisibilityRaster(const Vec3& p) {
+inline RasterVertex MapToVisibilityRaster(const math::Vec3& p) {
   return {PackPoint(kVisibilityScale * p.x + kVisibilityCentre, kVisibilityScale * p.y + kVisibilityCentre),
           kVisibilityScale * p.z + kVisibilityCentre};
 }
@@ -60,11 +60,11 @@ struct TouchedBox {
 // clear value and the identity buffer kNoFaceId everywhere (each view restores the rows it drew
 // while reading them); the views of RenderUndecidedView clear what they read themselves.
 struct VisibilityRaster {
-  Block<float> depth;           // kVisibilitySize^2 entries, rows of kVisibilitySize
-  Block<std::uint32_t> ids;     // the same layout: the nearest face's index, or kNoFaceId
-  Block<Vec3> rotated;          // the transformed copy of the vertices
-  Block<RasterVertex> mapped;   // the same, mapped to the raster
-  Block<std::uint8_t> visible;  // per face: 1 once it was the nearest surface somewhere
+  platform::Block<float> depth;           // kVisibilitySize^2 entries, rows of kVisibilitySize
+  platform::Block<std::uint32_t> ids;     // the same layout: the nearest face's index, or kNoFaceId
+  platform::Block<math::Vec3> rotated;          // the transformed copy of the vertices
+  platform::Block<RasterVertex> mapped;   // the same, mapped to the raster
+  platform::Block<std::uint8_t> visible;  // per face: 1 once it was the nearest surface somewhere
   std::uint32_t vertex_count = 0;
   std::uint32_t face_count = 0;
 };
@@ -72,7 +72,7 @@ struct VisibilityRaster {
 // A raster for vertex_count vertices and face_count faces: buffers cleared (unless `cleared`
 // is false: enough for RenderUndecidedView, which clears what it reads), no face visible.
 // Raises MemoryFailure when a block cannot be obtained (about 8 MB and 21 bytes per vertex).
-VisibilityRaster ObtainVisibilityRaster(Memory& memory, std::uint32_t vertex_count, std::uint32_t face_count,
+VisibilityRaster ObtainVisibilityRaster(platform::Memory& memory, std::uint32_t vertex_count, std::uint32_t face_count,
                                         bool cleared = true);
 
 // The visibility pass of one view: the positions (raster.vertex_count of them) turned by
@@ -83,7 +83,7 @@ VisibilityRaster ObtainVisibilityRaster(Memory& memory, std::uint32_t vertex_cou
 // the raster are clipped); then every face whose index the identity buffer holds gets its
 // visible flag. A face naming a vertex outside the positions is not drawn. Safe on several
 // threads with rasters of their own.
-void RenderVisibilityView(VisibilityRaster& raster, const Mat3& rotation, const Vec3* positions, const Face* faces);
+void RenderVisibilityView(VisibilityRaster& raster, const math::Mat3& rotation, const math::Vec3* positions, const mesh::Face* faces);
 
 // The visibility pass of one view for the faces that no view has found visible yet: the
 // `undecided` faces (count of them; narrowed here to those still not visible). A face can
@@ -93,7 +93,7 @@ void RenderVisibilityView(VisibilityRaster& raster, const Mat3& rotation, const 
 // (relaxed byte stores: several workers may mark one face). The flags it sets are those of
 // RenderVisibilityView, less faces visible already; the other entries are left as they come.
 // `needed` comes and goes clear. Safe on several threads with rasters and masks of their own.
-void RenderUndecidedView(VisibilityRaster& raster, EntryMask& needed, const Mat3& rotation, const Vec3* positions,
-                         const Face* faces, std::uint8_t* visible, std::uint32_t* undecided, std::uint32_t& count);
+void RenderUndecidedView(VisibilityRaster& raster, EntryMask& needed, const math::Mat3& rotation, const math::Vec3* positions,
+                         const mesh::Face* faces, std::uint8_t* visible, std::uint32_t* undecided, std::uint32_t& count);
 
 }  // namespace varnel::raster

@@ -14,7 +14,7 @@ inline std::uint16_t RotateRight16(std::uint16_t v, int n) {
 
 }  // namespace
 
-std::uint32_t ChunkMarkerColour(Rng16& rng, std::uint16_t chunk) {
+std::uint32_t ChunkMarkerColour(math::Rng16& rng, std::uint16_t chunk) {
   const std::uint16_t s = RotateRight16(chunk, 2);
   rng.state = s;
   const std::int32_t a = rng(s, RotateRight16(static_cast<std::uint16_t>(0u - s), 3));
@@ -23,26 +23,26 @@ std::uint32_t ChunkMarkerColour(Rng16& rng, std::uint16_t chunk) {
   return ((static_cast<std::uint32_t>(a) & 0xFFFFu) << 8 | (static_cast<std::uint32_t>(b) & 0xFFu)) & 0xFFFFFFu;
 }
 
-void PlaceChunkMarkers(int width, int height, std::span<const Vec3> screen, std::span<const Face> faces,
+void PlaceChunkMarkers(int width, int height, std::span<const math::Vec3> screen, std::span<const mesh::Face> faces,
                        std::span<const std::uint16_t> chunk_ids, std::span<PlacedMarker> out, std::size_t begin,
                        std::size_t end) {
   // A colour depends on the chunk id alone. Faces of one chunk mostly follow each other: the
   // colour is made again only when the chunk changes.
-  Rng16 rng;
+  math::Rng16 rng;
   bool have_colour = false;
   std::uint16_t colour_chunk = 0;
   std::uint32_t colour = 0;
   for (std::size_t f = begin; f < end; ++f) {
     out[f] = {};
     if (f >= chunk_ids.size() || !raster::FaceHeld(faces[f], screen.size())) continue;
-    const Face& face = faces[f];
+    const mesh::Face& face = faces[f];
     const std::uint16_t c = chunk_ids[f];
     if (!have_colour || c != colour_chunk) {
       colour = ChunkMarkerColour(rng, c);
       colour_chunk = c;
       have_colour = true;
     }
-    const Vec3 &p0 = screen[face.v[0]], &p1 = screen[face.v[1]], &p2 = screen[face.v[2]];
+    const math::Vec3 &p0 = screen[face.v[0]], &p1 = screen[face.v[1]], &p2 = screen[face.v[2]];
     const ScreenPixel p = RoundPixel((p0.x + p1.x + p2.x) * 0.333333f, (p0.y + p1.y + p2.y) * 0.333333f);
     // The Marker's box: 5 < x <= W - 4, 5 < y <= H - 4.
     if (p.x > 5 && p.x <= width - 4 && p.y > 5 && p.y <= height - 4)
@@ -50,19 +50,19 @@ void PlaceChunkMarkers(int width, int height, std::span<const Vec3> screen, std:
   }
 }
 
-std::optional<std::uint16_t> ChunkMarkerEndState(std::span<const Vec3> screen, std::span<const Face> faces,
+std::optional<std::uint16_t> ChunkMarkerEndState(std::span<const math::Vec3> screen, std::span<const mesh::Face> faces,
                                                  std::span<const std::uint16_t> chunk_ids) {
   for (std::size_t f = std::min(faces.size(), chunk_ids.size()); f-- > 0;)
     if (raster::FaceHeld(faces[f], screen.size())) {
-      Rng16 rng;
+      math::Rng16 rng;
       ChunkMarkerColour(rng, chunk_ids[f]);
       return rng.state;
     }
   return std::nullopt;
 }
 
-std::optional<std::uint16_t> DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen,
-                                              std::span<const Face> faces, std::span<const std::uint16_t> chunk_ids) {
+std::optional<std::uint16_t> DrawChunkMarkers(const OverlayPlanes& planes, std::span<const math::Vec3> screen,
+                                              std::span<const mesh::Face> faces, std::span<const std::uint16_t> chunk_ids) {
   const auto items = PlaceAll<PlacedMarker>(faces.size(), [&](std::span<PlacedMarker> out, std::size_t b, std::size_t e) {
     PlaceChunkMarkers(planes.width, planes.height, screen, faces, chunk_ids, out, b, e);
   });
@@ -72,7 +72,7 @@ std::optional<std::uint16_t> DrawChunkMarkers(const OverlayPlanes& planes, std::
 }
 
 bool PlanChunkMarkers(const FrameInput& frame, ChunkMarkerPlan& plan) {
-  const MeshStore& m = frame.mesh;
+  const mesh::MeshStore& m = frame.mesh;
   if (m.chunk_count == 0 || !m.chunk_ids.holds(m.face_count)) return false;
   ChunkMarkerSource& source = plan.source;
   source.screen = frame.geometry.ScreenVertices();

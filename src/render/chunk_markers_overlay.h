@@ -21,21 +21,21 @@ namespace varnel::render {
 // a = rng(lo = that state, hi = (65536 - state) rotated right by 3); b = rng(lo = the new state
 // with its bytes exchanged, hi = 255); colour = (a mod 65536) x 256 + b mod 256, modulo 2^24.
 // The generator is left as the second draw leaves it.
-std::uint32_t ChunkMarkerColour(Rng16& rng, std::uint16_t chunk);
+std::uint32_t ChunkMarkerColour(math::Rng16& rng, std::uint16_t chunk);
 // Chunk markers: the PickBuffer cleared, then for every face a pickable Marker at its centroid
 // (p0 + p1 + p2) x 0.333333 in its chunk's colour with the chunk id as identifier. chunk_ids
 // holds one id per face; faces holding an index outside the screen vertices are skipped. The
 // colours come from generators of the routine's own; the result is the state the system's
 // generator is to be left in, the one the last face's colour leaves (none without faces).
-std::optional<std::uint16_t> DrawChunkMarkers(const OverlayPlanes& planes, std::span<const Vec3> screen,
-                                              std::span<const Face> faces, std::span<const std::uint16_t> chunk_ids);
+std::optional<std::uint16_t> DrawChunkMarkers(const OverlayPlanes& planes, std::span<const math::Vec3> screen,
+                                              std::span<const mesh::Face> faces, std::span<const std::uint16_t> chunk_ids);
 // Its placing step, out[f] for the faces begin .. end - 1 of a width x height view (the
 // PickBuffer is cleared by the drawing).
-void PlaceChunkMarkers(int width, int height, std::span<const Vec3> screen, std::span<const Face> faces,
+void PlaceChunkMarkers(int width, int height, std::span<const math::Vec3> screen, std::span<const mesh::Face> faces,
                        std::span<const std::uint16_t> chunk_ids, std::span<PlacedMarker> out, std::size_t begin,
                        std::size_t end);
 // The generator state the chunk markers leave: the last face's colour's, none without faces.
-std::optional<std::uint16_t> ChunkMarkerEndState(std::span<const Vec3> screen, std::span<const Face> faces,
+std::optional<std::uint16_t> ChunkMarkerEndState(std::span<const math::Vec3> screen, std::span<const mesh::Face> faces,
                                                  std::span<const std::uint16_t> chunk_ids);
 
 // The frame's chunk markers as a MarkerPlan (in the overlays' own scratch), when there are chunks
@@ -44,8 +44,8 @@ std::optional<std::uint16_t> ChunkMarkerEndState(std::span<const Vec3> screen, s
 // plan) (frame thread). The PickBuffer is taken to hold no identifier but the control points'
 // before them.
 struct ChunkMarkerSource {
-  std::span<const Vec3> screen;
-  std::span<const Face> faces;
+  std::span<const math::Vec3> screen;
+  std::span<const mesh::Face> faces;
   std::span<const std::uint16_t> ids;
   int width = 0, height = 0;
   std::size_t Count() const { return faces.size(); }

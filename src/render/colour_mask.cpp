@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t kSegmentRange = 1024;
 
 // A bit array with all the bytes it holds.
-std::span<const std::uint8_t> Marks(const Block<std::uint8_t>& marks) { return {marks.data(), marks.capacity()}; }
+std::span<const std::uint8_t> Marks(const platform::Block<std::uint8_t>& marks) { return {marks.data(), marks.capacity()}; }
 
 // The rows of tile t of a view's mask and picture: t kOverlayTileRows .. (t + 1) kOverlayTileRows - 1.
 std::size_t TileStart(int t, int height, std::size_t width) {
@@ -68,7 +68,7 @@ void PlaceSegments(const OneColourSource& s, std::span<PlacedSegment> out, std::
 }
 
 std::optional<OneColourSource> NormalsSource(const FrameInput& frame, NormalsOverlay kind) {
-  const MeshStore& m = frame.mesh;
+  const mesh::MeshStore& m = frame.mesh;
   if (kind == NormalsOverlay::Faces) {
     OneColourSource s = SourceOf(frame, OneColourKind::FaceNormals);
     s.faces = HeldSpan(m.faces, m.face_count);
@@ -84,7 +84,7 @@ std::optional<OneColourSource> NormalsSource(const FrameInput& frame, NormalsOve
 }
 
 std::optional<OneColourSource> CollidedEdgesSource(const FrameInput& frame) {
-  const MeshStore& m = frame.mesh;
+  const mesh::MeshStore& m = frame.mesh;
   if (!m.collided_edge_marks) return std::nullopt;
   OneColourSource s = SourceOf(frame, OneColourKind::CollidedEdges);
   s.edges = HeldSpan(m.edge_list, m.edge_count);
@@ -93,15 +93,15 @@ std::optional<OneColourSource> CollidedEdgesSource(const FrameInput& frame) {
 }
 
 std::optional<OneColourSource> InsideVerticesSource(const FrameInput& frame) {
-  const MeshStore& m = frame.mesh;
+  const mesh::MeshStore& m = frame.mesh;
   if (!m.inside_vertex_marks) return std::nullopt;
   OneColourSource s = SourceOf(frame, OneColourKind::InsideVertices);
   s.marks = Marks(m.inside_vertex_marks);
   return s;
 }
 
-void PlanColourMask(const FrameInput& frame, const OneColourSource& source, Block<std::uint8_t>& mask,
-                    Block<std::uint8_t>* segment_items, ColourMaskPlan& plan) {
+void PlanColourMask(const FrameInput& frame, const OneColourSource& source, platform::Block<std::uint8_t>& mask,
+                    platform::Block<std::uint8_t>* segment_items, ColourMaskPlan& plan) {
   plan.source = source;
   // Segments without a block for their placing are not drawn.
   const std::size_t count = source.Segments() && !segment_items ? 0 : source.Count();

@@ -27,9 +27,9 @@ enum class OneColourKind : std::uint8_t { FaceNormals, VertexNormals, CollidedEd
 struct OneColourSource {
   OneColourKind kind = OneColourKind::FaceNormals;
   int width = 0, height = 0;
-  std::span<const Vec3> screen, normals;
-  std::span<const Face> faces;
-  std::span<const Edge> edges;
+  std::span<const math::Vec3> screen, normals;
+  std::span<const mesh::Face> faces;
+  std::span<const mesh::Edge> edges;
   std::span<const std::uint8_t> marks;
   // The elements drawn: faces, vertices or edges.
   std::size_t Count() const;
@@ -64,8 +64,8 @@ struct ColourMaskPlan {
   std::atomic<std::uint32_t> next_clear{0}, cleared{0}, next_range{0}, marked{0};
   std::atomic<int> next_tile{0};
 };
-void PlanColourMask(const FrameInput& frame, const OneColourSource& source, Block<std::uint8_t>& mask,
-                    Block<std::uint8_t>* segment_items, ColourMaskPlan& plan);
+void PlanColourMask(const FrameInput& frame, const OneColourSource& source, platform::Block<std::uint8_t>& mask,
+                    platform::Block<std::uint8_t>* segment_items, ColourMaskPlan& plan);
 // Takes pieces until none is left: clears, then (once every clear is done) ranges. Any workers.
 // It may return while pieces other workers took are still being cleared or marked.
 void MarkColourMask(ColourMaskPlan& plan);

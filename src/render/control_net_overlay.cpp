@@ -19,7 +19,7 @@ inline bool InsideNetBox(const OverlayPlanes& planes, ScreenPixel p) {
 }  // namespace
 
 void DrawBezierNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
-                   std::span<const Vec3> screen_control_points) {
+                   std::span<const math::Vec3> screen_control_points) {
   auto segment = [&](std::uint16_t i, std::uint16_t j) {
     if (i >= screen_control_points.size() || j >= screen_control_points.size()) return;
     const ScreenPixel a = Pixel(screen_control_points[i]), b = Pixel(screen_control_points[j]);
@@ -35,7 +35,7 @@ void DrawBezierNet(const OverlayPlanes& planes, std::span<const procedural::Patc
 }
 
 void DrawControlPointMarkers(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
-                             std::span<const Vec3> screen_control_points) {
+                             std::span<const math::Vec3> screen_control_points) {
   for (const procedural::PatchIndices& patch : patch_table)
     for (const std::uint16_t i : patch) {
       if (i >= screen_control_points.size()) continue;
@@ -44,17 +44,17 @@ void DrawControlPointMarkers(const OverlayPlanes& planes, std::span<const proced
     }
 }
 
-void ApplyControlPointDrag(std::span<Vec3> screen_control_points, const BezierDrag& drag) {
+void ApplyControlPointDrag(std::span<math::Vec3> screen_control_points, const procedural::BezierDrag& drag) {
   if (!drag.active || drag.grabbed_index < 0 ||
       static_cast<std::size_t>(drag.grabbed_index) >= screen_control_points.size())
     return;
-  Vec3& p = screen_control_points[static_cast<std::size_t>(drag.grabbed_index)];
+  math::Vec3& p = screen_control_points[static_cast<std::size_t>(drag.grabbed_index)];
   p.x += static_cast<float>(drag.current.x - drag.start.x);
   p.y += static_cast<float>(drag.current.y - drag.start.y);
 }
 
 void DrawControlNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
-                    std::span<const Vec3> screen_control_points) {
+                    std::span<const math::Vec3> screen_control_points) {
   ClearPicks(planes);
   DrawBezierNet(planes, patch_table, screen_control_points);
   DrawControlPointMarkers(planes, patch_table, screen_control_points);
@@ -62,8 +62,8 @@ void DrawControlNet(const OverlayPlanes& planes, std::span<const procedural::Pat
 
 void DrawBezierOverlay(const FrameInput& frame) {
   const procedural::BezierPatches& bezier = frame.bezier;
-  std::array<Vec3, procedural::kMaxControlPoints>& screen = frame.geometry.control_points.points;
-  const std::span<Vec3> points(screen.data(), std::min<std::size_t>(bezier.control_point_count, screen.size()));
+  std::array<math::Vec3, procedural::kMaxControlPoints>& screen = frame.geometry.control_points.points;
+  const std::span<math::Vec3> points(screen.data(), std::min<std::size_t>(bezier.control_point_count, screen.size()));
   ApplyControlPointDrag(points, frame.edit.bezier_drag);
   DrawInBands(frame.workers, OverlayPlanesOf(frame.planes),
               [&](const OverlayPlanes& band) { DrawControlNet(band, bezier.patch_table, points); });

@@ -16,7 +16,7 @@ namespace varnel::render {
 // The control-point drag of this frame: while it is active, its delta (current minus start)
 // added to the grabbed point's screen position (an index past the points moves nothing). Frame
 // thread, before the net is drawn.
-void ApplyControlPointDrag(std::span<Vec3> screen_control_points, const BezierDrag& drag);
+void ApplyControlPointDrag(std::span<math::Vec3> screen_control_points, const procedural::BezierDrag& drag);
 // DrawBezierNet: for every patch (a 4 x 4 net), the 12 row segments k - k + 1 within each row and
 // the 12 column segments k - k + 4, in kNetColour with the bounded LineRun, each only when both
 // rounded ends lie in 0 < x <= W - 1 and 0 < y <= H - 1. DrawControlPointMarkers: for every patch
@@ -24,12 +24,12 @@ void ApplyControlPointDrag(std::span<Vec3> screen_control_points, const BezierDr
 // point's index as identifier (a shared point once per patch that uses it). Indices outside the
 // screen control points are skipped.
 void DrawBezierNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
-                   std::span<const Vec3> screen_control_points);
+                   std::span<const math::Vec3> screen_control_points);
 void DrawControlPointMarkers(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
-                             std::span<const Vec3> screen_control_points);
+                             std::span<const math::Vec3> screen_control_points);
 // The PickBuffer cleared, then DrawBezierNet and DrawControlPointMarkers.
 void DrawControlNet(const OverlayPlanes& planes, std::span<const procedural::PatchIndices> patch_table,
-                    std::span<const Vec3> screen_control_points);
+                    std::span<const math::Vec3> screen_control_points);
 
 // The frame's: the drag applied to the chosen Bezier set's ScreenControlPoints (of the frame's
 // geometry), then its control net and the control-point markers, in bands on the workers. Frame

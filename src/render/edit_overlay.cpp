@@ -27,23 +27,23 @@ inline PlacedMarker Marker(ScreenPixel p, std::size_t index) {
 
 }  // namespace
 
-std::size_t EditMarkerCount(EditMode mode, const EditMarkerMesh& mesh) {
+std::size_t EditMarkerCount(procedural::EditMode mode, const EditMarkerMesh& mesh) {
   switch (mode) {
-    case EditMode::Vertices: return mesh.screen.size();
-    case EditMode::Faces: return mesh.faces.size();
-    case EditMode::Edges: return mesh.edge_list.size();
-    case EditMode::Off: break;
+    case procedural::EditMode::Vertices: return mesh.screen.size();
+    case procedural::EditMode::Faces: return mesh.faces.size();
+    case procedural::EditMode::Edges: return mesh.edge_list.size();
+    case procedural::EditMode::Off: break;
   }
   return 0;
 }
 
-void PlaceEditMarkers(int width, int height, EditMode mode, bool culling, const EditMarkerMesh& mesh,
+void PlaceEditMarkers(int width, int height, procedural::EditMode mode, bool culling, const EditMarkerMesh& mesh,
                       std::span<PlacedMarker> out, std::size_t begin, std::size_t end) {
   const std::size_t vertex_count = mesh.screen.size();
   for (std::size_t i = begin; i < end; ++i) {
     out[i] = {};
     switch (mode) {
-      case EditMode::Vertices: {
+      case procedural::EditMode::Vertices: {
         // Only the vertices turned toward the viewer: -0.0 counts as turned toward it.
         if (culling && (i >= mesh.rotated_vertex_normals.size() || !std::signbit(mesh.rotated_vertex_normals[i].z)))
           break;
@@ -51,40 +51,40 @@ void PlaceEditMarkers(int width, int height, EditMode mode, bool culling, const 
         if (InsideElementBox(width, height, p)) out[i] = Marker(p, i);
         break;
       }
-      case EditMode::Faces: {
-        const Face& face = mesh.faces[i];
+      case procedural::EditMode::Faces: {
+        const mesh::Face& face = mesh.faces[i];
         if (!raster::FaceHeld(face, vertex_count)) break;
-        const Vec3 &a = mesh.screen[face.v[0]], &b = mesh.screen[face.v[1]], &c = mesh.screen[face.v[2]];
+        const math::Vec3 &a = mesh.screen[face.v[0]], &b = mesh.screen[face.v[1]], &c = mesh.screen[face.v[2]];
         const ScreenPixel p = RoundPixel((a.x + b.x + c.x) / 3.0f, (a.y + b.y + c.y) / 3.0f);
         if (InsideElementBox(width, height, p)) out[i] = Marker(p, i);
         break;
       }
-      case EditMode::Edges: {
-        const Edge& edge = mesh.edge_list[i];
+      case procedural::EditMode::Edges: {
+        const mesh::Edge& edge = mesh.edge_list[i];
         if (edge.lower >= vertex_count || edge.higher >= vertex_count) break;
-        const Vec3 &a = mesh.screen[edge.lower], &b = mesh.screen[edge.higher];
+        const math::Vec3 &a = mesh.screen[edge.lower], &b = mesh.screen[edge.higher];
         const ScreenPixel p = RoundPixel((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f);
         if (InsideEdgeBox(width, height, p)) out[i] = Marker(p, i);
         break;
       }
-      case EditMode::Off:
+      case procedural::EditMode::Off:
         break;
     }
   }
 }
 
-void DrawEditMarkers(const OverlayPlanes& planes, EditMode mode, bool culling, const EditMarkerMesh& mesh) {
+void DrawEditMarkers(const OverlayPlanes& planes, procedural::EditMode mode, bool culling, const EditMarkerMesh& mesh) {
   std::vector<PlacedMarker> items(EditMarkerCount(mode, mesh));
   PlaceEditMarkers(planes.width, planes.height, mode, culling, mesh, items, 0, items.size());
   DrawPlacedMarkers(planes, items);
 }
 
 bool PlanEditMarkers(const FrameInput& frame, EditMarkerPlan& plan) {
-  const MeshStore& m = frame.mesh;
+  const mesh::MeshStore& m = frame.mesh;
   EditMarkerSource& source = plan.source;
   source.mode = frame.options.edit_mode;
   const FrameGeometry& g = frame.geometry;
-  if (source.mode == EditMode::Off || g.vertex_count != m.vertex_count || g.vertex_count == 0) return false;
+  if (source.mode == procedural::EditMode::Off || g.vertex_count != m.vertex_count || g.vertex_count == 0) return false;
   source.mesh = {g.ScreenVertices(), g.RotatedVertexNormals(), HeldSpan(m.faces, m.face_count),
                  HeldSpan(m.edge_list, m.edge_count)};
   source.culling = frame.options.culling;

@@ -21,10 +21,10 @@ inline constexpr std::uint32_t kEditMarkerColour = 0x00FFFF00u;
 // What the markers are placed from: the centred screen positions, and per mode the rotated
 // vertex normals ("vert" with culling), the faces ("face") or the EdgeList ("edge").
 struct EditMarkerMesh {
-  std::span<const Vec3> screen;
-  std::span<const Vec3> rotated_vertex_normals;
-  std::span<const Face> faces;
-  std::span<const Edge> edge_list;
+  std::span<const math::Vec3> screen;
+  std::span<const math::Vec3> rotated_vertex_normals;
+  std::span<const mesh::Face> faces;
+  std::span<const mesh::Edge> edge_list;
 };
 
 // DrawEditMarkers: in index order, so that the highest index wins where markers overlap, a 6 x 6
@@ -35,11 +35,11 @@ struct EditMarkerMesh {
 //   "face": every face's centroid (p0 + p1 + p2) / 3, no culling, same box;
 //   "edge": every edge's midpoint (p0 + p1) / 2, when 6 <= x <= W - 4 and 6 <= y <= H - 4.
 // Elements holding an index outside the screen positions are skipped; "off" draws nothing.
-void DrawEditMarkers(const OverlayPlanes& planes, EditMode mode, bool culling, const EditMarkerMesh& mesh);
+void DrawEditMarkers(const OverlayPlanes& planes, procedural::EditMode mode, bool culling, const EditMarkerMesh& mesh);
 // Its two steps: the number of elements the mode marks, and their placing, out[i] for the
 // elements begin .. end - 1 of a width x height view (drawn by DrawPlacedMarkers).
-std::size_t EditMarkerCount(EditMode mode, const EditMarkerMesh& mesh);
-void PlaceEditMarkers(int width, int height, EditMode mode, bool culling, const EditMarkerMesh& mesh,
+std::size_t EditMarkerCount(procedural::EditMode mode, const EditMarkerMesh& mesh);
+void PlaceEditMarkers(int width, int height, procedural::EditMode mode, bool culling, const EditMarkerMesh& mesh,
                       std::span<PlacedMarker> out, std::size_t begin, std::size_t end);
 
 // The frame's edit markers for frame.options.edit_mode ("culling" from the options), placed and
@@ -51,7 +51,7 @@ void PlaceEditMarkers(int width, int height, EditMode mode, bool culling, const 
 void DrawEditMarkers(const FrameInput& frame);
 struct EditMarkerSource {
   EditMarkerMesh mesh;
-  EditMode mode = EditMode::Off;
+  procedural::EditMode mode = procedural::EditMode::Off;
   bool culling = false;
   int width = 0, height = 0;
   std::size_t Count() const { return EditMarkerCount(mode, mesh); }

@@ -8,22 +8,22 @@ namespace varnel::render {
 
 namespace {
 
-void Hold(Block<Vec3>& block, std::uint32_t count, Memory& memory) {
-  if (!block.holds(count + mesh::kFaceArraySpareBytes / sizeof(Vec3)))
-    block = memory.ObtainElements<Vec3>(count, mesh::kFaceArraySpareBytes);
+void Hold(platform::Block<math::Vec3>& block, std::uint32_t count, platform::Memory& memory) {
+  if (!block.holds(count + mesh::kFaceArraySpareBytes / sizeof(math::Vec3)))
+    block = memory.ObtainElements<math::Vec3>(count, mesh::kFaceArraySpareBytes);
 }
 
 }  // namespace
 
 std::uint64_t ObjectGeometryBytes(std::uint64_t vertices, std::uint64_t faces) {
   const auto charge = [](std::uint64_t count) -> std::uint64_t {
-    if (count >= SIZE_MAX / (2 * sizeof(Vec3))) return UINT64_MAX / 4;
-    return Memory::Charge(static_cast<std::size_t>(count) * sizeof(Vec3) + mesh::kFaceArraySpareBytes);
+    if (count >= SIZE_MAX / (2 * sizeof(math::Vec3))) return UINT64_MAX / 4;
+    return platform::Memory::Charge(static_cast<std::size_t>(count) * sizeof(math::Vec3) + mesh::kFaceArraySpareBytes);
   };
   return 2 * charge(vertices) + charge(faces);
 }
 
-bool ObjectGeometryCurrent(const FrameGeometry& geometry, const MeshStore& mesh, std::uint64_t object_version,
+bool ObjectGeometryCurrent(const FrameGeometry& geometry, const mesh::MeshStore& mesh, std::uint64_t object_version,
                            int view_width, int view_height) {
   const GeometryStamp& stamp = geometry.stamp;
   // The counts are compared as well: arrays made for other counts are no view of this object,
@@ -33,7 +33,7 @@ bool ObjectGeometryCurrent(const FrameGeometry& geometry, const MeshStore& mesh,
          geometry.face_count == mesh.face_count;
 }
 
-void ReserveObjectGeometry(FrameGeometry& geometry, const MeshStore& mesh, bool drawable, Memory& memory) {
+void ReserveObjectGeometry(FrameGeometry& geometry, const mesh::MeshStore& mesh, bool drawable, platform::Memory& memory) {
   geometry.stamp.made = false;
   geometry.vertex_count = 0;
   geometry.face_count = 0;

@@ -24,8 +24,8 @@ namespace varnel::render {
 // ViewRotation = EulerMatrix of the ObjectAngles (x, then y, then z); ViewTransform = the same
 // with all nine elements scaled by ZoomFactor.
 struct ViewMatrices {
-  Mat3 view_rotation;
-  Mat3 view_transform;
+  math::Mat3 view_rotation;
+  math::Mat3 view_transform;
 };
 
 // What the object's arrays were made from: the object as the shell counts its changes, and the
@@ -49,9 +49,9 @@ struct FrameGeometry {
   //     top-left corner, z the turned and zoomed depth (smaller nearer).
   //   RotatedVertexNormals, RotatedFaceNormals: the normals x ViewRotation (the NextObject's
   //     turned by the handles' rotation as well); towards the viewer, z has its sign bit set.
-  Block<Vec3> screen_vertices;
-  Block<Vec3> rotated_vertex_normals;
-  Block<Vec3> rotated_face_normals;
+  platform::Block<math::Vec3> screen_vertices;
+  platform::Block<math::Vec3> rotated_vertex_normals;
+  platform::Block<math::Vec3> rotated_face_normals;
   std::uint32_t vertex_count = 0;
   std::uint32_t face_count = 0;
   GeometryStamp stamp;
@@ -61,14 +61,14 @@ struct FrameGeometry {
   procedural::ScreenControlPoints control_points;
   procedural::PipeProjection pipe;
 
-  std::span<const Vec3> ScreenVertices() const { return {screen_vertices.data(), vertex_count}; }
-  std::span<const Vec3> RotatedVertexNormals() const { return {rotated_vertex_normals.data(), vertex_count}; }
-  std::span<const Vec3> RotatedFaceNormals() const { return {rotated_face_normals.data(), face_count}; }
+  std::span<const math::Vec3> ScreenVertices() const { return {screen_vertices.data(), vertex_count}; }
+  std::span<const math::Vec3> RotatedVertexNormals() const { return {rotated_vertex_normals.data(), vertex_count}; }
+  std::span<const math::Vec3> RotatedFaceNormals() const { return {rotated_face_normals.data(), face_count}; }
 };
 
 // Whether the object's arrays show the object as it is now: made for this object version, for a
 // view of this size, and for the object's V and F. Any thread that does not race the frame.
-bool ObjectGeometryCurrent(const FrameGeometry& geometry, const MeshStore& mesh, std::uint64_t object_version,
+bool ObjectGeometryCurrent(const FrameGeometry& geometry, const mesh::MeshStore& mesh, std::uint64_t object_version,
                            int view_width, int view_height);
 
 // The bytes the object's arrays take from the Memory (as Memory::Charge counts them) for an object
@@ -79,6 +79,6 @@ std::uint64_t ObjectGeometryBytes(std::uint64_t vertices, std::uint64_t faces);
 // Frame thread, before a making: the stamp withdrawn, the counts set to V and F (to 0, 0 when
 // `drawable` is false) and the arrays obtained again where they do not hold them. Raises
 // MemoryFailure (the counts then 0) when a block cannot be had.
-void ReserveObjectGeometry(FrameGeometry& geometry, const MeshStore& mesh, bool drawable, Memory& memory);
+void ReserveObjectGeometry(FrameGeometry& geometry, const mesh::MeshStore& mesh, bool drawable, platform::Memory& memory);
 
 }  // namespace varnel::render

@@ -32,9 +32,9 @@ struct FrameOptions {
   bool motion_blur = false;            // "mot. blur" on: the picture fades instead of clearing
   bool four_raster_workers = false;    // "Ray shdows" on: four raster workers whatever the model
   NormalsOverlay normals = NormalsOverlay::Off;
-  EditMode edit_mode = EditMode::Off;            // "edit mesh."
+  procedural::EditMode edit_mode = procedural::EditMode::Off;            // "edit mesh."
   bool edit_markers = false;           // its markers over the picture (none over the ray-cast one)
-  HandleTarget handle_target = HandleTarget::Off;  // "NextM edit"
+  procedural::HandleTarget handle_target = procedural::HandleTarget::Off;  // "NextM edit"
   bool bezier_object = false;          // "bezier sr." is not "off": the control points turn too
   bool bezier_overlay = false;         // ... and "b.der.edit" is on: the net over the picture
   bool collided_edges = false;         // "Ma Coll Ed" on
@@ -77,20 +77,20 @@ struct ViewPlanes {
 // steps say (baking, the drag).
 struct FrameInput {
   FrameOptions options;
-  MeshStore& mesh;
+  mesh::MeshStore& mesh;
   FrameGeometry& geometry;
   std::uint64_t object_version;  // the shell's count of the object's changes, for the stamp
   ViewState& view;
-  EditState& edit;
+  procedural::EditState& edit;
   const procedural::BezierPatches& bezier;
-  const TextureImages& images;
-  const Lights& lights;
-  const SinCosTable& sin_cos;
+  const procedural::TextureImages& images;
+  const procedural::Lights& lights;
+  const math::SinCosTable& sin_cos;
   std::span<const std::uint8_t> fur_layers;
-  Rng16& rng;  // the chunk markers' colours come from the system's generator
+  math::Rng16& rng;  // the chunk markers' colours come from the system's generator
   ViewPlanes planes;
   FrameScratch& scratch;
-  Memory& memory;  // obtained on the frame thread only, before the workers start
+  platform::Memory& memory;  // obtained on the frame thread only, before the workers start
   platform::Workers& workers;
 };
 

@@ -37,7 +37,7 @@ constexpr std::uint32_t kSpreadCentring = 1u << 16;
 
 // The object can be transformed and drawn: every array of the object the frame reads holds the
 // counts, and there is a vertex.
-bool MeshDrawable(const MeshStore& mesh) {
+bool MeshDrawable(const mesh::MeshStore& mesh) {
   const std::size_t v = mesh.vertex_count, f = mesh.face_count;
   return v > 0 && mesh.vertices.capacity() >= v && mesh.vertex_normals.capacity() >= v && mesh.faces.capacity() >= f &&
          mesh.face_normals.capacity() >= f;
@@ -67,7 +67,7 @@ void ClearPlanes(const FrameInput& frame, const DrawingModelRow& row, bool worke
 // its target. Every pre-pass span writes only the row it is given, so the bands together make what
 // one walk of the whole view makes. Without `walk`, the fills only.
 void RunPrepass(const FrameInput& frame, const DrawingModelRow& row, bool walk) {
-  const MeshStore& mesh = frame.mesh;
+  const mesh::MeshStore& mesh = frame.mesh;
   const ViewPlanes& planes = frame.planes;
   void* target = planes.aux;
   if (row.prepass_target == PrepassTarget::LayerCounts) target = planes.layer_counts;
@@ -95,7 +95,7 @@ void RunPrepass(const FrameInput& frame, const DrawingModelRow& row, bool walk) 
 // view's size, the faces, the centred screen positions, the rotated vertex normals, the images,
 // the lights and the picture.
 raster::FrameScene FrameSceneOf(const FrameInput& frame) {
-  const MeshStore& mesh = frame.mesh;
+  const mesh::MeshStore& mesh = frame.mesh;
   raster::FrameScene s;
   s.sse42 = frame.options.sse42;
   s.width = frame.planes.width;
@@ -237,27 +237,27 @@ void RunRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, bool 
 
 // The bake; result.submitted when it was the "Submit obj" one, result.baked when the model took
 // the screen positions.
-void BakeEdits(const FrameInput& frame, const Mat3& view_transform, FrameResult& result) {
-  MeshStore& mesh = frame.mesh;
-  Mat3 inverse;
+void BakeEdits(const FrameInput& frame, const math::Mat3& view_transform, FrameResult& result) {
+  mesh::MeshStore& mesh = frame.mesh;
+  math::Mat3 inverse;
   // A transform without an inverse (a zero zoom) cannot take the picture back: the model stays.
   if (math::InverseMat3(view_transform, inverse)) {
     result.baked = mesh.vertex_count > 0;
     const float cx = static_cast<float>(frame.planes.width / 2);
     const float cy = static_cast<float>(frame.planes.height / 2);
     for (std::uint32_t v = 0; v < mesh.vertex_count; ++v) {
-      const Vec3& s = frame.geometry.screen_vertices[v];
+      const math::Vec3& s = frame.geometry.screen_vertices[v];
       mesh.vertices[v] = {s.x - cx, s.y - cy, s.z};
     }
     math::TransformArray(inverse, mesh.vertices.data(), mesh.vertices.data(), mesh.vertex_count);
   }
-  EditState& edit = frame.edit;
+  procedural::EditState& edit = frame.edit;
   edit.edit_selection = -1;
   edit.drag_start = {};
   edit.drag_now = {};
   edit.bake_request = false;
   if (!frame.options.submit) return;
-  edit.edit_handles = kDefaultEditHandles;
+  edit.edit_handles = procedural::kDefaultEditHandles;
   result.submitted = true;
 }
 
@@ -310,7 +310,7 @@ void UseDrawingModel(raster::RasterScene& scene, int render_mode) {
 }
 
 raster::RasterScene RasterSceneOf(const FrameInput& frame, int render_mode) {
-  const MeshStore& mesh = frame.mesh;
+  const mesh::MeshStore& mesh = frame.mesh;
   raster::RasterScene s;
   static_cast<raster::FrameScene&>(s) = FrameSceneOf(frame);
   UseDrawingModel(s, render_mode);
@@ -330,7 +330,7 @@ raster::RasterScene RasterSceneOf(const FrameInput& frame, int render_mode) {
 }
 
 pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::FragmentStore& fragments) {
-  const MeshStore& mesh = frame.mesh;
+  const mesh::MeshStore& mesh = frame.mesh;
   const DrawingModelRow& row = RowOf(render_mode);
   pixel::PixelScene s;
   static_cast<raster::FrameScene&>(s) = FrameSceneOf(frame);

@@ -18,24 +18,24 @@ namespace varnel::render {
 namespace {
 
 // The NextObject is the last next_object_vertex_count vertices (held to the vertex count).
-std::uint32_t NextObjectFirstVertex(const MeshStore& mesh) {
+std::uint32_t NextObjectFirstVertex(const mesh::MeshStore& mesh) {
   return mesh.vertex_count - std::min(mesh.next_object_vertex_count, mesh.vertex_count);
 }
-std::uint32_t NextObjectFirstFace(const MeshStore& mesh) {
+std::uint32_t NextObjectFirstFace(const mesh::MeshStore& mesh) {
   return mesh.face_count - std::min(mesh.next_object_face_count, mesh.face_count);
 }
 
-Vec3 Times(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+math::Vec3 Times(const math::Vec3& a, const math::Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
 // The selected chunk's faces can be walked: ChunkIds exist for every face.
-bool ChunkIdsUsable(const MeshStore& mesh) {
+bool ChunkIdsUsable(const mesh::MeshStore& mesh) {
   return mesh.chunk_ids.holds(mesh.face_count);
 }
 
 // Every vertex of the faces whose chunk id is `chunk`, once each, in the order the faces reach
 // them, listed into the frame's scratch with a per-vertex marker beside it.
 std::span<const std::uint32_t> ListChunkVertices(const FrameInput& frame, std::int32_t chunk) {
-  const MeshStore& mesh = frame.mesh;
+  const mesh::MeshStore& mesh = frame.mesh;
   std::uint8_t* seen = ScratchFor<std::uint8_t>(frame.scratch.chunk_marks, frame.memory, mesh.vertex_count);
   std::uint32_t* list = ScratchFor<std::uint32_t>(frame.scratch.chunk_vertices, frame.memory, mesh.vertex_count);
   std::fill_n(seen, mesh.vertex_count, std::uint8_t{0});
@@ -54,29 +54,29 @@ std::span<const std::uint32_t> ListChunkVertices(const FrameInput& frame, std::i
 
 }  // namespace
 
-ViewMatrices BuildViewMatrices(const SinCosTable& table, const ViewState& view) {
+ViewMatrices BuildViewMatrices(const math::SinCosTable& table, const ViewState& view) {
   ViewMatrices m;
-  m.view_rotation = math::EulerMatrix(table, static_cast<AngleIndex>(view.angle_x),
-                                      static_cast<AngleIndex>(view.angle_y), static_cast<AngleIndex>(view.angle_z));
+  m.view_rotation = math::EulerMatrix(table, static_cast<math::AngleIndex>(view.angle_x),
+                                      static_cast<math::AngleIndex>(view.angle_y), static_cast<math::AngleIndex>(view.angle_z));
   m.view_transform = m.view_rotation;
   math::ScaleMat3(m.view_transform, view.zoom_factor);
   return m;
 }
 
-HandleEdits DeriveHandleEdits(const SinCosTable& table, const EditState& edit) {
-  auto dx = [&](int handle) { return edit.edit_handles[handle - 1].x - kDefaultEditHandles[handle - 1].x; };
-  auto dy = [&](int handle) { return edit.edit_handles[handle - 1].y - kDefaultEditHandles[handle - 1].y; };
+HandleEdits DeriveHandleEdits(const math::SinCosTable& table, const procedural::EditState& edit) {
+  auto dx = [&](int handle) { return edit.edit_handles[handle - 1].x - procedural::kDefaultEditHandles[handle - 1].x; };
+  auto dy = [&](int handle) { return edit.edit_handles[handle - 1].y - procedural::kDefaultEditHandles[handle - 1].y; };
   HandleEdits e;
   e.scale = {1.0f + static_cast<float>(dy(3) + dx(5)) / 200.0f, 1.0f + static_cast<float>(dy(3) + dy(5)) / 200.0f,
              1.0f + static_cast<float>(dy(3)) / 200.0f};
   e.offset = {2.0f * static_cast<float>(dx(1)), 2.0f * static_cast<float>(dy(1)), 2.0f * static_cast<float>(dy(2))};
   // The conversion to the 8-bit angle takes the displacement modulo 256.
-  e.rotation = math::EulerMatrix(table, static_cast<AngleIndex>(dy(4)), static_cast<AngleIndex>(dx(4)), 0);
+  e.rotation = math::EulerMatrix(table, static_cast<math::AngleIndex>(dy(4)), static_cast<math::AngleIndex>(dx(4)), 0);
   return e;
 }
 
 GeometryScene GeometrySceneOf(const FrameInput& frame, const ViewMatrices& matrices, const HandleEdits& edits) {
-  const MeshStore& mesh = frame.mesh;
+  const mesh::MeshStore& mesh = frame.mesh;
   FrameGeometry& out = frame.geometry;
   GeometryScene g;
   g.vertices = mesh.vertices.data();
@@ -101,7 +101,7 @@ GeometryScene GeometrySceneOf(const FrameInput& frame, const ViewMatrices& matri
     g.control_points = &out.control_points;
   }
   const std::int32_t chunk = frame.edit.selected_chunk;
-  if (g.target == HandleTarget::Chunk && chunk != -1 && ChunkIdsUsable(mesh)) {
+  if (g.target == procedural::HandleTarget::Chunk && chunk != -1 && ChunkIdsUsable(mesh)) {
     g.chunk_vertices = ListChunkVertices(frame, chunk);
     g.deform = chunk > 0 && mesh.chunk_count != 1 && mesh.chunk_table.held() &&
                static_cast<std::size_t>(chunk) < mesh.chunk_table.capacity();
@@ -111,10 +111,10 @@ GeometryScene GeometrySceneOf(const FrameInput& frame, const ViewMatrices& matri
 }
 
 void TransformControlPoints(const procedural::BezierPatches& patches, procedural::ScreenControlPoints& out,
-                            const Mat3& view_transform, float centre_x, float centre_y) {
+                            const math::Mat3& view_transform, float centre_x, float centre_y) {
   const std::uint32_t n = std::min<std::uint32_t>(patches.control_point_count, procedural::kMaxControlPoints);
   for (std::uint32_t i = 0; i < n; ++i) {
-    const Vec3 p = math::Transform(view_transform, patches.control_points[i]);
+    const math::Vec3 p = math::Transform(view_transform, patches.control_points[i]);
     out.points[i] = {p.x + centre_x, p.y + centre_y, p.z};
   }
   out.transform = view_transform;
@@ -123,14 +123,14 @@ void TransformControlPoints(const procedural::BezierPatches& patches, procedural
 void TransformVertexRange(const GeometryScene& g, std::uint32_t begin, std::uint32_t end) {
   end = std::min(end, g.vertex_count);
   if (begin >= end) return;
-  Vec3* screen = g.screen_vertices;
+  math::Vec3* screen = g.screen_vertices;
   math::TransformArray(g.matrices.view_transform, g.vertices + begin, screen + begin, end - begin);
   // The NextObject's vertices in the range: turned by R4 for "Nx.o", then scaled by K unless the
   // chunk deformation follows.
   const std::uint32_t next_first = std::max(g.next_first_vertex, begin);
   if (next_first >= end) return;
   const HandleEdits& edits = g.edits;
-  if (g.target == HandleTarget::NextObject)
+  if (g.target == procedural::HandleTarget::NextObject)
     math::TransformArray(edits.rotation, screen + next_first, screen + next_first, end - next_first);
   if (!g.deform)
     for (std::uint32_t v = next_first; v < end; ++v) screen[v] = Times(screen[v], edits.scale);
@@ -140,14 +140,14 @@ void TransformVertices(const GeometryScene& g) {
   if (g.bezier && g.control_points)
     TransformControlPoints(*g.bezier, *g.control_points, g.matrices.view_transform, g.centre_x, g.centre_y);
   TransformVertexRange(g, 0, g.vertex_count);
-  Vec3* screen = g.screen_vertices;
+  math::Vec3* screen = g.screen_vertices;
   const HandleEdits& edits = g.edits;
   if (g.deform) {
-    const Vec3 c = math::Transform(g.matrices.view_transform, g.chunk_centre);
+    const math::Vec3 c = math::Transform(g.matrices.view_transform, g.chunk_centre);
     const float zoom = g.zoom;
     for (const std::uint32_t v : g.chunk_vertices) {
-      const Vec3 p = math::Transform(edits.rotation, math::Subtract(screen[v], c));
-      Vec3 x{p.x / zoom, p.y / zoom, p.z / zoom};
+      const math::Vec3 p = math::Transform(edits.rotation, math::Subtract(screen[v], c));
+      math::Vec3 x{p.x / zoom, p.y / zoom, p.z / zoom};
       const int i = std::clamp<int>(raster::RoundSaturate16(40.0f * x.x + 40.0f), 0, 79);
       x.y += 3.0f * g.profile[static_cast<std::size_t>(i)].y;
       screen[v] = Times({x.x * zoom + c.x, x.y * zoom + c.y, x.z * zoom + c.z}, edits.scale);
@@ -165,7 +165,7 @@ void RotateVertexNormals(const GeometryScene& g) { RotateVertexNormals(g, 0, g.v
 void RotateVertexNormals(const GeometryScene& g, std::uint32_t begin, std::uint32_t end) {
   end = std::min(end, g.vertex_count);
   if (begin >= end) return;
-  Vec3* vertex_normals = g.rotated_vertex_normals;
+  math::Vec3* vertex_normals = g.rotated_vertex_normals;
   math::TransformArray(g.matrices.view_rotation, g.vertex_normals + begin, vertex_normals + begin, end - begin);
   const std::uint32_t next_vertex = std::max(g.next_first_vertex, begin);
   if (next_vertex < end)
@@ -176,7 +176,7 @@ void RotateVertexNormals(const GeometryScene& g, std::uint32_t begin, std::uint3
 void RotateFaceNormals(const GeometryScene& g, std::uint32_t begin, std::uint32_t end) {
   end = std::min(end, g.face_count);
   if (begin >= end) return;
-  Vec3* face_normals = g.rotated_face_normals;
+  math::Vec3* face_normals = g.rotated_face_normals;
   math::TransformArray(g.matrices.view_rotation, g.face_normals + begin, face_normals + begin, end - begin);
   // The NextObject's faces (when it has vertices) are turned by R4 as well, those in the range.
   if (g.next_first_vertex < g.vertex_count) {
@@ -186,10 +186,10 @@ void RotateFaceNormals(const GeometryScene& g, std::uint32_t begin, std::uint32_
 }
 
 void ApplyEditDrag(const FrameInput& frame) {
-  const EditState& edit = frame.edit;
+  const procedural::EditState& edit = frame.edit;
   if (edit.edit_selection == -1) return;
-  const MeshStore& mesh = frame.mesh;
-  Vec3* screen = frame.geometry.screen_vertices.data();
+  const mesh::MeshStore& mesh = frame.mesh;
+  math::Vec3* screen = frame.geometry.screen_vertices.data();
   const float dx = static_cast<float>(edit.drag_now.x - edit.drag_start.x);
   const float dy = static_cast<float>(edit.drag_now.y - edit.drag_start.y);
   auto move = [&](std::uint32_t v) {
@@ -199,28 +199,28 @@ void ApplyEditDrag(const FrameInput& frame) {
   };
   const std::int64_t selection = edit.edit_selection;
   switch (frame.options.edit_mode) {
-    case EditMode::Vertices:
+    case procedural::EditMode::Vertices:
       if (selection >= 1) move(static_cast<std::uint32_t>(selection - 1));
       break;
-    case EditMode::Faces:
+    case procedural::EditMode::Faces:
       if (selection >= 0 && selection < mesh.face_count)
         for (int k = 0; k < 3; ++k) move(mesh.faces[static_cast<std::size_t>(selection)].v[k]);
       break;
-    case EditMode::Edges:
+    case procedural::EditMode::Edges:
       if (selection >= 1 && selection - 1 < mesh.edge_count && mesh.edge_list.held()) {
-        const Edge& e = mesh.edge_list[static_cast<std::size_t>(selection - 1)];
+        const mesh::Edge& e = mesh.edge_list[static_cast<std::size_t>(selection - 1)];
         move(e.lower);
         move(e.higher);
       }
       break;
-    case EditMode::Off:
+    case procedural::EditMode::Off:
       break;
   }
 }
 
 void CentreVertexRange(const GeometryScene& g, std::uint32_t begin, std::uint32_t end) {
   end = std::min(end, g.vertex_count);
-  Vec3* screen = g.screen_vertices;
+  math::Vec3* screen = g.screen_vertices;
   const float cx = g.centre_x, cy = g.centre_y;
   const std::uint32_t next_first = std::clamp(g.next_first_vertex, begin, std::max(begin, end));
   for (std::uint32_t v = begin; v < next_first; ++v) {
@@ -228,7 +228,7 @@ void CentreVertexRange(const GeometryScene& g, std::uint32_t begin, std::uint32_
     screen[v].y += cy;
   }
   const HandleEdits& edits = g.edits;
-  const Vec3 shift{cx + edits.offset.x, cy + edits.offset.y, edits.offset.z};
+  const math::Vec3 shift{cx + edits.offset.x, cy + edits.offset.y, edits.offset.z};
   for (std::uint32_t v = next_first; v < end; ++v)
     screen[v] = {screen[v].x + shift.x, screen[v].y + shift.y, screen[v].z + shift.z};
 }
@@ -239,17 +239,17 @@ void CentreScreenVertices(const FrameInput& frame, const GeometryScene& g) {
 }
 
 void CentreChunkVertices(const FrameInput& frame, const GeometryScene& g) {
-  Vec3* screen = g.screen_vertices;
+  math::Vec3* screen = g.screen_vertices;
   const HandleEdits& edits = g.edits;
   if (g.next_first_vertex < g.vertex_count) return;
-  if (g.target == HandleTarget::Chunk && frame.edit.selected_chunk != -1) {
+  if (g.target == procedural::HandleTarget::Chunk && frame.edit.selected_chunk != -1) {
     for (const std::uint32_t v : g.chunk_vertices)
       screen[v] = {screen[v].x + edits.offset.x, screen[v].y + edits.offset.y, screen[v].z + edits.offset.z};
   }
 }
 
-raster::PackedPoint ShadowPoint(const Vec3& p, const Vec3& light_position, const Vec3& q, int centre_x, int centre_y) {
-  Vec3 dir = math::Subtract(p, light_position);
+raster::PackedPoint ShadowPoint(const math::Vec3& p, const math::Vec3& light_position, const math::Vec3& q, int centre_x, int centre_y) {
+  math::Vec3 dir = math::Subtract(p, light_position);
   math::Normalise(dir);
   const float pq = math::Dot(p, q), dq = math::Dot(dir, q);
   const float sx = pq * dir.x + dq * p.x;
@@ -269,15 +269,15 @@ namespace {
 // once per pixel whatever the order of the triangles, so the picture is the one a single pass
 // over the whole view makes.
 void ShadowPass(const FrameInput& frame, bool paint_background) {
-  const MeshStore& mesh = frame.mesh;
+  const mesh::MeshStore& mesh = frame.mesh;
   const int width = frame.planes.width, height = frame.planes.height;
-  const Vec3 light = frame.lights.positions[0];
-  const Vec4& d = frame.view.shadow_direction;
-  const Vec3 q{d.x, d.y, d.z};
+  const math::Vec3 light = frame.lights.positions[0];
+  const math::Vec4& d = frame.view.shadow_direction;
+  const math::Vec3 q{d.x, d.y, d.z};
   // Shadow points depend on the vertex alone: each is made once, then shared by its faces.
   raster::PackedPoint* point =
       ScratchFor<raster::PackedPoint>(frame.scratch.shadow_points, frame.memory, mesh.vertex_count);
-  const Vec3* screen = frame.geometry.screen_vertices.data();
+  const math::Vec3* screen = frame.geometry.screen_vertices.data();
   const std::uint32_t vertex_count = frame.geometry.vertex_count;
   frame.workers.FanOut(
       [&](std::uint32_t i) {
@@ -293,7 +293,7 @@ void ShadowPass(const FrameInput& frame, bool paint_background) {
   std::uint32_t* image = frame.planes.color;
   std::uint8_t* mask = frame.planes.shadow_mask;
   const std::uint32_t* texture = frame.images.main_texture.data();
-  const Face* faces = mesh.faces.data();
+  const mesh::Face* faces = mesh.faces.data();
   const std::uint32_t face_count = mesh.face_count;
   frame.workers.FanOut(
       [&](std::uint32_t i) {

@@ -14,43 +14,43 @@
 namespace varnel::render {
 
 // The matrices of the view's ObjectAngles and ZoomFactor (ViewMatrices, frame_geometry.h).
-ViewMatrices BuildViewMatrices(const SinCosTable& table, const ViewState& view);
+ViewMatrices BuildViewMatrices(const math::SinCosTable& table, const ViewState& view);
 
 // What the EditHandles' displacements (dX, dY from each handle's default) ask of this frame:
 // scale K = (1 + (dY3 + dX5)/200, 1 + (dY3 + dY5)/200, 1 + dY3/200), offset D = (2 dX1, 2 dY1,
 // 2 dY2), rotation R4 = EulerMatrix(x angle dY4, y angle dX4, z angle 0), angles modulo 256.
 struct HandleEdits {
-  Vec3 scale{1, 1, 1};  // K
-  Vec3 offset;          // D
-  Mat3 rotation;        // R4
+  math::Vec3 scale{1, 1, 1};  // K
+  math::Vec3 offset;          // D
+  math::Mat3 rotation;        // R4
 };
-HandleEdits DeriveHandleEdits(const SinCosTable& table, const EditState& edit);
+HandleEdits DeriveHandleEdits(const math::SinCosTable& table, const procedural::EditState& edit);
 
 // What the geometry workers read and the arrays of the frame's geometry they write (each its own
 // ranges of them), made on the frame thread: everything a worker needs is obtained before the
 // workers start.
 struct GeometryScene {
-  const Vec3* vertices = nullptr;
-  Vec3* screen_vertices = nullptr;
+  const math::Vec3* vertices = nullptr;
+  math::Vec3* screen_vertices = nullptr;
   std::uint32_t vertex_count = 0;
-  const Vec3* vertex_normals = nullptr;
-  Vec3* rotated_vertex_normals = nullptr;
-  const Vec3* face_normals = nullptr;
-  Vec3* rotated_face_normals = nullptr;
+  const math::Vec3* vertex_normals = nullptr;
+  math::Vec3* rotated_vertex_normals = nullptr;
+  const math::Vec3* face_normals = nullptr;
+  math::Vec3* rotated_face_normals = nullptr;
   std::uint32_t face_count = 0;
   std::uint32_t next_first_vertex = 0;  // the NextObject: the vertices and faces from here on
   std::uint32_t next_first_face = 0;
   ViewMatrices matrices;
   HandleEdits edits;
-  HandleTarget target = HandleTarget::Off;  // "NextM edit"
+  procedural::HandleTarget target = procedural::HandleTarget::Off;  // "NextM edit"
   // The selected chunk's vertices, each once in the order its faces reach them (listed on the
   // frame thread when "NextM edit" is "chun" and the chunk exists), and its deformation: the
   // chunk's centre and the bending profile, applied when `deform` is set.
   std::span<const std::uint32_t> chunk_vertices;
   bool deform = false;
-  Vec3 chunk_centre;
+  math::Vec3 chunk_centre;
   float zoom = 1;
-  const Vec3* profile = nullptr;  // 80 points
+  const math::Vec3* profile = nullptr;  // 80 points
   // The control points turn too, into control_points, when bezier is set.
   const procedural::BezierPatches* bezier = nullptr;
   procedural::ScreenControlPoints* control_points = nullptr;
@@ -83,7 +83,7 @@ void RotateFaceNormals(const GeometryScene& scene, std::uint32_t begin, std::uin
 // ScreenControlPoints = ControlPoints x ViewTransform + (centre_x, centre_y, 0), for the chosen
 // set's control points; the transform is kept beside them for the control-point drag.
 void TransformControlPoints(const procedural::BezierPatches& patches, procedural::ScreenControlPoints& out,
-                            const Mat3& view_transform, float centre_x, float centre_y);
+                            const math::Mat3& view_transform, float centre_x, float centre_y);
 // Frame thread: the mesh-edit drag, DragNow - DragStart added to the x and y of the selected
 // vertex ("edit mesh." "vert", EditSelection - 1), face ("face", EditSelection) or EdgeList entry
 // ("edge", EditSelection - 1). A selection outside the arrays moves nothing.
@@ -100,7 +100,7 @@ void CentreChunkVertices(const FrameInput& frame, const GeometryScene& scene);
 // The shadow point of an un-centred screen position p for the light at light_position and the
 // ShadowDirection q: dir = (p - light) normalised, S = (p . q) dir + (dir . q) p, and the point
 // (round(S.x) + centre_x, round(S.y) + centre_y), saturated.
-raster::PackedPoint ShadowPoint(const Vec3& p, const Vec3& light_position, const Vec3& q, int centre_x, int centre_y);
+raster::PackedPoint ShadowPoint(const math::Vec3& p, const math::Vec3& light_position, const math::Vec3& q, int centre_x, int centre_y);
 // Frame thread, mode 0, on the un-centred ScreenVertices (of frame.geometry) after the background
 // is painted: every face's shadow triangle darkens the ColorBuffer once per pixel through the
 // ShadowMask.

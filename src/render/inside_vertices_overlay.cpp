@@ -16,7 +16,7 @@ inline bool InsideMarkBox(int width, int height, ScreenPixel p) {
 
 }  // namespace
 
-void DrawInsideVertexMarks(const OverlayPlanes& planes, std::span<const Vec3> screen,
+void DrawInsideVertexMarks(const OverlayPlanes& planes, std::span<const math::Vec3> screen,
                            std::span<const std::uint8_t> inside_vertex_marks) {
   const std::size_t count = std::min(screen.size(), inside_vertex_marks.size() * 8);
   const BandRowRange band = BandRows(planes);
@@ -30,7 +30,7 @@ void DrawInsideVertexMarks(const OverlayPlanes& planes, std::span<const Vec3> sc
   }
 }
 
-void MarkInsideVertices(int width, int height, std::span<const Vec3> screen,
+void MarkInsideVertices(int width, int height, std::span<const math::Vec3> screen,
                         std::span<const std::uint8_t> inside_vertex_marks, std::uint8_t* mask, std::size_t begin,
                         std::size_t end) {
   const auto row_bytes = static_cast<std::size_t>(width);

@@ -71,9 +71,9 @@ void ListMarkersByTile(std::span<const PlacedMarker> items, std::size_t begin, s
 
 // The scratch of one plan: the placed markers, their lists and the lists' starts.
 struct MarkerScratch {
-  Block<std::uint8_t>& items;
-  Block<std::uint8_t>& lists;
-  Block<std::uint8_t>& starts;
+  platform::Block<std::uint8_t>& items;
+  platform::Block<std::uint8_t>& lists;
+  platform::Block<std::uint8_t>& starts;
 };
 // The state of one such draw, whatever its markers: the scratch, and the ranges and tiles still to
 // take.

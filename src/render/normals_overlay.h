@@ -17,16 +17,16 @@ inline constexpr int kNormalLength = 30;  // pixels
 // rotated face normal; vertex normals: from each vertex p to p + 30 n. Each segment, rounded, is
 // drawn with the bounded LineRun in kNormalColour only when its four coordinates lie in the
 // normals' box (InsideNormalBox). Faces holding an index outside the screen vertices are skipped.
-void DrawFaceNormals(const OverlayPlanes& planes, std::span<const Vec3> screen, std::span<const Face> faces,
-                     std::span<const Vec3> rotated_face_normals);
-void DrawVertexNormals(const OverlayPlanes& planes, std::span<const Vec3> screen,
-                       std::span<const Vec3> rotated_vertex_normals);
+void DrawFaceNormals(const OverlayPlanes& planes, std::span<const math::Vec3> screen, std::span<const mesh::Face> faces,
+                     std::span<const math::Vec3> rotated_face_normals);
+void DrawVertexNormals(const OverlayPlanes& planes, std::span<const math::Vec3> screen,
+                       std::span<const math::Vec3> rotated_vertex_normals);
 // Their placing step: out[i] for the faces (vertices) begin .. end - 1, for a width x height view.
-void PlaceFaceNormals(int width, int height, std::span<const Vec3> screen, std::span<const Face> faces,
-                      std::span<const Vec3> rotated_face_normals, std::span<PlacedSegment> out, std::size_t begin,
+void PlaceFaceNormals(int width, int height, std::span<const math::Vec3> screen, std::span<const mesh::Face> faces,
+                      std::span<const math::Vec3> rotated_face_normals, std::span<PlacedSegment> out, std::size_t begin,
                       std::size_t end);
-void PlaceVertexNormals(int width, int height, std::span<const Vec3> screen,
-                        std::span<const Vec3> rotated_vertex_normals, std::span<PlacedSegment> out, std::size_t begin,
+void PlaceVertexNormals(int width, int height, std::span<const math::Vec3> screen,
+                        std::span<const math::Vec3> rotated_vertex_normals, std::span<PlacedSegment> out, std::size_t begin,
                         std::size_t end);
 
 }  // namespace varnel::render

@@ -91,7 +91,7 @@ struct ScreenPixel {
   int x = 0, y = 0;
 };
 inline ScreenPixel RoundPixel(float x, float y) { return {raster::RoundSaturate16(x), raster::RoundSaturate16(y)}; }
-inline ScreenPixel Pixel(const Vec3& p) { return RoundPixel(p.x, p.y); }
+inline ScreenPixel Pixel(const math::Vec3& p) { return RoundPixel(p.x, p.y); }
 
 // The box the normals and collided edges hold both ends in: 4 < c <= W - 4 (x) and H - 4 (y).
 inline bool InsideNormalBox(int width, int height, ScreenPixel p) {
@@ -104,7 +104,7 @@ inline bool MarkSet(std::span<const std::uint8_t> marks, std::size_t i) {
 }
 // An array of the mesh as a span of count elements; empty where it is missing or too small.
 template <class T>
-std::span<const T> HeldSpan(const Block<T>& block, std::size_t count) {
+std::span<const T> HeldSpan(const platform::Block<T>& block, std::size_t count) {
   return block.holds(count) ? std::span<const T>(block.data(), count) : std::span<const T>();
 }
 

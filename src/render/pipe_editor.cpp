@@ -16,7 +16,7 @@ struct Pixel {
   int x = 0, y = 0;
 };
 
-Pixel Rounded(const Vec3& p) { return {raster::RoundSaturate16(p.x), raster::RoundSaturate16(p.y)}; }
+Pixel Rounded(const math::Vec3& p) { return {raster::RoundSaturate16(p.x), raster::RoundSaturate16(p.y)}; }
 
 bool InView(const Pixel& p, const ViewPlanes& planes) {
   return p.x >= 0 && p.x < planes.width && p.y >= 0 && p.y < planes.height;
@@ -32,10 +32,10 @@ constexpr int kHandleMargin = 4;
 }  // namespace
 
 PipeEditorCounts DrawPipeEditor(const procedural::LongPipe& pipe, procedural::PipeProjection& projection,
-                                procedural::CurveBasis basis, const Mat3& view_transform, std::int32_t selection,
-                                Point16 displacement, const ViewPlanes& planes) {
+                                procedural::CurveBasis basis, const math::Mat3& view_transform, std::int32_t selection,
+                                math::Point16 displacement, const ViewPlanes& planes) {
   PipeEditorCounts counts;
-  const Vec3 centre{static_cast<float>(planes.width / 2), static_cast<float>(planes.height / 2), 0.0f};
+  const math::Vec3 centre{static_cast<float>(planes.width / 2), static_cast<float>(planes.height / 2), 0.0f};
   procedural::ProjectPipe(pipe, projection, basis, view_transform, centre, selection, displacement);
 
   const std::uint32_t dots = std::min(procedural::PipeDotCount(pipe, basis), projection.curve_point_count);
@@ -73,8 +73,8 @@ PipeEditorCounts DrawPipeEditor(const FrameInput& frame, const procedural::LongP
   const ViewPlanes& planes = frame.planes;
   if (planes.Size() == 0 || !planes.color || !planes.pick || planes.pixels < planes.Size()) return {};
   const ViewMatrices matrices = BuildViewMatrices(frame.sin_cos, frame.view);
-  const EditState& edit = frame.edit;
-  const Point16 displacement{static_cast<std::int16_t>(edit.drag_now.x - edit.drag_start.x),
+  const procedural::EditState& edit = frame.edit;
+  const math::Point16 displacement{static_cast<std::int16_t>(edit.drag_now.x - edit.drag_start.x),
                              static_cast<std::int16_t>(edit.drag_now.y - edit.drag_start.y)};
   return DrawPipeEditor(pipe, frame.geometry.pipe,
                         bspline ? procedural::CurveBasis::BSpline : procedural::CurveBasis::Bezier,

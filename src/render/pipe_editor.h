@@ -33,8 +33,8 @@ inline constexpr std::uint32_t kPipeHandleColour = 0x00FFFF00u;   // yellow
 //   the handle number in the PickBuffer, where 4 <= x < W - 4 and 4 <= y < H - 4.
 // The caller has cleared the PickBuffer (and the picture, unless motion blur keeps it).
 PipeEditorCounts DrawPipeEditor(const procedural::LongPipe& pipe, procedural::PipeProjection& projection,
-                                procedural::CurveBasis basis, const Mat3& view_transform, std::int32_t selection,
-                                Point16 displacement, const ViewPlanes& planes);
+                                procedural::CurveBasis basis, const math::Mat3& view_transform, std::int32_t selection,
+                                math::Point16 displacement, const ViewPlanes& planes);
 
 // DrawPipeEditor for the frame: its ViewTransform (ObjectAngles and ZoomFactor), EditSelection
 // and the drag DragNow - DragStart, its planes, into the pipe projection of its geometry.

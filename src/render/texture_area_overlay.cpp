@@ -21,7 +21,7 @@ std::uint8_t HandleMapCorner(const std::uint8_t* handle_map, std::size_t handle_
   return 0;
 }
 
-void DrawTextureArea(const OverlayPlanes& planes, PointF first, PointF second) {
+void DrawTextureArea(const OverlayPlanes& planes, math::PointF first, math::PointF second) {
   std::fill_n(planes.handle_map, planes.handle_map_bytes, std::uint8_t{0});
   const ScreenPixel a = RoundPixel(first.x, first.y), b = RoundPixel(second.x, second.y);
   const int w = planes.width, h = planes.height;

@@ -27,7 +27,7 @@ std::uint8_t HandleMapCorner(const std::uint8_t* handle_map, std::size_t handle_
 // as clip range; skipped when the second corner lies outside the view, which DrawFrame does not
 // test); then the first corner's handle and the second's, each a 6 x 6 square in kHandleColour
 // drawn only when 5 < x < W - 4 and 5 < y < H - 4, every pixel setting its corner's HandleMap bit.
-void DrawTextureArea(const OverlayPlanes& planes, PointF first, PointF second);
+void DrawTextureArea(const OverlayPlanes& planes, math::PointF first, math::PointF second);
 // The frame's, at the view's texture-area corners. Frame thread.
 void DrawTextureArea(const FrameInput& frame);
 

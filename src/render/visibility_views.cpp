@@ -26,16 +26,16 @@ namespace {
 
 // The views without repeats (a view seen twice adds nothing to a union of flags), in the order
 // of their angle keys. Returns their number.
-std::size_t Distinct(Memory& memory, const ViewAngles* views, std::size_t count, Block<ViewAngles>& out) {
-  Block<std::uint32_t> keys = memory.ObtainElements<std::uint32_t>(count);
+std::size_t Distinct(platform::Memory& memory, const ViewAngles* views, std::size_t count, platform::Block<ViewAngles>& out) {
+  platform::Block<std::uint32_t> keys = memory.ObtainElements<std::uint32_t>(count);
   for (std::size_t i = 0; i < count; ++i)
     keys[i] = std::uint32_t{views[i].a} << 16 | std::uint32_t{views[i].b} << 8 | views[i].c;
   std::sort(keys.data(), keys.data() + count);
   const std::size_t distinct = static_cast<std::size_t>(std::unique(keys.data(), keys.data() + count) - keys.data());
   out = memory.ObtainElements<ViewAngles>(distinct);
   for (std::size_t i = 0; i < distinct; ++i)
-    out[i] = {static_cast<AngleIndex>(keys[i] >> 16), static_cast<AngleIndex>(keys[i] >> 8),
-              static_cast<AngleIndex>(keys[i])};
+    out[i] = {static_cast<math::AngleIndex>(keys[i] >> 16), static_cast<math::AngleIndex>(keys[i] >> 8),
+              static_cast<math::AngleIndex>(keys[i])};
   return distinct;
 }
 
@@ -50,7 +50,7 @@ std::uint32_t WorkersFor(std::uint32_t asked, std::size_t views) {
 // Runs view(worker, index) for every view index, handed out one at a time to `workers`
 // workers (each worker's state is its own; which views a worker gets does not matter).
 template <class View>
-void RunViews(Services& services, std::uint32_t workers, std::size_t count, View&& view) {
+void RunViews(platform::Services& services, std::uint32_t workers, std::size_t count, View&& view) {
   std::atomic<std::size_t> next{0};
   services.workers.Spread(
       [&](std::uint32_t worker) {
@@ -64,11 +64,11 @@ void RunViews(Services& services, std::uint32_t workers, std::size_t count, View
 // The fast passes' state of each worker: the items (faces or vertices) no view has decided
 // yet, narrowed view by view, and the mask of the raster entries a view needs.
 struct Undecided {
-  std::array<Block<std::uint32_t>, platform::kMaxSpreadWorkers> items;
+  std::array<platform::Block<std::uint32_t>, platform::kMaxSpreadWorkers> items;
   std::array<std::uint32_t, platform::kMaxSpreadWorkers> counts{};
   std::array<raster::EntryMask, platform::kMaxSpreadWorkers> needed;
 
-  void Obtain(Memory& memory, std::uint32_t workers, std::uint32_t item_count) {
+  void Obtain(platform::Memory& memory, std::uint32_t workers, std::uint32_t item_count) {
     for (std::uint32_t w = 0; w < workers; ++w) {
       needed[w].Obtain(memory);
       items[w] = memory.ObtainElements<std::uint32_t>(item_count);
@@ -82,23 +82,23 @@ struct Undecided {
 
 // The visibility passes of the views on `positions`; keeps the visible faces when there are any.
 // Returns whether faces were removed.
-bool KeepVisibleFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
-                      ViewPass pass, const Vec3* positions, const ViewAngles* all_views, std::size_t view_count) {
+bool KeepVisibleFaces(mesh::MeshStore& mesh, platform::Services& services, const math::SinCosTable& table, std::uint32_t worker_count,
+                      ViewPass pass, const math::Vec3* positions, const ViewAngles* all_views, std::size_t view_count) {
   services.progress.Message("Remove inside faces ..");
   const std::uint32_t f_count = mesh.face_count, v_count = mesh.vertex_count;
   if (f_count == 0 || v_count == 0 || positions == nullptr) {
     services.progress.Clear();
     return false;
   }
-  Block<ViewAngles> views;
+  platform::Block<ViewAngles> views;
   const std::size_t distinct = Distinct(services.memory, all_views, view_count, views);
   const std::uint32_t workers = WorkersFor(worker_count, distinct);
   // Obtained here: workers never obtain memory.
   std::array<raster::VisibilityRaster, platform::kMaxSpreadWorkers> rasters;
   for (std::uint32_t w = 0; w < workers; ++w)
     rasters[w] = raster::ObtainVisibilityRaster(services.memory, v_count, f_count, pass == ViewPass::Plain);
-  const Face* faces = mesh.faces.data();
-  Block<std::uint8_t> shared;
+  const mesh::Face* faces = mesh.faces.data();
+  platform::Block<std::uint8_t> shared;
   std::uint8_t* visible = rasters[0].visible.data();
   if (pass == ViewPass::Plain) {
     RunViews(services, workers, distinct, [&](std::uint32_t w, std::size_t i) {
@@ -159,28 +159,28 @@ struct ProbeVertex {
 inline std::int32_t RoundToInt(float v) { return _mm_cvtss_si32(_mm_set_ss(v)); }
 
 struct ProbeRaster {
-  Block<float> depth;  // kProbeEntries; entries from kProbeCleared on are never written
-  Block<Vec3> turned;  // the transformed copy of the vertices
-  Block<ProbeVertex> mapped;
+  platform::Block<float> depth;  // kProbeEntries; entries from kProbeCleared on are never written
+  platform::Block<math::Vec3> turned;  // the transformed copy of the vertices
+  platform::Block<ProbeVertex> mapped;
   raster::TouchedBox touched;  // what the renders since the last clear can have written
 
   // Cleared as the renders need it; with `whole` false only the entries they cannot reach (the
   // views of ProbeView clear what they read).
-  void Obtain(Memory& memory, std::uint32_t vertex_count, bool whole = true) {
+  void Obtain(platform::Memory& memory, std::uint32_t vertex_count, bool whole = true) {
     depth = memory.ObtainElements<float>(kProbeEntries);
-    turned = memory.ObtainElements<Vec3>(vertex_count);
+    turned = memory.ObtainElements<math::Vec3>(vertex_count);
     mapped = memory.ObtainElements<ProbeVertex>(vertex_count);
     const std::size_t from = whole ? 0 : std::size_t{kProbeSize} * kProbeSize;
     std::fill(depth.data() + from, depth.data() + kProbeCleared, kProbeClear);
   }
 
   // The probe mapping: R scaled by 490 applied to every vertex, then 500 added to each coordinate.
-  void Map(const Mat3& rotation, const Vec3* positions, std::uint32_t vertex_count) {
-    Mat3 m = rotation;
+  void Map(const math::Mat3& rotation, const math::Vec3* positions, std::uint32_t vertex_count) {
+    math::Mat3 m = rotation;
     math::ScaleMat3(m, kProbeScale);
     math::TransformArray(m, positions, turned.data(), vertex_count);
     for (std::uint32_t i = 0; i < vertex_count; ++i) {
-      const Vec3& p = turned[i];
+      const math::Vec3& p = turned[i];
       const float x = p.x + kProbeCentre, y = p.y + kProbeCentre;
       mapped[i] = {RoundToInt(y), RoundToInt(x), p.z + kProbeCentre, raster::PackPoint(x, y)};
     }
@@ -189,7 +189,7 @@ struct ProbeRaster {
   // The faces for which chosen(f) is true, in face order, each covered entry keeping the nearest
   // depth; the depth buffer must be clear.
   template <class Chosen>
-  void Render(const Face* faces, std::uint32_t face_count, std::uint32_t vertex_count, Chosen&& chosen) {
+  void Render(const mesh::Face* faces, std::uint32_t face_count, std::uint32_t vertex_count, Chosen&& chosen) {
     constexpr raster::PrepassExtent kExtent{kProbeSize, kProbeSize};
     for (std::uint32_t f = 0; f < face_count; ++f) {
       raster::FaceCorners c;
@@ -227,7 +227,7 @@ struct ProbeRaster {
     std::uint32_t row = 0, column = 0;
     float z = 0;
   };
-  Centre CentreOf(const Face& face) const {
+  Centre CentreOf(const mesh::Face& face) const {
     const ProbeVertex& a = mapped[face[0]];
     const ProbeVertex& b = mapped[face[1]];
     const ProbeVertex& c = mapped[face[2]];
@@ -241,7 +241,7 @@ struct ProbeRaster {
   }
 
   // The face test: the depth at the face's centre pixel within 1.3 of its centre depth.
-  bool CentreVisible(const Face& face) const {
+  bool CentreVisible(const mesh::Face& face) const {
     const Centre centre = CentreOf(face);
     const float d = depth[(centre.row * kProbeSize + centre.column) & kProbeIndexMask];
     return centre.z - kCentreSlack < d && d <= centre.z + kCentreSlack;
@@ -250,7 +250,7 @@ struct ProbeRaster {
   // Whether the eight entries around the face's centre all show a surface no more than
   // kOutlineStep behind the centre depth: the centre is then inside the picture, not on one of
   // its outlines.
-  bool CentreInsidePicture(const Face& face) const {
+  bool CentreInsidePicture(const mesh::Face& face) const {
     const Centre centre = CentreOf(face);
     for (std::uint32_t dy = 0; dy < 3; ++dy)
       for (std::uint32_t dx = 0; dx < 3; ++dx) {
@@ -286,8 +286,8 @@ void ForEachRead(const ProbeVertex& v, Each&& each) {
 // what the render of every face gives it. The vertices a view marks are those the plain view marks,
 // less some already marked. The other entries are left as they come (no view reads an entry
 // it did not clear). `needed` comes and goes clear.
-void ProbeView(ProbeRaster& r, raster::EntryMask& needed, const Mat3& rotation, const Vec3* positions,
-               std::uint32_t v_count, const Face* faces, std::uint32_t f_count, std::uint8_t* seen,
+void ProbeView(ProbeRaster& r, raster::EntryMask& needed, const math::Mat3& rotation, const math::Vec3* positions,
+               std::uint32_t v_count, const mesh::Face* faces, std::uint32_t f_count, std::uint8_t* seen,
                std::uint32_t* undecided, std::uint32_t& count) {
   std::uint32_t kept = 0;
   for (std::uint32_t i = 0; i < count; ++i)
@@ -319,8 +319,8 @@ void ProbeView(ProbeRaster& r, raster::EntryMask& needed, const Mat3& rotation, 
 }
 
 // The plain view: every face drawn, every vertex not yet seen tested.
-void PlainProbeView(ProbeRaster& r, const Mat3& rotation, const Vec3* positions, std::uint32_t v_count,
-                    const Face* faces, std::uint32_t f_count, std::uint8_t* seen) {
+void PlainProbeView(ProbeRaster& r, const math::Mat3& rotation, const math::Vec3* positions, std::uint32_t v_count,
+                    const mesh::Face* faces, std::uint32_t f_count, std::uint8_t* seen) {
   r.Map(rotation, positions, v_count);
   r.Render(faces, f_count, v_count, [](std::uint32_t) { return true; });
   for (std::uint32_t k = 0; k < v_count; ++k)
@@ -336,7 +336,7 @@ void ForEachProbeView(std::uint32_t n, Each&& each) {
     for (std::uint32_t a = i * k; a <= (i + 1) * k; a += 24)
       for (std::uint32_t b = 0; b <= 240; b += 24)
         for (std::uint32_t c = 0; c <= 240; c += 24)
-          each(ViewAngles{static_cast<AngleIndex>(a), static_cast<AngleIndex>(b), static_cast<AngleIndex>(c)});
+          each(ViewAngles{static_cast<math::AngleIndex>(a), static_cast<math::AngleIndex>(b), static_cast<math::AngleIndex>(c)});
 }
 
 std::uint32_t ProbeWorkers(std::uint32_t processor_count) { return std::clamp<std::uint32_t>(processor_count, 1, 15); }
@@ -349,7 +349,7 @@ void RemoveInsideFacesViews(ViewAngles (&views)[972]) {
     for (std::uint32_t a = 64 * w; a <= 64 * w + 64; a += 32)
       for (std::uint32_t b = 0; b <= 256; b += 32)
         for (std::uint32_t c = 0; c <= 256; c += 32)
-          views[i++] = {static_cast<AngleIndex>(a), static_cast<AngleIndex>(b), static_cast<AngleIndex>(c)};
+          views[i++] = {static_cast<math::AngleIndex>(a), static_cast<math::AngleIndex>(b), static_cast<math::AngleIndex>(c)};
 }
 
 void CropFrontViews(ViewAngles (&views)[27]) {
@@ -358,22 +358,22 @@ void CropFrontViews(ViewAngles (&views)[27]) {
   for (int a : kSteps)
     for (int b : kSteps)
       for (int c : kSteps)
-        views[i++] = {static_cast<AngleIndex>(a & 255), static_cast<AngleIndex>(b & 255),
-                      static_cast<AngleIndex>(c & 255)};
+        views[i++] = {static_cast<math::AngleIndex>(a & 255), static_cast<math::AngleIndex>(b & 255),
+                      static_cast<math::AngleIndex>(c & 255)};
 }
 
-bool RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
+bool RemoveInsideFaces(mesh::MeshStore& mesh, platform::Services& services, const math::SinCosTable& table, std::uint32_t worker_count,
                        ViewPass pass) {
   ViewAngles views[972];
   RemoveInsideFacesViews(views);
   return KeepVisibleFaces(mesh, services, table, worker_count, pass, mesh.vertices.data(), views, 972);
 }
 
-bool CropFront(MeshStore& mesh, Services& services, std::span<const Vec3> positions, const SinCosTable& table,
+bool CropFront(mesh::MeshStore& mesh, platform::Services& services, std::span<const math::Vec3> positions, const math::SinCosTable& table,
                std::uint32_t worker_count, ViewPass pass) {
   ViewAngles views[27];
   CropFrontViews(views);
-  const Vec3* source = positions.size() >= mesh.vertex_count ? positions.data() : nullptr;
+  const math::Vec3* source = positions.size() >= mesh.vertex_count ? positions.data() : nullptr;
   return KeepVisibleFaces(mesh, services, table, worker_count, pass, source, views, 27);
 }
 
@@ -383,41 +383,41 @@ std::uint32_t MarkInsideVerticesViewCount(std::uint32_t processor_count) {
   return count;
 }
 
-void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t processor_count,
+void MarkInsideVertices(mesh::MeshStore& mesh, platform::Services& services, const math::SinCosTable& table, std::uint32_t processor_count,
                         std::uint32_t worker_count, ViewPass pass) {
   services.progress.Message("Mark inside vertices ..");
   const std::uint32_t n = ProbeWorkers(processor_count);
   const std::uint32_t v_count = mesh.vertex_count, f_count = mesh.face_count;
-  Block<ViewAngles> listed = services.memory.ObtainElements<ViewAngles>(MarkInsideVerticesViewCount(n));
+  platform::Block<ViewAngles> listed = services.memory.ObtainElements<ViewAngles>(MarkInsideVerticesViewCount(n));
   std::size_t listed_count = 0;
   ForEachProbeView(n, [&](const ViewAngles& v) { listed[listed_count++] = v; });
-  Block<ViewAngles> views;
+  platform::Block<ViewAngles> views;
   const std::size_t distinct = Distinct(services.memory, listed.data(), listed_count, views);
   const std::uint32_t workers = WorkersFor(worker_count != 0 ? worker_count : n, distinct);
 
-  Block<std::uint8_t> seen = services.memory.ObtainElements<std::uint8_t>(v_count);
+  platform::Block<std::uint8_t> seen = services.memory.ObtainElements<std::uint8_t>(v_count);
   std::array<ProbeRaster, platform::kMaxSpreadWorkers> rasters;
   for (std::uint32_t w = 0; w < workers; ++w) rasters[w].Obtain(services.memory, v_count, pass == ViewPass::Plain);
   Undecided undecided;
   if (pass == ViewPass::Fast) undecided.Obtain(services.memory, workers, v_count);
-  const Vec3* positions = mesh.vertices.data();
-  const Face* faces = mesh.faces.data();
+  const math::Vec3* positions = mesh.vertices.data();
+  const mesh::Face* faces = mesh.faces.data();
   // The fast views draw the faces in the order of their lowest corner: neighbours on the
   // surface, whose rows share the depth buffer's lines. A depth entry keeps the nearest depth
   // whatever the order of the faces (only the sign of a zero can differ, which no vertex test
   // tells apart), so the marks are those of face order.
-  Block<Face> ordered;
+  platform::Block<mesh::Face> ordered;
   if (pass == ViewPass::Fast) {
-    ordered = services.memory.ObtainElements<Face>(f_count);
+    ordered = services.memory.ObtainElements<mesh::Face>(f_count);
     std::copy(faces, faces + f_count, ordered.data());
-    auto lowest = [](const Face& f) { return std::min({f[0], f[1], f[2]}); };
+    auto lowest = [](const mesh::Face& f) { return std::min({f[0], f[1], f[2]}); };
     std::sort(ordered.data(), ordered.data() + f_count,
-              [&](const Face& a, const Face& b) { return lowest(a) < lowest(b); });
+              [&](const mesh::Face& a, const mesh::Face& b) { return lowest(a) < lowest(b); });
     faces = ordered.data();
   }
   RunViews(services, workers, distinct, [&](std::uint32_t w, std::size_t i) {
     const ViewAngles& v = views[i];
-    const Mat3 rotation = math::EulerMatrix(table, v.a, v.b, v.c);
+    const math::Mat3 rotation = math::EulerMatrix(table, v.a, v.b, v.c);
     if (pass == ViewPass::Plain)
       PlainProbeView(rasters[w], rotation, positions, v_count, faces, f_count, seen.data());
     else
@@ -425,7 +425,7 @@ void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& 
                 undecided.items[w].data(), undecided.counts[w]);
   });
 
-  Block<std::uint8_t> marks = services.memory.ObtainElements<std::uint8_t>((v_count + 7) / 8 + 32);
+  platform::Block<std::uint8_t> marks = services.memory.ObtainElements<std::uint8_t>((v_count + 7) / 8 + 32);
   std::uint32_t seen_count = 0;
   for (std::uint32_t k = 0; k < v_count; ++k) {
     if (!seen[k]) continue;
@@ -437,17 +437,17 @@ void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& 
   services.progress.Clear();
 }
 
-std::uint32_t FixOrientation(MeshStore& mesh, Services& services, const SinCosTable& table, ViewAngles view) {
+std::uint32_t FixOrientation(mesh::MeshStore& mesh, platform::Services& services, const math::SinCosTable& table, ViewAngles view) {
   const std::uint32_t v_count = mesh.vertex_count, f_count = mesh.face_count;
   if (f_count == 0 || !mesh.face_normals.holds(f_count)) return 0;
-  const Mat3 rotation = math::EulerMatrix(table, view.a, view.b, view.c);
-  Block<Vec3> turned_normals = services.memory.ObtainElements<Vec3>(f_count);
+  const math::Mat3 rotation = math::EulerMatrix(table, view.a, view.b, view.c);
+  platform::Block<math::Vec3> turned_normals = services.memory.ObtainElements<math::Vec3>(f_count);
   math::TransformArray(rotation, mesh.face_normals.data(), turned_normals.data(), f_count);
   ProbeRaster r;
   r.Obtain(services.memory, v_count);
   r.Map(rotation, mesh.vertices.data(), v_count);
-  Block<std::uint8_t> was_visible = services.memory.ObtainElements<std::uint8_t>(f_count);
-  Face* faces = mesh.faces.data();
+  platform::Block<std::uint8_t> was_visible = services.memory.ObtainElements<std::uint8_t>(f_count);
+  mesh::Face* faces = mesh.faces.data();
 
   // Pass 0: every face. A face whose centre lies on an outline is not judged from this view: the
   // probe's corners are whole entries, so along an outline a face seen almost edge-on and pointing

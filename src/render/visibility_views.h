@@ -21,7 +21,7 @@ enum class ViewPass : std::uint8_t { Fast, Plain };
 
 // One view's rotation: EulerMatrix(a, b, c).
 struct ViewAngles {
-  AngleIndex a = 0, b = 0, c = 0;
+  math::AngleIndex a = 0, b = 0, c = 0;
   friend bool operator==(const ViewAngles&, const ViewAngles&) = default;
 };
 
@@ -32,14 +32,14 @@ struct ViewAngles {
 // the faces stay as they were. The views (972, of which 512 differ) are spread over
 // worker_count workers (held to 1 .. platform::kMaxSpreadWorkers). Returns whether faces were
 // removed. Leaves the derived data stale.
-bool RemoveInsideFaces(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t worker_count,
+bool RemoveInsideFaces(mesh::MeshStore& mesh, platform::Services& services, const math::SinCosTable& table, std::uint32_t worker_count,
                        ViewPass pass = ViewPass::Fast);
 
 // CropFront ("Remove inside faces .."): the same on the positions given (the frame's
 // ScreenVertices, which the command has fitted into the unit cube) from the 27 views with a, b
 // and c each in -17, -1, 15: only what is seen from about the current view stays. With fewer than
 // V positions nothing changes.
-bool CropFront(MeshStore& mesh, Services& services, std::span<const Vec3> positions, const SinCosTable& table,
+bool CropFront(mesh::MeshStore& mesh, platform::Services& services, std::span<const math::Vec3> positions, const math::SinCosTable& table,
                std::uint32_t worker_count, ViewPass pass = ViewPass::Fast);
 
 // The views of each command, in the order of their loops (a outermost), repeats included.
@@ -53,7 +53,7 @@ void CropFrontViews(ViewAngles (&views)[27]);
 // of the nine depth entries around its pixel is within 0.0001 of its depth. Replaces
 // InsideVertexMarks (bit v set: seen) and InsideVertexCount (V minus the seen vertices), the
 // same for every worker count and either pass.
-void MarkInsideVertices(MeshStore& mesh, Services& services, const SinCosTable& table, std::uint32_t processor_count,
+void MarkInsideVertices(mesh::MeshStore& mesh, platform::Services& services, const math::SinCosTable& table, std::uint32_t processor_count,
                         std::uint32_t worker_count = 0, ViewPass pass = ViewPass::Fast);
 // The probe views for n processors, in loop order.
 std::uint32_t MarkInsideVerticesViewCount(std::uint32_t processor_count);
@@ -65,6 +65,6 @@ std::uint32_t MarkInsideVerticesViewCount(std::uint32_t processor_count);
 // centre shows nothing or a surface more than 16 behind it (the centre is on an outline, where
 // the view cannot tell which way the face turns). Needs FaceNormals for every face (without them nothing changes);
 // returns the number of faces turned round and leaves the normals stale.
-std::uint32_t FixOrientation(MeshStore& mesh, Services& services, const SinCosTable& table, ViewAngles view);
+std::uint32_t FixOrientation(mesh::MeshStore& mesh, platform::Services& services, const math::SinCosTable& table, ViewAngles view);
 
 }  // namespace varnel::render

@@ -48,8 +48,8 @@ TEST(FatalMemoryError, NeedsNoMemory) {
   int code = -1;
   try {
     try {
-      throw MemoryFailure();
-    } catch (const MemoryFailure&) {
+      throw platform::MemoryFailure();
+    } catch (const platform::MemoryFailure&) {
       FatalMemoryError(*h.system);
     }
   } catch (const platform::ProcessExit& exit) {

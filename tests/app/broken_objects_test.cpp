@@ -18,7 +18,7 @@
 namespace varnel::app {
 namespace {
 
-void ExpectInvariant(const MeshStore& mesh, const char* when) {
+void ExpectInvariant(const mesh::MeshStore& mesh, const char* when) {
   for (std::uint32_t f = 0; f < mesh.face_count; ++f)
     for (int k = 0; k < 3; ++k) ASSERT_LT(mesh.faces[f][k], mesh.vertex_count) << when << ", face " << f;
   for (std::uint32_t i = 0; i < mesh.edge_count; ++i) ASSERT_LT(mesh.edge_list[i].higher, mesh.vertex_count) << when;
@@ -26,23 +26,23 @@ void ExpectInvariant(const MeshStore& mesh, const char* when) {
 
 struct BrokenObject {
   const char* name;
-  std::vector<Vec3> points;
-  std::vector<Face> faces;
+  std::vector<math::Vec3> points;
+  std::vector<mesh::Face> faces;
 };
 
 TEST(BrokenObjects, DrawnInEveryModelAndCleanedUp) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-  std::vector<Vec3> cube = test::CubePoints();
+  std::vector<math::Vec3> cube = test::CubePoints();
   const BrokenObject objects[] = {
       {"NaN and infinite corners", {{nan, 0, 0}, {1, inf, 0}, {0, 1, -inf}, {1, 1, 1}},
-       {Face{{0, 1, 2}}, Face{{1, 3, 2}}, Face{{0, 3, 1}}}},
+       {mesh::Face{{0, 1, 2}}, mesh::Face{{1, 3, 2}}, mesh::Face{{0, 3, 1}}}},
       {"the float range's ends", {{-FLT_MAX, 0, 0}, {FLT_MAX, 0, 0}, {0, FLT_MAX, 0}, {0, 0, -FLT_MAX}},
-       {Face{{0, 1, 2}}, Face{{0, 2, 3}}}},
-      {"all points equal", {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}, {Face{{0, 1, 2}}}},
+       {mesh::Face{{0, 1, 2}}, mesh::Face{{0, 2, 3}}}},
+      {"all points equal", {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}, {mesh::Face{{0, 1, 2}}}},
       {"a cube with a repeated-vertex face", cube,
        [] {
-         std::vector<Face> f = test::CubeFaces();
-         f.push_back(Face{{4, 4, 6}});
+         std::vector<mesh::Face> f = test::CubeFaces();
+         f.push_back(mesh::Face{{4, 4, 6}});
          return f;
        }()},
   };
@@ -77,7 +77,7 @@ TEST(BrokenObjects, DrawnInEveryModelAndCleanedUp) {
 TEST(BrokenObjects, NoFacesLeftAfterTheCleanUpStillDraws) {
   // Every face names one vertex twice: the refresh removes them all, leaving an empty object.
   const test::Bytes bytes =
-      test::MainFile(test::NamedMesh("flat", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {Face{{0, 0, 1}}, Face{{2, 1, 2}}}));
+      test::MainFile(test::NamedMesh("flat", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {mesh::Face{{0, 0, 1}}, mesh::Face{{2, 1, 2}}}));
   const std::string path = test::WriteTempBytes("broken_objects/degenerate.3ds", bytes);
   test::HeadlessSystem h(640, 480);
   System& s = *h.system;

@@ -87,7 +87,7 @@ TEST(Commands, RandomShadowMovesLightZeroAndTurnsTheShadow) {
   s.lights.positions[0] = {1.0f, 2.0f, 3.0f};
   s.lights.positions[1] = {4.0f, 5.0f, 6.0f};
   s.view.shadow_direction = {0.0f, 0.0f, 0.5f, 0.0f};
-  Rng16 replay{1234};
+  math::Rng16 replay{1234};
   const float light_x = static_cast<float>(replay(-1000, 1000));
   const float light_y = static_cast<float>(replay(-1000, 1000));
   const float shadow_x = static_cast<float>(replay(0, 255)) / 255.0f;
@@ -96,10 +96,10 @@ TEST(Commands, RandomShadowMovesLightZeroAndTurnsTheShadow) {
   EXPECT_EQ(s.lights.positions[0].x, light_x);
   EXPECT_EQ(s.lights.positions[0].y, light_y);
   EXPECT_EQ(s.lights.positions[0].z, 3.0f);
-  EXPECT_EQ(s.lights.positions[1], (Vec3{4.0f, 5.0f, 6.0f}));
+  EXPECT_EQ(s.lights.positions[1], (math::Vec3{4.0f, 5.0f, 6.0f}));
   EXPECT_EQ(s.rng.state, replay.state);
   // The new direction (x, y, 0.5) scaled to unit length.
-  const Vec4& d = s.view.shadow_direction;
+  const math::Vec4& d = s.view.shadow_direction;
   const float length = std::sqrt(shadow_x * shadow_x + shadow_y * shadow_y + 0.25f);
   EXPECT_NEAR(d.x, shadow_x / length, 1e-3);
   EXPECT_NEAR(d.y, shadow_y / length, 1e-3);
@@ -113,7 +113,7 @@ TEST(Commands, EditStateCommands) {
   s.edit.edit_handles[0] = {1, 2};
   s.edit.edit_handles[8] = {-7, 500};
   Press(s, Button::ZeroNext);
-  EXPECT_EQ(s.edit.edit_handles, kDefaultEditHandles);
+  EXPECT_EQ(s.edit.edit_handles, procedural::kDefaultEditHandles);
   Press(s, Button::SubmitObj);
   EXPECT_TRUE(s.edit.bake_request);
 }

@@ -140,7 +140,7 @@ TEST(RunFrame, ClearsThePickBufferAfterFramesThatDrewIdentifiers) {
     void (*set)(ControlPanel&, bool);
   };
   const Case cases[] = {
-      {"edit mesh. vert", [](ControlPanel& p, bool on) { SetOption(p, on ? EditMode::Vertices : EditMode::Off); }},
+      {"edit mesh. vert", [](ControlPanel& p, bool on) { SetOption(p, on ? procedural::EditMode::Vertices : procedural::EditMode::Off); }},
       {"show chunk", [](ControlPanel& p, bool on) { p.SetOn(Button::ShowChunk, on); }},
   };
   for (const Case& c : cases) {
@@ -207,7 +207,7 @@ TEST(Startup, OrderOfEffects) {
   // The fur layers are made: the nine layers the fur span reads, as MakeFurLayers makes them.
   ASSERT_GE(s.fur_layers.bytes(), pixel::kFurLayerCount * pixel::kFurLayerBytes);
   std::vector<std::uint8_t> layers(pixel::kFurLayerCount * pixel::kFurLayerBytes);
-  Rng16 rng;
+  math::Rng16 rng;
   pixel::MakeFurLayers(layers, rng);
   EXPECT_TRUE(std::equal(layers.begin(), layers.end(), s.fur_layers.data()));
   EXPECT_NEAR(s.view.shadow_direction.x * s.view.shadow_direction.x +
@@ -216,7 +216,7 @@ TEST(Startup, OrderOfEffects) {
               1.0f, 1e-5f);
   EXPECT_EQ(s.sin_cos[0].cos, 1.0f);  // the angle table is filled
   EXPECT_EQ(s.files.object_file_name, object);
-  EXPECT_EQ(s.files.object_file_kind, kObjectKindAsc);
+  EXPECT_EQ(s.files.object_file_kind, mesh::kObjectKindAsc);
   EXPECT_EQ(s.display.panel_bitmap[2 * 400 + 2], 0x0000FF00u);  // the panel is drawn
   EXPECT_EQ(s.has_sse42, platform::HasSse42());
   EXPECT_EQ(s.panel[Button::DrModel].state_count, s.has_sse42 ? 22 : 14);
@@ -229,11 +229,11 @@ TEST(Startup, ImagesMadeBesideTheObjectAreThoseMadeInTurn) {
   test::HeadlessSystem h(1024, 768);
   System& s = *h.system;
   StartUp(s, {std::uint16_t{4321}, test::SourcePath("samples/torus.3ds")});
-  auto lights = std::make_unique<Lights>();
-  auto images = std::make_unique<TextureImages>();
+  auto lights = std::make_unique<procedural::Lights>();
+  auto images = std::make_unique<procedural::TextureImages>();
   std::vector<std::uint8_t> fur(kFurLayersBytes);
-  SinCosTable sin_cos{};
-  Rng16 rng;
+  math::SinCosTable sin_cos{};
+  math::Rng16 rng;
   rng.state = 4321;
   procedural::NormaliseLightRecords(*lights);
   procedural::NormaliseLightTable(*lights);
@@ -299,7 +299,7 @@ TEST(Startup, OutOfMemoryRaisesTheFatalPath) {
   test::HeadlessSystem h(1920, 1080);
   System& s = *h.system;
   s.memory.FailAfter(0);  // the RenderArena cannot be obtained
-  EXPECT_THROW(StartUp(s, {std::uint16_t{1}, std::string("unused.asc")}), MemoryFailure);
+  EXPECT_THROW(StartUp(s, {std::uint16_t{1}, std::string("unused.asc")}), platform::MemoryFailure);
 }
 
 TEST(Startup, CancelledDialogEndsWithoutAFrame) {

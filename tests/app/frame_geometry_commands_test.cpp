@@ -40,8 +40,8 @@ enum class NoFrame { RayShadows, PipeEditor };
 // What the command left: the object, its inside-vertex marks, and for "save obj." the file it
 // wrote.
 struct Outcome {
-  std::vector<Vec3> vertices;
-  std::vector<Face> faces;
+  std::vector<math::Vec3> vertices;
+  std::vector<mesh::Face> faces;
   std::vector<std::uint8_t> inside_marks;
   std::string file;
   friend bool operator==(const Outcome&, const Outcome&) = default;
@@ -115,13 +115,13 @@ void Nothing(System&) {}
 // tube, so that its edges cross faces there ("Ma Coll Ed" finds them).
 void PierceTheTube(System& s) {
   const float n = static_cast<float>(s.mesh.vertex_count);
-  Vec3 c{0, 0, 0};
+  math::Vec3 c{0, 0, 0};
   for (std::uint32_t v = 0; v < s.mesh.vertex_count; ++v) {
     c.x += s.mesh.vertices[v].x / n;
     c.y += s.mesh.vertices[v].y / n;
     c.z += s.mesh.vertices[v].z / n;
   }
-  Vec3& p = s.mesh.vertices[0];
+  math::Vec3& p = s.mesh.vertices[0];
   p = {c.x - 0.9f * (p.x - c.x), c.y - 0.9f * (p.y - c.y), c.z - 0.9f * (p.z - c.z)};
   Press(s, Button::MaCollEd);
 }

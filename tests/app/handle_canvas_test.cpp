@@ -21,7 +21,7 @@ struct Canvas {
 
 TEST(PaintHandleCanvas, DefaultDotsCurveAndBackground) {
   Canvas c;
-  const procedural::ProfilePoints profile = PaintHandleCanvas(c.pixels, kDefaultEditHandles);
+  const procedural::ProfilePoints profile = PaintHandleCanvas(c.pixels, procedural::kDefaultEditHandles);
   // The background, with pick number 0xFF.
   EXPECT_EQ(c.At(0, 0), kHandleCanvasBackground);
   EXPECT_EQ(c.At(399, 399), kHandleCanvasBackground);
@@ -36,8 +36,8 @@ TEST(PaintHandleCanvas, DefaultDotsCurveAndBackground) {
   // The default profile runs along row 200 from x 12 to 376; its 80 dots overwrite what lies
   // there, handle dots too, and a press on one grabs nothing. Handle 1 at (200, 200) keeps the
   // rest of its square.
-  const procedural::ProfilePoints curve = procedural::ProfileCanvasCurve(kDefaultEditHandles);
-  for (const Vec3& p : curve) {
+  const procedural::ProfilePoints curve = procedural::ProfileCanvasCurve(procedural::kDefaultEditHandles);
+  for (const math::Vec3& p : curve) {
     const int x = static_cast<int>(std::lround(p.x));
     EXPECT_EQ(c.At(x, 200), kProfileDot) << x;
     EXPECT_EQ(HandleAt(c.At(x, 200)), 0) << x;
@@ -50,11 +50,11 @@ TEST(PaintHandleCanvas, DefaultDotsCurveAndBackground) {
   EXPECT_EQ(HandleAt(c.At(390, 20)), 4);
   // The ProfileCurve: straight along x, fitted to end at 1.
   EXPECT_NEAR(profile[79].x, 1.0f, 1e-6f);
-  for (const Vec3& p : profile) EXPECT_EQ(p.y, 0.0f);
+  for (const math::Vec3& p : profile) EXPECT_EQ(p.y, 0.0f);
 }
 
 TEST(PaintHandleCanvas, HandleDraggedOffTheCanvasStaysAtItsEdge) {
-  EditHandles handles = kDefaultEditHandles;
+  procedural::EditHandles handles = procedural::kDefaultEditHandles;
   handles[0] = {-50, 470};  // handle 1
   Canvas c;
   PaintHandleCanvas(c.pixels, handles);
@@ -68,16 +68,16 @@ TEST(GoldenHandleCanvas, CanvasesMatchTheirPictures) {
   struct Case {
     const char* name;
     const char* description;
-    EditHandles handles;
+    procedural::EditHandles handles;
   };
-  EditHandles bent = kDefaultEditHandles;
+  procedural::EditHandles bent = procedural::kDefaultEditHandles;
   bent[0] = {150, 260};
   bent[3] = {300, 60};
   bent[6] = {150, 80};
   bent[7] = {260, 330};
   bent[8] = {420, 120};  // handle 9 past the right edge: its dot at 395, the curve's end cut off
   const Case cases[] = {
-      {"handle_canvas_default", "Handle canvas, default handles", kDefaultEditHandles},
+      {"handle_canvas_default", "Handle canvas, default handles", procedural::kDefaultEditHandles},
       {"handle_canvas_bent", "Handle canvas, handles moved and the profile bent", bent},
   };
   for (const Case& k : cases) {

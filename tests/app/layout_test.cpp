@@ -82,7 +82,7 @@ TEST(RelayoutView, ViewLargerThanThePlanesGetsNewPlanes) {
 }
 
 TEST(RenderArena, PlaneSizesAndOrder) {
-  Memory memory;
+  platform::Memory memory;
   RenderArena arena;
   const std::size_t n = 1520u * 1008u;
   ReserveRenderArena(arena, memory, n);

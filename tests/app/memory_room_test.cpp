@@ -59,7 +59,7 @@ struct Started {
 
 // A sphere with some faces taken out: holes for "Fill holes".
 test::Generated Holed(test::Generated g) {
-  std::vector<Face> kept;
+  std::vector<mesh::Face> kept;
   for (std::size_t f = 0; f < g.faces.size(); ++f)
     if (f % 97 != 5) kept.push_back(g.faces[f]);
   g.faces = kept;
@@ -67,7 +67,7 @@ test::Generated Holed(test::Generated g) {
 }
 
 // Every face's corners are vertices of the object.
-bool Intact(const MeshStore& mesh) {
+bool Intact(const mesh::MeshStore& mesh) {
   if (mesh.face_count == 0 || !mesh.faces.holds(mesh.face_count) || !mesh.vertices.holds(mesh.vertex_count))
     return false;
   for (std::uint32_t f = 0; f < mesh.face_count; ++f)
@@ -97,7 +97,7 @@ TEST(MemoryRoom, GrowingCommandsStayWithinWhatTheyNeed) {
       AdvanceButton(s.panel, s.panel[c.button]);
       const std::optional<Growth> growth = CommandGrowth(s, static_cast<std::uint16_t>(c.button));
       ASSERT_TRUE(growth) << label;
-      const std::uint64_t copy = mesh::MeshStoreBytes(s.mesh) + 16 * Memory::Charge(0);
+      const std::uint64_t copy = mesh::MeshStoreBytes(s.mesh) + 16 * platform::Memory::Charge(0);
       const std::uint64_t before = s.memory.held();
       s.memory.ResetPeak();
       RunPendingCommand(s);
@@ -114,8 +114,8 @@ TEST(MemoryRoom, GrowingCommandsStayWithinWhatTheyNeed) {
 TEST(MemoryRoom, ARefusedCommandChangesAndObtainsNothing) {
   Started w(test::Sphere(24, 32), 48 * kMiB);
   System& s = w.s;
-  Memory aside;  // the copies the test compares with, outside the budget
-  MeshStore before;
+  platform::Memory aside;  // the copies the test compares with, outside the budget
+  mesh::MeshStore before;
   std::size_t undo = 0, history_bytes = 0, held = 0;
   int presses = 0;
   for (; presses < 8 && MemoryRefusals(s) == 0; ++presses) {
@@ -205,7 +205,7 @@ TEST(MemoryRoom, TheProgramKeepsItsObjectUnderALimit) {
       {"samples/sphere.asc", thirty + "notice\nstats\n", "Faces: "},
       {"samples/torus.3ds", turns + "notice\nstats\n", "Faces: "},
   };
-  const bool limit_address_space = !kPoisonsMemory && std::filesystem::exists("/usr/bin/prlimit");
+  const bool limit_address_space = !platform::kPoisonsMemory && std::filesystem::exists("/usr/bin/prlimit");
   for (const auto& run : kRuns) {
     const std::string script = test::WriteTempFile("memory_room/script.txt", run.script);
     std::vector<std::string> args = {"--headless", "--threads", "2", "--size", "640x480", "--seed", "1",

@@ -28,7 +28,7 @@ using platform::MessageKind;
 // marker lies inside the view) and tilted about x, so that a drag in the view plane moves the
 // vertices out of the square's plane.
 struct Editor {
-  explicit Editor(EditMode mode) : s(*h.system) {
+  explicit Editor(procedural::EditMode mode) : s(*h.system) {
     const std::string object = test::WriteTempFile("mesh_edit/square.asc", test::kUnitSquareAsc);
     StartUp(s, {std::uint16_t{1}, object});
     SetOption(s.panel, Turning::Stopped);
@@ -38,29 +38,29 @@ struct Editor {
     RunFrame(s);
   }
   // The client point of a screen position (the view starts 30 rows down).
-  static Point16 Client(const Vec3& p) {
+  static math::Point16 Client(const math::Vec3& p) {
     return {static_cast<std::int16_t>(std::lround(p.x)), static_cast<std::int16_t>(std::lround(p.y) + 30)};
   }
-  Vec3 Screen(std::uint32_t v) const { return s.frame_geometry.screen_vertices[v]; }
-  void Send(MessageKind kind, Point16 at) {
+  math::Vec3 Screen(std::uint32_t v) const { return s.frame_geometry.screen_vertices[v]; }
+  void Send(MessageKind kind, math::Point16 at) {
     WindowProcedure(s, test::MouseMessage(kind, at.x, at.y));
   }
-  std::vector<Vec3> Vertices() const { return {s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count}; }
+  std::vector<math::Vec3> Vertices() const { return {s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count}; }
 
   test::HeadlessSystem h{1024, 768};
   System& s;
 };
 
-Point16 Offset(Point16 p, int dx, int dy) {
+math::Point16 Offset(math::Point16 p, int dx, int dy) {
   return {static_cast<std::int16_t>(p.x + dx), static_cast<std::int16_t>(p.y + dy)};
 }
 
 TEST(MeshEdit, VertexPickDragAndBake) {
-  Editor e(EditMode::Vertices);
+  Editor e(procedural::EditMode::Vertices);
   System& s = e.s;
-  const std::vector<Vec3> before = e.Vertices();
-  const Vec3 at = e.Screen(2);
-  const Point16 press = Editor::Client(at);
+  const std::vector<math::Vec3> before = e.Vertices();
+  const math::Vec3 at = e.Screen(2);
+  const math::Point16 press = Editor::Client(at);
   // The marker under the press carries vertex 2; the pick numbers vertices from 1.
   e.Send(MessageKind::LeftDown, Offset(press, 2, -3));
   EXPECT_EQ(s.edit.edit_selection, 3);
@@ -74,7 +74,7 @@ TEST(MeshEdit, VertexPickDragAndBake) {
   RunFrame(s);  // the bake
   EXPECT_EQ(s.edit.edit_selection, -1);
   EXPECT_FALSE(s.edit.bake_request);
-  const std::vector<Vec3> after = e.Vertices();
+  const std::vector<math::Vec3> after = e.Vertices();
   for (std::uint32_t v : {0u, 1u, 3u}) {
     EXPECT_NEAR(after[v].x, before[v].x, 1e-5) << v;
     EXPECT_NEAR(after[v].y, before[v].y, 1e-5) << v;
@@ -89,9 +89,9 @@ TEST(MeshEdit, VertexPickDragAndBake) {
   RunFrame(s);
   EXPECT_NEAR(e.Screen(2).x, at.x - 20, 1e-2);
   // The normals follow the new positions: face 0 (0, 1, 2) is no longer the square's.
-  const Vec3 &a = after[0], &b = after[1], &c = after[2];
-  const Vec3 e1{b.x - a.x, b.y - a.y, b.z - a.z}, e2{c.x - b.x, c.y - b.y, c.z - b.z};
-  Vec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+  const math::Vec3 &a = after[0], &b = after[1], &c = after[2];
+  const math::Vec3 e1{b.x - a.x, b.y - a.y, b.z - a.z}, e2{c.x - b.x, c.y - b.y, c.z - b.z};
+  math::Vec3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
   const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
   EXPECT_NEAR(s.mesh.face_normals[0].x, n.x / length, 1e-3);
   EXPECT_NEAR(s.mesh.face_normals[0].y, n.y / length, 1e-3);
@@ -102,18 +102,18 @@ TEST(MeshEdit, VertexPickDragAndBake) {
 // Face 0 is picked as 0, not as "none", and a press and release without movement bakes the
 // object as it was (up to the rounding of the inverse transform).
 TEST(MeshEdit, FaceZeroAndAStillPressBakeNothingNew) {
-  Editor e(EditMode::Faces);
+  Editor e(procedural::EditMode::Faces);
   System& s = e.s;
-  const std::vector<Vec3> before = e.Vertices();
-  const Vec3 a = e.Screen(0), b = e.Screen(1), c = e.Screen(2);
-  const Point16 centroid = Editor::Client({(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, 0});
+  const std::vector<math::Vec3> before = e.Vertices();
+  const math::Vec3 a = e.Screen(0), b = e.Screen(1), c = e.Screen(2);
+  const math::Point16 centroid = Editor::Client({(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, 0});
   e.Send(MessageKind::LeftDown, centroid);
   EXPECT_EQ(s.edit.edit_selection, 0);
   e.Send(MessageKind::LeftUp, centroid);
   EXPECT_TRUE(s.edit.bake_request);
   RunFrame(s);
   EXPECT_EQ(s.edit.edit_selection, -1);
-  const std::vector<Vec3> after = e.Vertices();
+  const std::vector<math::Vec3> after = e.Vertices();
   for (std::size_t v = 0; v < after.size(); ++v) {
     EXPECT_NEAR(after[v].x, before[v].x, 1e-5) << v;
     EXPECT_NEAR(after[v].y, before[v].y, 1e-5) << v;
@@ -122,14 +122,14 @@ TEST(MeshEdit, FaceZeroAndAStillPressBakeNothingNew) {
 }
 
 TEST(MeshEdit, EdgeDragMovesBothEnds) {
-  Editor e(EditMode::Edges);
+  Editor e(procedural::EditMode::Edges);
   System& s = e.s;
-  const std::vector<Vec3> before = e.Vertices();
+  const std::vector<math::Vec3> before = e.Vertices();
   // The EdgeList is ascending: (0, 1), (0, 2), (0, 3), (1, 2), (2, 3); pick edge 3, (1, 2).
   ASSERT_EQ(s.mesh.edge_count, 5u);
-  ASSERT_EQ(s.mesh.edge_list[3], (Edge{1, 2}));
-  const Vec3 p = e.Screen(1), q = e.Screen(2);
-  const Point16 middle = Editor::Client({(p.x + q.x) / 2, (p.y + q.y) / 2, 0});
+  ASSERT_EQ(s.mesh.edge_list[3], (mesh::Edge{1, 2}));
+  const math::Vec3 p = e.Screen(1), q = e.Screen(2);
+  const math::Point16 middle = Editor::Client({(p.x + q.x) / 2, (p.y + q.y) / 2, 0});
   e.Send(MessageKind::LeftDown, middle);
   EXPECT_EQ(s.edit.edit_selection, 4);  // edges are numbered from 1
   e.Send(MessageKind::MouseMove, Offset(middle, -15, 0));
@@ -138,7 +138,7 @@ TEST(MeshEdit, EdgeDragMovesBothEnds) {
   RunFrame(s);
   EXPECT_NEAR(e.Screen(1).x, p.x - 15, 1e-2);
   EXPECT_NEAR(e.Screen(2).x, q.x - 15, 1e-2);
-  const std::vector<Vec3> after = e.Vertices();
+  const std::vector<math::Vec3> after = e.Vertices();
   EXPECT_NEAR(after[0].x, before[0].x, 1e-5);
   EXPECT_NEAR(after[3].x, before[3].x, 1e-5);
 }
@@ -146,13 +146,13 @@ TEST(MeshEdit, EdgeDragMovesBothEnds) {
 // With culling on, "vert" marks only the vertices turned toward the viewer: the square's normal
 // points away at first (no marker, no pick), toward the viewer after half a turn.
 TEST(MeshEdit, CullingHidesTheFarSidesMarkers) {
-  Editor e(EditMode::Vertices);
+  Editor e(procedural::EditMode::Vertices);
   System& s = e.s;
   s.panel.SetOn(Button::Culling, true);
   s.view.angle_x = 0;
   RunFrame(s);
   ASSERT_GT(s.frame_geometry.rotated_vertex_normals[0].z, 0.0f);
-  const Point16 press = Editor::Client(e.Screen(0));
+  const math::Point16 press = Editor::Client(e.Screen(0));
   e.Send(MessageKind::LeftDown, press);
   EXPECT_EQ(s.edit.edit_selection, -1);
   e.Send(MessageKind::LeftUp, press);

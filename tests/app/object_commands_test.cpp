@@ -48,9 +48,9 @@ struct Session {
   void Send(MessageKind kind, int x, int y) {
     WindowProcedure(s, test::MouseMessage(kind, x, y));
   }
-  std::vector<Vec3> Vertices() const { return {s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count}; }
+  std::vector<math::Vec3> Vertices() const { return {s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count}; }
   // The client position of a view point.
-  Point16 Client(const Vec3& view) const {
+  math::Point16 Client(const math::Vec3& view) const {
     return {raster::RoundSaturate16(view.x), static_cast<std::int16_t>(raster::RoundSaturate16(view.y) + kTopBandHeight)};
   }
 };
@@ -84,11 +84,11 @@ TEST(BezierSr, ControlPointDragRebuildsWhileMovingAndKeepsThePointOnRelease) {
   t.Run("press \"bezier sr.\"\npress \"b.der.edit\"\nframes 1\n");
   ASSERT_TRUE(t.s.panel.IsOn(Button::BDerEdit));
   // The marker of control point 40 under the cursor, as the control-net overlay leaves it.
-  const Vec3 screen = t.s.frame_geometry.control_points.points[40];
-  const Point16 at = t.Client(screen);
+  const math::Vec3 screen = t.s.frame_geometry.control_points.points[40];
+  const math::Point16 at = t.Client(screen);
   t.s.arena.pick_buffer[static_cast<std::size_t>(at.y - kTopBandHeight) * t.s.layout.view_width + at.x] = 40;
-  const std::vector<Vec3> before = t.Vertices();
-  const Vec3 point_before = t.s.bezier.control_points[40];
+  const std::vector<math::Vec3> before = t.Vertices();
+  const math::Vec3 point_before = t.s.bezier.control_points[40];
 
   t.Send(MessageKind::LeftDown, at.x, at.y);
   ASSERT_TRUE(t.s.edit.bezier_drag.active);
@@ -109,14 +109,14 @@ TEST(BezierSr, ControlPointDragRebuildsWhileMovingAndKeepsThePointOnRelease) {
 TEST(BezierSr, ClickOnEmptyViewOrReleaseWithoutMovingChangesNothing) {
   Session t;
   t.Run("press \"bezier sr.\"\npress \"b.der.edit\"\nframes 1\n");
-  const std::vector<Vec3> before = t.Vertices();
-  const std::vector<Vec3> points(t.s.bezier.control_points.begin(), t.s.bezier.control_points.end());
+  const std::vector<math::Vec3> before = t.Vertices();
+  const std::vector<math::Vec3> points(t.s.bezier.control_points.begin(), t.s.bezier.control_points.end());
   // Nothing was drawn in the PickBuffer (the net is another overlay's): no drag starts.
   t.Run("down 100 100\nmove 150 120\nup 150 120\nframes 1\n");
   EXPECT_FALSE(t.s.edit.bezier_drag.active);
   EXPECT_EQ(t.Vertices(), before);
   // A press and release on a marker without a move puts the point back where it was.
-  const Point16 at = t.Client(t.s.frame_geometry.control_points.points[12]);
+  const math::Point16 at = t.Client(t.s.frame_geometry.control_points.points[12]);
   t.s.arena.pick_buffer[static_cast<std::size_t>(at.y - kTopBandHeight) * t.s.layout.view_width + at.x] = 12;
   t.Send(MessageKind::LeftDown, at.x, at.y);
   t.Send(MessageKind::LeftUp, at.x, at.y);
@@ -136,7 +136,7 @@ TEST(LongPipe, EditorDragTurnOptionsAndCalc) {
   const procedural::PipeProjection& shown = t.s.frame_geometry.pipe;
   // Element 0 at the view centre, its handle picked there.
   const int cx = t.s.layout.view_width / 2, cy = t.s.layout.view_height / 2;
-  EXPECT_EQ(shown.screen_points[0], (Vec3{static_cast<float>(cx), static_cast<float>(cy), 0}));
+  EXPECT_EQ(shown.screen_points[0], (math::Vec3{static_cast<float>(cx), static_cast<float>(cy), 0}));
   EXPECT_EQ(t.s.arena.pick_buffer[static_cast<std::size_t>(cy) * t.s.layout.view_width + cx], 0u);
 
   // Drag handle 0 by (60, 40) and let it go: the control point follows, by the inverse view.
@@ -166,7 +166,7 @@ TEST(LongPipe, EditorDragTurnOptionsAndCalc) {
   const std::uint32_t rings = 46 * 12;
   EXPECT_EQ(t.s.mesh.face_count, 18 * (rings - 2));
   EXPECT_EQ(t.s.mesh.vertex_count, 9 * (rings - 1));
-  for (const Vec3& v : t.Vertices()) ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+  for (const math::Vec3& v : t.Vertices()) ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
 
   // "off" gives the file's object back.
   t.Run("press \"Long pipe\"\nframes 1\n");
@@ -190,7 +190,7 @@ TEST(CurObject, HeartThenTetrahedronThroughTheRefresh) {
   EXPECT_EQ(t.s.mesh.face_count, 43070u);
   EXPECT_EQ(t.s.mesh.vertex_count, 21548u);
   EXPECT_EQ(t.s.mesh.chunk_count, 3u);  // the coil, the heart, the cross
-  const std::vector<Vec3> first = t.Vertices();
+  const std::vector<math::Vec3> first = t.Vertices();
   t.Run("press \"cur object\"\nframes 1\n");
   EXPECT_EQ(t.s.mesh.vertex_count, 4u);
   EXPECT_EQ(t.s.mesh.face_count, 4u);
@@ -205,28 +205,28 @@ TEST(HandleCanvas, DragMovesTheNextObjectSubmitKeepsItAndZeroNextResets) {
   Session t;
   const std::string tetrahedron = test::SourcePath("samples/tetrahedron.asc");
   t.Run("open " + tetrahedron + "\nkey M\nframes 1\npress \"NextM edit\"\nframes 1\n");
-  ASSERT_EQ(Option<HandleTarget>(t.s.panel), HandleTarget::NextObject);
+  ASSERT_EQ(Option<procedural::HandleTarget>(t.s.panel), procedural::HandleTarget::NextObject);
   ASSERT_EQ(t.s.mesh.next_object_vertex_count, 4u);
   const std::uint32_t first = t.s.mesh.vertex_count - 4;
-  const Vec3 screen_before = t.s.frame_geometry.screen_vertices[first];
-  const Vec3 model_before = t.s.mesh.vertices[first];
+  const math::Vec3 screen_before = t.s.frame_geometry.screen_vertices[first];
+  const math::Vec3 model_before = t.s.mesh.vertices[first];
   const int vw = t.s.layout.view_width;
   // Handle 1 from (200, 200) on the canvas to (230, 200): the NextObject moves 2 x 30 pixels right.
   const std::string drag = "down " + std::to_string(vw + 200) + " 789\nmove " + std::to_string(vw + 230) +
                            " 790\nup " + std::to_string(vw + 230) + " 790\nframes 1\n";
   t.Run(drag);
-  EXPECT_EQ(t.s.edit.edit_handles[0], (Point16{230, 200}));
+  EXPECT_EQ(t.s.edit.edit_handles[0], (math::Point16{230, 200}));
   EXPECT_NEAR(t.s.frame_geometry.screen_vertices[first].x, screen_before.x + 60, 1e-3f);
   EXPECT_EQ(t.s.mesh.vertices[first], model_before);
   // The canvas shows handle 1 at its new place.
   EXPECT_EQ(t.s.display.panel_bitmap[(590 + 199) * 400 + 230], 0x0100FFFFu);
 
   t.Run("press \"Zero Next\"\nframes 1\n");
-  EXPECT_EQ(t.s.edit.edit_handles, kDefaultEditHandles);
+  EXPECT_EQ(t.s.edit.edit_handles, procedural::kDefaultEditHandles);
   EXPECT_NEAR(t.s.frame_geometry.screen_vertices[first].x, screen_before.x, 1e-3f);
 
   t.Run(drag + "press \"Submit obj\"\nframes 2\n");
-  EXPECT_EQ(t.s.edit.edit_handles, kDefaultEditHandles);  // the bake put the handles back
+  EXPECT_EQ(t.s.edit.edit_handles, procedural::kDefaultEditHandles);  // the bake put the handles back
   EXPECT_EQ(Option<Submit>(t.s.panel), Submit::Idle);
   EXPECT_NE(t.s.mesh.vertices[first], model_before);      // the model itself moved
   EXPECT_NEAR(t.s.frame_geometry.screen_vertices[first].x, screen_before.x + 60, 1e-2f);

@@ -57,7 +57,7 @@ TEST(ObjectFormatsLoading, ARefusedFileIsNamedWithItsReasonAndTheObjectStays) {
     run.Drop(c.path);
     EXPECT_EQ(run.s.progress.notice(), c.notice);
     EXPECT_EQ(run.s.mesh.vertex_count, 3u) << c.path;
-    EXPECT_EQ(run.s.files.object_file_kind, kObjectKindAsc) << c.path;
+    EXPECT_EQ(run.s.files.object_file_kind, mesh::kObjectKindAsc) << c.path;
   }
 }
 
@@ -70,7 +70,7 @@ TEST(ObjectFormatsLoading, AGltfsBufferFileIsKeptSoTheFileRebuildsWithoutTheDisk
   BuildCurrentObject(run.s);
   EXPECT_EQ(run.s.mesh.face_count, 12u);
   EXPECT_EQ(run.s.mesh.vertex_count, 8u);
-  EXPECT_EQ(run.s.files.object_file_kind, kObjectKindGltf);
+  EXPECT_EQ(run.s.files.object_file_kind, mesh::kObjectKindGltf);
 }
 
 TEST(ObjectFormatsLoading, WhatAReaderSkippedIsSaidInTheTopBand) {

@@ -31,8 +31,8 @@ std::string WriteBytes(const std::string& name, const Bytes& bytes) {
   return test::WriteTempBytes("object_file/" + name, bytes);
 }
 Bytes TwoMeshes() {
-  std::vector<Vec3> tetra = test::TetraPoints();
-  for (Vec3& p : tetra) p.x += 5;
+  std::vector<math::Vec3> tetra = test::TetraPoints();
+  for (math::Vec3& p : tetra) p.x += 5;
   return test::MainFile(test::Cat({test::NamedMesh("cube", test::CubePoints(), test::CubeFaces()),
                                    test::NamedMesh("tetra", tetra, test::TetraFaces())}));
 }
@@ -94,8 +94,8 @@ TEST(ReadObjectFileAtStartup, KeepsTheImageAndItsKind) {
     std::string path;
     std::uint8_t kind;
     std::size_t size;
-  } cases[] = {{WriteBytes("two.3ds", bytes), kObjectKind3ds, bytes.size()},
-               {test::WriteTempFile("object_file/tri.asc", test::kTriangleAsc), kObjectKindAsc, sizeof test::kTriangleAsc - 1}};
+  } cases[] = {{WriteBytes("two.3ds", bytes), mesh::kObjectKind3ds, bytes.size()},
+               {test::WriteTempFile("object_file/tri.asc", test::kTriangleAsc), mesh::kObjectKindAsc, sizeof test::kTriangleAsc - 1}};
   for (const auto& c : cases) {
     test::HeadlessSystem h;
     h.platform.QueueFileAnswer(c.path);  // through the dialog this time
@@ -126,8 +126,8 @@ struct Started {
     app::StartUp(s, {std::uint16_t{1}, object});
     while (h.platform.PeekMessage()) h.platform.GetMessage();
   }
-  std::vector<Vec3> Vertices() const { return {s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count}; }
-  std::vector<Face> Faces() const { return {s.mesh.faces.data(), s.mesh.faces.data() + s.mesh.face_count}; }
+  std::vector<math::Vec3> Vertices() const { return {s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count}; }
+  std::vector<mesh::Face> Faces() const { return {s.mesh.faces.data(), s.mesh.faces.data() + s.mesh.face_count}; }
   Bytes Image() const {
     return {s.files.object_file_image.bytes.data(), s.files.object_file_image.bytes.data() + s.files.object_file_image.size};
   }
@@ -143,29 +143,29 @@ TEST(BuildCurrentObject, ChoosingFileAgainRestoresTheObjectAsFirstRead) {
   app::System& s = run.s;
   ASSERT_EQ(s.mesh.vertex_count, 12u);
   ASSERT_EQ(s.mesh.face_count, 16u);
-  const std::vector<Vec3> vertices = run.Vertices();
-  const std::vector<Face> faces = run.Faces();
+  const std::vector<math::Vec3> vertices = run.Vertices();
+  const std::vector<mesh::Face> faces = run.Faces();
   s.mesh.vertices[3] = {9, 9, 9};
-  s.mesh.faces[0] = Face{{1, 1, 1}};
+  s.mesh.faces[0] = mesh::Face{{1, 1, 1}};
   s.mesh.vertex_count = 11;
   BuildCurrentObject(s);
   EXPECT_EQ(run.Vertices(), vertices);
   EXPECT_EQ(run.Faces(), faces);
 }
 
-std::vector<Vec3> Fitted(std::vector<Vec3> points) {
+std::vector<math::Vec3> Fitted(std::vector<math::Vec3> points) {
   meshops::FitUnitCube(points.data(), static_cast<std::uint32_t>(points.size()));
   return points;
 }
-std::vector<Vec3> TwoMeshesPoints() {
-  std::vector<Vec3> points = test::CubePoints();
-  for (Vec3 p : test::TetraPoints()) points.push_back({p.x + 5, p.y, p.z});
+std::vector<math::Vec3> TwoMeshesPoints() {
+  std::vector<math::Vec3> points = test::CubePoints();
+  for (math::Vec3 p : test::TetraPoints()) points.push_back({p.x + 5, p.y, p.z});
   return points;
 }
-std::vector<Face> TwoMeshesFaces(std::uint32_t base) {
-  std::vector<Face> faces;
-  for (Face f : test::CubeFaces()) faces.push_back(Face{{f[0] + base, f[1] + base, f[2] + base}});
-  for (Face f : test::TetraFaces()) faces.push_back(Face{{f[0] + base + 8, f[1] + base + 8, f[2] + base + 8}});
+std::vector<mesh::Face> TwoMeshesFaces(std::uint32_t base) {
+  std::vector<mesh::Face> faces;
+  for (mesh::Face f : test::CubeFaces()) faces.push_back(mesh::Face{{f[0] + base, f[1] + base, f[2] + base}});
+  for (mesh::Face f : test::TetraFaces()) faces.push_back(mesh::Face{{f[0] + base + 8, f[1] + base + 8, f[2] + base + 8}});
   return faces;
 }
 
@@ -179,7 +179,7 @@ TEST(LoadObjectFile, ReplaceTakesTheNewObjectAndItsImage) {
   EXPECT_EQ(s.mesh.face_count, 16u);
   EXPECT_EQ(run.Faces(), TwoMeshesFaces(0));
   EXPECT_EQ(run.Vertices(), Fitted(TwoMeshesPoints()));
-  EXPECT_EQ(s.files.object_file_kind, kObjectKind3ds);  // the start was an ASC file
+  EXPECT_EQ(s.files.object_file_kind, mesh::kObjectKind3ds);  // the start was an ASC file
   EXPECT_EQ(run.Image(), file);
   // Fresh derived arrays for the new counts, and the repaint.
   EXPECT_GE(s.mesh.vertex_normals.capacity(), 12u);
@@ -192,41 +192,41 @@ TEST(LoadObjectFile, ReplaceTakesTheNewObjectAndItsImage) {
 TEST(LoadObjectFile, AppendKeepsTheObjectsBeforeIt) {
   Started run;
   app::System& s = run.s;
-  const std::vector<Vec3> triangle = run.Vertices();
-  const std::vector<Face> triangle_faces = run.Faces();
+  const std::vector<math::Vec3> triangle = run.Vertices();
+  const std::vector<mesh::Face> triangle_faces = run.Faces();
   const std::string path = WriteBytes("append.3ds", TwoMeshes());
   run.h.platform.QueueFileAnswer(path);
   ASSERT_EQ(Counts(LoadObjectFile(s, true)), std::make_pair(12u, 16u));
   ASSERT_EQ(s.mesh.vertex_count, 15u);
   ASSERT_EQ(s.mesh.face_count, 17u);
-  std::vector<Face> faces = triangle_faces;
-  for (Face f : TwoMeshesFaces(3)) faces.push_back(f);
+  std::vector<mesh::Face> faces = triangle_faces;
+  for (mesh::Face f : TwoMeshesFaces(3)) faces.push_back(f);
   EXPECT_EQ(run.Faces(), faces);
-  std::vector<Vec3> vertices = Fitted(triangle);  // both objects fitted on their own
-  for (Vec3 p : Fitted(TwoMeshesPoints())) vertices.push_back(p);
+  std::vector<math::Vec3> vertices = Fitted(triangle);  // both objects fitted on their own
+  for (math::Vec3 p : Fitted(TwoMeshesPoints())) vertices.push_back(p);
   EXPECT_EQ(run.Vertices(), vertices);
   // A second append copies the first two (now one object) and adds the third.
   run.h.platform.QueueFileAnswer(test::WriteTempFile("object_file/third.asc", test::kTriangleAsc));
   ASSERT_EQ(Counts(LoadObjectFile(s, true)), std::make_pair(3u, 1u));
   EXPECT_EQ(s.mesh.vertex_count, 18u);
   EXPECT_EQ(s.mesh.face_count, 18u);
-  EXPECT_EQ(s.mesh.faces[17], (Face{{15, 16, 17}}));
+  EXPECT_EQ(s.mesh.faces[17], (mesh::Face{{15, 16, 17}}));
   EXPECT_EQ(s.mesh.faces[16], faces[16]);
-  EXPECT_EQ(s.files.object_file_kind, kObjectKindAsc);  // the image is the last file read
+  EXPECT_EQ(s.files.object_file_kind, mesh::kObjectKindAsc);  // the image is the last file read
 }
 
 TEST(LoadObjectFile, EveryFailureLeavesObjectImageAndKindUntouched) {
   Started run(WriteBytes("keep.3ds", TwoMeshes()));
   app::System& s = run.s;
   s.panel.SetState(app::Button::MarkInVr, 1);
-  const std::vector<Vec3> vertices = run.Vertices();
-  const std::vector<Face> faces = run.Faces();
+  const std::vector<math::Vec3> vertices = run.Vertices();
+  const std::vector<mesh::Face> faces = run.Faces();
   const Bytes image = run.Image();
   const auto unchanged = [&](const std::string& what) {
     EXPECT_EQ(run.Vertices(), vertices) << what;
     EXPECT_EQ(run.Faces(), faces) << what;
     EXPECT_EQ(run.Image(), image) << what;
-    EXPECT_EQ(s.files.object_file_kind, kObjectKind3ds) << what;
+    EXPECT_EQ(s.files.object_file_kind, mesh::kObjectKind3ds) << what;
     EXPECT_EQ(s.panel.State(app::Button::MarkInVr), 1) << what;
     EXPECT_TRUE(s.mesh.vertex_normals.held()) << what;
   };
@@ -259,7 +259,7 @@ TEST(LoadObjectFile, EveryFailureLeavesObjectImageAndKindUntouched) {
 TEST(LoadObjectFile, MissingMemoryAtAnyStepChangesNothing) {
   Started run;
   app::System& s = run.s;
-  const std::vector<Vec3> vertices = run.Vertices();
+  const std::vector<math::Vec3> vertices = run.Vertices();
   const Bytes image = run.Image();
   const std::string path = WriteBytes("memory.3ds", TwoMeshes());
   int failures = 0;
@@ -326,7 +326,7 @@ TEST(LoadObject, ARefusedFileIsNamedInTheTopBandWithTheReason) {
     app::System& s = run.s;
     s.mesh.next_object_vertex_count = 3;
     s.mesh.next_object_face_count = 1;
-    const std::vector<Vec3> vertices = run.Vertices();
+    const std::vector<math::Vec3> vertices = run.Vertices();
     platform::Message m{platform::MessageKind::KeyDown};
     if (c.key == 'M' || c.key == 'N') {
       run.h.platform.QueueFileAnswer(c.file);

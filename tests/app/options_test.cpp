@@ -23,14 +23,14 @@ TEST(Options, EachEnumHasOneValuePerStateOfItsButton) {
   ExpectCovers<TextureKind>(panel, static_cast<std::uint8_t>(TextureKind::White));
   ExpectCovers<Turning>(panel, static_cast<std::uint8_t>(Turning::Running));
   ExpectCovers<CurrentObject>(panel, static_cast<std::uint8_t>(CurrentObject::Tetrahedron));
-  ExpectCovers<EditMode>(panel, static_cast<std::uint8_t>(EditMode::Edges));
+  ExpectCovers<procedural::EditMode>(panel, static_cast<std::uint8_t>(procedural::EditMode::Edges));
   ExpectCovers<ColourKey>(panel, static_cast<std::uint8_t>(ColourKey::Black));
   ExpectCovers<BezierSet>(panel, static_cast<std::uint8_t>(BezierSet::Teaspoon));
   ExpectCovers<FacingScope>(panel, static_cast<std::uint8_t>(FacingScope::Positive));
   ExpectCovers<Speed>(panel, static_cast<std::uint8_t>(Speed::Full));
   ExpectCovers<LongPipeMode>(panel, static_cast<std::uint8_t>(LongPipeMode::Calc));
   ExpectCovers<PipeCurve>(panel, static_cast<std::uint8_t>(PipeCurve::BSpline));
-  ExpectCovers<HandleTarget>(panel, static_cast<std::uint8_t>(HandleTarget::Chunk));
+  ExpectCovers<procedural::HandleTarget>(panel, static_cast<std::uint8_t>(procedural::HandleTarget::Chunk));
   ExpectCovers<render::NormalsOverlay>(panel, static_cast<std::uint8_t>(render::NormalsOverlay::Vertices));
   ExpectCovers<ChunkDelete>(panel, static_cast<std::uint8_t>(ChunkDelete::Delete));
   ExpectCovers<TessellationTarget>(panel, static_cast<std::uint8_t>(TessellationTarget::Whole));
@@ -46,7 +46,7 @@ TEST(Options, TheStartStatesReadAsTheirLabelsSay) {
   EXPECT_EQ(Option<meshops::TextureProjection>(panel), meshops::TextureProjection::PlanarXY);
   SetOption(panel, LongPipeMode::Calc);
   EXPECT_EQ(panel.StateLabel(Button::LongPipe), "calc");
-  SetOption(panel, HandleTarget::Chunk);
+  SetOption(panel, procedural::HandleTarget::Chunk);
   EXPECT_EQ(panel.StateLabel(Button::NextMEdit), "chun");
   SetOption(panel, meshops::TextureProjection::PlanarZY);
   EXPECT_EQ(panel.StateLabel(Button::TexMapp), "p.yz");

@@ -50,14 +50,14 @@ TEST(OverlayPicks, ControlPointMarkerStartsTheDragOnItsPoint) {
   ASSERT_GT(n, 0u);
   int found = -1;
   for (std::uint32_t i = 0; i < n && found < 0; ++i) {
-    const Vec3 p = s.frame_geometry.control_points.points[i];
+    const math::Vec3 p = s.frame_geometry.control_points.points[i];
     const long x = std::lround(p.x), y = std::lround(p.y);
     if (x <= 5 || y <= 5 || x > s.layout.view_width - 4 || y > s.layout.view_height - 4) continue;
     if (s.arena.pick_buffer[static_cast<std::size_t>(y) * s.layout.view_width + static_cast<std::size_t>(x)] == i)
       found = static_cast<int>(i);
   }
   ASSERT_GE(found, 0);
-  const Vec3 p = s.frame_geometry.control_points.points[static_cast<std::size_t>(found)];
+  const math::Vec3 p = s.frame_geometry.control_points.points[static_cast<std::size_t>(found)];
   w.Send(MessageKind::LeftDown, static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)) + 30);
   EXPECT_TRUE(s.edit.bezier_drag.active);
   EXPECT_EQ(s.edit.bezier_drag.grabbed_index, found);
@@ -74,7 +74,7 @@ TEST(OverlayPicks, ChunkMarkerPicksTheChunkForTheTool) {
   s.panel.SetOn(Button::ShowChunk, true);
   RunFrame(s);
   // The square's two faces are one chunk: the marker at face 0's centroid carries chunk id 1.
-  const Vec3 a = s.frame_geometry.screen_vertices[s.mesh.faces[0][0]], b = s.frame_geometry.screen_vertices[s.mesh.faces[0][1]],
+  const math::Vec3 a = s.frame_geometry.screen_vertices[s.mesh.faces[0][0]], b = s.frame_geometry.screen_vertices[s.mesh.faces[0][1]],
              c = s.frame_geometry.screen_vertices[s.mesh.faces[0][2]];
   const int x = static_cast<int>(std::lround((a.x + b.x + c.x) * 0.333333f));
   const int y = static_cast<int>(std::lround((a.y + b.y + c.y) * 0.333333f));

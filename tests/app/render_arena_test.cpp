@@ -27,26 +27,26 @@ std::vector<Plane> PlanesOf(const RenderArena& a) {
 }
 
 TEST(RenderArena, GapsBetweenPlanesArePoisonedInSanitizerBuilds) {
-  if (!kPoisonsMemory) GTEST_SKIP() << "only sanitizer builds poison memory: there is nothing to look at";
-  Memory memory;
+  if (!platform::kPoisonsMemory) GTEST_SKIP() << "only sanitizer builds poison memory: there is nothing to look at";
+  platform::Memory memory;
   RenderArena arena;
   // An odd pixel count, so that the byte planes end off the 4-byte grid and get rounding room.
   ReserveRenderArena(arena, memory, 41u * 37u);
   const std::vector<Plane> planes = PlanesOf(arena);
   for (std::size_t i = 0; i < planes.size(); ++i) {
     const Plane& p = planes[i];
-    EXPECT_FALSE(IsPoisoned(p.begin)) << p.name;
-    EXPECT_FALSE(IsPoisoned(p.begin + p.bytes - 1)) << p.name;
+    EXPECT_FALSE(platform::IsPoisoned(p.begin)) << p.name;
+    EXPECT_FALSE(platform::IsPoisoned(p.begin + p.bytes - 1)) << p.name;
     const std::uint8_t* next = i + 1 < planes.size() ? planes[i + 1].begin : p.begin + p.bytes + 1;
     ASSERT_LT(p.begin + p.bytes, next) << p.name << ": no gap after the plane";
     for (const std::uint8_t* b = p.begin + p.bytes; b < next; ++b)
-      ASSERT_TRUE(IsPoisoned(b)) << p.name << " + " << (b - p.begin);
+      ASSERT_TRUE(platform::IsPoisoned(b)) << p.name << " + " << (b - p.begin);
   }
 }
 
 TEST(RenderArenaDeathTest, WritePastThePictureIsReported) {
-  if (!kPoisonsMemory) GTEST_SKIP() << "only sanitizer builds poison the gaps";
-  Memory memory;
+  if (!platform::kPoisonsMemory) GTEST_SKIP() << "only sanitizer builds poison the gaps";
+  platform::Memory memory;
   RenderArena arena;
   ReserveRenderArena(arena, memory, 64u * 64u);
   // One pixel past the colour plane's slack: before the guards, this was the aux plane's first.

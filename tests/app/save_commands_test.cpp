@@ -66,17 +66,17 @@ TEST(SaveScript, EveryFormatIntoTheOutputFolderReadsBackAsTheObject) {
   EXPECT_EQ(t.s.output.written, (std::vector<std::string>{t.out + "/a.obj", t.out + "/b.stl", t.out + "/c.asc",
                                                           t.out + "/d.3ds", elsewhere}));
   EXPECT_EQ(t.s.progress.notice(), "Saved abs.PLY in " + std::filesystem::path(elsewhere).parent_path().string());
-  Memory memory;
+  platform::Memory memory;
   for (const std::string& path : t.s.output.written) {
     const std::vector<std::uint8_t> bytes = test::ReadFileBytes(path);
-    const std::optional<MeshStore> read = mesh::ReadObjectMesh(bytes, mesh::ObjectKindOf(bytes, path), memory);
+    const std::optional<mesh::MeshStore> read = mesh::ReadObjectMesh(bytes, mesh::ObjectKindOf(bytes, path), memory);
     ASSERT_TRUE(read) << path;
     ASSERT_EQ(read->vertex_count, 4u) << path;
     ASSERT_EQ(read->face_count, 2u) << path;
     // The square's own corners, not the fitted or drawn ones.
-    std::vector<Vec3> corners(read->vertices.data(), read->vertices.data() + 4);
-    EXPECT_NE(std::find(corners.begin(), corners.end(), Vec3{1, 1, 0}), corners.end()) << path;
-    EXPECT_NE(std::find(corners.begin(), corners.end(), Vec3{0, 0, 0}), corners.end()) << path;
+    std::vector<math::Vec3> corners(read->vertices.data(), read->vertices.data() + 4);
+    EXPECT_NE(std::find(corners.begin(), corners.end(), math::Vec3{1, 1, 0}), corners.end()) << path;
+    EXPECT_NE(std::find(corners.begin(), corners.end(), math::Vec3{0, 0, 0}), corners.end()) << path;
   }
 }
 

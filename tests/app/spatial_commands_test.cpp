@@ -49,7 +49,7 @@ struct Started {
   // of the pixels, which keeps their hundreds of views quick (the commands fit it again).
   void Shrink() {
     for (std::uint32_t v = 0; v < s.mesh.vertex_count; ++v) {
-      Vec3& p = s.mesh.vertices[v];
+      math::Vec3& p = s.mesh.vertices[v];
       p = {0.1f * p.x, 0.1f * p.y, 0.1f * p.z};
     }
   }
@@ -102,7 +102,7 @@ TEST(SpatialCommands, MaCollEdMarksAndShowsTheCountWhileOn) {
 TEST(SpatialCommands, SmInsEdgPullsTheEndpointBackToTheFace) {
   Started t(Piercing(), "smooth");
   t.Press(Button::SmInsEdg);
-  const MeshStore& m = t.s.mesh;
+  const mesh::MeshStore& m = t.s.mesh;
   ASSERT_EQ(m.vertex_count, 6u);
   const float plane = m.vertices[0].z;
   EXPECT_LT(std::fabs(m.vertices[3].z - plane), 0.02f);
@@ -112,9 +112,9 @@ TEST(SpatialCommands, SmInsEdgPullsTheEndpointBackToTheFace) {
 // An object without collided edges: nothing to smooth, and the sequence leaves it bit for bit.
 TEST(SpatialCommands, SmInsEdgLeavesAnObjectWithoutCollidedEdgesAlone) {
   Started t(test::Torus(16, 8), "smooth_nothing");
-  const std::vector<Vec3> before(t.s.mesh.vertices.data(), t.s.mesh.vertices.data() + t.s.mesh.vertex_count);
+  const std::vector<math::Vec3> before(t.s.mesh.vertices.data(), t.s.mesh.vertices.data() + t.s.mesh.vertex_count);
   t.Press(Button::SmInsEdg);
-  EXPECT_EQ(std::vector<Vec3>(t.s.mesh.vertices.data(), t.s.mesh.vertices.data() + t.s.mesh.vertex_count), before);
+  EXPECT_EQ(std::vector<math::Vec3>(t.s.mesh.vertices.data(), t.s.mesh.vertices.data() + t.s.mesh.vertex_count), before);
 }
 
 TEST(SpatialCommands, RmInsFacRemovesTheInnerCubeAndItsMarks) {
@@ -131,10 +131,10 @@ TEST(SpatialCommands, RmInsFacRemovesTheInnerCubeAndItsMarks) {
   EXPECT_EQ(t.ValueAfter("Faces:"), "12");
   // A second press finds nothing inside: the object stays as it was.
   t.Shrink();
-  const std::vector<Vec3> before(t.s.mesh.vertices.data(), t.s.mesh.vertices.data() + 8);
+  const std::vector<math::Vec3> before(t.s.mesh.vertices.data(), t.s.mesh.vertices.data() + 8);
   t.Press(Button::RmInsFac);
   EXPECT_EQ(t.s.mesh.face_count, 12u);
-  EXPECT_EQ(std::vector<Vec3>(t.s.mesh.vertices.data(), t.s.mesh.vertices.data() + 8), before);
+  EXPECT_EQ(std::vector<math::Vec3>(t.s.mesh.vertices.data(), t.s.mesh.vertices.data() + 8), before);
 }
 
 TEST(SpatialCommands, MarkInVrCountsTheInnerCubesVertices) {
@@ -157,13 +157,13 @@ TEST(SpatialCommands, ClipFacesKeepsTheFacesInsideTheStartUpArea) {
   // Zoomed in, the torus reaches past the view's edges.
   for (int i = 0; i < 3; ++i) t.Press(Button::ZoomIn);
   RunFrame(t.s);
-  const MeshStore& m = t.s.mesh;
+  const mesh::MeshStore& m = t.s.mesh;
   const float w = t.s.layout.view_width, h = t.s.layout.view_height;
   std::uint32_t inside = 0;
   for (std::uint32_t f = 0; f < m.face_count; ++f) {
     bool all = true;
     for (int k = 0; k < 3; ++k) {
-      const Vec3& p = t.s.frame_geometry.screen_vertices[m.faces[f][k]];
+      const math::Vec3& p = t.s.frame_geometry.screen_vertices[m.faces[f][k]];
       all = all && p.x >= 7 && p.x < w - 7 && p.y >= 7 && p.y < h - 7;
     }
     inside += all;
@@ -201,11 +201,11 @@ TEST(SpatialCommands, CropFrontDropsWhatTheFrontHides) {
 
 // Faces whose normal points away from the object's centre (the object is fitted around the
 // origin).
-std::uint32_t InwardFaces(const MeshStore& m) {
+std::uint32_t InwardFaces(const mesh::MeshStore& m) {
   std::uint32_t inward = 0;
   for (std::uint32_t f = 0; f < m.face_count; ++f) {
-    const Vec3 a = m.vertices[m.faces[f][0]], b = m.vertices[m.faces[f][1]], c = m.vertices[m.faces[f][2]];
-    const Vec3 n = math::Cross(math::Subtract(b, a), math::Subtract(c, b));
+    const math::Vec3 a = m.vertices[m.faces[f][0]], b = m.vertices[m.faces[f][1]], c = m.vertices[m.faces[f][2]];
+    const math::Vec3 n = math::Cross(math::Subtract(b, a), math::Subtract(c, b));
     inward += n.x * (a.x + b.x + c.x) + n.y * (a.y + b.y + c.y) + n.z * (a.z + b.z + c.z) < 0;
   }
   return inward;
@@ -220,7 +220,7 @@ TEST(SpatialCommands, FixNormVRepairsAnInvertedSphereAndLeavesAGoodOneAlone) {
     EXPECT_EQ(t.s.mesh.face_count, faces);
     EXPECT_EQ(InwardFaces(t.s.mesh), 0u);
   }
-  for (Face& f : sphere.faces) std::swap(f[1], f[2]);
+  for (mesh::Face& f : sphere.faces) std::swap(f[1], f[2]);
   Started t(sphere, "fix_inverted");
   ASSERT_EQ(InwardFaces(t.s.mesh), t.s.mesh.face_count);
   int presses = 0;

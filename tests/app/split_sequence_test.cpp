@@ -24,7 +24,7 @@ using test::CommandFixture;
 
 struct SequenceRun {
   CommandFixture t;
-  Mat3 view = test::TurnedView(20, 40, 7, 200.0f);  // a frame's, centred in a 640 x 480 view
+  math::Mat3 view = test::TurnedView(20, 40, 7, 200.0f);  // a frame's, centred in a 640 x 480 view
   TextureMapping mapping;
   TessellateResult Run(TessellateOptions o) {
     o.view_transform = view;
@@ -38,11 +38,11 @@ struct SequenceRun {
   }
   // RotatedFaceNormals as a frame leaves them; a face seen exactly edge-on gets +0.
   void TurnNormals() {
-    Mat3 rotation = view;
+    math::Mat3 rotation = view;
     math::ScaleMat3(rotation, 1.0f / 200.0f);
     t.rotated_face_normals.resize(t.mesh.face_count);
     for (std::uint32_t f = 0; f < t.mesh.face_count; ++f) {
-      Vec3 n = math::Transform(rotation, t.mesh.face_normals[f]);
+      math::Vec3 n = math::Transform(rotation, t.mesh.face_normals[f]);
       if (std::fabs(n.z) < 1e-6f) n.z = 0.0f;
       t.rotated_face_normals[f] = n;
     }
@@ -115,8 +115,8 @@ TEST(RunSplitSequence, InsideVertexModeWithoutCollidedEdgesChangesNothing) {
   const test::Generated cube = test::Cube();
   s.t.Set(cube.vertices, cube.faces);
   RefreshDerived(s.t.mesh, s.t.services, s.mapping, RefreshMode::Full);
-  const std::vector<Face> before = test::CanonicalFaces(s.t.mesh);
-  const std::vector<Vec3> positions = test::VerticesOf(s.t.mesh);
+  const std::vector<mesh::Face> before = test::CanonicalFaces(s.t.mesh);
+  const std::vector<math::Vec3> positions = test::VerticesOf(s.t.mesh);
   s.t.mesh.inside_vertex_marks = s.t.memory.Obtain<std::uint8_t>(1);  // every vertex inside
   s.t.mesh.collided_edge_marks = s.t.memory.Obtain<std::uint8_t>(s.t.mesh.edge_count / 8 + 32);
   TessellateOptions o;
@@ -145,10 +145,10 @@ TEST(RunSplitSequence, InsideVertexModeRefinesOnlyWhereBothMarksMeet) {
   std::uint32_t e = 0;
   while (s.t.mesh.edge_list[e].lower != v0) ++e;
   s.t.mesh.collided_edge_marks[e / 8] = static_cast<std::uint8_t>(1u << (e % 8));
-  const Edge marked = s.t.mesh.edge_list[e];
+  const mesh::Edge marked = s.t.mesh.edge_list[e];
   std::uint32_t expected = 0;  // the faces that have the marked edge (all have vertex 0)
   for (std::uint32_t f = 0; f < 12; ++f) {
-    const Face& face = s.t.mesh.faces[f];
+    const mesh::Face& face = s.t.mesh.faces[f];
     int hits = 0;
     for (int k = 0; k < 3; ++k) hits += face[k] == marked.lower || face[k] == marked.higher;
     expected += hits == 2;

@@ -70,7 +70,7 @@ void ExpectMarksCleared(const System& s) {
   EXPECT_FALSE(s.panel.IsOn(Button::MaCollEd));
 }
 
-void ExpectClosed(const MeshStore& mesh) {
+void ExpectClosed(const mesh::MeshStore& mesh) {
   const test::EdgeUse use = test::CountEdgeUse(mesh);
   EXPECT_EQ(use.open, 0);
   EXPECT_EQ(use.bad, 0);
@@ -81,7 +81,7 @@ TEST(DoTriang, SplitsTheObjectAsLastSeenWithoutTurningIt) {
   // split takes them back through the matrix they were made with, so the corners stay put.
   Started w(test::Cube());
   ASSERT_EQ(Option<Turning>(w.s.panel), Turning::Running);
-  const std::vector<Vec3> corners = test::VerticesOf(w.s.mesh);
+  const std::vector<math::Vec3> corners = test::VerticesOf(w.s.mesh);
   Press(w.s, Button::DoTriang);
   EXPECT_EQ(w.s.mesh.face_count, 48u);
   EXPECT_EQ(w.s.mesh.vertex_count, 26u);
@@ -165,7 +165,7 @@ TEST(RmCracks, ClosesTheTJunctionAndClearsTheMarks) {
 TEST(DoDispl, FollowsTheKeyTheFactorAndTheFacingSide) {
   Started w(test::Cube());
   procedural::MakeWhiteTexture(w.s.images);
-  const std::vector<Vec3> before = test::VerticesOf(w.s.mesh);
+  const std::vector<math::Vec3> before = test::VerticesOf(w.s.mesh);
   Press(w.s, Button::DoDispl);  // a white texture under the white key: nothing moves
   for (std::uint32_t v = 0; v < 8; ++v) EXPECT_NEAR(w.s.mesh.vertices[v].z, before[v].z, 1e-6f) << v;
 
@@ -199,7 +199,7 @@ TEST(MakeSerie, DoublesTheObjectBesideItself) {
     EXPECT_EQ(w.s.mesh.edge_count, 36u);
     EXPECT_EQ(w.s.mesh.chunk_count, 2u);
     // State 0 puts the copy exactly on top; state 1 beside it, 0.3 x 264 screen units away.
-    const Vec3 a = w.s.mesh.vertices[0], b = w.s.mesh.vertices[8];
+    const math::Vec3 a = w.s.mesh.vertices[0], b = w.s.mesh.vertices[8];
     if (tolerance == 0) {
       EXPECT_EQ(a, b);
     } else {
@@ -242,7 +242,7 @@ TEST(GrowthCommands, MissingMemoryEndsOnlyInMemoryFailure) {
       bool failed = false;
       try {
         Press(s, c.button);
-      } catch (const MemoryFailure&) {
+      } catch (const platform::MemoryFailure&) {
         failed = true;
       }
       s.memory.FailAfter(-1);

@@ -164,15 +164,15 @@ TEST(FatalMemoryError, MessageBoxThenTheWindowClosesAndTheProcessEnds) {
 }
 
 TEST(Memory, FailAfterMakesTheNextObtainFail) {
-  Memory memory;
+  platform::Memory memory;
   memory.FailAfter(1);
-  Block<int> first = memory.ObtainElements<int>(10);
+  platform::Block<int> first = memory.ObtainElements<int>(10);
   EXPECT_TRUE(first.held());
   EXPECT_EQ(first[9], 0);  // zero-filled
-  EXPECT_THROW(memory.ObtainElements<int>(10), MemoryFailure);
+  EXPECT_THROW(memory.ObtainElements<int>(10), platform::MemoryFailure);
   memory.FailAfter(-1);
   EXPECT_NO_THROW(memory.ObtainElements<int>(10));
-  EXPECT_THROW(memory.ObtainElements<std::uint64_t>(SIZE_MAX / 4), MemoryFailure);  // overflowing size
+  EXPECT_THROW(memory.ObtainElements<std::uint64_t>(SIZE_MAX / 4), platform::MemoryFailure);  // overflowing size
 }
 
 }  // namespace

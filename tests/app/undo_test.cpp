@@ -266,7 +266,7 @@ TEST(Undo, AClickThatOnlyPicksAddsNoStep) {
   w.Undo();
   EXPECT_EQ(w.s.progress.notice(), "Nothing to undo");
 
-  SetOption(w.s.panel, EditMode::Vertices);
+  SetOption(w.s.panel, procedural::EditMode::Vertices);
   const int x = w.s.layout.view_width / 2, y = w.s.layout.view_height / 2;
   w.s.arena.pick_buffer[static_cast<std::size_t>(y) * w.s.layout.view_width + static_cast<std::size_t>(x)] = 0;
   platform::Message m{MessageKind::LeftDown};

@@ -118,13 +118,13 @@ TEST(WindowProcedure, CustomRotationDrag) {
   Window w;
   System& s = w.s;
   w.Send(MessageKind::LeftDown, 300, 300);  // "rotary" at "y": no rotation drag
-  EXPECT_EQ(s.view.drag_origin, (Point16{0, 0}));
+  EXPECT_EQ(s.view.drag_origin, (math::Point16{0, 0}));
   w.Send(MessageKind::LeftUp, 300, 300);
 
   s.panel.SetState(Button::Rotary, 3);  // "cust"
   w.Send(MessageKind::LeftDown, 300, 300);
   w.Send(MessageKind::MouseMove, 310, 290);
-  EXPECT_EQ(s.view.drag_delta, (Point16{10, -10}));
+  EXPECT_EQ(s.view.drag_delta, (math::Point16{10, -10}));
   AdvanceObjectAngles(s);
   EXPECT_EQ(s.view.angle_z, 10u);
   EXPECT_EQ(s.view.angle_y, 246u);
@@ -132,11 +132,11 @@ TEST(WindowProcedure, CustomRotationDrag) {
   w.Send(MessageKind::LeftUp, 310, 290);
   EXPECT_EQ(s.view.drag_origin.x, 0);
   w.Send(MessageKind::MouseMove, 400, 400);
-  EXPECT_EQ(s.view.drag_delta, (Point16{10, -10}));
+  EXPECT_EQ(s.view.drag_delta, (math::Point16{10, -10}));
   // The next drag starts at its own origin.
   w.Send(MessageKind::LeftDown, 100, 100);
   w.Send(MessageKind::MouseMove, 90, 130);
-  EXPECT_EQ(s.view.drag_delta, (Point16{-10, 30}));
+  EXPECT_EQ(s.view.drag_delta, (math::Point16{-10, 30}));
 }
 
 // Texel value naming its own position.
@@ -146,8 +146,8 @@ TEST(PanTexture, ShiftsRowsThenColumnsAndKeepsTheStripLeftBehind) {
   struct Case {
     int dx, dy;
   } const cases[] = {{3, 0}, {-3, 0}, {0, 2}, {0, -2}, {511, 0}, {0, -511}, {512, 0}, {-600, 0}, {2, -3}, {-1, 5}, {0, 0}};
-  auto texture = std::make_unique<TextureImages>();
-  auto expected = std::make_unique<TextureImages>();
+  auto texture = std::make_unique<procedural::TextureImages>();
+  auto expected = std::make_unique<procedural::TextureImages>();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
     for (int r = 0; r < 512; ++r)
@@ -183,7 +183,7 @@ TEST(WindowProcedure, RightDragPansTheTextureWithTheMouse) {
   EXPECT_EQ(t[7 * 512 + 511], Texel(501, 7));
   EXPECT_EQ(t[7 * 512 + 9], Texel(9, 7));      // the 10 leftmost columns keep their texels
   EXPECT_EQ(t[7 * 512 + 0], Texel(0, 7));
-  EXPECT_EQ(s.edit.drag_now, (Point16{0, 0}));
+  EXPECT_EQ(s.edit.drag_now, (math::Point16{0, 0}));
   w.Send(MessageKind::MouseMove, 110, 103);  // 3 pixels down
   EXPECT_EQ(t[10 * 512 + 10], Texel(0, 7));
   EXPECT_EQ(t[2 * 512 + 10], Texel(0, 2));   // the top rows keep theirs
@@ -210,7 +210,7 @@ TEST(WindowProcedure, PickSelectsOnlyWhereSomethingWasDrawn) {
   EXPECT_EQ(s.edit.edit_selection, 6);
   EXPECT_EQ(s.edit.selected_chunk, 5);
   // Points outside the view pick nothing, whatever the plane holds at that index.
-  s.edit = EditState{};
+  s.edit = procedural::EditState{};
   w.Pick(0, 30, 9);
   for (auto [x, y] : {std::pair{0, 29}, std::pair{w.VW(), 31}, std::pair{-1, 40}}) {
     w.Send(MessageKind::LeftDown, x, y);
@@ -242,7 +242,7 @@ TEST(WindowProcedure, ChunkClickEdits) {
     meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
     ASSERT_EQ(s.mesh.chunk_count, 2u);
     // The object as last drawn: 40 pixels per unit right of the view centre, unturned.
-    std::vector<Vec3> drawn;
+    std::vector<math::Vec3> drawn;
     for (std::uint32_t v = 0; v < s.mesh.vertex_count; ++v)
       drawn.push_back({s.mesh.vertices[v].x * 40 + 200, s.mesh.vertices[v].y * 40 + 264, 0});
     test::SetDrawn(s, drawn);
@@ -281,8 +281,8 @@ TEST(WindowProcedure, BezierControlPointDrag) {
   s.panel.SetState(Button::BezierSr, 1);  // the teapot, as its command builds it
   BezierSr(s);
   RunFrame(s);  // the ScreenControlPoints the drag starts from
-  const Vec3 point_before = s.bezier.control_points[7];
-  const std::vector<Vec3> mesh_before(s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count);
+  const math::Vec3 point_before = s.bezier.control_points[7];
+  const std::vector<math::Vec3> mesh_before(s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count);
   w.Pick(60, 60, 7);
   w.Send(MessageKind::LeftDown, 60, 60);  // "b.der.edit" is "off": no drag
   EXPECT_FALSE(s.edit.bezier_drag.active);
@@ -290,26 +290,26 @@ TEST(WindowProcedure, BezierControlPointDrag) {
 
   s.panel.SetState(Button::BDerEdit, 0);
   w.Send(MessageKind::LeftDown, 60, 60);
-  const BezierDrag& drag = s.edit.bezier_drag;
+  const procedural::BezierDrag& drag = s.edit.bezier_drag;
   ASSERT_TRUE(drag.active);
   EXPECT_EQ(drag.grabbed_index, 7);
-  EXPECT_EQ(drag.start, (Point16{60, 60}));
-  EXPECT_EQ(drag.current, (Point16{60, 60}));
+  EXPECT_EQ(drag.start, (math::Point16{60, 60}));
+  EXPECT_EQ(drag.current, (math::Point16{60, 60}));
   w.Pick(80, 80, 9);
   w.Send(MessageKind::LeftDown, 80, 80);  // a drag already runs: it keeps its point
   EXPECT_EQ(drag.grabbed_index, 7);
   w.Send(MessageKind::MouseMove, 70, 65);
-  EXPECT_EQ(drag.current, (Point16{70, 65}));
+  EXPECT_EQ(drag.current, (math::Point16{70, 65}));
   EXPECT_FALSE(drag.busy);  // the rebuild has finished by the end of the message
   w.Send(MessageKind::MouseMove, 75, 66);
-  EXPECT_EQ(drag.current, (Point16{75, 66}));
+  EXPECT_EQ(drag.current, (math::Point16{75, 66}));
   // The moves rebuilt the teapot with the point held by the mouse; the release stores it.
-  EXPECT_NE(std::vector<Vec3>(s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count), mesh_before);
+  EXPECT_NE(std::vector<math::Vec3>(s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count), mesh_before);
   EXPECT_EQ(s.bezier.control_points[7], point_before);
   w.Send(MessageKind::LeftUp, 75, 66);
   EXPECT_FALSE(drag.active);
-  EXPECT_EQ(drag.start, (Point16{0, 0}));
-  EXPECT_EQ(drag.current, (Point16{0, 0}));
+  EXPECT_EQ(drag.start, (math::Point16{0, 0}));
+  EXPECT_EQ(drag.current, (math::Point16{0, 0}));
   EXPECT_NE(s.bezier.control_points[7], point_before);
 
   // A PickBuffer number that is no control point of the teapot (306 of them) starts nothing.
@@ -333,15 +333,15 @@ TEST(WindowProcedure, ChunkToolTakesTheWholeClick) {
   w.Pick(60, 60, 2);
   w.Send(MessageKind::LeftDown, 60, 60);
   EXPECT_EQ(s.edit.selected_chunk, 2);
-  EXPECT_EQ(s.view.drag_origin, (Point16{0, 0}));  // no rotation drag
+  EXPECT_EQ(s.view.drag_origin, (math::Point16{0, 0}));  // no rotation drag
   EXPECT_FALSE(s.edit.bezier_drag.active);         // no control-point drag
-  EXPECT_EQ(s.edit.drag_start, (Point16{0, 0}));   // no edit drag
+  EXPECT_EQ(s.edit.drag_start, (math::Point16{0, 0}));   // no edit drag
   // Without a chunk tool the same click starts all of them.
   s.panel.SetState(Button::DelChunk, 0);
   w.Send(MessageKind::LeftDown, 60, 60);
-  EXPECT_EQ(s.view.drag_origin, (Point16{60, 60}));
+  EXPECT_EQ(s.view.drag_origin, (math::Point16{60, 60}));
   EXPECT_TRUE(s.edit.bezier_drag.active);
-  EXPECT_EQ(s.edit.drag_start, (Point16{60, 30}));
+  EXPECT_EQ(s.edit.drag_start, (math::Point16{60, 30}));
 }
 
 TEST(WindowProcedure, HandleCanvasGrabAndMove) {
@@ -369,14 +369,14 @@ TEST(WindowProcedure, HandleCanvasGrabAndMove) {
   }
   w.Send(MessageKind::LeftDown, vw + 200, 790);
   w.Send(MessageKind::MouseMove, vw + 250, 770);
-  EXPECT_EQ(s.edit.edit_handles[0], (Point16{250, 180}));
+  EXPECT_EQ(s.edit.edit_handles[0], (math::Point16{250, 180}));
   w.Send(MessageKind::MouseMove, vw + 450, 1000);  // off the canvas: kept as it is
-  EXPECT_EQ(s.edit.edit_handles[0], (Point16{450, 410}));
+  EXPECT_EQ(s.edit.edit_handles[0], (math::Point16{450, 410}));
   w.Send(MessageKind::LeftUp, vw + 450, 1000);
   w.Send(MessageKind::LeftDown, vw + 5, 790);
   w.Send(MessageKind::MouseMove, vw + 50, 650);
-  EXPECT_EQ(s.edit.edit_handles[1], (Point16{5, 60}));  // handle 2 moves only vertically
-  EXPECT_EQ(s.edit.edit_handles[2], kDefaultEditHandles[2]);
+  EXPECT_EQ(s.edit.edit_handles[1], (math::Point16{5, 60}));  // handle 2 moves only vertically
+  EXPECT_EQ(s.edit.edit_handles[2], procedural::kDefaultEditHandles[2]);
 }
 
 TEST(HandleMapCorner, TwoBitsPerPixelAndNothingBeyondThePlane) {
@@ -419,7 +419,7 @@ TEST(WindowProcedure, TextureAreaCornerGrab) {
   s.arena.handle_map[(2 * first + 2) / 8] |= static_cast<std::uint8_t>(1u << ((2 * first + 2) % 8));
   w.Send(MessageKind::LeftDown, 100, 100);  // looked up one column left: (99, 70)
   EXPECT_EQ(s.view.corner_grab, 1);
-  EXPECT_EQ(s.edit.drag_start, (Point16{0, 0}));  // a grabbed corner starts no edit drag
+  EXPECT_EQ(s.edit.drag_start, (math::Point16{0, 0}));  // a grabbed corner starts no edit drag
   w.Send(MessageKind::MouseMove, 201, 130);
   EXPECT_EQ(s.view.texture_area_second.x, 200.0f);
   EXPECT_EQ(s.view.texture_area_second.y, 100.0f);
@@ -441,7 +441,7 @@ TEST(WindowProcedure, TextureAreaCornerGrab) {
   s.panel.SetState(Button::SetTArea, 1);
   w.Send(MessageKind::LeftDown, 100, 100);
   EXPECT_EQ(s.view.corner_grab, 0);
-  EXPECT_EQ(s.edit.drag_start, (Point16{100, 70}));
+  EXPECT_EQ(s.edit.drag_start, (math::Point16{100, 70}));
 }
 
 TEST(WindowProcedure, MeshEditSelectionDragAndBake) {
@@ -451,26 +451,26 @@ TEST(WindowProcedure, MeshEditSelectionDragAndBake) {
   w.Pick(100, 100, 0);                    // face 0
   w.Send(MessageKind::LeftDown, 100, 100);
   EXPECT_EQ(s.edit.edit_selection, 0);  // face 0 is selectable
-  EXPECT_EQ(s.edit.drag_start, (Point16{100, 70}));
-  EXPECT_EQ(s.edit.drag_now, (Point16{100, 70}));
+  EXPECT_EQ(s.edit.drag_start, (math::Point16{100, 70}));
+  EXPECT_EQ(s.edit.drag_now, (math::Point16{100, 70}));
   w.Send(MessageKind::MouseMove, 3, 31);
-  EXPECT_EQ(s.edit.drag_now, (Point16{6, 6}));
+  EXPECT_EQ(s.edit.drag_now, (math::Point16{6, 6}));
   w.Send(MessageKind::MouseMove, 1000, 1000);
-  EXPECT_EQ(s.edit.drag_now, (Point16{394, 522}));
+  EXPECT_EQ(s.edit.drag_now, (math::Point16{394, 522}));
   w.Send(MessageKind::LeftUp, 1000, 1000);
   EXPECT_TRUE(s.edit.bake_request);
   EXPECT_EQ(s.edit.edit_selection, 0);  // the bake of the next frame clears it
 
-  s.edit = EditState{};
+  s.edit = procedural::EditState{};
   s.panel.SetState(Button::EditMesh, 1);  // "vert": the pick numbers from 1
   w.Pick(120, 100, 3);
   w.Send(MessageKind::LeftDown, 120, 100);
   EXPECT_EQ(s.edit.edit_selection, 4);
   // A press in the left border column or the top band starts no edit drag.
-  s.edit = EditState{};
+  s.edit = procedural::EditState{};
   w.Send(MessageKind::LeftDown, 0, 100);
   w.Send(MessageKind::LeftDown, 50, 29);
-  EXPECT_EQ(s.edit.drag_start, (Point16{0, 0}));
+  EXPECT_EQ(s.edit.drag_start, (math::Point16{0, 0}));
 }
 
 TEST(WindowProcedure, PipeEditorReleaseAndRightButtonRotation) {
@@ -481,17 +481,17 @@ TEST(WindowProcedure, PipeEditorReleaseAndRightButtonRotation) {
   w.Send(MessageKind::LeftDown, 200, 200);
   EXPECT_EQ(s.edit.edit_selection, 5);
   w.Send(MessageKind::MouseMove, 210, 205);
-  EXPECT_EQ(s.edit.drag_now, (Point16{210, 175}));
+  EXPECT_EQ(s.edit.drag_now, (math::Point16{210, 175}));
   w.Send(MessageKind::LeftUp, 210, 205);
   EXPECT_EQ(s.edit.edit_selection, -1);
-  EXPECT_EQ(s.edit.drag_start, (Point16{0, 0}));
-  EXPECT_EQ(s.edit.drag_now, (Point16{0, 0}));
+  EXPECT_EQ(s.edit.drag_start, (math::Point16{0, 0}));
+  EXPECT_EQ(s.edit.drag_now, (math::Point16{0, 0}));
   EXPECT_FALSE(s.edit.bake_request);  // the pipe editor keeps its point itself
 
   w.Send(MessageKind::RightDown, 300, 300);
-  EXPECT_EQ(s.view.drag_origin, (Point16{300, 300}));
+  EXPECT_EQ(s.view.drag_origin, (math::Point16{300, 300}));
   w.Send(MessageKind::MouseMove, 320, 310);
-  EXPECT_EQ(s.view.drag_delta, (Point16{20, 10}));
+  EXPECT_EQ(s.view.drag_delta, (math::Point16{20, 10}));
   w.Send(MessageKind::LeftUp, 320, 310);  // the left button does not end the right-button drag
   EXPECT_EQ(s.view.drag_origin.x, 300);
   w.Send(MessageKind::RightUp, 320, 310);

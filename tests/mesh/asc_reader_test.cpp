@@ -20,7 +20,7 @@ std::span<const std::uint8_t> View(const std::string& s) {
 
 struct Read {
   ObjectScan scan;
-  std::vector<Vec3> vertices;
+  std::vector<math::Vec3> vertices;
   std::vector<Face> faces;
 };
 
@@ -68,7 +68,7 @@ TEST(ReadAsc, WritersLayoutOfEightVerticesAndTwelveFaces) {
   const Read r = CountAndRead(text);
   EXPECT_TRUE(r.scan.usable());
   EXPECT_EQ(r.scan.counts, (ObjectCounts{8, 12}));
-  EXPECT_EQ(r.vertices[5], (Vec3{1, 0, -1}));
+  EXPECT_EQ(r.vertices[5], (math::Vec3{1, 0, -1}));
   EXPECT_EQ(r.faces[11], (Face{{3, 4, 6}}));
 }
 
@@ -101,7 +101,7 @@ TEST(ReadAsc, NumberForms) {
   // After an 'X', the reader skips to the first '.', '-' or digit: "X: (.25" is 0.25.
   const Read r = CountAndRead("Vertices: 1 Faces: 1\nVert\nVert X: (.25 Y: y=-0.5 Z:3\nFace\nFace 0 A:0 B:0 C:0\n");
   ASSERT_EQ(r.scan.counts, (ObjectCounts{1, 1}));
-  EXPECT_EQ(r.vertices[0], (Vec3{0.25f, -0.5f, 3.0f}));
+  EXPECT_EQ(r.vertices[0], (math::Vec3{0.25f, -0.5f, 3.0f}));
 }
 
 TEST(ReadAsc, FaceEntryGivesItsThreeIndices) {
@@ -155,7 +155,7 @@ TEST(ReadAsc, AllOnesWordsFollowTheLastVertexAndTheLastFace) {
       {"header only", Header(3, 1), {0, 0}},
   };
   for (const auto& c : cases) {
-    std::vector<Vec3> vertices(4, Vec3{7, 7, 7});
+    std::vector<math::Vec3> vertices(4, math::Vec3{7, 7, 7});
     std::vector<Face> faces(2, Face{{7, 7, 7}});
     ASSERT_EQ(ReadAsc(View(c.text), vertices, faces), c.counts) << c.name;
     std::uint32_t after_vertices;

@@ -17,8 +17,8 @@
 namespace varnel::mesh {
 namespace {
 
-std::string Text(const std::vector<Vec3>& points, const std::vector<Face>& faces) {
-  Memory memory;
+std::string Text(const std::vector<math::Vec3>& points, const std::vector<Face>& faces) {
+  platform::Memory memory;
   const platform::FileImage image = AscObjectText(points, faces, memory);
   EXPECT_EQ(image.bytes.bytes(), image.size) << "the block is exactly the text";
   return std::string(reinterpret_cast<const char*>(image.bytes.data()), image.size);
@@ -105,7 +105,7 @@ TEST(AscObjectText, CoordinatesMatchTheExtendedPrecisionDefinition) {
 
 TEST(AscObjectText, LongNumbersNeverOverrunAndTheTextHasNoZeroBytes) {
   // The longest coordinates, many-digit indices: the measured block holds them all.
-  std::vector<Vec3> points(1000, Vec3{-FLT_MAX, FLT_MAX, -1e-7f});
+  std::vector<math::Vec3> points(1000, math::Vec3{-FLT_MAX, FLT_MAX, -1e-7f});
   std::vector<Face> faces(1000, Face{{999, 998, 997}});
   faces[0] = Face{{0xFFFFFFFFu, 0, 1}};  // a deleted face keeps its number
   const std::string text = Text(points, faces);
@@ -118,14 +118,14 @@ TEST(AscObjectText, LongNumbersNeverOverrunAndTheTextHasNoZeroBytes) {
 
 TEST(AscObjectText, ReadsBackWhole) {
   // Coordinates with at most 6 decimals read back exactly: the cube, shifted and scaled.
-  std::vector<Vec3> points = test::CubePoints();
-  for (Vec3& p : points) p = {p.x * 640.5f - 12.25f, p.y * -3.0f, p.z * 0.125f + 1000.0f};
+  std::vector<math::Vec3> points = test::CubePoints();
+  for (math::Vec3& p : points) p = {p.x * 640.5f - 12.25f, p.y * -3.0f, p.z * 0.125f + 1000.0f};
   const std::vector<Face> faces = test::CubeFaces();
   const std::string text = Text(points, faces);
   const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   const ObjectScan scan = CountAsc(view);
   ASSERT_EQ(scan.counts, (ObjectCounts{8, 12}));
-  std::vector<Vec3> vertices(9);
+  std::vector<math::Vec3> vertices(9);
   std::vector<Face> read_faces(13);
   ASSERT_EQ(ReadAsc(view, vertices, read_faces), scan.counts);
   vertices.pop_back();
@@ -136,13 +136,13 @@ TEST(AscObjectText, ReadsBackWhole) {
 
 TEST(AscObjectText, ReadsBackWholeAbove65535Vertices) {
   // A strip of 70000 points (i, i + 1, i + 2); coordinates in quarters read back exactly.
-  std::vector<Vec3> points(70000);
+  std::vector<math::Vec3> points(70000);
   for (std::size_t i = 0; i < points.size(); ++i) points[i] = {i * 0.25f, -float(i % 1000), 0.5f * (i % 3)};
   std::vector<Face> faces;
   for (std::uint32_t i = 0; i + 2 < points.size(); ++i) faces.push_back(Face{{i, i + 1, i + 2}});
   const std::string text = Text(points, faces);
   const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  std::vector<Vec3> vertices(points.size() + 1);
+  std::vector<math::Vec3> vertices(points.size() + 1);
   std::vector<Face> read_faces(faces.size() + 1);
   ASSERT_EQ(ReadAsc(view, vertices, read_faces), (ObjectCounts{70000, 69998}));
   vertices.pop_back();

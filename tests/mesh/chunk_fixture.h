@@ -57,10 +57,10 @@ inline Bytes Name(const std::string& name) {
   return out;
 }
 
-inline Bytes PointList(const std::vector<Vec3>& points) {
+inline Bytes PointList(const std::vector<math::Vec3>& points) {
   Bytes out;
   PutU16(out, static_cast<std::uint32_t>(points.size()));
-  for (const Vec3& p : points) {
+  for (const math::Vec3& p : points) {
     PutF32(out, p.x);
     PutF32(out, p.y);
     PutF32(out, p.z);
@@ -68,10 +68,10 @@ inline Bytes PointList(const std::vector<Vec3>& points) {
   return Chunk(mesh::kChunkPointList, out);
 }
 
-inline Bytes FaceList(const std::vector<Face>& faces, const Bytes& sub_chunks = {}) {
+inline Bytes FaceList(const std::vector<mesh::Face>& faces, const Bytes& sub_chunks = {}) {
   Bytes out;
   PutU16(out, static_cast<std::uint32_t>(faces.size()));
-  for (const Face& f : faces) {
+  for (const mesh::Face& f : faces) {
     PutU16(out, f[0]);
     PutU16(out, f[1]);
     PutU16(out, f[2]);
@@ -82,7 +82,7 @@ inline Bytes FaceList(const std::vector<Face>& faces, const Bytes& sub_chunks = 
 }
 
 // A named object holding one triangle mesh.
-inline Bytes NamedMesh(const std::string& name, const std::vector<Vec3>& points, const std::vector<Face>& faces) {
+inline Bytes NamedMesh(const std::string& name, const std::vector<math::Vec3>& points, const std::vector<mesh::Face>& faces) {
   return Chunk(mesh::kChunkNamedObject,
                Cat({Name(name), Chunk(mesh::kChunkTriangleMesh, Cat({PointList(points), FaceList(faces)}))}));
 }
@@ -123,19 +123,19 @@ inline bool WellFormed(const Bytes& b, std::size_t begin, std::size_t end) {
 //    | 2---|-3
 //    |/    |/
 //    0-----1
-inline std::vector<Vec3> CubePoints() {
-  std::vector<Vec3> p;
+inline std::vector<math::Vec3> CubePoints() {
+  std::vector<math::Vec3> p;
   for (int i = 0; i < 8; ++i) p.push_back({float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1)});
   return p;
 }
-inline std::vector<Face> CubeFaces() {
-  return {Face{{0, 2, 1}}, Face{{1, 2, 3}}, Face{{4, 5, 6}}, Face{{5, 7, 6}}, Face{{0, 1, 4}}, Face{{1, 5, 4}},
-          Face{{2, 6, 3}}, Face{{3, 6, 7}}, Face{{0, 4, 2}}, Face{{2, 4, 6}}, Face{{1, 3, 5}}, Face{{3, 7, 5}}};
+inline std::vector<mesh::Face> CubeFaces() {
+  return {mesh::Face{{0, 2, 1}}, mesh::Face{{1, 2, 3}}, mesh::Face{{4, 5, 6}}, mesh::Face{{5, 7, 6}}, mesh::Face{{0, 1, 4}}, mesh::Face{{1, 5, 4}},
+          mesh::Face{{2, 6, 3}}, mesh::Face{{3, 6, 7}}, mesh::Face{{0, 4, 2}}, mesh::Face{{2, 4, 6}}, mesh::Face{{1, 3, 5}}, mesh::Face{{3, 7, 5}}};
 }
 // The tetrahedron: 4 vertices, 4 faces.
-inline std::vector<Vec3> TetraPoints() { return {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}; }
-inline std::vector<Face> TetraFaces() {
-  return {Face{{0, 2, 1}}, Face{{0, 1, 3}}, Face{{0, 3, 2}}, Face{{1, 2, 3}}};
+inline std::vector<math::Vec3> TetraPoints() { return {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}; }
+inline std::vector<mesh::Face> TetraFaces() {
+  return {mesh::Face{{0, 2, 1}}, mesh::Face{{0, 1, 3}}, mesh::Face{{0, 3, 2}}, mesh::Face{{1, 2, 3}}};
 }
 
 }  // namespace varnel::test

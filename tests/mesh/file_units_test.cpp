@@ -12,10 +12,10 @@
 #include "meshops/mesh_report.h"
 #include "meshops/refresh.h"
 
-namespace varnel {
+namespace varnel::mesh {
 namespace {
 
-Vec3 Mapped(const FileUnits& u, const Vec3& p) {
+math::Vec3 Mapped(const FileUnits& u, const math::Vec3& p) {
   const double x = p.x * u.linear[0] + p.y * u.linear[3] + p.z * u.linear[6] + u.offset[0];
   const double y = p.x * u.linear[1] + p.y * u.linear[4] + p.z * u.linear[7] + u.offset[1];
   const double z = p.x * u.linear[2] + p.y * u.linear[5] + p.z * u.linear[8] + u.offset[2];
@@ -26,7 +26,7 @@ TEST(FileUnits, RefreshesComposeEveryFitAndTheFiguresComeInTheFilesUnits) {
   struct Case {
     const char* name;
     float half;
-    Vec3 centre;
+    math::Vec3 centre;
     int refreshes;
   };
   const std::vector<Case> cases = {
@@ -43,7 +43,7 @@ TEST(FileUnits, RefreshesComposeEveryFitAndTheFiguresComeInTheFilesUnits) {
     EXPECT_NEAR(u.scale, 1 / c.half, 1e-6 / c.half) << c.name;
     // The faces were reordered by chunk, not the vertices: vertex v is still the file's vertex v.
     for (std::uint32_t v = 0; v < t.mesh.vertex_count; ++v) {
-      const Vec3 m = Mapped(u, cube.vertices[v]), f = t.mesh.vertices[v];
+      const math::Vec3 m = Mapped(u, cube.vertices[v]), f = t.mesh.vertices[v];
       EXPECT_NEAR(m.x, f.x, 1e-6) << c.name;
       EXPECT_NEAR(m.y, f.y, 1e-6) << c.name;
       EXPECT_NEAR(m.z, f.z, 1e-6) << c.name;
@@ -59,12 +59,12 @@ TEST(FileUnits, AViewStepTurnsScalesAndMovesTheMap) {
   FileUnits u;
   u.ComposeFit({1, 2, 3}, 0.5);
   // A quarter turn about z (x -> y, y -> -x), zoom 4, then the view centre.
-  const Mat3 turn{{0, 4, 0, -4, 0, 0, 0, 0, 4}};
+  const math::Mat3 turn{{0, 4, 0, -4, 0, 0, 0, 0, 4}};
   u.ComposeTransform(turn, 4, {100, 50, 0});
   EXPECT_DOUBLE_EQ(u.scale, 2);
   EXPECT_DOUBLE_EQ(u.FileLength(), 0.5);
   // (3, 2, 3): fitted (1, 0, 0), turned and zoomed (0, 4, 0), centred (100, 54, 0).
-  EXPECT_EQ(Mapped(u, {3, 2, 3}), (Vec3{100, 54, 0}));
+  EXPECT_EQ(Mapped(u, {3, 2, 3}), (math::Vec3{100, 54, 0}));
 }
 
 TEST(FileUnits, TheHistoryGivesBackTheUnitsWithTheObject) {
@@ -86,4 +86,4 @@ TEST(FileUnits, TheHistoryGivesBackTheUnitsWithTheObject) {
 }
 
 }  // namespace
-}  // namespace varnel
+}  // namespace varnel::mesh

@@ -25,13 +25,13 @@ test::ReadBack ReadWithFiles(const std::vector<std::uint8_t>& image) {
     files.push_back(name.empty() ? std::vector<std::uint8_t>{} : test::ObjectDataFile(name));
   std::vector<std::span<const std::uint8_t>> views(files.begin(), files.end());
   return test::ReadImage(
-      [&views](std::span<const std::uint8_t> bytes, Memory& memory, const MeshPlacer& place) {
+      [&views](std::span<const std::uint8_t> bytes, platform::Memory& memory, const MeshPlacer& place) {
         return ReadGltf(bytes, views, memory, place);
       },
       image);
 }
 
-const test::Reader kGltf = [](std::span<const std::uint8_t> image, Memory& memory, const MeshPlacer& place) {
+const test::Reader kGltf = [](std::span<const std::uint8_t> image, platform::Memory& memory, const MeshPlacer& place) {
   return ReadGltf(image, {}, memory, place);
 };
 
@@ -45,7 +45,7 @@ TEST(ReadGltf, AssimpCubeWithABufferFileAndTheSameAsBinaryUnderItsRootTransform)
   EXPECT_EQ(json.faces, binary.faces);
   // The root node's matrix turns y into -z and z into y: the stored first position
   // (-100, -100, -100) becomes (-100, -100, 100).
-  EXPECT_EQ(json.vertices[0], (Vec3{-100, -100, 100}));
+  EXPECT_EQ(json.vertices[0], (math::Vec3{-100, -100, 100}));
 }
 
 TEST(ReadGltf, TwoPlacementsOfAStripAndAFanWithTheirNodeTransforms) {
@@ -56,9 +56,9 @@ TEST(ReadGltf, TwoPlacementsOfAStripAndAFanWithTheirNodeTransforms) {
   ASSERT_TRUE(r.result.ok) << r.result.reason;
   ASSERT_EQ(r.result.counts, (ObjectCounts{16, 8}));
   EXPECT_EQ(r.result.notice, "skipped 2 primitives of points or lines");
-  EXPECT_EQ(r.vertices[1], (Vec3{22, 0, 0}));   // 2 * ((1, 0, 0) + (10, 0, 0))
-  EXPECT_EQ(r.vertices[7], (Vec3{22, 2, 0}));   // the fan's own copy of (1, 1, 0)
-  EXPECT_EQ(r.vertices[11], (Vec3{1, 6, 0}));   // (1, 1, 0) + (0, 5, 0)
+  EXPECT_EQ(r.vertices[1], (math::Vec3{22, 0, 0}));   // 2 * ((1, 0, 0) + (10, 0, 0))
+  EXPECT_EQ(r.vertices[7], (math::Vec3{22, 2, 0}));   // the fan's own copy of (1, 1, 0)
+  EXPECT_EQ(r.vertices[11], (math::Vec3{1, 6, 0}));   // (1, 1, 0) + (0, 5, 0)
   const std::vector<Face> expected = {{{0, 1, 2}},   {{2, 1, 3}},   {{4, 5, 7}},   {{4, 7, 6}},
                                       {{8, 9, 10}},  {{10, 9, 11}}, {{12, 13, 15}}, {{12, 15, 14}}};
   EXPECT_EQ(r.faces, expected);
@@ -111,7 +111,7 @@ std::string Json(const Parts& p) {
 struct Case {
   const char* name;
   Parts parts;
-  std::vector<Vec3> vertices;  // empty: refused
+  std::vector<math::Vec3> vertices;  // empty: refused
   std::vector<Face> faces;
   const char* reason = "";
 };
@@ -123,7 +123,7 @@ Parts With(void (*edit)(Parts&)) {
 }
 
 TEST(ReadGltf, TransformsExtensionsAndRefusalsTable) {
-  const std::vector<Vec3> tri = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const std::vector<math::Vec3> tri = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   const std::vector<Face> face = {{{0, 1, 2}}};
   const Case cases[] = {
       {"a data URI, as stored", Parts{}, tri, face},

@@ -11,7 +11,7 @@ namespace varnel::mesh {
 namespace {
 
 template <class T>
-bool ZeroFilled(const Block<T>& block) {
+bool ZeroFilled(const platform::Block<T>& block) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(block.data());
   return std::all_of(bytes, bytes + block.bytes(), [](std::uint8_t b) { return b == 0; });
 }
@@ -30,7 +30,7 @@ void ExpectCapacities(const MeshStore& m, std::size_t v, std::size_t f) {
 }
 
 TEST(AllocateMeshArrays, ModesOneAndTwoObtainEverythingModeZeroKeepsTheGeometry) {
-  Memory memory;
+  platform::Memory memory;
   MeshStore m;
   m.vertex_count = 5000;
   m.face_count = 7;
@@ -45,7 +45,7 @@ TEST(AllocateMeshArrays, ModesOneAndTwoObtainEverythingModeZeroKeepsTheGeometry)
 
   m.vertices[4999] = {1, 2, 3};
   m.faces[6] = Face{{4, 5, 6}};
-  const Vec3* vertices = m.vertices.data();
+  const math::Vec3* vertices = m.vertices.data();
   m.vertex_count = 6000;  // the derived arrays follow the counts, the geometry stays
   m.face_count = 9;
   ReleaseMeshArrays(m, true);
@@ -53,7 +53,7 @@ TEST(AllocateMeshArrays, ModesOneAndTwoObtainEverythingModeZeroKeepsTheGeometry)
                m.float_texture_coords.held());
   AllocateMeshArrays(m, memory, MeshAllocation::Derived);
   EXPECT_EQ(m.vertices.data(), vertices);
-  EXPECT_EQ(m.vertices[4999], (Vec3{1, 2, 3}));
+  EXPECT_EQ(m.vertices[4999], (math::Vec3{1, 2, 3}));
   EXPECT_EQ(m.faces[6], (Face{{4, 5, 6}}));
   EXPECT_GE(m.vertex_normals.bytes(), 12u * 6000 + 65536);
   EXPECT_GE(m.edge_list.bytes(), 24u * 9 + 65536);
@@ -64,15 +64,15 @@ TEST(AllocateMeshArrays, ModesOneAndTwoObtainEverythingModeZeroKeepsTheGeometry)
 }
 
 TEST(AllocateMeshArrays, AMissingBlockRaisesMemoryFailure) {
-  Memory memory;
+  platform::Memory memory;
   MeshStore m;
   m.vertex_count = m.face_count = 3;
   memory.FailAfter(4);
-  EXPECT_THROW(AllocateMeshArrays(m, memory, MeshAllocation::Replace), MemoryFailure);
+  EXPECT_THROW(AllocateMeshArrays(m, memory, MeshAllocation::Replace), platform::MemoryFailure);
 }
 
 TEST(ClearMeshMarks, ReleasesBothMarks) {
-  Memory memory;
+  platform::Memory memory;
   MeshStore m;
   m.inside_vertex_marks = memory.Obtain<std::uint8_t>(40);
   m.collided_edge_marks = memory.Obtain<std::uint8_t>(40);

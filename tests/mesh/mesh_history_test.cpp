@@ -13,23 +13,23 @@ namespace {
 
 // A store of v vertices and f faces with every derived array obtained, the vertices and faces
 // filled from `seed` so that different seeds give different objects.
-MeshStore MakeStore(Memory& memory, std::uint32_t v, std::uint32_t f, float seed) {
+MeshStore MakeStore(platform::Memory& memory, std::uint32_t v, std::uint32_t f, float seed) {
   MeshStore mesh;
   mesh.vertex_count = v;
   mesh.face_count = f;
   AllocateMeshArrays(mesh, memory, MeshAllocation::Replace);
-  for (std::uint32_t i = 0; i < v; ++i) mesh.vertices[i] = Vec3{seed + i, seed - i, seed * i};
+  for (std::uint32_t i = 0; i < v; ++i) mesh.vertices[i] = math::Vec3{seed + i, seed - i, seed * i};
   for (std::uint32_t j = 0; j < f; ++j) mesh.faces[j] = Face{{j % v, (j + 1) % v, (j + 2) % v}};
   mesh.edge_count = 3 * f;
   mesh.chunk_count = 1;
   mesh.chunk_ids = memory.ObtainElements<std::uint16_t>(f);
   for (std::uint32_t j = 0; j < f; ++j) mesh.chunk_ids[j] = 1;
-  mesh.face_normals[0] = Vec3{0, 0, seed};
+  mesh.face_normals[0] = math::Vec3{0, 0, seed};
   return mesh;
 }
 
 TEST(MeshHistory, UndoAndRedoGiveBackExactlyTheStates) {
-  Memory memory;
+  platform::Memory memory;
   MeshStore mesh = MakeStore(memory, 4, 2, 1.0f);
   const MeshStore first = CopyMeshStore(mesh, memory);
   ASSERT_TRUE(MeshStoresEqual(mesh, first));
@@ -64,7 +64,7 @@ TEST(MeshHistory, UndoAndRedoGiveBackExactlyTheStates) {
 }
 
 TEST(MeshHistory, ANewRecordClearsRedo) {
-  Memory memory;
+  platform::Memory memory;
   MeshStore mesh = MakeStore(memory, 4, 2, 1.0f);
   MeshHistory history(std::size_t{64} << 20);
   ASSERT_TRUE(history.Record("Rm dead tr", mesh, memory));
@@ -79,7 +79,7 @@ TEST(MeshHistory, ANewRecordClearsRedo) {
 }
 
 TEST(MeshHistory, TheBudgetDropsTheOldestStates) {
-  Memory memory;
+  platform::Memory memory;
   std::vector<MeshStore> states;
   for (int i = 0; i < 5; ++i) states.push_back(MakeStore(memory, 10, 10, static_cast<float>(i)));
   const std::size_t one = MeshStoreBytes(states[0]);
@@ -105,7 +105,7 @@ TEST(MeshHistory, TheBudgetDropsTheOldestStates) {
 // the present (reached only through the nearer ones). A state larger than the whole budget is
 // dropped at once, with the redo states beyond it, and costs the undo side nothing.
 TEST(MeshHistory, TheRedoSideStaysWithinTheBudget) {
-  Memory memory;
+  platform::Memory memory;
   const MeshStore small = MakeStore(memory, 10, 10, 1.0f);
   const MeshStore big = MakeStore(memory, 20000, 20000, 2.0f);
   const MeshStore bigger = MakeStore(memory, 20000, 20000, 3.0f);
@@ -157,7 +157,7 @@ TEST(MeshHistory, TheRedoSideStaysWithinTheBudget) {
 }
 
 TEST(MeshHistory, ARecordThatCannotBeKeptClearsTheHistoryAndLeavesTheObject) {
-  Memory memory;
+  platform::Memory memory;
   MeshStore mesh = MakeStore(memory, 8, 8, 1.0f);
   const MeshStore before = CopyMeshStore(mesh, memory);
   struct Case {
@@ -191,7 +191,7 @@ TEST(MeshHistory, ARecordThatCannotBeKeptClearsTheHistoryAndLeavesTheObject) {
 }
 
 TEST(MeshHistory, CopiesKeepEveryArrayAndItsSpareRoom) {
-  Memory memory;
+  platform::Memory memory;
   MeshStore mesh = MakeStore(memory, 5, 3, 1.0f);
   mesh.inside_vertex_marks = memory.Obtain<std::uint8_t>(1);
   mesh.inside_vertex_marks[0] = 0x15;
@@ -215,7 +215,7 @@ TEST(MeshHistory, CopiesKeepEveryArrayAndItsSpareRoom) {
 // with nothing to merge) leaves the history exactly as it was, redo side included; one that
 // changed the object keeps the copy and clears redo. The owner's bytes travel with the states.
 TEST(MeshHistory, CommitKeepsOnlyChangesAndTheOwnerBytesTravel) {
-  Memory memory;
+  platform::Memory memory;
   MeshStore mesh = MakeStore(memory, 4, 2, 1.0f);
   MeshHistory history(std::size_t{64} << 20);
   OwnerBytes owner{1};
@@ -249,7 +249,7 @@ TEST(MeshHistory, CommitKeepsOnlyChangesAndTheOwnerBytesTravel) {
 // up the oldest states first, a command's need gives them up on request, and a copy that cannot
 // fit even with every state given up clears the history. A lower budget drops states at once.
 TEST(MeshHistory, GivesWayToTheRoomLeft) {
-  Memory memory;
+  platform::Memory memory;
   MeshStore mesh = MakeStore(memory, 4, 2, 1.0f);
   const std::size_t state = MeshStoreBytes(mesh);
   MeshHistory history;

@@ -10,7 +10,7 @@
 namespace varnel::mesh {
 namespace {
 
-const test::Reader kObj = [](std::span<const std::uint8_t> image, Memory&, const MeshPlacer& place) {
+const test::Reader kObj = [](std::span<const std::uint8_t> image, platform::Memory&, const MeshPlacer& place) {
   return ReadObj(image, place);
 };
 
@@ -22,15 +22,15 @@ TEST(ReadObj, ShapesFileGivesFansBackCountedIndicesAndContinuedLines) {
   ASSERT_TRUE(r.result.ok) << r.result.reason;
   ASSERT_EQ(r.result.counts, (ObjectCounts{7, 3}));
   EXPECT_EQ(r.faces, (std::vector<Face>{{{0, 1, 2}}, {{0, 2, 3}}, {{4, 5, 6}}}));
-  EXPECT_EQ(r.vertices[5], (Vec3{3, 0, 0.5f}));
-  EXPECT_EQ(r.vertices[2], (Vec3{1, 1, 0}));
+  EXPECT_EQ(r.vertices[5], (math::Vec3{3, 0, 0.5f}));
+  EXPECT_EQ(r.vertices[2], (math::Vec3{1, 1, 0}));
 }
 
 TEST(ReadObj, AssimpCubeFileHasItsEightCornersAndTwelveTriangles) {
   const test::ReadBack r = test::ReadImage(kObj, test::ObjectDataFile("cube_assimp.obj"));
   ASSERT_TRUE(r.result.ok) << r.result.reason;
   EXPECT_EQ(r.result.counts, (ObjectCounts{8, 12}));
-  EXPECT_EQ(r.vertices[0], (Vec3{-100, -100, 100}));
+  EXPECT_EQ(r.vertices[0], (math::Vec3{-100, -100, 100}));
   EXPECT_EQ(r.faces[0], (Face{{0, 1, 2}}));
 }
 
@@ -70,8 +70,8 @@ TEST(ReadObj, LinesAndIndicesTable) {
 TEST(ReadObj, NumbersOutsideTheFloatRangeBecomeFinite) {
   const test::ReadBack r = test::ReadImage(kObj, test::BytesOf("v 1e999 -1e999 nan\nv 1e-999 0 0\nv 0 1 0\nf 1 2 3\n"));
   ASSERT_TRUE(r.result.ok) << r.result.reason;
-  EXPECT_EQ(r.vertices[0], (Vec3{FLT_MAX, -FLT_MAX, 0}));
-  EXPECT_EQ(r.vertices[1], (Vec3{0, 0, 0}));
+  EXPECT_EQ(r.vertices[0], (math::Vec3{FLT_MAX, -FLT_MAX, 0}));
+  EXPECT_EQ(r.vertices[1], (math::Vec3{0, 0, 0}));
 }
 
 TEST(ReadObj, EveryTruncationOfTheShapesFileIsReadOrRefused) {

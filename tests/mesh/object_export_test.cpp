@@ -21,11 +21,11 @@ namespace {
 using test::Bytes;
 
 // A store holding the points as its vertices (fitted units equal file units) and the faces.
-MeshStore StoreOf(Memory& memory, const std::vector<Vec3>& points, const std::vector<Face>& faces) {
+MeshStore StoreOf(platform::Memory& memory, const std::vector<math::Vec3>& points, const std::vector<Face>& faces) {
   MeshStore m;
   m.vertex_count = static_cast<std::uint32_t>(points.size());
   m.face_count = static_cast<std::uint32_t>(faces.size());
-  m.vertices = memory.ObtainElements<Vec3>(points.size(), 40);
+  m.vertices = memory.ObtainElements<math::Vec3>(points.size(), 40);
   m.faces = memory.ObtainElements<Face>(faces.size());
   for (std::size_t i = 0; i < points.size(); ++i) m.vertices[i] = points[i];
   for (std::size_t j = 0; j < faces.size(); ++j) m.faces[j] = faces[j];
@@ -54,14 +54,14 @@ TEST(SaveFormatOf, TheLastComponentsExtensionInEitherCase) {
 //   2
 //   |\      a triangle with its normal along +z, and a face without area (its normal zero)
 //   0--1
-const std::vector<Vec3> kTriangle = {{0, 0, 0}, {2, 0, 0}, {0, 3, 0.5f}};
+const std::vector<math::Vec3> kTriangle = {{0, 0, 0}, {2, 0, 0}, {0, 3, 0.5f}};
 const std::vector<Face> kFaces = {Face{{0, 1, 2}}, Face{{0, 1, 1}}};
 
 TEST(SavedObjectImage, EachWriterLaysOutItsFormat) {
   Bytes ply = Text("ply\nformat binary_little_endian 1.0\ncomment Varnel\nelement vertex 3\nproperty float x\n"
                    "property float y\nproperty float z\nelement face 2\nproperty list uchar int vertex_indices\n"
                    "end_header\n");
-  for (const Vec3& p : kTriangle)
+  for (const math::Vec3& p : kTriangle)
     for (float c : {p.x, p.y, p.z}) test::PutF32(ply, c);
   for (const Face& f : kFaces) {
     ply.push_back(3);
@@ -83,7 +83,7 @@ TEST(SavedObjectImage, EachWriterLaysOutItsFormat) {
       {SaveFormat::Ply, ply},
       {SaveFormat::Stl, stl},
   };
-  Memory memory;
+  platform::Memory memory;
   for (const auto& [format, expected] : cases) {
     const platform::FileImage image = SavedObjectImage(format, kTriangle, kFaces, memory);
     const Bytes got(image.view().begin(), image.view().end());
@@ -104,7 +104,7 @@ TEST(SavedObjectImage, EachWriterLaysOutItsFormat) {
 }
 
 TEST(SavedObjectImage, FacesOutsideThePointsAreLeftOut) {
-  Memory memory;
+  platform::Memory memory;
   const std::vector<Face> faces = {Face{{0, 1, 2}}, Face{{0, 3, 1}}};
   const platform::FileImage image = SavedObjectImage(SaveFormat::Obj, kTriangle, faces, memory);
   const std::string text(image.view().begin(), image.view().end());
@@ -114,13 +114,13 @@ TEST(SavedObjectImage, FacesOutsideThePointsAreLeftOut) {
 TEST(FileUnitPoints, UndoTheFitAndTheViewStepsAndKeepEveryValueFinite) {
   // File points of a box 400 wide far from the origin, fitted, then turned a quarter about z and
   // scaled as "Submit obj" does; the saved points must be the file's again.
-  const std::vector<Vec3> file = {{1000, 2000, -300}, {1400, 2000, -300}, {1000, 2100, -250}, {1200, 2050, -260}};
+  const std::vector<math::Vec3> file = {{1000, 2000, -300}, {1400, 2000, -300}, {1000, 2100, -250}, {1200, 2050, -260}};
   FileUnits units;
   units.ComposeFit({1200, 2050, -275}, 1.0 / 200);
-  units.ComposeTransform(Mat3{{0, 3, 0, -3, 0, 0, 0, 0, 3}}, 3, {7, -2, 0.5f});
-  Memory memory;
-  std::vector<Vec3> fitted;
-  for (const Vec3& p : file) {
+  units.ComposeTransform(math::Mat3{{0, 3, 0, -3, 0, 0, 0, 0, 3}}, 3, {7, -2, 0.5f});
+  platform::Memory memory;
+  std::vector<math::Vec3> fitted;
+  for (const math::Vec3& p : file) {
     const double x = p.x * units.linear[0] + p.y * units.linear[3] + p.z * units.linear[6] + units.offset[0];
     const double y = p.x * units.linear[1] + p.y * units.linear[4] + p.z * units.linear[7] + units.offset[1];
     const double z = p.x * units.linear[2] + p.y * units.linear[5] + p.z * units.linear[8] + units.offset[2];
@@ -129,7 +129,7 @@ TEST(FileUnitPoints, UndoTheFitAndTheViewStepsAndKeepEveryValueFinite) {
   fitted.push_back({NAN, INFINITY, -INFINITY});
   MeshStore m = StoreOf(memory, fitted, {});
   m.file_units = units;
-  const Block<Vec3> points = FileUnitPoints(m, memory);
+  const platform::Block<math::Vec3> points = FileUnitPoints(m, memory);
   ASSERT_EQ(points.capacity(), fitted.size());
   for (std::size_t i = 0; i < file.size(); ++i) {
     EXPECT_NEAR(points[i].x, file[i].x, 1e-3) << i;
@@ -138,26 +138,26 @@ TEST(FileUnitPoints, UndoTheFitAndTheViewStepsAndKeepEveryValueFinite) {
   }
   // The last vertex is not finite in either space: written as the ASC writer writes such values.
   m.file_units = FileUnits{};
-  const Block<Vec3> plain = FileUnitPoints(m, memory);
-  EXPECT_EQ(plain[4], (Vec3{0, FLT_MAX, -FLT_MAX}));
+  const platform::Block<math::Vec3> plain = FileUnitPoints(m, memory);
+  EXPECT_EQ(plain[4], (math::Vec3{0, FLT_MAX, -FLT_MAX}));
 }
 
 // Every saved format read back by this system's own readers: the triangles' corners are the
 // object's in its file's units (the very floats, except ASC's six fraction digits), face by face
 // in order; the formats that keep shared vertices keep the vertices and faces as they were.
 TEST(SaveObject, FilesReadBackAsTheObjectInItsFileUnits) {
-  const std::vector<Vec3> file = {{-150, 20, 3}, {250, 20, 3}, {50, 320.5f, 3}, {50, 120, 203.25f}};
+  const std::vector<math::Vec3> file = {{-150, 20, 3}, {250, 20, 3}, {50, 320.5f, 3}, {50, 120, 203.25f}};
   const std::vector<Face> faces = {Face{{0, 2, 1}}, Face{{0, 1, 3}}, Face{{1, 2, 3}}, Face{{2, 0, 3}}};
   FileUnits units;
   units.ComposeFit({50, 170, 103}, 1.0 / 200);
-  Memory memory;
-  std::vector<Vec3> fitted;
-  for (const Vec3& p : file)
+  platform::Memory memory;
+  std::vector<math::Vec3> fitted;
+  for (const math::Vec3& p : file)
     fitted.push_back({static_cast<float>((p.x - 50) / 200.0), static_cast<float>((p.y - 170) / 200.0),
                       static_cast<float>((p.z - 103) / 200.0)});
   MeshStore m = StoreOf(memory, fitted, faces);
   m.file_units = units;
-  const Block<Vec3> saved = FileUnitPoints(m, memory);
+  const platform::Block<math::Vec3> saved = FileUnitPoints(m, memory);
   const std::string dir = test::MakeTempDirectory("save_object_read_back");
   struct Case {
     const char* name;
@@ -177,7 +177,7 @@ TEST(SaveObject, FilesReadBackAsTheObjectInItsFileUnits) {
     ASSERT_EQ(read->vertex_count, file.size()) << c.name;
     for (std::size_t j = 0; j < faces.size(); ++j)
       for (int k = 0; k < 3; ++k) {
-        const Vec3 got = read->vertices[read->faces[j][k]], want = saved[faces[j][k]];
+        const math::Vec3 got = read->vertices[read->faces[j][k]], want = saved[faces[j][k]];
         EXPECT_NEAR(got.x, want.x, c.tolerance) << c.name << " face " << j;
         EXPECT_NEAR(got.y, want.y, c.tolerance) << c.name << " face " << j;
         EXPECT_NEAR(got.z, want.z, c.tolerance) << c.name << " face " << j;
@@ -193,7 +193,7 @@ TEST(SaveObject, FilesReadBackAsTheObjectInItsFileUnits) {
 }
 
 TEST(SaveObject, FailuresSayWhyAndLeaveNoFile) {
-  Memory memory;
+  platform::Memory memory;
   const MeshStore m = StoreOf(memory, kTriangle, {kFaces[0]});
   const std::string dir = test::MakeTempDirectory("save_object_failures");
   std::filesystem::create_directory(dir + "/folder.obj");

@@ -40,7 +40,7 @@ TEST(ObjectKindOf, ContentFirstThenTheExtensionInEitherCase) {
 }
 
 TEST(ReadObjectMesh, AnAppendFollowsTheKeptObjectAndEveryArrayIsObtained) {
-  Memory memory;
+  platform::Memory memory;
   const std::vector<std::uint8_t> off = test::ObjectDataFile("cube_colours.off");
   ObjectMeshRead first = ReadObjectMesh(ObjectSource{off, kObjectKindOff, {}}, memory);
   ASSERT_TRUE(first.mesh) << first.reason;
@@ -51,27 +51,27 @@ TEST(ReadObjectMesh, AnAppendFollowsTheKeptObjectAndEveryArrayIsObtained) {
   EXPECT_EQ(both.mesh->face_count, 12u + 3u);
   EXPECT_EQ(both.mesh->faces[0], first.mesh->faces[0]);
   EXPECT_EQ(both.mesh->faces[12], (Face{{8, 9, 10}}));  // the quad's first triangle after the cube
-  EXPECT_EQ(both.mesh->vertices[8 + 5], (Vec3{3, 0, 0.5f}));
+  EXPECT_EQ(both.mesh->vertices[8 + 5], (math::Vec3{3, 0, 0.5f}));
   EXPECT_TRUE(both.mesh->vertex_normals.holds(15));
   EXPECT_TRUE(both.mesh->edge_list.holds(3 * 15));
 }
 
 TEST(ReadObjectMesh, AnObjectPastTheLargestCountIsRefusedBeforeAnythingIsObtained) {
-  Memory memory;
+  platform::Memory memory;
   const std::vector<std::uint8_t> off = test::ObjectDataFile("cube_colours.off");
   ObjectMeshRead cube = ReadObjectMesh(ObjectSource{off, kObjectKindOff, {}}, memory);
   ASSERT_TRUE(cube.mesh);
   memory.FailAfter(0);
   // Alone the 8 vertices and 12 faces fit a largest count of 12, so the arrays are asked for
   // (and the refusing Memory raises); appended to another cube they do not, and nothing is.
-  EXPECT_THROW(ReadObjectMesh(ObjectSource{off, kObjectKindOff, {}}, memory, nullptr, 12), MemoryFailure);
+  EXPECT_THROW(ReadObjectMesh(ObjectSource{off, kObjectKindOff, {}}, memory, nullptr, 12), platform::MemoryFailure);
   const ObjectMeshRead appended = ReadObjectMesh(ObjectSource{off, kObjectKindOff, {}}, memory, &*cube.mesh, 12);
   ASSERT_FALSE(appended.mesh);
   EXPECT_EQ(appended.reason, "with the current object it would have 16 vertices and 24 faces, more than the 12 an object can hold");
 }
 
 TEST(ReadObjectBufferFiles, AGltfsBufferFileIsReadFromBesideItAndAMissingOneNamed) {
-  Memory memory;
+  platform::Memory memory;
   const std::string path = test::SourcePath("tests/data/objects/cube_assimp.gltf");
   const std::vector<std::uint8_t> image = test::ReadFileBytes(path);
   const BufferFilesRead read = ReadObjectBufferFiles(image, kObjectKindGltf, path, memory);

@@ -64,7 +64,7 @@ std::function<ObjectScan(std::span<const std::uint8_t>)> ScanAs(std::uint8_t kin
     std::string reason;
     const std::optional<std::vector<std::string>> names = GltfBufferFiles(image, reason);
     const std::vector<std::span<const std::uint8_t>> files(kind == kObjectKindGltf && names ? names->size() : 0, image);
-    Memory memory;
+    platform::Memory memory;
     const MeshReadResult r = ScanObjectSource({image, kind, files}, memory);
     return ObjectScan{r.ok, r.counts};
   };

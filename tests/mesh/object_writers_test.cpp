@@ -37,7 +37,7 @@ class InTemporaryDirectory : public ::testing::Test {
 };
 
 // The cube as last drawn: ScreenVertices in view pixels, Vertices elsewhere (not written).
-MeshStore DrawnCube(Memory& memory) {
+MeshStore DrawnCube(platform::Memory& memory) {
   MeshStore m;
   m.vertex_count = 8;
   m.face_count = 12;
@@ -48,20 +48,20 @@ MeshStore DrawnCube(Memory& memory) {
 }
 
 // Where a frame drew the cube's corners: the points the writers take in place of the vertices.
-std::vector<Vec3> Drawn() {
-  std::vector<Vec3> drawn;
-  for (const Vec3& p : test::CubePoints()) drawn.push_back({400.5f + 100 * p.x, 300.25f - 100 * p.y, -50.0f + 100 * p.z});
+std::vector<math::Vec3> Drawn() {
+  std::vector<math::Vec3> drawn;
+  for (const math::Vec3& p : test::CubePoints()) drawn.push_back({400.5f + 100 * p.x, 300.25f - 100 * p.y, -50.0f + 100 * p.z});
   return drawn;
 }
 
 using SaveObj = InTemporaryDirectory;
 
 TEST_F(SaveObj, WritesAllThreeFilesThatReadBackWhole) {
-  Memory memory;
+  platform::Memory memory;
   MeshStore m = DrawnCube(memory);
   m.chunk_ids = memory.ObtainElements<std::uint16_t>(12);
   for (std::uint16_t j = 0; j < 12; ++j) m.chunk_ids[j] = static_cast<std::uint16_t>(1 + j / 6);
-  const std::vector<Vec3> drawn = Drawn();
+  const std::vector<math::Vec3> drawn = Drawn();
   EXPECT_EQ(WriteAscObject(m, drawn, memory), WriteResult::Written);
   EXPECT_EQ(Write3dsObject(m, drawn, memory), WriteResult::Written);
   EXPECT_EQ(WriteChunkFile(m), WriteResult::Written);
@@ -72,19 +72,19 @@ TEST_F(SaveObj, WritesAllThreeFilesThatReadBackWhole) {
     const test::Bytes file = Contents(name);
     const ObjectScan scan = name == std::string(kAscObjectFileName) ? CountAsc(file) : Count3ds(file);
     ASSERT_EQ(scan.counts, (ObjectCounts{8, 12})) << name;
-    std::vector<Vec3> vertices(9);
+    std::vector<math::Vec3> vertices(9);
     std::vector<Face> faces(13);
     const ObjectCounts read = name == std::string(kAscObjectFileName) ? ReadAsc(file, vertices, faces)
                                                                         : Read3ds(file, vertices, faces);
     EXPECT_EQ(read, scan.counts) << name;
-    EXPECT_EQ(std::vector<Vec3>(vertices.begin(), vertices.begin() + 8), drawn) << name;
+    EXPECT_EQ(std::vector<math::Vec3>(vertices.begin(), vertices.begin() + 8), drawn) << name;
     EXPECT_EQ(std::vector<Face>(faces.begin(), faces.begin() + 12), test::CubeFaces()) << name;
   }
   EXPECT_EQ(Contents(kChunkFileName), (test::Bytes{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0}));
 }
 
 TEST_F(SaveObj, WithoutChunkIdsAnExistingChunkFileKeepsItsContents) {
-  Memory memory;
+  platform::Memory memory;
   const MeshStore m = DrawnCube(memory);
   EXPECT_EQ(WriteChunkFile(m), WriteResult::NothingToWrite);
   EXPECT_FALSE(Exists(kChunkFileName));
@@ -96,7 +96,7 @@ TEST_F(SaveObj, WithoutChunkIdsAnExistingChunkFileKeepsItsContents) {
 // A file that cannot be created (a directory of its name here; as root no permission stops a
 // write) is reported, not taken as written.
 TEST_F(SaveObj, AFileThatCannotBeWrittenIsReported) {
-  Memory memory;
+  platform::Memory memory;
   MeshStore m = DrawnCube(memory);
   m.chunk_ids = memory.ObtainElements<std::uint16_t>(12);
   for (const char* name : {kAscObjectFileName, k3dsObjectFileName, kChunkFileName})
@@ -107,11 +107,11 @@ TEST_F(SaveObj, AFileThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(SaveObj, MissingMemoryForTheTextRaisesMemoryFailureAndWritesNothing) {
-  Memory memory;
+  platform::Memory memory;
   const MeshStore m = DrawnCube(memory);
   memory.FailAfter(0);
-  EXPECT_THROW(WriteAscObject(m, Drawn(), memory), MemoryFailure);
-  EXPECT_THROW(Write3dsObject(m, Drawn(), memory), MemoryFailure);
+  EXPECT_THROW(WriteAscObject(m, Drawn(), memory), platform::MemoryFailure);
+  EXPECT_THROW(Write3dsObject(m, Drawn(), memory), platform::MemoryFailure);
   EXPECT_FALSE(Exists(kAscObjectFileName));
   EXPECT_FALSE(Exists(k3dsObjectFileName));
 }

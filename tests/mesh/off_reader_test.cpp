@@ -10,7 +10,7 @@
 namespace varnel::mesh {
 namespace {
 
-const test::Reader kOff = [](std::span<const std::uint8_t> image, Memory&, const MeshPlacer& place) {
+const test::Reader kOff = [](std::span<const std::uint8_t> image, platform::Memory&, const MeshPlacer& place) {
   return ReadOff(image, place);
 };
 
@@ -19,7 +19,7 @@ TEST(ReadOff, ColouredCubeFileGivesEightVerticesAndTwelveTriangles) {
   const test::ReadBack r = test::ReadImage(kOff, test::ObjectDataFile("cube_colours.off"));
   ASSERT_TRUE(r.result.ok) << r.result.reason;
   ASSERT_EQ(r.result.counts, (ObjectCounts{8, 12}));
-  EXPECT_EQ(r.vertices[6], (Vec3{1, 1, 1}));  // the colour after it is not a coordinate
+  EXPECT_EQ(r.vertices[6], (math::Vec3{1, 1, 1}));  // the colour after it is not a coordinate
   // The first quad "4 0 3 2 1" as a fan around vertex 0.
   EXPECT_EQ(r.faces[0], (Face{{0, 3, 2}}));
   EXPECT_EQ(r.faces[1], (Face{{0, 2, 1}}));

@@ -12,7 +12,7 @@
 namespace varnel::mesh {
 namespace {
 
-const test::Reader kPly = [](std::span<const std::uint8_t> image, Memory&, const MeshPlacer& place) {
+const test::Reader kPly = [](std::span<const std::uint8_t> image, platform::Memory&, const MeshPlacer& place) {
   return ReadPly(image, place);
 };
 
@@ -50,7 +50,7 @@ std::vector<std::uint8_t> MixedBinaryPly(bool big) {
   return p.bytes;
 }
 
-const std::vector<Vec3> kSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+const std::vector<math::Vec3> kSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 const std::vector<Face> kQuadFan = {{{0, 1, 2}}, {{0, 2, 3}}};
 
 TEST(ReadPly, BigAndLittleEndianOfMixedTypesReadTheSameSquare) {
@@ -71,7 +71,7 @@ TEST(ReadPly, AssimpCubesAsciiAndBinaryGiveTheSameThirtySixStoredVertices) {
   EXPECT_EQ(ascii.result.counts, (ObjectCounts{36, 12}));
   EXPECT_EQ(ascii.vertices, binary.vertices);
   EXPECT_EQ(ascii.faces, binary.faces);
-  EXPECT_EQ(ascii.vertices[0], (Vec3{-100, -100, 100}));
+  EXPECT_EQ(ascii.vertices[0], (math::Vec3{-100, -100, 100}));
 }
 
 struct Case {

@@ -20,7 +20,7 @@ using test::Cat;
 
 struct Read {
   ObjectScan scan;
-  std::vector<Vec3> vertices;
+  std::vector<math::Vec3> vertices;
   std::vector<Face> faces;
 };
 
@@ -41,8 +41,8 @@ Read CountAndRead(const Bytes& image) {
   return r;
 }
 
-std::vector<Vec3> Shifted(std::vector<Vec3> points, float dx) {
-  for (Vec3& p : points) p.x += dx;
+std::vector<math::Vec3> Shifted(std::vector<math::Vec3> points, float dx) {
+  for (math::Vec3& p : points) p.x += dx;
   return points;
 }
 
@@ -129,7 +129,7 @@ TEST(Read3ds, ChunksAroundThePointsAndAfterTheFacesAreSteppedOver) {
 TEST(Read3ds, FacesWithIndicesOutsideTheirMeshAreDropped) {
   // Mesh 1 has 3 vertices; its face (0, 1, 3) would index mesh 2's first vertex: dropped, like
   // (0, 1, 65535). Mesh 2's faces keep their renumbering.
-  const std::vector<Vec3> tri = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const std::vector<math::Vec3> tri = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   const Bytes file = test::MainFile(
       Cat({test::NamedMesh("a", tri, {Face{{0, 1, 2}}, Face{{0, 1, 3}}, Face{{0, 1, 65535}}, Face{{2, 1, 0}}}),
            test::NamedMesh("b", tri, {Face{{0, 2, 1}}, Face{{3, 0, 1}}})}));
@@ -143,14 +143,14 @@ TEST(Read3ds, NonFiniteCoordinatesBecomeFinite) {
   const Bytes file = test::MainFile(test::NamedMesh("a", {{nan, 1, 2}, {inf, -inf, 3}, {0, 1, 0}}, {Face{{0, 1, 2}}}));
   const Read r = CountAndRead(file);
   ASSERT_EQ(r.vertices.size(), 3u);
-  EXPECT_EQ(r.vertices[0], (Vec3{0, 1, 2}));
-  EXPECT_EQ(r.vertices[1], (Vec3{FLT_MAX, -FLT_MAX, 3}));
-  EXPECT_EQ(r.vertices[2], (Vec3{0, 1, 0}));
+  EXPECT_EQ(r.vertices[0], (math::Vec3{0, 1, 2}));
+  EXPECT_EQ(r.vertices[1], (math::Vec3{FLT_MAX, -FLT_MAX, 3}));
+  EXPECT_EQ(r.vertices[2], (math::Vec3{0, 1, 0}));
 }
 
 TEST(Read3ds, DestinationsSmallerThanTheCountsAreNeverOverrun) {
   const Bytes file = TwoMeshes();
-  std::vector<Vec3> vertices(10);  // room for the cube's 8, not the tetrahedron's 4 more
+  std::vector<math::Vec3> vertices(10);  // room for the cube's 8, not the tetrahedron's 4 more
   std::vector<Face> faces(20);
   const ObjectCounts wrote = Read3ds(file, vertices, faces);
   EXPECT_EQ(wrote, (ObjectCounts{8, 12}));

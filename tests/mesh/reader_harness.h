@@ -20,12 +20,12 @@
 
 namespace varnel::test {
 
-using Reader = std::function<mesh::MeshReadResult(std::span<const std::uint8_t>, Memory&, const mesh::MeshPlacer&)>;
+using Reader = std::function<mesh::MeshReadResult(std::span<const std::uint8_t>, platform::Memory&, const mesh::MeshPlacer&)>;
 
 struct ReadBack {
   mesh::MeshReadResult result;
-  std::vector<Vec3> vertices;
-  std::vector<Face> faces;
+  std::vector<math::Vec3> vertices;
+  std::vector<mesh::Face> faces;
   bool placed = false;
 };
 
@@ -35,14 +35,14 @@ inline std::vector<std::uint8_t> ObjectDataFile(const std::string& name) {
   return ReadFileBytes(SourcePath("tests/data/objects/" + name));
 }
 
-inline ReadBack ReadImage(const Reader& reader, const std::vector<std::uint8_t>& image, Memory& memory) {
+inline ReadBack ReadImage(const Reader& reader, const std::vector<std::uint8_t>& image, platform::Memory& memory) {
   std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[image.size() ? image.size() : 1]);
   if (!image.empty()) std::memcpy(copy.get(), image.data(), image.size());
   ReadBack r;
   const mesh::MeshPlacer place = [&r](mesh::ObjectCounts counts) -> std::optional<mesh::MeshSpans> {
     r.placed = true;
-    r.vertices.assign(counts.vertex_count, Vec3{-7, -7, -7});
-    r.faces.assign(counts.face_count, Face{{0xDEADu, 0xDEADu, 0xDEADu}});
+    r.vertices.assign(counts.vertex_count, math::Vec3{-7, -7, -7});
+    r.faces.assign(counts.face_count, mesh::Face{{0xDEADu, 0xDEADu, 0xDEADu}});
     return mesh::MeshSpans{r.vertices, r.faces};
   };
   r.result = reader({copy.get(), image.size()}, memory, place);
@@ -51,7 +51,7 @@ inline ReadBack ReadImage(const Reader& reader, const std::vector<std::uint8_t>&
     EXPECT_EQ(r.vertices.size(), r.result.counts.vertex_count);
     EXPECT_EQ(r.faces.size(), r.result.counts.face_count);
     EXPECT_GT(r.faces.size(), 0u);
-    for (const Face& f : r.faces)
+    for (const mesh::Face& f : r.faces)
       for (int k = 0; k < 3; ++k) EXPECT_LT(f[k], r.vertices.size()) << "a face index past the vertices";
   } else {
     EXPECT_FALSE(r.result.reason.empty()) << "a refusal without a reason";
@@ -60,7 +60,7 @@ inline ReadBack ReadImage(const Reader& reader, const std::vector<std::uint8_t>&
 }
 
 inline ReadBack ReadImage(const Reader& reader, const std::vector<std::uint8_t>& image) {
-  Memory memory;
+  platform::Memory memory;
   return ReadImage(reader, image, memory);
 }
 
@@ -76,14 +76,14 @@ inline std::vector<mesh::MeshReadResult> ReadEveryTruncation(const Reader& reade
 // The reason a read gives under a Memory that refuses every block: the file must be refused by
 // its own checks before anything is obtained or placed (a MemoryFailure fails the test).
 inline std::string RefusalWithoutMemory(const Reader& reader, const std::vector<std::uint8_t>& image) {
-  Memory memory;
+  platform::Memory memory;
   memory.FailAfter(0);
   try {
     const ReadBack r = ReadImage(reader, image, memory);
     EXPECT_FALSE(r.result.ok);
     EXPECT_FALSE(r.placed);
     return r.result.reason;
-  } catch (const MemoryFailure&) {
+  } catch (const platform::MemoryFailure&) {
     ADD_FAILURE() << "a block was asked for before the file was refused";
     return {};
   }
@@ -92,7 +92,7 @@ inline std::string RefusalWithoutMemory(const Reader& reader, const std::vector<
 // One row of a reader's table: the text reads into exactly `faces`, or, when `faces` is empty,
 // is refused with a reason that contains `reason`.
 inline void ExpectFacesOrRefusal(const Reader& reader, const std::string& name, const std::string& text,
-                                 const std::vector<Face>& faces, const std::string& reason) {
+                                 const std::vector<mesh::Face>& faces, const std::string& reason) {
   const ReadBack r = ReadImage(reader, BytesOf(text));
   if (faces.empty()) {
     EXPECT_FALSE(r.result.ok) << name;

@@ -22,10 +22,10 @@ TEST(Samples, EachReadsWholeWithItsReader) {
     std::uint8_t kind;
     ObjectCounts counts;
   } samples[] = {
-      {"cube.3ds", varnel::kObjectKind3ds, {8, 12}},
-      {"torus.3ds", varnel::kObjectKind3ds, {21600, 43200}},
-      {"tetrahedron.asc", varnel::kObjectKindAsc, {4, 4}},
-      {"sphere.asc", varnel::kObjectKindAsc, {1106, 2208}},
+      {"cube.3ds", varnel::mesh::kObjectKind3ds, {8, 12}},
+      {"torus.3ds", varnel::mesh::kObjectKind3ds, {21600, 43200}},
+      {"tetrahedron.asc", varnel::mesh::kObjectKindAsc, {4, 4}},
+      {"sphere.asc", varnel::mesh::kObjectKindAsc, {1106, 2208}},
   };
   std::size_t total_bytes = 0;
   for (const auto& s : samples) {
@@ -35,7 +35,7 @@ TEST(Samples, EachReadsWholeWithItsReader) {
     const ObjectScan scan = ScanObjectImage(image, s.kind);
     ASSERT_TRUE(scan.usable()) << s.name;
     EXPECT_EQ(scan.counts, s.counts) << s.name;
-    std::vector<Vec3> vertices(s.counts.vertex_count + 1);
+    std::vector<math::Vec3> vertices(s.counts.vertex_count + 1);
     std::vector<Face> faces(s.counts.face_count + 1);
     EXPECT_EQ(ReadObjectImage(image, s.kind, vertices, faces), s.counts) << s.name;
     // Every vertex is used by some face (the refresh would drop an unused one).
@@ -50,10 +50,10 @@ TEST(Samples, EachReadsWholeWithItsReader) {
 TEST(Samples, TheTorusIsATorus) {
   // Main radius 200, tube radius 70: every vertex is 70 from the main circle.
   const std::vector<std::uint8_t> image = ReadSample("torus.3ds");
-  std::vector<Vec3> vertices(21600);
+  std::vector<math::Vec3> vertices(21600);
   std::vector<Face> faces(43200);
-  ASSERT_EQ(ReadObjectImage(image, varnel::kObjectKind3ds, vertices, faces), (ObjectCounts{21600, 43200}));
-  for (const Vec3& p : vertices) {
+  ASSERT_EQ(ReadObjectImage(image, varnel::mesh::kObjectKind3ds, vertices, faces), (ObjectCounts{21600, 43200}));
+  for (const math::Vec3& p : vertices) {
     const float ring = std::hypot(p.x, p.y) - 200.0f;
     ASSERT_NEAR(std::hypot(ring, p.z), 70.0f, 0.01f);
   }

@@ -25,13 +25,13 @@ void PutF32(std::vector<std::uint8_t>& b, float f) {
 }
 
 // A binary STL of the triangles (three corners each), its 80-byte header starting with `header`.
-std::vector<std::uint8_t> BinaryStl(const std::string& header, const std::vector<std::array<Vec3, 3>>& triangles) {
+std::vector<std::uint8_t> BinaryStl(const std::string& header, const std::vector<std::array<math::Vec3, 3>>& triangles) {
   std::vector<std::uint8_t> b(80, 0);
   std::memcpy(b.data(), header.data(), std::min<std::size_t>(header.size(), 80));
   PutU32(b, static_cast<std::uint32_t>(triangles.size()));
   for (const auto& t : triangles) {
     for (int k = 0; k < 3; ++k) PutF32(b, 0);  // the normal
-    for (const Vec3& p : t) {
+    for (const math::Vec3& p : t) {
       PutF32(b, p.x);
       PutF32(b, p.y);
       PutF32(b, p.z);
@@ -46,7 +46,7 @@ std::vector<std::uint8_t> BinaryStl(const std::string& header, const std::vector
 //   (0,1,0) 2 ---- 3 (1,1,0)
 //           | \    |
 //   (0,0,0) 0 ---- 1 (1,0,0)
-const std::vector<std::array<Vec3, 3>> kSquare = {{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, {{{0, 1, 0}, {1, 0, 0}, {1, 1, 0}}}};
+const std::vector<std::array<math::Vec3, 3>> kSquare = {{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, {{{0, 1, 0}, {1, 0, 0}, {1, 1, 0}}}};
 
 TEST(ReadStl, BinaryWithASolidHeaderIsDecidedBySizeAndWelded) {
   const std::vector<std::uint8_t> image = BinaryStl("solid square, binary all the same", kSquare);
@@ -54,7 +54,7 @@ TEST(ReadStl, BinaryWithASolidHeaderIsDecidedBySizeAndWelded) {
   const test::ReadBack r = test::ReadImage(kStl, image);
   ASSERT_TRUE(r.result.ok) << r.result.reason;
   // The shared corners are one vertex each, numbered by first appearance.
-  EXPECT_EQ(r.vertices, (std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}));
+  EXPECT_EQ(r.vertices, (std::vector<math::Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}));
   EXPECT_EQ(r.faces, (std::vector<Face>{{{0, 1, 2}}, {{2, 1, 3}}}));
 }
 

@@ -99,8 +99,8 @@ Bytes MakeBmp(const BmpFixture& f) {
 
 // The texture a fixture must give over a poisoned one: the placement rules read from the
 // generator, not from the bytes.
-std::unique_ptr<TextureImages> ExpectedTexture(const BmpFixture& f, int palette_entries_in_file) {
-  auto images = std::make_unique<TextureImages>();
+std::unique_ptr<procedural::TextureImages> ExpectedTexture(const BmpFixture& f, int palette_entries_in_file) {
+  auto images = std::make_unique<procedural::TextureImages>();
   images->main_texture.fill(kPoison);
   const std::uint32_t entry_mask = f.core ? 0x00FFFFFFu : 0xFFFFFFFFu;
   for (int r = 0; r < std::min(f.height, 512); ++r)
@@ -118,8 +118,8 @@ std::unique_ptr<TextureImages> ExpectedTexture(const BmpFixture& f, int palette_
 
 // Converts a copy of exactly the image's bytes (so that AddressSanitizer sees any overread)
 // over a poisoned texture.
-std::unique_ptr<TextureImages> Convert(const Bytes& image) {
-  auto images = std::make_unique<TextureImages>();
+std::unique_ptr<procedural::TextureImages> Convert(const Bytes& image) {
+  auto images = std::make_unique<procedural::TextureImages>();
   images->main_texture.fill(kPoison);
   auto exact = std::make_unique<std::uint8_t[]>(std::max<std::size_t>(image.size(), 1));
   std::copy(image.begin(), image.end(), exact.get());
@@ -127,7 +127,7 @@ std::unique_ptr<TextureImages> Convert(const Bytes& image) {
   return images;
 }
 
-bool Untouched(const TextureImages& images) {
+bool Untouched(const procedural::TextureImages& images) {
   return std::all_of(images.main_texture.begin(), images.main_texture.end(), [](std::uint32_t t) { return t == kPoison; });
 }
 
@@ -268,7 +268,7 @@ TEST(ConvertTextureImage, EveryTruncationChangesNothing) {
       {4, 8, 2, true, [](int c, int) { return static_cast<std::uint32_t>(c); }},
       {32, 2, 2, false, Unique24},
   };
-  auto images = std::make_unique<TextureImages>();  // one texture for all: it must stay poisoned
+  auto images = std::make_unique<procedural::TextureImages>();  // one texture for all: it must stay poisoned
   images->main_texture.fill(kPoison);
   for (const BmpFixture& f : fixtures) {
     const Bytes whole = MakeBmp(f);
@@ -370,7 +370,7 @@ TEST(LoadTextureFile, ReadsConvertsAndRequestsARepaint) {
   EXPECT_GE(s.files.texture_file_image.bytes.bytes(), bytes.size() + kTextureFileSpareBytes);
 
   // A cancelled dialog changes nothing: the image stays held and no message appears.
-  const auto before = std::make_unique<TextureImages>(s.images);
+  const auto before = std::make_unique<procedural::TextureImages>(s.images);
   app::LoadTextureFile(s);
   EXPECT_TRUE(s.files.texture_file_image.bytes.held());
   EXPECT_TRUE(s.images.main_texture == before->main_texture);
@@ -402,7 +402,7 @@ TEST(LoadTextureFile, ReadErrorsShowTheMessageAndKeepTheTexture) {
   s.images.main_texture.fill(kPoison);
   h.platform.QueueFileAnswer(WriteBytes("texture_file/first.bmp", MakeBmp({24, 2, 2, false, Unique24})));
   app::LoadTextureFile(s);
-  const auto before = std::make_unique<TextureImages>(s.images);
+  const auto before = std::make_unique<procedural::TextureImages>(s.images);
   const std::string missing = test::MakeTempDirectory("texture_file_missing") + "/nothing.raw";
   const std::string directory = test::MakeTempDirectory("texture_file_directory");
   const std::pair<std::string, std::string> cases[] = {

@@ -13,15 +13,15 @@
 namespace varnel::mesh {
 namespace {
 
-test::Bytes Write(const std::vector<Vec3>& points, const std::vector<Face>& faces) {
-  Memory memory;
+test::Bytes Write(const std::vector<math::Vec3>& points, const std::vector<Face>& faces) {
+  platform::Memory memory;
   const platform::FileImage image = Object3dsImage(points, faces, memory);
   return test::Bytes(image.bytes.data(), image.bytes.data() + image.size);
 }
 
 struct Back {
   ObjectScan scan;
-  std::vector<Vec3> vertices;
+  std::vector<math::Vec3> vertices;
   std::vector<Face> faces;
 };
 Back ReadBack(const test::Bytes& file) {
@@ -33,8 +33,8 @@ Back ReadBack(const test::Bytes& file) {
   return b;
 }
 
-using Triangle = std::array<Vec3, 3>;
-std::vector<Triangle> Triangles(const std::vector<Vec3>& points, const std::vector<Face>& faces) {
+using Triangle = std::array<math::Vec3, 3>;
+std::vector<Triangle> Triangles(const std::vector<math::Vec3>& points, const std::vector<Face>& faces) {
   std::vector<Triangle> out;
   for (const Face& f : faces) out.push_back({points[f[0]], points[f[1]], points[f[2]]});
   return out;
@@ -90,7 +90,7 @@ TEST(Object3dsImage, TetrahedronWithTrueLengths) {
 }
 
 TEST(Object3dsImage, IndicesAbove32767AreWrittenUnsigned) {
-  std::vector<Vec3> points(40000);
+  std::vector<math::Vec3> points(40000);
   for (std::size_t i = 0; i < points.size(); ++i) points[i] = {float(i), float(i % 7), -float(i % 13)};
   const std::vector<Face> faces = {Face{{39999, 32768, 0}}, Face{{32767, 65535 % 40000, 39998}}};
   const test::Bytes file = Write(points, faces);
@@ -103,7 +103,7 @@ TEST(Object3dsImage, IndicesAbove32767AreWrittenUnsigned) {
 TEST(Object3dsImage, MoreThan65535VerticesBecomeSeveralMeshesWithTheSameTriangles) {
   // A strip of 70001 points and 69999 triangles (i, i + 1, i + 2), plus a closing triangle that
   // joins the two ends, and one point no face uses.
-  std::vector<Vec3> points(70002);
+  std::vector<math::Vec3> points(70002);
   for (std::size_t i = 0; i < points.size(); ++i) points[i] = {float(i), float(i & 1), float(i % 3)};
   std::vector<Face> faces;
   for (std::uint32_t i = 0; i + 2 < 70001; ++i) faces.push_back(Face{{i, i + 1, i + 2}});
@@ -123,7 +123,7 @@ TEST(Object3dsImage, MoreThan65535VerticesBecomeSeveralMeshesWithTheSameTriangle
 }
 
 TEST(Object3dsImage, MoreThan65535FacesOnFewVerticesAreSplitByFaces) {
-  std::vector<Vec3> points(300);
+  std::vector<math::Vec3> points(300);
   for (std::size_t i = 0; i < points.size(); ++i) points[i] = {float(i), 1.0f, 2.0f};
   std::vector<Face> faces(140000);
   for (std::uint32_t j = 0; j < faces.size(); ++j) faces[j] = Face{{j % 300, (j * 7 + 1) % 300, (j * 13 + 2) % 300}};

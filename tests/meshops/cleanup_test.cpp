@@ -14,25 +14,25 @@ namespace {
 
 TEST(CompactFaces, DropsDeletedAndDegenerateFacesKeepingOrder) {
   test::MeshServices s;
-  const std::vector<Face> faces = {
+  const std::vector<mesh::Face> faces = {
       {{1, 2, 3}},
       {{4, 4, 9}},           // first = second
       {{0, 0, 0}},           // a deleted chunk's face
       {{5, 6, 5}},           // first = third
       {{7, 8, 8}},           // second = third
-      {{kDeletedFace, 1, 2}},  // marked deleted
+      {{mesh::kDeletedFace, 1, 2}},  // marked deleted
       {{3, 2, 1}},
   };
-  test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(10), faces);
+  test::SetMesh(s.mesh, s.memory, std::vector<math::Vec3>(10), faces);
   CompactFaces(s.mesh, s.services);
-  EXPECT_EQ(test::FacesOf(s.mesh), (std::vector<Face>{{{1, 2, 3}}, {{3, 2, 1}}}));
+  EXPECT_EQ(test::FacesOf(s.mesh), (std::vector<mesh::Face>{{{1, 2, 3}}, {{3, 2, 1}}}));
 }
 
 TEST(CompactFaces, KeepsPerFaceArraysAligned) {
   test::MeshServices s;
-  test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(10), {{{1, 1, 2}}, {{1, 2, 3}}, {{kDeletedFace, 0, 0}}, {{4, 5, 6}}});
+  test::SetMesh(s.mesh, s.memory, std::vector<math::Vec3>(10), {{{1, 1, 2}}, {{1, 2, 3}}, {{mesh::kDeletedFace, 0, 0}}, {{4, 5, 6}}});
   std::vector<std::uint16_t> ids = {1, 2, 3, 4};
-  std::vector<Vec3> normals = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+  std::vector<math::Vec3> normals = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
   CompactFaces(s.mesh, s.services, ids.data(), normals.data());
   ASSERT_EQ(s.mesh.face_count, 2u);
   EXPECT_EQ(ids[0], 2);
@@ -45,8 +45,8 @@ TEST(RemoveUnusedVertices, RenumbersFacesOntoTheSamePositions) {
   struct Case {
     const char* name;
     std::uint32_t vertex_count;
-    std::vector<Face> faces;
-    std::vector<Face> expected_faces;
+    std::vector<mesh::Face> faces;
+    std::vector<mesh::Face> expected_faces;
     std::vector<float> expected_x;  // the surviving vertices, by their old x (= old index)
   };
   const std::vector<Case> cases = {
@@ -62,11 +62,11 @@ TEST(RemoveUnusedVertices, RenumbersFacesOntoTheSamePositions) {
   };
   for (const Case& c : cases) {
     test::MeshServices s;
-    std::vector<Vec3> vertices;
+    std::vector<math::Vec3> vertices;
     for (std::uint32_t i = 0; i < c.vertex_count; ++i) vertices.push_back({static_cast<float>(i), 0, 0});
     test::SetMesh(s.mesh, s.memory, vertices, c.faces);
-    std::vector<Vec3> companion = vertices;
-    for (Vec3& p : companion) p.y = -p.x;
+    std::vector<math::Vec3> companion = vertices;
+    for (math::Vec3& p : companion) p.y = -p.x;
     const std::uint32_t v = RemoveUnusedVertices(s.mesh, s.services, nullptr, companion.data());
     EXPECT_EQ(v, c.expected_x.size()) << c.name;
     EXPECT_EQ(s.mesh.vertex_count, v) << c.name;

@@ -18,18 +18,18 @@ namespace varnel::meshops {
 namespace {
 
 // Puts the object in the mesh with its EdgeList and FaceNormals.
-void Prepare(MeshStore& mesh, test::MeshServices& t, const std::vector<Vec3>& vertices,
-             const std::vector<Face>& faces) {
+void Prepare(mesh::MeshStore& mesh, test::MeshServices& t, const std::vector<math::Vec3>& vertices,
+             const std::vector<mesh::Face>& faces) {
   test::SetMesh(mesh, t.memory, vertices, faces);
   mesh.edge_count = BuildEdgeList(mesh, t.services);
   ComputeFaceNormals(mesh, t.services);
 }
 
-bool Marked(const MeshStore& mesh, std::uint32_t e) { return (mesh.collided_edge_marks[e / 8] >> (e % 8)) & 1u; }
+bool Marked(const mesh::MeshStore& mesh, std::uint32_t e) { return (mesh.collided_edge_marks[e / 8] >> (e % 8)) & 1u; }
 
-std::uint32_t EdgeIndex(const MeshStore& mesh, std::uint32_t a, std::uint32_t b) {
+std::uint32_t EdgeIndex(const mesh::MeshStore& mesh, std::uint32_t a, std::uint32_t b) {
   for (std::uint32_t e = 0; e < mesh.edge_count; ++e)
-    if (mesh.edge_list[e] == Edge{a, b}) return e;
+    if (mesh.edge_list[e] == mesh::Edge{a, b}) return e;
   return ~0u;
 }
 
@@ -40,19 +40,19 @@ std::uint32_t EdgeIndex(const MeshStore& mesh, std::uint32_t a, std::uint32_t b)
 //   z = 0  ---- face 0,1,2 ----------\--------/---------
 //                                     \      /
 //                                      3 (0, 0, -1)
-const std::vector<Vec3> kPiercing = {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}, {0, 0, -1}, {0.5f, 0, 1}, {-0.5f, 0, 1}};
-const std::vector<Face> kPiercingFaces = {{{0, 1, 2}}, {{3, 4, 5}}};
+const std::vector<math::Vec3> kPiercing = {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}, {0, 0, -1}, {0.5f, 0, 1}, {-0.5f, 0, 1}};
+const std::vector<mesh::Face> kPiercingFaces = {{{0, 1, 2}}, {{3, 4, 5}}};
 
 TEST(DetectCollidedEdges, PiercingTrianglesMarkTheTwoCrossingEdges) {
   test::MeshServices t;
-  MeshStore mesh;
+  mesh::MeshStore mesh;
   Prepare(mesh, t, kPiercing, kPiercingFaces);
   const std::size_t shown = t.progress.shown(), cleared = t.progress.cleared();
   DetectCollidedEdges(mesh, t.services);
   EXPECT_EQ(mesh.collided_edge_count, 2u);
   for (std::uint32_t e = 0; e < mesh.edge_count; ++e) {
-    const Edge edge = mesh.edge_list[e];
-    const bool crossing = edge == Edge{3, 4} || edge == Edge{3, 5};
+    const mesh::Edge edge = mesh.edge_list[e];
+    const bool crossing = edge == mesh::Edge{3, 4} || edge == mesh::Edge{3, 5};
     EXPECT_EQ(Marked(mesh, e), crossing) << edge.lower << "-" << edge.higher;
   }
   EXPECT_GE(mesh.collided_edge_marks.bytes(), mesh.edge_count / 8 + 32);
@@ -64,7 +64,7 @@ TEST(DetectCollidedEdges, PiercingTrianglesMarkTheTwoCrossingEdges) {
 TEST(DetectCollidedEdges, ClosedObjectsHaveNone) {
   for (const test::Generated& g : {test::Torus(12, 8), test::Torus(40, 20)}) {
     test::MeshServices t;
-    MeshStore mesh;
+    mesh::MeshStore mesh;
     Prepare(mesh, t, g.vertices, g.faces);
     for (FaceSearch search : {FaceSearch::Hierarchy, FaceSearch::AllFaces}) {
       DetectCollidedEdges(mesh, t.services, search);
@@ -78,7 +78,7 @@ TEST(DetectCollidedEdges, ClosedObjectsHaveNone) {
 TEST(DetectCollidedEdges, EndpointCases) {
   struct Case {
     const char* name;
-    Vec3 v3, v4;
+    math::Vec3 v3, v4;
     bool marked;
   };
   const std::vector<Case> cases = {
@@ -91,7 +91,7 @@ TEST(DetectCollidedEdges, EndpointCases) {
   };
   for (const Case& c : cases) {
     test::MeshServices t;
-    MeshStore mesh;
+    mesh::MeshStore mesh;
     // Face 1 (3, 4, 5) carries the edge; vertex 5 sits far out so its other edges miss.
     Prepare(mesh, t, {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}, c.v3, c.v4, {9, 9, 5}}, {{{0, 1, 2}}, {{3, 4, 5}}});
     for (FaceSearch search : {FaceSearch::Hierarchy, FaceSearch::AllFaces}) {
@@ -105,7 +105,7 @@ TEST(DetectCollidedEdges, EndpointCases) {
 // touch each other there.
 TEST(DetectCollidedEdges, EdgesMeetingAtASharedVertexAreNotMarked) {
   test::MeshServices t;
-  MeshStore mesh;
+  mesh::MeshStore mesh;
   // Vertex 0 is shared; edge 0-3 leaves it straight through the plane of face 0,1,2 at vertex 0.
   Prepare(mesh, t, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-0.2f, -0.2f, 1}, {-0.2f, -0.2f, -1}},
           {{{0, 1, 2}}, {{0, 3, 4}}});
@@ -115,7 +115,7 @@ TEST(DetectCollidedEdges, EdgesMeetingAtASharedVertexAreNotMarked) {
 
 TEST(DetectCollidedEdges, ReplacesOldMarksAndObtainsMissingOnes) {
   test::MeshServices t;
-  MeshStore mesh;
+  mesh::MeshStore mesh;
   Prepare(mesh, t, kPiercing, kPiercingFaces);
   mesh.collided_edge_marks = t.memory.Obtain<std::uint8_t>(mesh.edge_count / 8 + 32);
   std::memset(mesh.collided_edge_marks.data(), 0xFF, mesh.collided_edge_marks.bytes());
@@ -132,17 +132,17 @@ TEST(DetectCollidedEdges, ReplacesOldMarksAndObtainsMissingOnes) {
 TEST(SmoothInsideEdges, MovedEndpointStopsJustShortOfTheFaceOnItsSide) {
   for (FaceSearch search : {FaceSearch::Hierarchy, FaceSearch::AllFaces}) {
     test::MeshServices t;
-    MeshStore mesh;
+    mesh::MeshStore mesh;
     Prepare(mesh, t, kPiercing, kPiercingFaces);
     ASSERT_LT(EdgeIndex(mesh, 3, 4), EdgeIndex(mesh, 3, 5));
     const std::size_t shown = t.progress.shown();
     EXPECT_TRUE(SmoothInsideEdges(mesh, t.services, search));
-    const Vec3 moved = mesh.vertices[3];
+    const math::Vec3 moved = mesh.vertices[3];
     // The crossing of 3-5 with z = 0 is (-0.25, 0, 0); the edge's direction from 5 to 3.
-    const Vec3 crossing{-0.25f, 0, 0};
-    const Vec3 d{0.5f, 0, -2};
+    const math::Vec3 crossing{-0.25f, 0, 0};
+    const math::Vec3 d{0.5f, 0, -2};
     const float length = std::sqrt(d.x * d.x + d.z * d.z);
-    const Vec3 off{moved.x - crossing.x, moved.y - crossing.y, moved.z - crossing.z};
+    const math::Vec3 off{moved.x - crossing.x, moved.y - crossing.y, moved.z - crossing.z};
     const float distance = std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z);
     EXPECT_NEAR(distance, kSmoothingStep, 1e-6f);
     EXPECT_LT(moved.z, 0.0f) << "on the side it came from";
@@ -165,11 +165,11 @@ TEST(SmoothInsideEdges, MovedEndpointStopsJustShortOfTheFaceOnItsSide) {
 // instead: here vertex 4 is above a face whose normal points down.
 TEST(SmoothInsideEdges, EndBehindAFlippedFaceMovesInstead) {
   test::MeshServices t;
-  MeshStore mesh;
+  mesh::MeshStore mesh;
   // Face 0,2,1: the normal is -z. Edge 3-4 goes from 4 (z = +1) to 3 (z = -1).
   Prepare(mesh, t, {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}, {0, 0, -1}, {0, 0, 1}, {5, 5, 5}}, {{{0, 2, 1}}, {{3, 4, 5}}});
   SmoothInsideEdges(mesh, t.services);
-  EXPECT_EQ(mesh.vertices[3], (Vec3{0, 0, -1}));
+  EXPECT_EQ(mesh.vertices[3], (math::Vec3{0, 0, -1}));
   EXPECT_FLOAT_EQ(mesh.vertices[4].z, kSmoothingStep);
   EXPECT_EQ(mesh.vertices[4].x, 0.0f);
 }
@@ -177,7 +177,7 @@ TEST(SmoothInsideEdges, EndBehindAFlippedFaceMovesInstead) {
 TEST(SmoothInsideEdges, ObjectWithoutCollidedEdgesIsUnchanged) {
   const test::Generated g = test::Torus(30, 12);
   test::MeshServices t;
-  MeshStore mesh;
+  mesh::MeshStore mesh;
   Prepare(mesh, t, g.vertices, g.faces);
   EXPECT_FALSE(SmoothInsideEdges(mesh, t.services));
   EXPECT_EQ(test::VerticesOf(mesh), g.vertices);
@@ -195,7 +195,7 @@ TEST(CollidedEdges, HierarchyAgreesWithAllFaces) {
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const test::Generated& g = objects[i];
     test::MeshServices t;
-    MeshStore fast, plain;
+    mesh::MeshStore fast, plain;
     Prepare(fast, t, g.vertices, g.faces);
     Prepare(plain, t, g.vertices, g.faces);
     DetectCollidedEdges(fast, t.services, FaceSearch::Hierarchy);
@@ -207,7 +207,7 @@ TEST(CollidedEdges, HierarchyAgreesWithAllFaces) {
     total_marked += plain.collided_edge_count;
     SmoothInsideEdges(fast, t.services, FaceSearch::Hierarchy);
     SmoothInsideEdges(plain, t.services, FaceSearch::AllFaces);
-    EXPECT_EQ(std::memcmp(fast.vertices.data(), plain.vertices.data(), sizeof(Vec3) * g.vertices.size()), 0) << i;
+    EXPECT_EQ(std::memcmp(fast.vertices.data(), plain.vertices.data(), sizeof(math::Vec3) * g.vertices.size()), 0) << i;
   }
   EXPECT_GT(total_marked, 100u) << "the objects must exercise the search";
 }

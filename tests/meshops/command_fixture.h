@@ -20,31 +20,31 @@ namespace varnel::test {
 struct CommandFixture : MeshServices {
   // The object with every array obtained for it, and its EdgeList built; the progress record
   // starts afresh.
-  void Set(const std::vector<Vec3>& vertices, const std::vector<Face>& faces) {
+  void Set(const std::vector<math::Vec3>& vertices, const std::vector<mesh::Face>& faces) {
     SetMesh(mesh, memory, vertices, faces);
     mesh.edge_count = meshops::BuildEdgeList(mesh, services);
     progress = RecordingProgress{};
   }
   // The screen positions a frame makes: Vertices x view_transform + (centre_x, centre_y, 0).
-  void Project(const Mat3& view_transform, float centre_x, float centre_y) {
+  void Project(const math::Mat3& view_transform, float centre_x, float centre_y) {
     screen.resize(mesh.vertex_count);
     for (std::uint32_t v = 0; v < mesh.vertex_count; ++v) {
-      const Vec3 p = math::Transform(view_transform, mesh.vertices[v]);
+      const math::Vec3 p = math::Transform(view_transform, mesh.vertices[v]);
       screen[v] = {p.x + centre_x, p.y + centre_y, p.z};
     }
   }
-  std::vector<Vec3> screen;                // the frame's ScreenVertices, for the commands that read them
-  std::vector<Vec3> rotated_face_normals;  // and its RotatedFaceNormals and RotatedVertexNormals,
-  std::vector<Vec3> rotated_vertex_normals;  // where a test gives them
+  std::vector<math::Vec3> screen;                // the frame's ScreenVertices, for the commands that read them
+  std::vector<math::Vec3> rotated_face_normals;  // and its RotatedFaceNormals and RotatedVertexNormals,
+  std::vector<math::Vec3> rotated_vertex_normals;  // where a test gives them
 };
 
-inline Mat3 Identity() { return Mat3{{1, 0, 0, 0, 1, 0, 0, 0, 1}}; }
+inline math::Mat3 Identity() { return math::Mat3{{1, 0, 0, 0, 1, 0, 0, 0, 1}}; }
 
 // A ViewTransform like a frame's: EulerMatrix of the three angles, scaled by the zoom.
-inline Mat3 TurnedView(AngleIndex ax, AngleIndex ay, AngleIndex az, float zoom) {
-  SinCosTable table;
+inline math::Mat3 TurnedView(math::AngleIndex ax, math::AngleIndex ay, math::AngleIndex az, float zoom) {
+  math::SinCosTable table;
   math::FillSinCosTable(table);
-  Mat3 m = math::EulerMatrix(table, ax, ay, az);
+  math::Mat3 m = math::EulerMatrix(table, ax, ay, az);
   math::ScaleMat3(m, zoom);
   return m;
 }
@@ -71,15 +71,15 @@ inline Generated Cube() {
 }
 
 // A face with its smallest index first, winding kept: equal triangles compare equal.
-inline Face Canonical(Face f) {
-  while (f[0] > f[1] || f[0] > f[2]) f = Face{{f[1], f[2], f[0]}};
+inline mesh::Face Canonical(mesh::Face f) {
+  while (f[0] > f[1] || f[0] > f[2]) f = mesh::Face{{f[1], f[2], f[0]}};
   return f;
 }
-inline std::vector<Face> CanonicalFaces(const MeshStore& mesh) {
-  std::vector<Face> faces = FacesOf(mesh);
-  for (Face& f : faces) f = Canonical(f);
+inline std::vector<mesh::Face> CanonicalFaces(const mesh::MeshStore& mesh) {
+  std::vector<mesh::Face> faces = FacesOf(mesh);
+  for (mesh::Face& f : faces) f = Canonical(f);
   std::sort(faces.begin(), faces.end(),
-            [](const Face& a, const Face& b) { return std::lexicographical_compare(a.v, a.v + 3, b.v, b.v + 3); });
+            [](const mesh::Face& a, const mesh::Face& b) { return std::lexicographical_compare(a.v, a.v + 3, b.v, b.v + 3); });
   return faces;
 }
 
@@ -90,7 +90,7 @@ struct EdgeUse {
   int open = 0;
   int bad = 0;
 };
-inline EdgeUse CountEdgeUse(const MeshStore& mesh) {
+inline EdgeUse CountEdgeUse(const mesh::MeshStore& mesh) {
   // Per undirected edge (lower, higher): the uses running lower to higher, and higher to lower.
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<int, int>> uses;
   for (std::uint32_t f = 0; f < mesh.face_count; ++f)
@@ -108,10 +108,10 @@ inline EdgeUse CountEdgeUse(const MeshStore& mesh) {
 }
 
 // Twice the signed area of face f in the xy plane of the vertices (positive: counter-clockwise).
-inline float SignedArea(const MeshStore& mesh, std::uint32_t f) {
-  const Vec3& a = mesh.vertices[mesh.faces[f][0]];
-  const Vec3& b = mesh.vertices[mesh.faces[f][1]];
-  const Vec3& c = mesh.vertices[mesh.faces[f][2]];
+inline float SignedArea(const mesh::MeshStore& mesh, std::uint32_t f) {
+  const math::Vec3& a = mesh.vertices[mesh.faces[f][0]];
+  const math::Vec3& b = mesh.vertices[mesh.faces[f][1]];
+  const math::Vec3& c = mesh.vertices[mesh.faces[f][2]];
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 

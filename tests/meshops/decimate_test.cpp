@@ -45,7 +45,7 @@ Generated WavedSheet(std::uint32_t n) {
 // rows and columns are straight lines.
 Generated GridCube(std::uint32_t n) {
   Generated g;
-  auto vertex = [&](Vec3 p) {
+  auto vertex = [&](math::Vec3 p) {
     for (std::uint32_t v = 0; v < g.vertices.size(); ++v)
       if (g.vertices[v].x == p.x && g.vertices[v].y == p.y && g.vertices[v].z == p.z) return v;
     g.vertices.push_back(p);
@@ -57,7 +57,7 @@ Generated GridCube(std::uint32_t n) {
         for (std::uint32_t i = 0; i < n; ++i) {
           auto at = [&](std::uint32_t u, std::uint32_t v) {
             const float s = static_cast<float>(u) / n, t = static_cast<float>(v) / n, w = static_cast<float>(side);
-            return vertex(axis == 0 ? Vec3{w, s, t} : axis == 1 ? Vec3{t, w, s} : Vec3{s, t, w});
+            return vertex(axis == 0 ? math::Vec3{w, s, t} : axis == 1 ? math::Vec3{t, w, s} : math::Vec3{s, t, w});
           };
           const std::uint32_t a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
           if (side == 1) {
@@ -72,7 +72,7 @@ Generated GridCube(std::uint32_t n) {
 }
 
 // The positions on the boundary edges of the object.
-std::set<std::tuple<float, float, float>> BoundaryPositions(const MeshStore& mesh) {
+std::set<std::tuple<float, float, float>> BoundaryPositions(const mesh::MeshStore& mesh) {
   std::map<std::pair<std::uint32_t, std::uint32_t>, int> uses;
   for (std::uint32_t f = 0; f < mesh.face_count; ++f)
     for (int k = 0; k < 3; ++k) {
@@ -89,20 +89,20 @@ std::set<std::tuple<float, float, float>> BoundaryPositions(const MeshStore& mes
 
 // Outward directions at a point of the closed test objects: the sphere's and the cube's from
 // their centres, the torus's from its main circle (radius 2).
-Vec3 FromOrigin(Vec3 p) { return p; }
-Vec3 FromCubeCentre(Vec3 p) { return {p.x - 0.5f, p.y - 0.5f, p.z - 0.5f}; }
-Vec3 FromMainCircle(Vec3 p) {
+math::Vec3 FromOrigin(math::Vec3 p) { return p; }
+math::Vec3 FromCubeCentre(math::Vec3 p) { return {p.x - 0.5f, p.y - 0.5f, p.z - 0.5f}; }
+math::Vec3 FromMainCircle(math::Vec3 p) {
   const float r = std::hypot(p.x, p.y);
   return {p.x - 2 * p.x / r, p.y - 2 * p.y / r, p.z};
 }
 
 // The faces whose normal points inwards at their centre.
-std::uint32_t FacesTurnedIn(const MeshStore& mesh, Vec3 (*outward)(Vec3)) {
+std::uint32_t FacesTurnedIn(const mesh::MeshStore& mesh, math::Vec3 (*outward)(math::Vec3)) {
   std::uint32_t n = 0;
   for (std::uint32_t f = 0; f < mesh.face_count; ++f) {
-    const Vec3 a = mesh.vertices[mesh.faces[f][0]], b = mesh.vertices[mesh.faces[f][1]], c = mesh.vertices[mesh.faces[f][2]];
+    const math::Vec3 a = mesh.vertices[mesh.faces[f][0]], b = mesh.vertices[mesh.faces[f][1]], c = mesh.vertices[mesh.faces[f][2]];
     const TwiceArea normal = FaceAreaVector(a, b, c);
-    const Vec3 out = outward({(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3});
+    const math::Vec3 out = outward({(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3});
     n += normal.x * out.x + normal.y * out.y + normal.z * out.z <= 0;
   }
   return n;
@@ -114,7 +114,7 @@ TEST(Decimate, ReachesTheRatioAndKeepsTheSurfaceWhole) {
     Generated given;
     double ratio;
     enum { kCurved, kFlat, kEither } deviation = kCurved;  // flat: collapses within a plane deviate by nothing
-    Vec3 (*outward)(Vec3) = nullptr;  // for a closed object: no face may end up turned in
+    math::Vec3 (*outward)(math::Vec3) = nullptr;  // for a closed object: no face may end up turned in
   };
   // Flat sheets, sheets whose columns are straight lines or that fold along a crease, and the
   // regular grid of a large torus: collapses taken without the link condition, or through a

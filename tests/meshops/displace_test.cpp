@@ -21,7 +21,7 @@ std::vector<std::uint32_t> Texture(std::uint32_t texel) { return std::vector<std
 // One vertex at the origin with normal (0, 0, 1) and texture coordinates (u, v).
 void OneVertex(CommandFixture& t, std::int16_t u, std::int16_t v) {
   t.Set({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}});
-  t.rotated_vertex_normals.assign(3, Vec3{0, 0, -1});
+  t.rotated_vertex_normals.assign(3, math::Vec3{0, 0, -1});
   for (std::uint32_t i = 0; i < 3; ++i) {
     t.mesh.vertex_normals[i] = {0, 0, 1};
     t.mesh.texture_coords[i] = {u, v};

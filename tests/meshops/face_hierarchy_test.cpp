@@ -16,7 +16,7 @@ namespace varnel::meshops {
 namespace {
 
 struct Query {
-  Vec3 origin, direction;
+  math::Vec3 origin, direction;
   float length;
 };
 
@@ -27,9 +27,9 @@ std::vector<Query> RandomQueries(std::uint32_t seed, int count, float extent) {
   std::uniform_real_distribution<float> scale(0.001f, 1.0f);
   std::vector<Query> out;
   while (static_cast<int>(out.size()) < count) {
-    const Vec3 a{any(rng), any(rng), any(rng)}, b{any(rng), any(rng), any(rng)};
+    const math::Vec3 a{any(rng), any(rng), any(rng)}, b{any(rng), any(rng), any(rng)};
     const float s = scale(rng);
-    const Vec3 d{(b.x - a.x) * s, (b.y - a.y) * s, (b.z - a.z) * s};
+    const math::Vec3 d{(b.x - a.x) * s, (b.y - a.y) * s, (b.z - a.z) * s};
     const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     if (!(length > 0)) continue;
     out.push_back({a, {d.x / length, d.y / length, d.z / length}, length});
@@ -43,7 +43,7 @@ TEST(FaceHierarchy, SearchesMatchThePlainLoopBuiltEitherWay) {
   for (const bool lattice : {false, true}) {
     const test::Generated g = test::RandomSoup(lattice ? 5 : 6, 3000, 6000, lattice, lattice ? 12.0f : 1.0f);
     const auto v = static_cast<std::uint32_t>(g.vertices.size()), f = static_cast<std::uint32_t>(g.faces.size());
-    Memory memory;
+    platform::Memory memory;
     platform::Workers workers;
     FaceHierarchy alone, spread;
     alone.Build(g.vertices.data(), v, g.faces.data(), f, memory);
@@ -52,7 +52,7 @@ TEST(FaceHierarchy, SearchesMatchThePlainLoopBuiltEitherWay) {
     int hits = 0;
     for (const Query& q : RandomQueries(9, 400, lattice ? 12.0f : 1.0f)) {
       auto test = [&](std::uint32_t i) {
-        const Face& face = g.faces[i];
+        const mesh::Face& face = g.faces[i];
         return SegmentHitsTriangle(q.direction, q.origin, g.vertices[face[0]], g.vertices[face[1]], g.vertices[face[2]],
                                    q.length, true)
             .hit;
@@ -74,10 +74,10 @@ TEST(FaceHierarchy, SearchesMatchThePlainLoopBuiltEitherWay) {
 // every query (the plain loop would test it too); duplicates of one face all sit in the tree.
 TEST(FaceHierarchy, LeftOutKeptAsideAndDuplicateFaces) {
   const float inf = std::numeric_limits<float>::infinity();
-  std::vector<Vec3> v = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {inf, 0, 0}};
-  std::vector<Face> faces = {{{0, 1, 9}}, {{0, 1, 3}}};
+  std::vector<math::Vec3> v = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {inf, 0, 0}};
+  std::vector<mesh::Face> faces = {{{0, 1, 9}}, {{0, 1, 3}}};
   for (int i = 0; i < 300; ++i) faces.push_back({{0, 1, 2}});
-  Memory memory;
+  platform::Memory memory;
   FaceHierarchy h;
   h.Build(v.data(), 4, faces.data(), static_cast<std::uint32_t>(faces.size()), memory);
   std::vector<int> offered(faces.size());

@@ -28,11 +28,11 @@ Generated PyramidWithDiagonals(bool ac, bool bd) {
   Generated g{{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5f, 0.5f, 1}}, {}};
   const std::uint32_t a = 0, b = 1, c = 2, d = 3, e = 4;
   g.faces = {{{a, b, e}}, {{b, c, e}}, {{c, d, e}}, {{d, a, e}}};
-  auto tetrahedron = [&](std::uint32_t x, std::uint32_t y, Vec3 p, Vec3 q) {
+  auto tetrahedron = [&](std::uint32_t x, std::uint32_t y, math::Vec3 p, math::Vec3 q) {
     const auto i = static_cast<std::uint32_t>(g.vertices.size());
     g.vertices.push_back(p);
     g.vertices.push_back(q);
-    for (Face f : {Face{{x, y, i}}, Face{{y, x, i + 1}}, Face{{x, i, i + 1}}, Face{{y, i + 1, i}}}) g.faces.push_back(f);
+    for (mesh::Face f : {mesh::Face{{x, y, i}}, mesh::Face{{y, x, i + 1}}, mesh::Face{{x, i, i + 1}}, mesh::Face{{y, i + 1, i}}}) g.faces.push_back(f);
   };
   if (ac) tetrahedron(a, c, {0.5f, 0.5f, -1}, {0.6f, 0.4f, -2});
   if (bd) tetrahedron(b, d, {0.5f, 0.5f, -3}, {0.4f, 0.6f, -4});
@@ -106,7 +106,7 @@ TEST(FillHoles, TakesTheTriangulationOfLeastArea) {
   const HoleFillPlan plan = PlanHoleFill(t.mesh, t.services, 1, 0);
   ASSERT_EQ(plan.face_count, 2u);
   for (std::uint32_t f = 0; f < 2; ++f) {
-    const Face face = plan.faces[f];
+    const mesh::Face face = plan.faces[f];
     const bool has_a = face[0] == 0 || face[1] == 0 || face[2] == 0, has_c = face[0] == 2 || face[1] == 2 || face[2] == 2;
     EXPECT_TRUE(has_a && has_c) << "face " << f << " lies across a-c";
   }

@@ -21,15 +21,15 @@ using test::CommandFixture;
 //     3--0--1
 //      \ | /
 //        4
-const std::vector<Vec3> kFan = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}};
-const std::vector<Face> kFanFaces = {{{0, 1, 2}}, {{0, 2, 3}}, {{0, 3, 4}}, {{0, 4, 1}}, {{5, 6, 7}}};
+const std::vector<math::Vec3> kFan = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}};
+const std::vector<mesh::Face> kFanFaces = {{{0, 1, 2}}, {{0, 2, 3}}, {{0, 3, 4}}, {{0, 4, 1}}, {{5, 6, 7}}};
 
 TEST(RemoveInsideVertexFaces, DeletesFacesAtInsideVerticesUpToTheFirstCollidedEdge) {
   struct Case {
     const char* name;
     std::uint8_t inside;                       // InsideVertexMarks byte 0 (clear bit: inside)
     std::vector<std::pair<int, int>> collided;  // edges marked, by their endpoints
-    std::vector<Face> expected;
+    std::vector<mesh::Face> expected;
   };
   const std::vector<Case> cases = {
       {"no inside vertex", 0xFF, {}, kFanFaces},
@@ -64,7 +64,7 @@ TEST(RemoveInsideVertexFaces, ReadsNoMarkPastItsBlock) {
   // Marks made for a smaller object: the vertices and edges past their end count as seen and as
   // not collided, so nothing is deleted and nothing is read past the blocks.
   CommandFixture t;
-  std::vector<Vec3> vertices(20);
+  std::vector<math::Vec3> vertices(20);
   for (std::uint32_t i = 0; i < 20; ++i) vertices[i] = {static_cast<float>(i), static_cast<float>(i * i % 7), 0};
   t.Set(vertices, {{{17, 18, 19}}, {{16, 17, 19}}});
   t.mesh.inside_vertex_marks = t.memory.Obtain<std::uint8_t>(1);  // covers vertices 0 .. 7

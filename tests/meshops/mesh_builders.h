@@ -14,8 +14,8 @@
 namespace varnel::test {
 
 // Replaces the mesh by these vertices and faces, with every array obtained for them.
-inline void SetMesh(MeshStore& mesh, Memory& memory, const std::vector<Vec3>& vertices,
-                    const std::vector<Face>& faces) {
+inline void SetMesh(mesh::MeshStore& mesh, platform::Memory& memory, const std::vector<math::Vec3>& vertices,
+                    const std::vector<mesh::Face>& faces) {
   mesh.vertex_count = static_cast<std::uint32_t>(vertices.size());
   mesh.face_count = static_cast<std::uint32_t>(faces.size());
   mesh::AllocateMeshArrays(mesh, memory, mesh::MeshAllocation::Replace);
@@ -23,17 +23,17 @@ inline void SetMesh(MeshStore& mesh, Memory& memory, const std::vector<Vec3>& ve
   for (std::size_t i = 0; i < faces.size(); ++i) mesh.faces[i] = faces[i];
 }
 
-inline std::vector<Face> FacesOf(const MeshStore& mesh) {
-  return std::vector<Face>(mesh.faces.data(), mesh.faces.data() + mesh.face_count);
+inline std::vector<mesh::Face> FacesOf(const mesh::MeshStore& mesh) {
+  return std::vector<mesh::Face>(mesh.faces.data(), mesh.faces.data() + mesh.face_count);
 }
-inline std::vector<Vec3> VerticesOf(const MeshStore& mesh) {
-  return std::vector<Vec3>(mesh.vertices.data(), mesh.vertices.data() + mesh.vertex_count);
+inline std::vector<math::Vec3> VerticesOf(const mesh::MeshStore& mesh) {
+  return std::vector<math::Vec3>(mesh.vertices.data(), mesh.vertices.data() + mesh.vertex_count);
 }
 
 // A closed torus of rows x columns quads, two triangles each: every edge is shared by two faces.
 struct Generated {
-  std::vector<Vec3> vertices;
-  std::vector<Face> faces;
+  std::vector<math::Vec3> vertices;
+  std::vector<mesh::Face> faces;
 };
 inline Generated Torus(std::uint32_t rows, std::uint32_t columns) {
   Generated g;
@@ -82,11 +82,11 @@ namespace varnel::test {
 // the other corner order, and the swap mirrors the second, which turns its faces out already.
 inline Generated LinkedTori(std::uint32_t rows, std::uint32_t columns) {
   Generated a = Torus(rows, columns);
-  for (Face& f : a.faces) std::swap(f[1], f[2]);
+  for (mesh::Face& f : a.faces) std::swap(f[1], f[2]);
   const Generated b = Torus(rows, columns);
   const auto base = static_cast<std::uint32_t>(a.vertices.size());
-  for (const Vec3& p : b.vertices) a.vertices.push_back({p.x + 1.5f, p.z, p.y});
-  for (const Face& f : b.faces) a.faces.push_back({{f[0] + base, f[1] + base, f[2] + base}});
+  for (const math::Vec3& p : b.vertices) a.vertices.push_back({p.x + 1.5f, p.z, p.y});
+  for (const mesh::Face& f : b.faces) a.faces.push_back({{f[0] + base, f[1] + base, f[2] + base}});
   return a;
 }
 
@@ -97,7 +97,7 @@ namespace varnel::test {
 // Appends an axis-aligned cube of half-size `half` around `centre`: 8 corners (corner i has +x
 // when bit 0 is set, +y for bit 1, +z for bit 2) and 12 faces whose normals (B - A) x (C - B)
 // point outwards.
-inline void AppendCube(Generated& g, float half, Vec3 centre = {}) {
+inline void AppendCube(Generated& g, float half, math::Vec3 centre = {}) {
   const auto base = static_cast<std::uint32_t>(g.vertices.size());
   for (std::uint32_t i = 0; i < 8; ++i)
     g.vertices.push_back({centre.x + ((i & 1) ? half : -half), centre.y + ((i & 2) ? half : -half),

@@ -108,7 +108,7 @@ TEST(MeshReport, AreaAndVolumeComeInTheLengthScaleAndTheVolumeIsSigned) {
   for (const Case& c : cases) {
     Generated g = test::CubeOf(1);
     if (c.inward)
-      for (Face& f : g.faces) std::swap(f[1], f[2]);
+      for (mesh::Face& f : g.faces) std::swap(f[1], f[2]);
     test::SurfaceFixture t(g);
     const MeshReport r = MeasureMesh(t.mesh, t.services, 1, c.length_scale);
     EXPECT_NEAR(r.surface_area, c.area, 1e-9 * c.area) << c.name;

@@ -12,7 +12,7 @@ namespace {
 using test::Generated;
 
 Generated Inverted(Generated g) {
-  for (Face& f : g.faces) std::swap(f[1], f[2]);
+  for (mesh::Face& f : g.faces) std::swap(f[1], f[2]);
   return g;
 }
 
@@ -57,7 +57,7 @@ TEST(OrientByTopology, NegatesTheFaceNormalsOfTheFlippedFacesOnly) {
   for (std::uint32_t f = 0; f < t.mesh.face_count; ++f) t.mesh.face_normals[f] = {static_cast<float>(f), 1, 2};
   EXPECT_EQ(OrientByTopology(t.mesh, t.services, 1).flipped, 1u);
   for (std::uint32_t f = 0; f < t.mesh.face_count; ++f) {
-    const Vec3 expected = f == 3 ? Vec3{-3, -1, -2} : Vec3{static_cast<float>(f), 1, 2};
+    const math::Vec3 expected = f == 3 ? math::Vec3{-3, -1, -2} : math::Vec3{static_cast<float>(f), 1, 2};
     EXPECT_EQ(t.mesh.face_normals[f], expected) << f;
   }
   EXPECT_EQ(test::FacesOf(t.mesh), cube.faces);

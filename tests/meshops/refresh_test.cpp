@@ -19,26 +19,26 @@ namespace {
 
 constexpr float kFastTolerance = 1e-3f;  // what a 12-bit reciprocal would be allowed
 
-void ExpectNear(const Vec3& got, const Vec3& want, const char* what) {
+void ExpectNear(const math::Vec3& got, const math::Vec3& want, const char* what) {
   EXPECT_NEAR(got.x, want.x, kFastTolerance) << what;
   EXPECT_NEAR(got.y, want.y, kFastTolerance) << what;
   EXPECT_NEAR(got.z, want.z, kFastTolerance) << what;
 }
 
-Vec3 Unit(Vec3 v) {
+math::Vec3 Unit(math::Vec3 v) {
   const double l = std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
   return {float(v.x / l), float(v.y / l), float(v.z / l)};
 }
 
 TEST(FitUnitCube, CentresAndScalesKeepingProportions) {
-  std::vector<Vec3> triangle = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  std::vector<math::Vec3> triangle = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   FitUnitCube(triangle.data(), 3);
   ExpectNear(triangle[0], {-1, -1, 0}, "A");
   ExpectNear(triangle[1], {1, -1, 0}, "B");
   ExpectNear(triangle[2], {-1, 1, 0}, "C");
 
   // A 4 x 2 x 1 box around (10, 20, 30): x spans -1..1, y -0.5..0.5, z -0.25..0.25.
-  std::vector<Vec3> box = {{8, 19, 29.5f}, {12, 21, 30.5f}};
+  std::vector<math::Vec3> box = {{8, 19, 29.5f}, {12, 21, 30.5f}};
   const FitResult fit = FitUnitCube(box.data(), 2);
   ExpectNear(fit.centre, {10, 20, 30}, "centre");
   EXPECT_NEAR(fit.scale, 0.5f, 1e-6f);
@@ -46,13 +46,13 @@ TEST(FitUnitCube, CentresAndScalesKeepingProportions) {
   ExpectNear(box[1], {1, 0.5f, 0.25f}, "high corner");
 
   // Coinciding points: scale 1, every point at the origin, all finite.
-  std::vector<Vec3> same(3, Vec3{5, -7, 2});
+  std::vector<math::Vec3> same(3, math::Vec3{5, -7, 2});
   EXPECT_EQ(FitUnitCube(same.data(), 3).scale, 1.0f);
-  for (const Vec3& p : same) EXPECT_EQ(p, (Vec3{0, 0, 0}));
+  for (const math::Vec3& p : same) EXPECT_EQ(p, (math::Vec3{0, 0, 0}));
 
   // An object spanning nearly the whole float range (a broken file's coordinates): its extent
   // overflows a float, yet the fit stays finite and inside the cube.
-  std::vector<Vec3> huge = {{-3e38f, 0, 0}, {3e38f, 1e38f, -2e38f}};
+  std::vector<math::Vec3> huge = {{-3e38f, 0, 0}, {3e38f, 1e38f, -2e38f}};
   FitUnitCube(huge.data(), 2);
   ExpectNear(huge[0], {-1, -1.0f / 6, 1.0f / 3}, "huge low");
   ExpectNear(huge[1], {1, 1.0f / 6, -1.0f / 3}, "huge high");
@@ -74,14 +74,14 @@ TEST(RefreshDerived, SingleTriangleFittedWithItsNormals) {
 }
 
 // The mean of the face normals at each vertex, computed directly.
-std::vector<Vec3> DirectVertexNormals(const MeshStore& mesh) {
-  std::vector<Vec3> sum(mesh.vertex_count);
+std::vector<math::Vec3> DirectVertexNormals(const mesh::MeshStore& mesh) {
+  std::vector<math::Vec3> sum(mesh.vertex_count);
   for (std::uint32_t f = 0; f < mesh.face_count; ++f)
     for (int c = 0; c < 3; ++c) {
-      Vec3& s = sum[mesh.faces[f][c]];
+      math::Vec3& s = sum[mesh.faces[f][c]];
       s = {s.x + mesh.face_normals[f].x, s.y + mesh.face_normals[f].y, s.z + mesh.face_normals[f].z};
     }
-  for (Vec3& s : sum) s = Unit(s);
+  for (math::Vec3& s : sum) s = Unit(s);
   return sum;
 }
 
@@ -97,7 +97,7 @@ TEST(ComputeVertexNormals, InlineForFewFacesAndOnWorkersForMore) {
     meshops::VertexFaceIncidence incidence = meshops::BuildVertexFaceIncidence(s.mesh, s.services);
     ComputeVertexNormals(s.mesh, s.services, incidence);
     EXPECT_FALSE(incidence.held());  // consumed
-    const std::vector<Vec3> expected = DirectVertexNormals(s.mesh);
+    const std::vector<math::Vec3> expected = DirectVertexNormals(s.mesh);
     for (std::uint32_t v = 0; v < s.mesh.vertex_count; ++v) ExpectNear(s.mesh.vertex_normals[v], expected[v], "normal");
   }
 }
@@ -112,12 +112,12 @@ TEST(ComputeVertexNormals, TwoFacesAtAVertexAndDegenerateCases) {
   ComputeFaceNormals(s.mesh, s.services);
   ExpectNear(s.mesh.face_normals[0], {0, 0, 1}, "xy face");
   ExpectNear(s.mesh.face_normals[1], {1, 0, 0}, "yz face");
-  EXPECT_EQ(s.mesh.face_normals[2], (Vec3{0, 0, 0}));  // zero area: adds nothing
+  EXPECT_EQ(s.mesh.face_normals[2], (math::Vec3{0, 0, 0}));  // zero area: adds nothing
   meshops::VertexFaceIncidence incidence = meshops::BuildVertexFaceIncidence(s.mesh, s.services);
   ComputeVertexNormals(s.mesh, s.services, incidence);
   ExpectNear(s.mesh.vertex_normals[0], {0.7071f, 0, 0.7071f}, "shared vertex");
   ExpectNear(s.mesh.vertex_normals[1], {0, 0, 1}, "xy only");
-  EXPECT_EQ(s.mesh.vertex_normals[4], (Vec3{0, 0, 1}));  // no direction: the unit default
+  EXPECT_EQ(s.mesh.vertex_normals[4], (math::Vec3{0, 0, 1}));  // no direction: the unit default
   EXPECT_EQ(s.progress.last(), "Calculating normals ..");
 }
 
@@ -125,9 +125,9 @@ TEST(ComputeTextureCoords, PlanarAndSphericalStates) {
   struct Case {
     const char* name;
     std::uint8_t state;
-    Vec3 p;
-    TexCoordF expected;
-    TexCoord16 rounded;
+    math::Vec3 p;
+    mesh::TexCoordF expected;
+    mesh::TexCoord16 rounded;
   };
   const std::vector<Case> cases = {
       // k = 127.5: (z, y) = (1, -1) gives 383.5 and 128.5, both rounding to the even neighbour.
@@ -168,7 +168,7 @@ TEST(TextureCommands, ScaleStepsAndMappingState) {
   };
   run(app::Button::TexPlus);  // 255 x 0.8 = 204: u = 1 x 102 + 256
   EXPECT_FLOAT_EQ(s.view.texture_scale, 204.0f);
-  EXPECT_EQ(s.mesh.texture_coords[0], (TexCoord16{358, 307}));
+  EXPECT_EQ(s.mesh.texture_coords[0], (mesh::TexCoord16{358, 307}));
   run(app::Button::TexMinus);  // 204 x 1.2 = 244.8: u = 122.4 + 256
   EXPECT_EQ(s.mesh.texture_coords[0].u, 378);
   s.panel.SetState(app::Button::TexMapp, 3);
@@ -181,11 +181,11 @@ TEST(RefreshDerived, ModeOneLeavesTheEdgeList) {
   const test::Generated torus = test::Torus(4, 4);
   test::SetMesh(s.mesh, s.memory, torus.vertices, torus.faces);
   s.mesh.edge_count = 1;
-  s.mesh.edge_list[0] = Edge{7, 7};
-  const Edge* before = s.mesh.edge_list.data();
+  s.mesh.edge_list[0] = mesh::Edge{7, 7};
+  const mesh::Edge* before = s.mesh.edge_list.data();
   RefreshDerived(s.mesh, s.services, TextureMapping{}, RefreshMode::KeepEdgeList);
   EXPECT_EQ(s.mesh.edge_list.data(), before);
-  EXPECT_EQ(s.mesh.edge_list[0], (Edge{7, 7}));
+  EXPECT_EQ(s.mesh.edge_list[0], (mesh::Edge{7, 7}));
   EXPECT_EQ(s.mesh.edge_count, 1u);
   EXPECT_EQ(s.mesh.chunk_count, 1u);  // the rest of the refresh did run
   EXPECT_EQ(s.progress.last(), "Calculating normals ..");
@@ -201,7 +201,7 @@ TEST(RefreshDerived, ObtainsDerivedArraysAnObjectHasOutgrown) {
   test::MeshServices s;
   test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 2}}});
   const test::Generated torus = test::Torus(60, 40);
-  MeshStore grown;
+  mesh::MeshStore grown;
   test::SetMesh(grown, s.memory, torus.vertices, torus.faces);
   s.mesh.vertices = std::move(grown.vertices);
   s.mesh.faces = std::move(grown.faces);
@@ -217,7 +217,7 @@ TEST(RefreshDerived, ObtainsDerivedArraysAnObjectHasOutgrown) {
 TEST(RefreshDerived, AnObjectWhoseFacesAreAllGoneEndsEmpty) {
   for (bool rebuild : {false, true}) {
     test::MeshServices s;
-    test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{1, 1, 2}}, {{kDeletedFace, 1, 2}}});
+    test::SetMesh(s.mesh, s.memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{1, 1, 2}}, {{mesh::kDeletedFace, 1, 2}}});
     s.mesh.edge_count = 9;
     if (rebuild)
       RebuildDerived(s.mesh, s.services, TextureMapping{});
@@ -238,12 +238,12 @@ TEST(RebuildDerived, DropsDeletedFacesAndTheirVertices) {
   app::System& s = *h.system;
   test::SetMesh(s.mesh, s.memory,
                 {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}, {3, 1, 0}, {4, 1, 0}, {4, 0, 0}, {3, 0, 0}},
-                {{{4, 5, 7}}, {{0, 1, 3}}, {{kDeletedFace, 6, 7}}, {{1, 2, 3}}, {{5, 5, 6}}});
+                {{{4, 5, 7}}, {{0, 1, 3}}, {{mesh::kDeletedFace, 6, 7}}, {{1, 2, 3}}, {{5, 5, 6}}});
   s.panel.pending_command = static_cast<std::uint16_t>(app::Button::RmDeadTr);
   app::RunPendingCommand(s);
   EXPECT_EQ(s.mesh.face_count, 3u);
   EXPECT_EQ(s.mesh.vertex_count, 7u);  // vertex 6 was used only by removed faces
-  s.mesh.faces[0][0] = kDeletedFace;   // (4, 5, 7) as renumbered
+  s.mesh.faces[0][0] = mesh::kDeletedFace;   // (4, 5, 7) as renumbered
   RebuildDerived(s.mesh, s.services, TextureMapping{});
   EXPECT_EQ(s.mesh.face_count, 2u);
   EXPECT_EQ(s.mesh.vertex_count, 4u);

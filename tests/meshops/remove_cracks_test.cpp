@@ -20,13 +20,13 @@ using test::CommandFixture;
 //   0---4---1
 //    \  |  /
 //       5
-const std::vector<Vec3> kTJunction = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}, {1, 0, 0}, {1, -1, 0}};
+const std::vector<math::Vec3> kTJunction = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}, {1, 0, 0}, {1, -1, 0}};
 
 TEST(RemoveCracks, SplitsTheFaceAcrossTheMidEdgeVertexKeepingItsWinding) {
   struct Case {
     const char* name;
-    Face upper;                  // the face over the junction, in either winding
-    std::vector<Face> expected;  // the faces after the pass (the split one removed)
+    mesh::Face upper;                  // the face over the junction, in either winding
+    std::vector<mesh::Face> expected;  // the faces after the pass (the split one removed)
   };
   const std::vector<Case> cases = {
       {"counter-clockwise", {{0, 1, 2}}, {{{1, 3, 2}}, {{0, 4, 5}}, {{4, 1, 5}}, {{2, 0, 4}}, {{2, 4, 1}}}},
@@ -53,7 +53,7 @@ TEST(RemoveCracks, ANearMiddleVertexIsWithinThirteenHundredthsOfTheLength) {
   const float r = 0.13f * 2.0f;
   struct Case {
     const char* name;
-    Vec3 middle_vertex;
+    math::Vec3 middle_vertex;
     bool crack;
   };
   const std::vector<Case> cases = {
@@ -67,7 +67,7 @@ TEST(RemoveCracks, ANearMiddleVertexIsWithinThirteenHundredthsOfTheLength) {
   };
   for (const Case& c : cases) {
     CommandFixture t;
-    std::vector<Vec3> v = kTJunction;
+    std::vector<math::Vec3> v = kTJunction;
     v[4] = c.middle_vertex;
     t.Set(v, {{{0, 1, 2}}, {{1, 3, 2}}, {{0, 4, 5}}, {{4, 1, 5}}});
     EXPECT_EQ(RemoveCracks(t.mesh, t.services), c.crack ? 2u : 0u) << c.name;
@@ -78,8 +78,8 @@ TEST(RemoveCracks, ANearMiddleVertexIsWithinThirteenHundredthsOfTheLength) {
 TEST(RemoveCracks, LeavesWhatHasNoCrack) {
   struct Case {
     const char* name;
-    std::vector<Vec3> vertices;
-    std::vector<Face> faces;
+    std::vector<math::Vec3> vertices;
+    std::vector<mesh::Face> faces;
   };
   const test::Generated cube = test::Cube();
   const std::vector<Case> cases = {
@@ -121,14 +121,14 @@ TEST(RemoveCracks, ChangesNothingWithAStaleEdgeListOrWithoutMemory) {
     EXPECT_EQ(RemoveCracks(t.mesh, t.services), 0u);
     EXPECT_EQ(t.mesh.face_count, 4u);
   }
-  const std::vector<Face> faces = {{{0, 1, 2}}, {{1, 3, 2}}, {{0, 4, 5}}, {{4, 1, 5}}};
+  const std::vector<mesh::Face> faces = {{{0, 1, 2}}, {{1, 3, 2}}, {{0, 4, 5}}, {{4, 1, 5}}};
   for (std::int64_t successes = 0;; ++successes) {
     CommandFixture t;
     t.Set(kTJunction, faces);
     t.memory.FailAfter(successes);
     try {
       RemoveCracks(t.mesh, t.services);
-    } catch (const MemoryFailure&) {
+    } catch (const platform::MemoryFailure&) {
       EXPECT_EQ(test::FacesOf(t.mesh), faces) << successes;
       continue;
     }

@@ -17,7 +17,7 @@ TEST(DuplicateFaces, MarksEveryFaceAfterTheFirstOnTheSamePositions) {
     std::vector<std::uint32_t> deleted;  // the faces marked
   };
   const Generated quad{{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 0}}, {}};
-  auto with = [&](std::vector<Face> faces) {
+  auto with = [&](std::vector<mesh::Face> faces) {
     Generated g = quad;
     g.faces = std::move(faces);
     return g;
@@ -40,7 +40,7 @@ TEST(DuplicateFaces, MarksEveryFaceAfterTheFirstOnTheSamePositions) {
     EXPECT_EQ(DuplicateFaces(t.mesh, t.services, 4, true), c.deleted.size()) << c.name;
     std::vector<std::uint32_t> deleted;
     for (std::uint32_t f = 0; f < t.mesh.face_count; ++f) {
-      if (t.mesh.faces[f][0] == kDeletedFace) {
+      if (t.mesh.faces[f][0] == mesh::kDeletedFace) {
         deleted.push_back(f);
       } else {
         EXPECT_EQ(t.mesh.faces[f], c.given.faces[f]) << c.name;

@@ -20,12 +20,12 @@ namespace {
 //   |  .
 //   |     .
 //   P0 ----- P1 (1,0)
-constexpr Vec3 kP0{0, 0, 0}, kP1{1, 0, 0}, kP2{0, 1, 0};
+constexpr math::Vec3 kP0{0, 0, 0}, kP1{1, 0, 0}, kP2{0, 1, 0};
 
 TEST(SegmentHitsTriangle, TableOfCases) {
   struct Case {
     const char* name;
-    Vec3 origin, direction;
+    math::Vec3 origin, direction;
     float length;
     bool segment;
     bool hit;
@@ -76,9 +76,9 @@ TEST(SegmentHitsTriangle, ReportsDistanceAndBarycentrics) {
 }
 
 TEST(SegmentHitsTriangle, DegenerateTrianglesHitNothing) {
-  const Vec3 o{0.25f, 0.25f, -1}, d{0, 0, 1};
+  const math::Vec3 o{0.25f, 0.25f, -1}, d{0, 0, 1};
   EXPECT_FALSE(SegmentHitsTriangle(d, o, kP0, kP0, kP0, 2, true).hit) << "a point";
-  EXPECT_FALSE(SegmentHitsTriangle(d, o, kP0, kP1, Vec3{2, 0, 0}, 2, true).hit) << "collinear corners";
+  EXPECT_FALSE(SegmentHitsTriangle(d, o, kP0, kP1, math::Vec3{2, 0, 0}, 2, true).hit) << "collinear corners";
 }
 
 // Segments lying in the plane of a face, beside it: in single precision the determinant and the
@@ -92,15 +92,15 @@ TEST(SegmentHitsTriangle, CoplanarSegmentsBesideAFaceDoNotHit) {
   for (int plane = 0; plane < 8; ++plane) {
     // The plane z = A x + B y, with the face (0,0) (1,0) (0,1) in its own coordinates (s, t).
     const float a = any(), b = any();
-    auto on_plane = [a, b](float s, float t) { return Vec3{s, t, a * s + b * t}; };
-    const Vec3 p0 = on_plane(0, 0), p1 = on_plane(1, 0), p2 = on_plane(0, 1);
+    auto on_plane = [a, b](float s, float t) { return math::Vec3{s, t, a * s + b * t}; };
+    const math::Vec3 p0 = on_plane(0, 0), p1 = on_plane(1, 0), p2 = on_plane(0, 1);
     for (int i = 0; i < 10000; ++i) {
       // Both ends beyond the face's long edge (s + t > 1.01), so no point of the segment is
       // within the bounds of the face.
       const float s0 = 2 * any(), t0 = 2 * any(), s1 = 2 * any(), t1 = 2 * any();
       if (s0 + t0 < 1.01f || s1 + t1 < 1.01f) continue;
-      const Vec3 from = on_plane(s0, t0), to = on_plane(s1, t1);
-      const Vec3 d{to.x - from.x, to.y - from.y, to.z - from.z};
+      const math::Vec3 from = on_plane(s0, t0), to = on_plane(s1, t1);
+      const math::Vec3 d{to.x - from.x, to.y - from.y, to.z - from.z};
       const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
       if (!(length > 0)) continue;
       ++tried;

@@ -18,7 +18,7 @@ struct SurfaceFixture : MeshServices {
 };
 
 // The cube of side 2 half around centre, wound outwards (AppendCube).
-inline Generated CubeOf(float half, Vec3 centre = {}) {
+inline Generated CubeOf(float half, math::Vec3 centre = {}) {
   Generated g;
   AppendCube(g, half, centre);
   return g;
@@ -38,7 +38,7 @@ inline Generated SplitCube() {
   Generated g;
   for (std::size_t q = 0; q < cube.faces.size(); q += 2) {
     const auto base = static_cast<std::uint32_t>(g.vertices.size());
-    const Face a = cube.faces[q], b = cube.faces[q + 1];  // (p0 p1 p2) and (p0 p2 p3)
+    const mesh::Face a = cube.faces[q], b = cube.faces[q + 1];  // (p0 p1 p2) and (p0 p2 p3)
     for (std::uint32_t i : {a[0], a[1], a[2], b[2]}) g.vertices.push_back(cube.vertices[i]);
     g.faces.push_back({{base, base + 1, base + 2}});
     g.faces.push_back({{base, base + 2, base + 3}});
@@ -49,7 +49,7 @@ inline Generated SplitCube() {
 // A closed torus wound outwards (Torus winds into the tube).
 inline Generated OutwardTorus(std::uint32_t rows, std::uint32_t columns) {
   Generated g = Torus(rows, columns);
-  for (Face& f : g.faces) std::swap(f[1], f[2]);
+  for (mesh::Face& f : g.faces) std::swap(f[1], f[2]);
   return g;
 }
 
@@ -63,7 +63,7 @@ inline Generated Doubled(Generated g) {
 // A random half of the faces turned round (their last two indices swapped).
 inline Generated HalfFlipped(Generated g, std::uint32_t seed) {
   std::mt19937 rng(seed);
-  for (Face& f : g.faces)
+  for (mesh::Face& f : g.faces)
     if (rng() & 1) std::swap(f[1], f[2]);
   return g;
 }
@@ -72,7 +72,7 @@ inline Generated HalfFlipped(Generated g, std::uint32_t seed) {
 inline Generated Joined(Generated a, const Generated& b) {
   const auto base = static_cast<std::uint32_t>(a.vertices.size());
   a.vertices.insert(a.vertices.end(), b.vertices.begin(), b.vertices.end());
-  for (const Face& f : b.faces) a.faces.push_back({{f[0] + base, f[1] + base, f[2] + base}});
+  for (const mesh::Face& f : b.faces) a.faces.push_back({{f[0] + base, f[1] + base, f[2] + base}});
   return a;
 }
 

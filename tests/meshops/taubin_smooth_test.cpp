@@ -54,7 +54,7 @@ TEST(TaubinSmooth, SmoothsNoiseHoldsTheBorderAndMovesSplitVerticesTogether) {
   const std::uint32_t inner = 5 * (n + 1) + 5;
   const auto copy = static_cast<std::uint32_t>(g.vertices.size());
   g.vertices.push_back(g.vertices[inner]);
-  for (Face& f : g.faces)
+  for (mesh::Face& f : g.faces)
     for (int k = 0; k < 3; ++k)
       if (f[k] == inner && (&f - g.faces.data()) % 2 == 0) f[k] = copy;
   test::SurfaceFixture t(g);

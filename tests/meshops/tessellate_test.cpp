@@ -15,16 +15,16 @@ namespace {
 
 using test::CommandFixture;
 
-void ExpectNear(const Vec3& got, const Vec3& want, float tolerance, const std::string& what) {
+void ExpectNear(const math::Vec3& got, const math::Vec3& want, float tolerance, const std::string& what) {
   EXPECT_NEAR(got.x, want.x, tolerance) << what;
   EXPECT_NEAR(got.y, want.y, tolerance) << what;
   EXPECT_NEAR(got.z, want.z, tolerance) << what;
 }
 
 // A turned and zoomed view like a frame's, centred in a 640 x 480 view.
-Mat3 SomeView() { return test::TurnedView(20, 40, 7, 200.0f); }
+math::Mat3 SomeView() { return test::TurnedView(20, 40, 7, 200.0f); }
 
-TessellateOptions WholeIn(const Mat3& view, std::int32_t cx, std::int32_t cy) {
+TessellateOptions WholeIn(const math::Mat3& view, std::int32_t cx, std::int32_t cy) {
   TessellateOptions o;
   o.view_transform = view;
   o.view_centre_x = cx;
@@ -46,18 +46,18 @@ TessellateOptions Seen(const CommandFixture& t, TessellateOptions o) {
 //   0---3---1
 TEST(Tessellate, SingleTriangleGivesFourFacesOnTheMidpoints) {
   CommandFixture t;
-  const std::vector<Vec3> corners = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+  const std::vector<math::Vec3> corners = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
   t.Set(corners, {{{0, 1, 2}}});
-  const Mat3 view = SomeView();
+  const math::Mat3 view = SomeView();
   t.Project(view, 320, 240);
 
   const TessellateResult r = Tessellate(t.mesh, t.services, Seen(t, WholeIn(view, 320, 240)));
   EXPECT_TRUE(r.replaced);
   EXPECT_EQ(r.split_count, 1u);
   EXPECT_EQ(t.mesh.vertex_count, 6u);
-  EXPECT_EQ(test::FacesOf(t.mesh), (std::vector<Face>{{{0, 3, 4}}, {{3, 5, 4}}, {{3, 1, 5}}, {{5, 2, 4}}}));
+  EXPECT_EQ(test::FacesOf(t.mesh), (std::vector<mesh::Face>{{{0, 3, 4}}, {{3, 5, 4}}, {{3, 1, 5}}, {{5, 2, 4}}}));
   // Back in object space through the inverse of the view the screen positions were made with.
-  const std::vector<Vec3> expected = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  const std::vector<math::Vec3> expected = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
   for (std::size_t v = 0; v < expected.size(); ++v)
     ExpectNear(t.mesh.vertices[v], expected[v], 1e-4f, "vertex " + std::to_string(v));
 }
@@ -70,7 +70,7 @@ TEST(Tessellate, ChoosesFacesByAreaSideAndMarks) {
   //   |  /   /
   //   | /   /
   //   0----1
-  const std::vector<Vec3> corners = {{10, 10, 0}, {30, 10, 0}, {10, 30, 0}, {40, 30, 0}};
+  const std::vector<math::Vec3> corners = {{10, 10, 0}, {30, 10, 0}, {10, 30, 0}, {40, 30, 0}};
   struct Case {
     const char* name;
     TessellateOptions options;
@@ -121,8 +121,8 @@ TEST(Tessellate, ChoosesFacesByAreaSideAndMarks) {
     EXPECT_EQ(t.mesh.face_count, 2 + 3 * c.expected_splits) << c.name;
     if (!r.replaced) continue;  // inside-vertex mode without marks changes nothing at all
     EXPECT_EQ(t.mesh.vertex_count, 4u + 5u) << c.name;  // every midpoint is added, used or not
-    const Face a = t.mesh.faces[0];
-    EXPECT_EQ(a != (Face{{0, 1, 2}}), c.expected_a_split) << c.name;
+    const mesh::Face a = t.mesh.faces[0];
+    EXPECT_EQ(a != (mesh::Face{{0, 1, 2}}), c.expected_a_split) << c.name;
   }
 }
 
@@ -136,7 +136,7 @@ TEST(Tessellate, ChangesNothingWithoutWhatItReads) {
        [](CommandFixture&, TessellateOptions& o) { o.screen_vertices = o.screen_vertices.first(2); }},
       {"an EdgeList of another object", [](CommandFixture& t, TessellateOptions&) { t.mesh.edge_list[2].higher = 7; }},
       {"an EdgeList out of order", [](CommandFixture& t, TessellateOptions&) { std::swap(t.mesh.edge_list[0], t.mesh.edge_list[1]); }},
-      {"a view without an inverse", [](CommandFixture&, TessellateOptions& o) { o.view_transform = Mat3{}; }},
+      {"a view without an inverse", [](CommandFixture&, TessellateOptions& o) { o.view_transform = math::Mat3{}; }},
       {"positive side without turned normals",
        [](CommandFixture&, TessellateOptions& o) {
          o.positive_only = true;
@@ -151,7 +151,7 @@ TEST(Tessellate, ChangesNothingWithoutWhatItReads) {
     c.spoil(t, o);
     EXPECT_FALSE(Tessellate(t.mesh, t.services, o).replaced) << c.name;
     EXPECT_EQ(t.mesh.vertex_count, 3u) << c.name;
-    EXPECT_EQ(test::FacesOf(t.mesh), (std::vector<Face>{{{0, 1, 2}}})) << c.name;
+    EXPECT_EQ(test::FacesOf(t.mesh), (std::vector<mesh::Face>{{{0, 1, 2}}})) << c.name;
   }
 }
 
@@ -164,7 +164,7 @@ TEST(Tessellate, MemoryFailureLeavesTheObjectAsItWas) {
     t.memory.FailAfter(successes);
     try {
       Tessellate(t.mesh, t.services, Seen(t, WholeIn(test::Identity(), 0, 0)));
-    } catch (const MemoryFailure&) {
+    } catch (const platform::MemoryFailure&) {
       EXPECT_EQ(test::VerticesOf(t.mesh), cube.vertices) << successes;
       EXPECT_EQ(test::FacesOf(t.mesh), cube.faces) << successes;
       continue;

@@ -31,7 +31,7 @@ TEST(EdgeFinder, FindsEveryEdgeInEitherOrderAndNothingElse) {
   ASSERT_TRUE(EdgeListUsable(t.mesh));
   const EdgeFinder finder(t.mesh, t.memory);
   for (std::uint32_t e = 0; e < t.mesh.edge_count; ++e) {
-    const Edge edge = t.mesh.edge_list[e];
+    const mesh::Edge edge = t.mesh.edge_list[e];
     EXPECT_EQ(finder.Find(edge.lower, edge.higher), e);
     EXPECT_EQ(finder.Find(edge.higher, edge.lower), e);
   }
@@ -45,16 +45,16 @@ TEST(EdgeFinder, FindsEveryEdgeInEitherOrderAndNothingElse) {
 TEST(EdgeListUsable, TellsAListThatCanDescribeTheObject) {
   struct Case {
     const char* name;
-    void (*spoil)(MeshStore&);
+    void (*spoil)(mesh::MeshStore&);
     bool usable;
   };
   const std::vector<Case> cases = {
-      {"as built", [](MeshStore&) {}, true},
-      {"an endpoint past V", [](MeshStore& m) { m.edge_list[m.edge_count - 1].higher = m.vertex_count; }, false},
-      {"lower above higher", [](MeshStore& m) { std::swap(m.edge_list[0].lower, m.edge_list[0].higher); }, false},
-      {"two equal records", [](MeshStore& m) { m.edge_list[1] = m.edge_list[0]; }, false},
-      {"a count past the block", [](MeshStore& m) { m.edge_count = static_cast<std::uint32_t>(m.edge_list.capacity() + 1); }, false},
-      {"no edges", [](MeshStore& m) { m.edge_count = 0; m.edge_list.reset(); }, true},
+      {"as built", [](mesh::MeshStore&) {}, true},
+      {"an endpoint past V", [](mesh::MeshStore& m) { m.edge_list[m.edge_count - 1].higher = m.vertex_count; }, false},
+      {"lower above higher", [](mesh::MeshStore& m) { std::swap(m.edge_list[0].lower, m.edge_list[0].higher); }, false},
+      {"two equal records", [](mesh::MeshStore& m) { m.edge_list[1] = m.edge_list[0]; }, false},
+      {"a count past the block", [](mesh::MeshStore& m) { m.edge_count = static_cast<std::uint32_t>(m.edge_list.capacity() + 1); }, false},
+      {"no edges", [](mesh::MeshStore& m) { m.edge_count = 0; m.edge_list.reset(); }, true},
   };
   for (const Case& c : cases) {
     CommandFixture t;

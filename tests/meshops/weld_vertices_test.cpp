@@ -14,12 +14,12 @@
 namespace varnel::meshops {
 namespace {
 
-constexpr PointF kWideFirst{-1000, -1000}, kWideSecond{1000, 1000};
+constexpr math::PointF kWideFirst{-1000, -1000}, kWideSecond{1000, 1000};
 
 // The pairwise loop as written: for i ascending, every open j within reach is merged into i
 // through the faces that used j when the weld began. Faces must be compacted, vertices all used.
-std::vector<Face> PairwiseWeld(std::vector<Face> faces, const std::vector<Vec3>& p, float t, WeldAxes axes,
-                               const PointF* area) {
+std::vector<mesh::Face> PairwiseWeld(std::vector<mesh::Face> faces, const std::vector<math::Vec3>& p, float t, WeldAxes axes,
+                               const math::PointF* area) {
   const std::size_t v = p.size();
   std::vector<std::vector<std::uint32_t>> users(v);
   for (std::uint32_t f = 0; f < faces.size(); ++f)
@@ -47,7 +47,7 @@ std::vector<Face> PairwiseWeld(std::vector<Face> faces, const std::vector<Vec3>&
 
 // The original indices of the vertices left, in order, for objects whose x marks each vertex's
 // original index.
-std::vector<int> Survivors(const MeshStore& mesh) {
+std::vector<int> Survivors(const mesh::MeshStore& mesh) {
   std::vector<int> out;
   for (std::uint32_t i = 0; i < mesh.vertex_count; ++i) out.push_back(static_cast<int>(mesh.vertices[i].x));
   return out;
@@ -58,9 +58,9 @@ std::vector<int> Survivors(const MeshStore& mesh) {
 struct PairFixture {
   test::HeadlessSystem h;
   app::System& s = *h.system;
-  std::vector<Vec3> screen;
-  PairFixture(Vec3 screen0, Vec3 screen1) {
-    std::vector<Vec3> object;
+  std::vector<math::Vec3> screen;
+  PairFixture(math::Vec3 screen0, math::Vec3 screen1) {
+    std::vector<math::Vec3> object;
     for (int i = 0; i < 6; ++i) object.push_back({static_cast<float>(i), 0, 0});
     test::SetMesh(s.mesh, s.memory, object, {{{0, 2, 3}}, {{1, 4, 5}}});
     screen = {screen0, screen1, {300, 0, 0}, {0, 300, 0}, {-300, 0, 0}, {0, -300, 0}};
@@ -70,9 +70,9 @@ struct PairFixture {
 TEST(WeldScreenVertices, ReachIsLowerInclusiveUpperExclusive) {
   struct Case {
     const char* name;
-    Vec3 screen0, screen1;
+    math::Vec3 screen0, screen1;
     WeldAxes axes;
-    PointF area_first, area_second;
+    math::PointF area_first, area_second;
     std::vector<int> survivors;
   };
   const std::vector<Case> cases = {
@@ -108,12 +108,12 @@ TEST(WeldObjectVertices, AMergedAbsorberKeepsWhatItGainedUnlessTheFaceHeldItToo)
   // used 0 when the weld began. F1 gained 0 from vertex 2 and keeps it; F2 held 0 and 2, so both
   // of its corners (now 0 and 0) become 1.
   test::MeshServices s;
-  std::vector<Vec3> p = {{0, 0, 0}, {4, 0, 0}, {-2, 0, 0}};
+  std::vector<math::Vec3> p = {{0, 0, 0}, {4, 0, 0}, {-2, 0, 0}};
   for (int k = 3; k < 10; ++k) p.push_back({100.0f * k, 0, 0});
   test::SetMesh(s.mesh, s.memory, p, {{{0, 3, 4}}, {{2, 5, 6}}, {{0, 2, 7}}, {{1, 8, 9}}});
-  std::vector<Vec3> copy = p;
+  std::vector<math::Vec3> copy = p;
   WeldObjectVertices(s.mesh, s.services, 4.0f, WeldAxes::XYZ, copy.data());
-  EXPECT_EQ(test::FacesOf(s.mesh), (std::vector<Face>{{{1, 3, 4}}, {{0, 5, 6}}, {{1, 1, 7}}, {{1, 8, 9}}}));
+  EXPECT_EQ(test::FacesOf(s.mesh), (std::vector<mesh::Face>{{{1, 3, 4}}, {{0, 5, 6}}, {{1, 1, 7}}, {{1, 8, 9}}}));
   EXPECT_EQ(s.mesh.vertex_count, 10u);  // the object source leaves the removal to its caller
   EXPECT_EQ(s.progress.last(), "Remove redundant vertices ..");
 }
@@ -123,14 +123,14 @@ TEST(WeldScreenVertices, UnusedVerticesDroppedFirstKeepScreenPositionsAligned) {
   // vertex 1. Had the screen positions not moved with the removal of vertex 0, old vertex 3
   // would sit at 52 and merge into old vertex 2 at 50 instead.
   test::MeshServices s;
-  std::vector<Vec3> object;
+  std::vector<math::Vec3> object;
   for (int i = 0; i < 7; ++i) object.push_back({static_cast<float>(i), 0, 0});
   test::SetMesh(s.mesh, s.memory, object, {{{1, 3, 4}}, {{2, 5, 6}}});
-  Vec3 screen[7] = {{0, 0, 0}, {50, 0, 0}, {52, 0, 0}, {56, 0, 0}, {200, 0, 0}, {300, 0, 0}, {400, 0, 0}};
+  math::Vec3 screen[7] = {{0, 0, 0}, {50, 0, 0}, {52, 0, 0}, {56, 0, 0}, {200, 0, 0}, {300, 0, 0}, {400, 0, 0}};
   WeldScreenVertices(s.mesh, s.services, screen, 4.0f, WeldAxes::XYZ, kWideFirst, kWideSecond);
   EXPECT_EQ(s.mesh.vertex_count, 5u);
   EXPECT_EQ(Survivors(s.mesh), (std::vector<int>{1, 3, 4, 5, 6}));
-  EXPECT_EQ(test::FacesOf(s.mesh), (std::vector<Face>{{{0, 1, 2}}, {{0, 3, 4}}}));
+  EXPECT_EQ(test::FacesOf(s.mesh), (std::vector<mesh::Face>{{{0, 1, 2}}, {{0, 3, 4}}}));
 }
 
 TEST(WeldVertices, SameMergesAsThePairwiseLoopOnRandomObjects) {
@@ -150,22 +150,22 @@ TEST(WeldVertices, SameMergesAsThePairwiseLoopOnRandomObjects) {
           test::SetMesh(s.mesh, s.memory, soup.vertices, soup.faces);
           CompactFaces(s.mesh, s.services);
           RemoveUnusedVertices(s.mesh, s.services, nullptr);
-          const std::vector<Vec3> positions = test::VerticesOf(s.mesh);
-          const std::vector<Face> start = test::FacesOf(s.mesh);
+          const std::vector<math::Vec3> positions = test::VerticesOf(s.mesh);
+          const std::vector<mesh::Face> start = test::FacesOf(s.mesh);
 
           // Object source: the faces right after the merges.
-          std::vector<Vec3> copy = positions;
+          std::vector<math::Vec3> copy = positions;
           WeldObjectVertices(s.mesh, s.services, t, axes, copy.data());
-          const std::vector<Face> expected = PairwiseWeld(start, positions, t, axes, nullptr);
+          const std::vector<mesh::Face> expected = PairwiseWeld(start, positions, t, axes, nullptr);
           ASSERT_EQ(test::FacesOf(s.mesh), expected) << seed << spread << static_cast<int>(axes) << t;
           for (std::size_t k = 0; k < start.size(); ++k) merged_total += !(expected[k] == start[k]);
 
           // Screen source with an area that cuts the object: faces after the final removal.
           test::SetMesh(s.mesh, s.memory, positions, start);
-          std::vector<Vec3> screen = positions;
-          const PointF area[2] = {{lattice ? 12.0f : 30.0f, 2.0f}, {3.0f, lattice ? 14.0f : 35.0f}};
+          std::vector<math::Vec3> screen = positions;
+          const math::PointF area[2] = {{lattice ? 12.0f : 30.0f, 2.0f}, {3.0f, lattice ? 14.0f : 35.0f}};
           WeldScreenVertices(s.mesh, s.services, screen.data(), t, axes, area[0], area[1]);
-          const std::vector<Face> screen_faces = test::FacesOf(s.mesh);
+          const std::vector<mesh::Face> screen_faces = test::FacesOf(s.mesh);
           test::SetMesh(s.mesh, s.memory, positions, PairwiseWeld(start, positions, t, axes, area));
           RemoveUnusedVertices(s.mesh, s.services, nullptr);
           ASSERT_EQ(screen_faces, test::FacesOf(s.mesh)) << "screen " << seed << spread << t;
@@ -201,7 +201,7 @@ TEST(RemoveRedundantVerticesCommand, ToleranceAndAxesFromThePanelRefreshOnlyWhen
     s.view.texture_area_second = kWideSecond;
     s.panel.SetState(app::Button::SetApTol, c.tolerance_state);
     s.panel.SetState(app::Button::ZRduCare, c.z_care);
-    test::SetMesh(s.mesh, s.memory, std::vector<Vec3>(4), {{{0, 1, 2}}, {{0, 2, 3}}});
+    test::SetMesh(s.mesh, s.memory, std::vector<math::Vec3>(4), {{{0, 1, 2}}, {{0, 2, 3}}});
     test::SetDrawn(s, {{0, 0, 0}, {30, 0, 0}, {30, 30, 0}, {30 - c.distance, 30, 20}});
     s.mesh.edge_count = 77;  // the refresh, when it runs, sets the real count
     s.panel.pending_command = static_cast<std::uint16_t>(app::Button::RmRedVer);

@@ -18,9 +18,9 @@ namespace varnel::mesh {
 namespace {
 
 // The triangles as corner positions, face after face.
-using Corners = std::vector<Vec3>;
+using Corners = std::vector<math::Vec3>;
 
-Corners CornersOf(const Block<Vec3>& points, const MeshStore& m) {
+Corners CornersOf(const platform::Block<math::Vec3>& points, const MeshStore& m) {
   Corners corners;
   for (std::uint32_t j = 0; j < m.face_count; ++j)
     for (int k = 0; k < 3; ++k) corners.push_back(points[m.faces[j][k]]);
@@ -32,7 +32,7 @@ bool Close(float a, float b, int ulps) {
   for (int i = 0; i < ulps; ++i) a = std::nextafter(a, b);
   return a == b;
 }
-bool Close(const Vec3& a, const Vec3& b, int ulps) {
+bool Close(const math::Vec3& a, const math::Vec3& b, int ulps) {
   return Close(a.x, b.x, ulps) && Close(a.y, b.y, ulps) && Close(a.z, b.z, ulps);
 }
 
@@ -63,11 +63,11 @@ Corners AssimpCorners(const std::string& path, std::string& error) {
 }
 
 // A grid of rows x columns quads on a wavy sheet, in file units of a few hundred, fitted.
-MeshStore Sheet(Memory& memory, std::uint32_t rows, std::uint32_t columns) {
+MeshStore Sheet(platform::Memory& memory, std::uint32_t rows, std::uint32_t columns) {
   MeshStore m;
   m.vertex_count = (rows + 1) * (columns + 1);
   m.face_count = 2 * rows * columns;
-  m.vertices = memory.ObtainElements<Vec3>(m.vertex_count, 40);
+  m.vertices = memory.ObtainElements<math::Vec3>(m.vertex_count, 40);
   m.faces = memory.ObtainElements<Face>(m.face_count);
   const double scale = 1.0 / 400, centre[3] = {200, -100, 30};
   m.file_units.ComposeFit({static_cast<float>(centre[0]), static_cast<float>(centre[1]), static_cast<float>(centre[2])}, scale);
@@ -97,10 +97,10 @@ TEST(AssimpReadsBack, EverySavedFormatItKnows) {
   const std::vector<Case> objects = {{"a small sheet", 3, 4}, {"a sheet past the 3DS limits", 190, 190}};
   const std::vector<std::string> extensions = {"obj", "ply", "stl", "3ds"};
   const std::string dir = test::MakeTempDirectory("assimp_read_back");
-  Memory memory;
+  platform::Memory memory;
   for (const Case& c : objects) {
     const MeshStore m = Sheet(memory, c.rows, c.columns);
-    const Block<Vec3> points = FileUnitPoints(m, memory);
+    const platform::Block<math::Vec3> points = FileUnitPoints(m, memory);
     const Corners expected = CornersOf(points, m);
     for (const std::string& extension : extensions) {
       const std::string path = dir + "/sheet-" + std::to_string(c.rows) + "." + extension;

@@ -35,7 +35,7 @@ std::uint16_t Step(std::uint16_t s) {
 // with 1, layer 7 with 1, layer 8 with 2. Layers 4 and 5 are all 0; 6, 7, 8 stay below 2, 3, 4.
 TEST(MakeFurLayers, EveryLayerReplaysTheSameSequenceScaled) {
   std::vector<std::uint8_t> layers(kFurLayerCount * kFurLayerBytes + 16, 0xEE);
-  Rng16 rng{1234};
+  math::Rng16 rng{1234};
   MakeFurLayers({layers.data(), kFurLayerCount * kFurLayerBytes}, rng);
   auto at = [&](int layer, std::size_t i) { return layers[static_cast<std::size_t>(layer) * kFurLayerBytes + i]; };
   EXPECT_EQ(at(0, 0), 0xBA);
@@ -65,7 +65,7 @@ TEST(MakeFurLayers, EveryLayerReplaysTheSameSequenceScaled) {
 // Whatever the seed before, the layers and the generator's state after them are the same.
 TEST(MakeFurLayers, LeavesTheSameStateInEveryRun) {
   std::vector<std::uint8_t> a(kFurLayerCount * kFurLayerBytes), b(a.size());
-  Rng16 ra{7}, rb{0xFFFF};
+  math::Rng16 ra{7}, rb{0xFFFF};
   MakeFurLayers(a, ra);
   MakeFurLayers(b, rb);
   EXPECT_EQ(ra.state, rb.state);
@@ -97,7 +97,7 @@ struct FurPlanes {
   test::GuardedPlane<std::uint32_t> color;
   test::GuardedPlane<float> depth;
   std::vector<std::uint8_t> layers = std::vector<std::uint8_t>(kFurLayerCount * kFurLayerBytes, 0);
-  std::array<PixelLight, 3> lights = OneLight({40, 80, 120, 0}, {90, 90, 90, 90}, {200, 100, 50, 0});
+  std::array<procedural::PixelLight, 3> lights = OneLight({40, 80, 120, 0}, {90, 90, 90, 90}, {200, 100, 50, 0});
 };
 
 FurSpanRow FurRow(int y, int x_a, PixelEnd a, int x_b, PixelEnd b, const FurTarget& t) {
@@ -117,7 +117,7 @@ class FurSpans : public ::testing::TestWithParam<Variant> {
     if (GetParam() == Variant::Sse41 && !test::HasSse41()) GTEST_SKIP() << "no SSE4.1 here";
   }
   // One pixel (x, y) with normal n, depth z and fur coordinates (u, v).
-  void Pixel(const FurTarget& t, int x, int y, Vec4 n, float z, float u = 0, float v = 0) const {
+  void Pixel(const FurTarget& t, int x, int y, math::Vec4 n, float z, float u = 0, float v = 0) const {
     (GetParam() == Variant::Sse41 ? FurSpan
                                   : scalar::FurSpan)(FurRow(y, x, End(n, u, v, z), x + 1, End(n, u, v, z), t));
   }
@@ -182,7 +182,7 @@ TEST_P(FurSpans, StrandsHiddenBehindASurface) {
 TEST_P(FurSpans, StrandsStackOnAFaceSeenHeadOn) {
   struct Case {
     const char* name;
-    Vec4 n;
+    math::Vec4 n;
     bool empty_4_and_5;
     std::uint32_t colour;
     float depth;
@@ -212,7 +212,7 @@ TEST_P(FurSpans, StrandsStackOnAFaceSeenHeadOn) {
 TEST_P(FurSpans, StrandsKeepTwoPixelsFromTheQuarterBorder) {
   struct Case {
     int x, y;
-    Vec4 n;
+    math::Vec4 n;
     bool drawn;  // the point at (x, y) + 4 n
   };
   const Case cases[] = {
@@ -231,7 +231,7 @@ TEST_P(FurSpans, StrandsKeepTwoPixelsFromTheQuarterBorder) {
     planes.OnlyFirstStrand();
     const FurTarget t = planes.Target({8, 16, 8, 16});
     Pixel(t, c.x, c.y, c.n, 50);
-    const Vec4 unit = c.n.x != 0 && c.n.y != 0 ? Vec4{c.n.x * 0.70710678f, c.n.y * 0.70710678f, 0, 0} : c.n;
+    const math::Vec4 unit = c.n.x != 0 && c.n.y != 0 ? math::Vec4{c.n.x * 0.70710678f, c.n.y * 0.70710678f, 0, 0} : c.n;
     const int px = c.x + static_cast<int>(std::lround(4 * unit.x)),
               py = c.y + static_cast<int>(std::lround(4 * unit.y));
     int changed = 0;
@@ -287,7 +287,7 @@ TEST(FurSpanVariants, Sse41DrawsTheScalarReferenceBytes) {
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f), coord(-50.0f, 600.0f), depth(0.0f, 20.0f);
   std::uniform_int_distribution<int> column(-10, 50), row(-2, 34);
   FurPlanes planes[3] = {FurPlanes(40, 32), FurPlanes(40, 32), FurPlanes(40, 32)};
-  Rng16 layer_rng{};
+  math::Rng16 layer_rng{};
   MakeFurLayers(planes[0].layers, layer_rng);
   planes[1].layers = planes[0].layers;
   for (std::size_t p = 0; p < planes[0].N(); ++p)

@@ -52,8 +52,8 @@ struct GuardedPlane {
 
 // Light 0 shines along -z (from the viewer's side: a normal (0, 0, -1) gets d = 1) with the
 // weights given; lights 1 and 2 have no colour at all, so every result is light 0's alone.
-inline std::array<PixelLight, 3> OneLight(Vec4 diffuse, Vec4 ambient, Vec4 specular) {
-  std::array<PixelLight, 3> l{};
+inline std::array<procedural::PixelLight, 3> OneLight(math::Vec4 diffuse, math::Vec4 ambient, math::Vec4 specular) {
+  std::array<procedural::PixelLight, 3> l{};
   l[0] = {{0, 0, -1, 0}, diffuse, ambient, specular};
   l[1].direction = {1, 0, 0, 0};
   l[2].direction = {0, 1, 0, 0};
@@ -101,11 +101,11 @@ struct PixelPlanes {
   std::vector<std::uint8_t> layer_counts;
   std::vector<std::uint32_t> fragment_first;
   std::vector<float> fragment_slots;
-  std::vector<std::uint32_t> texture = std::vector<std::uint32_t>(kTexels, 0u);
-  std::array<PixelLight, 3> lights = OneLight({}, {}, {});
+  std::vector<std::uint32_t> texture = std::vector<std::uint32_t>(mesh::kTexels, 0u);
+  std::array<procedural::PixelLight, 3> lights = OneLight({}, {}, {});
 };
 
-inline PixelEnd End(Vec4 normal, float u, float v, float z) { return {normal, u, v, z}; }
+inline PixelEnd End(math::Vec4 normal, float u, float v, float z) { return {normal, u, v, z}; }
 
 inline PixelSpanRow Row(int y, int x_a, PixelEnd a, int x_b, PixelEnd b, const PixelTarget& target) {
   PixelSpanRow r;

@@ -37,8 +37,8 @@ class PixelSpans : public ::testing::TestWithParam<Variant> {
   }
 };
 
-constexpr Vec4 kTowardLight{0, 0, -3, 0};   // d = 1 with light 0 once normalised
-constexpr Vec4 kAwayFromLight{0, 0, 2, 0};  // d = -1
+constexpr math::Vec4 kTowardLight{0, 0, -3, 0};   // d = 1 with light 0 once normalised
+constexpr math::Vec4 kAwayFromLight{0, 0, 2, 0};  // d = -1
 
 // The row frame, seen through TexturedPhongSpan's own depth (which takes z where it draws): the
 // region's rows and columns, ends in either order, and a left end clipped with the depth it would
@@ -116,8 +116,8 @@ TEST_P(PixelSpans, TexturedPhongShowsTheNearerFaceWhateverTheOrder) {
     PixelPlanes planes(6, 2);
     planes.lights = OneLight({300, 300, 300, 0}, {}, {});
     for (int c = 0; c < 8; ++c) {
-      planes.texture[static_cast<std::size_t>(10 * kTextureSize + c)] = kFarTexel;    // row 10
-      planes.texture[static_cast<std::size_t>(200 * kTextureSize + c)] = kNearTexel;  // row 200
+      planes.texture[static_cast<std::size_t>(10 * mesh::kTextureSize + c)] = kFarTexel;    // row 10
+      planes.texture[static_cast<std::size_t>(200 * mesh::kTextureSize + c)] = kNearTexel;  // row 200
     }
     const PixelTarget t = planes.Target();
     const PixelSpanRow far_face = Row(1, 0, End(kTowardLight, 1, 10, 5), 4, End(kTowardLight, 5, 10, 5), t);
@@ -272,9 +272,9 @@ TEST_P(PixelSpans, TextureCoordinatesBeyond510AndBelow0) {
   int x = 0;
   PixelPlanes planes(static_cast<int>(std::size(cases)), 1);
   planes.lights = OneLight({300, 300, 300, 0}, {}, {});
-  for (int r = 0; r < kTextureSize; ++r)
-    for (int c = 0; c < kTextureSize; ++c)
-      planes.texture[static_cast<std::size_t>(r * kTextureSize + c)] =
+  for (int r = 0; r < mesh::kTextureSize; ++r)
+    for (int c = 0; c < mesh::kTextureSize; ++c)
+      planes.texture[static_cast<std::size_t>(r * mesh::kTextureSize + c)] =
           static_cast<std::uint32_t>((c + 1) % 256) | static_cast<std::uint32_t>((r + 1) % 256) << 8;
   const PixelTarget t = planes.Target();
   for (const Case& c : cases) {
@@ -330,14 +330,14 @@ TEST(PixelSpansVariants, Sse41DrawsTheScalarReferenceBytes) {
   std::mt19937 rng(20240611);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f), coord(-200.0f, 800.0f), depth(0.0f, 8.0f);
   std::uniform_int_distribution<int> column(-20, 52), row(-2, 18), word(0, 0x7FFFFFFF), count(0, 14);
-  const std::array<PixelLight, 3> lights = {{
+  const std::array<procedural::PixelLight, 3> lights = {{
       {{0, 0, -1, 0}, {50, 49, 44, 0}, {30, 41, 30, 0}, {235, 235, 5, 1}},
       {{-0.40824829f, -0.40824829f, -0.81649658f, 0}, {32, 27, 17, 0}, {1, 1, 1, 0}, {253, 253, 235, 0}},
       {{0.40824829f, 0.40824829f, -0.81649658f, 0}, {13, 1, 1, 0}, {7, 3, 7, 0}, {25, 255, 253, 0}},
   }};
   for (int m = 0; m < kPixelModelCount; ++m) {
     PixelPlanes planes[2] = {PixelPlanes(32, 16), PixelPlanes(32, 16)};
-    std::vector<std::uint32_t> texture(kTexels);
+    std::vector<std::uint32_t> texture(mesh::kTexels);
     for (std::uint32_t& texel : texture) texel = static_cast<std::uint32_t>(word(rng)) * 2654435761u;
     std::vector<float> nearest(planes[0].N()), layers(4 * planes[0].N());
     std::vector<std::uint8_t> counts(planes[0].N());

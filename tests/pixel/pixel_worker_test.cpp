@@ -36,8 +36,8 @@ constexpr int kW = 40, kH = 32;  // W/2 = 20, H/2 = 16
 // column 22, one with a horizontal edge on row H/2, one with a vertical edge on column W/2, thin
 // ones along both centre lines, one just left of the centre column and one wholly outside the
 // view.
-const std::vector<std::array<Vec3, 3>>& Triangles() {
-  static const std::vector<std::array<Vec3, 3>> t = {
+const std::vector<std::array<math::Vec3, 3>>& Triangles() {
+  static const std::vector<std::array<math::Vec3, 3>> t = {
       {{{2, 3, 5}, {37, 9, 6}, {15, 29, 7}}},        {{{17.4f, -3000, 5}, {23.6f, 3000, 5}, {14.2f, 2990, 5}}},
       {{{17, -5990, 5}, {20, 10, 5}, {14, 10, 5}}},  {{{5, 16, 5}, {35, 16, 5}, {21, 30, 5}}},
       {{{20, 1, 5}, {20, 31, 5}, {33, 12, 5}}},      {{{1, 15.6f, 5}, {39, 16.4f, 5}, {1, 17, 5}}},
@@ -48,17 +48,17 @@ const std::vector<std::array<Vec3, 3>>& Triangles() {
 }
 
 struct Mesh {
-  std::vector<Vec3> vertices;
-  std::vector<Vec3> normals;
-  std::vector<TexCoordF> uv;
-  std::vector<Face> faces;
+  std::vector<math::Vec3> vertices;
+  std::vector<math::Vec3> normals;
+  std::vector<mesh::TexCoordF> uv;
+  std::vector<mesh::Face> faces;
 };
 
-Mesh MeshOf(const std::vector<std::array<Vec3, 3>>& triangles) {
+Mesh MeshOf(const std::vector<std::array<math::Vec3, 3>>& triangles) {
   Mesh m;
   for (const auto& t : triangles) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    for (const Vec3& p : t) {
+    for (const math::Vec3& p : t) {
       m.vertices.push_back(p);
       m.normals.push_back({0, 0, -1});
       m.uv.push_back({p.x, p.y});
@@ -69,12 +69,12 @@ Mesh MeshOf(const std::vector<std::array<Vec3, 3>>& triangles) {
   return m;
 }
 
-PackedPoint P(const Vec3& p) { return raster::PackPoint(p); }
+PackedPoint P(const math::Vec3& p) { return raster::PackPoint(p); }
 
 // The coverage count of every pixel as the pre-pass sees it.
 std::vector<std::uint8_t> PrepassCounts(const Mesh& m) {
   std::vector<std::uint8_t> counts(kW * kH, 0);
-  for (const Face& f : m.faces) {
+  for (const mesh::Face& f : m.faces) {
     if (f.v[0] >= m.vertices.size()) continue;
     const PackedPoint points[3] = {P(m.vertices[f.v[0]]), P(m.vertices[f.v[1]]), P(m.vertices[f.v[2]])};
     const float z[3] = {m.vertices[f.v[0]].z, m.vertices[f.v[1]].z, m.vertices[f.v[2]].z};
@@ -90,10 +90,10 @@ TEST(PixelWorker, QuartersDrawEachPixelOfThePrepassOnceAcrossTheCentre) {
     const Mesh m = MeshOf({one});
     test::GuardedPlane<std::uint32_t> color(kW * kH, 0u);
     std::vector<float> aux(kW * kH, kFar);
-    const std::array<PixelLight, 3> lights = OneLight({}, {1, 2, 3, 0}, {});
-    Lights all;
+    const std::array<procedural::PixelLight, 3> lights = OneLight({}, {1, 2, 3, 0}, {});
+    procedural::Lights all;
     all.table = lights;
-    const auto images = std::make_unique<TextureImages>();
+    const auto images = std::make_unique<procedural::TextureImages>();
     PixelScene s;
     const PixelSpanEntry& glass = PixelSpanEntryOf(PixelModel::Glass);
     s.span = ChoosePixelSpan(glass, test::HasSse41());
@@ -150,11 +150,11 @@ TEST(AttributeWalker, RowsOfTheRegionOnlyWithTheEdgesAttributes) {
 TEST(AttributeWalker, TextureCoordinatesFollowTheEdgesAboveAndBelowTheMiddleVertex) {
   test::PixelPlanes planes(kW, kH);
   planes.lights = OneLight({300, 300, 300, 0}, {}, {});
-  for (int r = 0; r < kTextureSize; ++r)
-    for (int c = 0; c < kTextureSize; ++c)
-      planes.texture[static_cast<std::size_t>(r * kTextureSize + c)] = static_cast<std::uint32_t>(c + 1) & 0xFFu;
+  for (int r = 0; r < mesh::kTextureSize; ++r)
+    for (int c = 0; c < mesh::kTextureSize; ++c)
+      planes.texture[static_cast<std::size_t>(r * mesh::kTextureSize + c)] = static_cast<std::uint32_t>(c + 1) & 0xFFu;
   const PixelTarget t = planes.Target();
-  const Vec3 corners[3] = {{2, 2, 5}, {37, 12, 5}, {8, 30, 5}};
+  const math::Vec3 corners[3] = {{2, 2, 5}, {37, 12, 5}, {8, 30, 5}};
   const PackedPoint points[3] = {P(corners[0]), P(corners[1]), P(corners[2])};
   PixelEnd ends[3];
   for (int k = 0; k < 3; ++k) ends[k] = {{0, 0, -1, 0}, corners[k].x, 7, 5};
@@ -176,7 +176,7 @@ TEST(FragmentWalker, ListsEndUpAscendingWhateverTheOrderOfTheFaces) {
   const float depths[3] = {9, 4, 6};
   std::array<int, 3> order = {0, 1, 2};
   do {
-    std::vector<std::array<Vec3, 3>> triangles;
+    std::vector<std::array<math::Vec3, 3>> triangles;
     for (int k : order) {
       const float z = depths[k];
       triangles.push_back({{{2, 2, z}, {30, 4, z}, {6, 28, z}}});
@@ -193,7 +193,7 @@ TEST(FragmentWalker, ListsEndUpAscendingWhateverTheOrderOfTheFaces) {
     for (std::uint32_t i = 0; i < 4; ++i) {
       const FragmentTarget target{raster::RegionOf(raster::RegionShape::Quadrants, static_cast<int>(i), kW, kH), kW,
                                   counts.data(), first.data(), slots.data()};
-      for (const Face& f : m.faces) {
+      for (const mesh::Face& f : m.faces) {
         if (f.v[0] >= m.vertices.size()) continue;
         const PackedPoint points[3] = {P(m.vertices[f.v[0]]), P(m.vertices[f.v[1]]), P(m.vertices[f.v[2]])};
         const float z[3] = {m.vertices[f.v[0]].z, m.vertices[f.v[1]].z, m.vertices[f.v[2]].z};
@@ -236,7 +236,7 @@ TEST(FurWalker, XStepsTruncateTowardZero) {
     test::GuardedPlane<std::uint32_t> color(4 * 600, 0xFFFFFFFFu);
     test::GuardedPlane<float> depth(4 * 600, kFar);
     std::vector<std::uint8_t> layers(kFurLayerCount * kFurLayerBytes, 0);
-    const std::array<PixelLight, 3> lights = OneLight({}, {}, {});
+    const std::array<procedural::PixelLight, 3> lights = OneLight({}, {}, {});
     const FurTarget target{{0, 600, 0, 4}, 4, color.data(), depth.data(), layers.data(), lights.data()};
     const PackedPoint points[3] = {{0, 0}, {600, static_cast<std::int16_t>(wide)}, {600, 0}};
     const PixelEnd end{{0, 0, -1, 0}, 0, 0, 5};

@@ -25,16 +25,16 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 // coordinates: up and to the left of the view, in front of it). Faces are given in view
 // coordinates; every vertex normal is n.
 struct RayScene {
-  RayScene(int w, int h, std::vector<Vec3> v, std::vector<Face> f, Vec3 n = {0, 0, -1})
+  RayScene(int w, int h, std::vector<math::Vec3> v, std::vector<mesh::Face> f, math::Vec3 n = {0, 0, -1})
       : width(w), height(h), positions(std::move(v)), faces(std::move(f)), normals(positions.size(), n) {
     procedural::NormaliseLightTable(lights);
     procedural::ComputeLightPositions(lights);
   }
   int width, height;
-  std::vector<Vec3> positions;
-  std::vector<Face> faces;
-  std::vector<Vec3> normals;
-  Lights lights;
+  std::vector<math::Vec3> positions;
+  std::vector<mesh::Face> faces;
+  std::vector<math::Vec3> normals;
+  procedural::Lights lights;
 
   // The whole frame: the picture white, the pre-pass's nearest depths, then every face walked
   // by each of the four quadrant workers; casters through a hierarchy or over every face.
@@ -43,13 +43,13 @@ struct RayScene {
     std::vector<std::uint32_t> color(static_cast<std::size_t>(width * height), kWhite);
     std::vector<float> aux(color.size(), 60000.1f);
     const raster::PrepassExtent extent{static_cast<std::uint16_t>(height), static_cast<std::uint16_t>(width)};
-    for (const Face& face : faces) {
+    for (const mesh::Face& face : faces) {
       const PackedPoint points[3] = {raster::PackPoint(positions[face[0]]), raster::PackPoint(positions[face[1]]),
                                      raster::PackPoint(positions[face[2]])};
       const float z[3] = {positions[face[0]].z, positions[face[1]].z, positions[face[2]].z};
       NearestDepthWalker(points, z, aux.data(), extent);
     }
-    Memory memory;
+    platform::Memory memory;
     meshops::FaceHierarchy h;
     if (hierarchy) h.Build(positions.data(), v, faces.data(), f, memory);
     ShadowRayTarget t;
@@ -61,11 +61,11 @@ struct RayScene {
     for (int quadrant = 0; quadrant < 4; ++quadrant) {
       const raster::RasterRegion region = raster::RegionOf(raster::RegionShape::Quadrants, quadrant, width, height);
       for (std::uint32_t i = 0; i < f; ++i) {
-        const Face& face = faces[i];
+        const mesh::Face& face = faces[i];
         const PackedPoint points[3] = {raster::PackPoint(positions[face[0]]), raster::PackPoint(positions[face[1]]),
                                        raster::PackPoint(positions[face[2]])};
         const float z[3] = {positions[face[0]].z, positions[face[1]].z, positions[face[2]].z};
-        const Vec3 n[3] = {normals[face[0]], normals[face[1]], normals[face[2]]};
+        const math::Vec3 n[3] = {normals[face[0]], normals[face[1]], normals[face[2]]};
         ShadowRayWalker(points, z, n, i, region, t);
       }
     }
@@ -74,15 +74,15 @@ struct RayScene {
 };
 
 // The colour of a pixel lit by the lights given, computed from the formula on its own.
-std::uint32_t Lit(const Lights& lights, Vec3 p, Vec3 n, const std::vector<int>& unblocked) {
+std::uint32_t Lit(const procedural::Lights& lights, math::Vec3 p, math::Vec3 n, const std::vector<int>& unblocked) {
   float acc[4] = {0, 0, 0, 0};
   for (int i : unblocked) {
-    const Vec3& l = lights.positions[static_cast<std::size_t>(i)];
-    const Vec3 v{p.x - l.x, p.y - l.y, p.z - l.z};
+    const math::Vec3& l = lights.positions[static_cast<std::size_t>(i)];
+    const math::Vec3 v{p.x - l.x, p.y - l.y, p.z - l.z};
     const float dist = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    const Vec3 dir{v.x / dist, v.y / dist, v.z / dist};
+    const math::Vec3 dir{v.x / dist, v.y / dist, v.z / dist};
     const float d = dir.x * n.x + dir.y * n.y + dir.z * n.z;
-    const PixelLight& light = lights.table[static_cast<std::size_t>(i)];
+    const procedural::PixelLight& light = lights.table[static_cast<std::size_t>(i)];
     const float diffuse[4] = {light.diffuse.x, light.diffuse.y, light.diffuse.z, light.diffuse.w};
     const float specular[4] = {light.specular.x, light.specular.y, light.specular.z, light.specular.w};
     for (int k = 0; k < 4; ++k)
@@ -95,7 +95,7 @@ std::uint32_t Lit(const Lights& lights, Vec3 p, Vec3 n, const std::vector<int>& 
 
 // One square face (two triangles) of 40 x 40 pixels at depth 10, facing away from the lights
 // (n = +z points from the lights' side through the face), in a 64 x 48 view.
-std::vector<Vec3> Square(float x0, float y0, float size, float z) {
+std::vector<math::Vec3> Square(float x0, float y0, float size, float z) {
   return {{x0, y0, z}, {x0 + size, y0, z}, {x0 + size, y0 + size, z}, {x0, y0 + size, z}};
 }
 
@@ -124,10 +124,10 @@ TEST(ShadowRayWalker, UnblockedFaceIsLitByEveryLightAndTheBackgroundStaysWhite) 
 // A square behind another one, with normals of their own so that their colours differ: only the
 // nearer face colours the pixels they share.
 TEST(ShadowRayWalker, OnlyTheNearestFaceColoursAPixel) {
-  std::vector<Vec3> v = Square(8, 4, 24, 10);                   // near square, 24 x 24
-  for (const Vec3& p : Square(20, 16, 28, 30)) v.push_back(p);  // far square, overlapping it
+  std::vector<math::Vec3> v = Square(8, 4, 24, 10);                   // near square, 24 x 24
+  for (const math::Vec3& p : Square(20, 16, 28, 30)) v.push_back(p);  // far square, overlapping it
   RayScene s(64, 48, v, {{{0, 1, 2}}, {{0, 2, 3}}, {{4, 5, 6}}, {{4, 6, 7}}});
-  const Vec3 near_normal{0, 0, 1}, far_normal{0.6f, 0, 0.8f};
+  const math::Vec3 near_normal{0, 0, 1}, far_normal{0.6f, 0, 0.8f};
   for (std::size_t i = 0; i < 8; ++i) s.normals[i] = i < 4 ? near_normal : far_normal;
   const std::vector<std::uint32_t> picture = s.Render(false);
   auto at = [&](int x, int y) { return picture[static_cast<std::size_t>(y * 64 + x)]; };
@@ -145,9 +145,9 @@ TEST(ShadowRayWalker, OnlyTheNearestFaceColoursAPixel) {
 // from the three lights to the squares: every pixel of both squares turns black (drawn, not
 // white), the background stays white.
 TEST(ShadowRayWalker, ThreeBlockedLightsGiveBlack) {
-  std::vector<Vec3> v = Square(8, 4, 24, 10);
-  for (const Vec3& p : Square(20, 16, 28, 30)) v.push_back(p);
-  for (const Vec3& p : Square(-600, -600, 540, -100)) v.push_back(p);
+  std::vector<math::Vec3> v = Square(8, 4, 24, 10);
+  for (const math::Vec3& p : Square(20, 16, 28, 30)) v.push_back(p);
+  for (const math::Vec3& p : Square(-600, -600, 540, -100)) v.push_back(p);
   const RayScene s(64, 48, v, {{{0, 1, 2}}, {{0, 2, 3}}, {{4, 5, 6}}, {{4, 6, 7}}, {{8, 9, 10}}, {{8, 10, 11}}},
                    {0, 0, 1});
   const std::vector<std::uint32_t> picture = s.Render(false);
@@ -166,11 +166,11 @@ TEST(ShadowRayWalker, ThreeBlockedLightsGiveBlack) {
 // plain loop give the same picture, byte for byte, with lit, shadowed and background pixels.
 TEST(ShadowRayWalker, HierarchyGivesTheSamePictureAsEveryFace) {
   test::Generated g = test::LinkedTori(16, 8);
-  SinCosTable table;
+  math::SinCosTable table;
   math::FillSinCosTable(table);
-  Mat3 r = math::EulerMatrix(table, 30, 200, 17);
+  math::Mat3 r = math::EulerMatrix(table, 30, 200, 17);
   math::ScaleMat3(r, 22.0f);
-  std::vector<Vec3> screen(g.vertices.size()), normals(g.vertices.size());
+  std::vector<math::Vec3> screen(g.vertices.size()), normals(g.vertices.size());
   math::TransformArray(r, g.vertices.data(), screen.data(), screen.size());
   for (std::size_t i = 0; i < screen.size(); ++i) {
     screen[i] = {screen[i].x + 80, screen[i].y + 60, screen[i].z};

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace varnel {
+namespace varnel::platform {
 namespace {
 
 struct Vec3Like {
@@ -134,4 +134,4 @@ TEST(MemoryDeathTest, WriteIntoTheRoundingSlackIsReported) {
 }
 
 }  // namespace
-}  // namespace varnel
+}  // namespace varnel::platform

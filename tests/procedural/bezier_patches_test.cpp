@@ -29,14 +29,14 @@ struct PatchFixture {
 
 // A frame's view: its ViewTransform and the view centre.
 struct PatchView {
-  Mat3 view_transform;
-  Vec3 centre;
+  math::Mat3 view_transform;
+  math::Vec3 centre;
 };
 
 // The ScreenControlPoints a frame makes: ControlPoints x ViewTransform + centre.
 void Project(PatchFixture& f, const PatchView& view) {
   for (std::uint32_t i = 0; i < f.patches->control_point_count; ++i) {
-    const Vec3 p = math::Transform(view.view_transform, f.patches->control_points[i]);
+    const math::Vec3 p = math::Transform(view.view_transform, f.patches->control_points[i]);
     f.screen.points[i] = {p.x + view.centre.x, p.y + view.centre.y, p.z + view.centre.z};
   }
   f.screen.transform = view.view_transform;
@@ -44,37 +44,37 @@ void Project(PatchFixture& f, const PatchView& view) {
 
 // A view turned a little about every axis and zoomed, with its centre at (480, 270).
 PatchView TurnedView() {
-  SinCosTable table;
+  math::SinCosTable table;
   math::FillSinCosTable(table);
   PatchView view{math::EulerMatrix(table, 20, 45, 7), {480, 270, 0}};
   math::ScaleMat3(view.view_transform, 300.0f);
   return view;
 }
 
-bool Finite(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(const math::Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 TEST(TessellatePatch, NetOfEqualPointsGivesEightyOneEqualVertices) {
-  std::array<Vec3, 16> net;
+  std::array<math::Vec3, 16> net;
   net.fill({0.25f, -2.0f, 3.5f});
-  std::vector<Vec3> vertices(81);
-  std::vector<Face> faces(128);
+  std::vector<math::Vec3> vertices(81);
+  std::vector<mesh::Face> faces(128);
   const TessellationCounts counts = TessellatePatch(net, 8, 8, vertices, faces);
   EXPECT_EQ(counts.vertex_count, 81u);
   EXPECT_EQ(counts.face_count, 128u);
   // Exactly that point: the interpolation between equal values gives the value itself.
-  for (const Vec3& v : vertices) EXPECT_EQ(v, net[0]);
-  for (const Face& f : faces)
+  for (const math::Vec3& v : vertices) EXPECT_EQ(v, net[0]);
+  for (const mesh::Face& f : faces)
     for (int k = 0; k < 3; ++k) EXPECT_LT(f[k], 81u);
 }
 
 TEST(TessellatePatch, GridRunsAlongRowsAndFacesFollowTheirOrder) {
   // net[4r + c] = (c, r, 0): the surface is the plane point (s 3, t 3) at vertex i (nu + 1) + j with
   // s = i / nv along each row (the column index c) and t = j / nu across the rows.
-  std::array<Vec3, 16> net;
+  std::array<math::Vec3, 16> net;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) net[4 * r + c] = {static_cast<float>(c), static_cast<float>(r), 0};
-  std::vector<Vec3> vertices(3 * 5);
-  std::vector<Face> faces(2 * 2 * 4);
+  std::vector<math::Vec3> vertices(3 * 5);
+  std::vector<mesh::Face> faces(2 * 2 * 4);
   const TessellationCounts counts = TessellatePatch(net, 4, 2, vertices, faces);
   EXPECT_EQ(counts.vertex_count, 15u);
   EXPECT_EQ(counts.face_count, 16u);
@@ -84,10 +84,10 @@ TEST(TessellatePatch, GridRunsAlongRowsAndFacesFollowTheirOrder) {
       EXPECT_NEAR(vertices[i * 5 + j].y, 3.0f * j / 4.0f, 1e-6f) << i << "," << j;
     }
   // a = 0: (0, 5, 1) and (5, 6, 1); the last quad, a = 1 x 5 + 3 = 8: (8, 13, 9) and (13, 14, 9).
-  EXPECT_EQ(faces[0], (Face{{0, 5, 1}}));
-  EXPECT_EQ(faces[1], (Face{{5, 6, 1}}));
-  EXPECT_EQ(faces[14], (Face{{8, 13, 9}}));
-  EXPECT_EQ(faces[15], (Face{{13, 14, 9}}));
+  EXPECT_EQ(faces[0], (mesh::Face{{0, 5, 1}}));
+  EXPECT_EQ(faces[1], (mesh::Face{{5, 6, 1}}));
+  EXPECT_EQ(faces[14], (mesh::Face{{8, 13, 9}}));
+  EXPECT_EQ(faces[15], (mesh::Face{{13, 14, 9}}));
   // Without a face array only the vertices are written; the counts are the same.
   const TessellationCounts again = TessellatePatch(net, 4, 2, vertices, {});
   EXPECT_EQ(again.face_count, 16u);
@@ -100,8 +100,8 @@ TEST(TessellatePatchSet, TeapotHas2592VerticesAnd4096FacesBeforeWelding) {
   };
   auto patches = std::make_unique<BezierPatches>();
   ConvertPatchIndexTables(*patches);
-  std::vector<Vec3> vertices(kPatchObjectCapacity);
-  std::vector<Face> faces(kPatchObjectCapacity);
+  std::vector<math::Vec3> vertices(kPatchObjectCapacity);
+  std::vector<mesh::Face> faces(kPatchObjectCapacity);
   for (const Case& c : {Case{1, 32}, Case{2, 26}, Case{3, 16}}) {
     SelectPatchSet(*patches, c.state);
     const TessellationCounts counts = TessellatePatchSet(*patches, {}, vertices, faces);
@@ -114,7 +114,7 @@ TEST(TessellatePatchSet, TeapotHas2592VerticesAnd4096FacesBeforeWelding) {
   // The teapot's first patch starts at its control point 1 (index 0), (1.4, 0, 2.4) as published.
   SelectPatchSet(*patches, 1);
   TessellatePatchSet(*patches, {}, vertices, faces);
-  EXPECT_EQ(vertices[0], (Vec3{1.4f, 0.0f, 2.4f}));
+  EXPECT_EQ(vertices[0], (math::Vec3{1.4f, 0.0f, 2.4f}));
 }
 
 TEST(ChoosePatchSet, WeldsThePatchBordersAndRefreshes) {
@@ -125,7 +125,7 @@ TEST(ChoosePatchSet, WeldsThePatchBordersAndRefreshes) {
   PatchFixture f;
   for (const Case& c : {Case{1, 2592, 4096}, Case{2, 2106, 3328}, Case{3, 1296, 2048}}) {
     f.Choose(c.state);
-    const MeshStore& mesh = f.s.mesh;
+    const mesh::MeshStore& mesh = f.s.mesh;
     // Shared borders keep one vertex per position: well below the unwelded count. The refresh
     // drops the faces the weld made degenerate (at the teapot's lid apex and bottom centre, where
     // a row of the net is one point), so F ends up at most the unwelded count.
@@ -134,7 +134,7 @@ TEST(ChoosePatchSet, WeldsThePatchBordersAndRefreshes) {
     EXPECT_GT(mesh.face_count, c.faces * 9 / 10) << int(c.state);
     std::set<std::tuple<float, float, float>> positions;
     for (std::uint32_t v = 0; v < mesh.vertex_count; ++v) {
-      const Vec3& p = mesh.vertices[v];
+      const math::Vec3& p = mesh.vertices[v];
       ASSERT_TRUE(Finite(p));
       // The refresh fitted the object into the unit cube.
       ASSERT_LE(std::abs(p.x), 1.0f + 1e-6f);
@@ -142,7 +142,7 @@ TEST(ChoosePatchSet, WeldsThePatchBordersAndRefreshes) {
     }
     EXPECT_EQ(positions.size(), mesh.vertex_count) << int(c.state) << ": a position left twice";
     for (std::uint32_t i = 0; i < mesh.face_count; ++i) {
-      const Face& face = mesh.faces[i];
+      const mesh::Face& face = mesh.faces[i];
       for (int k = 0; k < 3; ++k) ASSERT_LT(face[k], mesh.vertex_count);
       ASSERT_TRUE(face[0] != face[1] && face[1] != face[2] && face[0] != face[2]) << i;
     }
@@ -156,13 +156,13 @@ TEST(ChoosePatchSet, FitsTheSetsControlPointsAndKeepsEachSetsEdits) {
   f.Choose(1);
   float largest = 0;
   for (std::uint32_t i = 0; i < f.patches->control_point_count; ++i) {
-    const Vec3& p = f.patches->control_points[i];
+    const math::Vec3& p = f.patches->control_points[i];
     largest = std::max({largest, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
   }
   EXPECT_NEAR(largest, 1.0f, 1e-6f);
   // An edit of the pot survives a visit to the cup; fitting again keeps a fitted set as it is.
   f.patches->control_points[0] = {0.5f, 0.25f, 0.125f};
-  const std::vector<Vec3> edited(f.patches->control_points.begin(),
+  const std::vector<math::Vec3> edited(f.patches->control_points.begin(),
                                  f.patches->control_points.begin() + f.patches->control_point_count);
   f.Choose(2);
   EXPECT_EQ(f.patches->control_point_count, 251u);
@@ -223,8 +223,8 @@ TEST(ControlPointDrag, StartsOnlyOnAControlPointOfTheChosenSet) {
     if (c.starts) {
       EXPECT_EQ(drag.grabbed_index, static_cast<std::int32_t>(c.picked)) << c.name;
       EXPECT_TRUE(drag.active) << c.name;
-      EXPECT_EQ(drag.start, (Point16{100, 130})) << c.name;
-      EXPECT_EQ(drag.current, (Point16{100, 130})) << c.name;
+      EXPECT_EQ(drag.start, (math::Point16{100, 130})) << c.name;
+      EXPECT_EQ(drag.current, (math::Point16{100, 130})) << c.name;
     } else {
       EXPECT_EQ(drag.grabbed_index, c.already_active ? 7 : -1) << c.name;
     }
@@ -242,8 +242,8 @@ TEST(ControlPointDrag, DraggedPointFollowsTheMouseInTheViewPlane) {
   const DraggedPoint dragged = DraggedControlPoint(*f.patches, f.screen, drag);
   ASSERT_EQ(dragged.index, 40);
   // Its image moves by the mouse's (30, -20) and keeps its depth.
-  const Vec3 image = math::Transform(view.view_transform, dragged.position);
-  const Vec3& before = f.screen.points[40];
+  const math::Vec3 image = math::Transform(view.view_transform, dragged.position);
+  const math::Vec3& before = f.screen.points[40];
   EXPECT_NEAR(image.x + 480.0f, before.x + 30.0f, 1e-2f);
   EXPECT_NEAR(image.y + 270.0f, before.y - 20.0f, 1e-2f);
   EXPECT_NEAR(image.z, before.z, 1e-2f);
@@ -265,21 +265,21 @@ TEST(ControlPointDrag, MovesRebuildTheMeshAndTheReleaseKeepsThePoint) {
   f.Choose(1);
   const PatchView view = TurnedView();
   Project(f, view);
-  const std::vector<Vec3> before(f.s.mesh.vertices.data(), f.s.mesh.vertices.data() + f.s.mesh.vertex_count);
-  const Vec3 point_before = f.patches->control_points[40];
+  const std::vector<math::Vec3> before(f.s.mesh.vertices.data(), f.s.mesh.vertices.data() + f.s.mesh.vertex_count);
+  const math::Vec3 point_before = f.patches->control_points[40];
 
   BezierDrag drag;
   ASSERT_TRUE(StartControlPointDrag(*f.patches, drag, 40, {500, 400}));
   drag.current = {560, 400};
   PatchRebuild(*f.patches, DraggedControlPoint(*f.patches, f.screen, drag), f.s.mesh, f.s.services, {});
-  const std::vector<Vec3> moved(f.s.mesh.vertices.data(), f.s.mesh.vertices.data() + f.s.mesh.vertex_count);
+  const std::vector<math::Vec3> moved(f.s.mesh.vertices.data(), f.s.mesh.vertices.data() + f.s.mesh.vertex_count);
   EXPECT_NE(moved, before);
   // The control point itself moves only on release.
   EXPECT_EQ(f.patches->control_points[40], point_before);
   EndControlPointDrag(*f.patches, f.screen, drag);
   EXPECT_FALSE(drag.active);
-  EXPECT_EQ(drag.start, (Point16{}));
-  EXPECT_EQ(drag.current, (Point16{}));
+  EXPECT_EQ(drag.start, (math::Point16{}));
+  EXPECT_EQ(drag.current, (math::Point16{}));
   EXPECT_NE(f.patches->control_points[40], point_before);
   // Rebuilt without a drag from the stored point, the mesh is the one the drag showed.
   PatchRebuild(*f.patches, {}, f.s.mesh, f.s.services, {});
@@ -295,7 +295,7 @@ TEST(ControlPointDrag, ReleaseWithoutMovingLeavesThePointWhereItWas) {
   f.Choose(2);
   const PatchView view = TurnedView();
   Project(f, view);
-  const Vec3 point_before = f.patches->control_points[100];
+  const math::Vec3 point_before = f.patches->control_points[100];
   BezierDrag drag;
   ASSERT_TRUE(StartControlPointDrag(*f.patches, drag, 100, {321, 123}));
   EndControlPointDrag(*f.patches, f.screen, drag);
@@ -311,7 +311,7 @@ TEST(ControlPointDrag, TransformWithoutInverseKeepsThePoint) {
   PatchView flat = TurnedView();
   math::ScaleMat3(flat.view_transform, 0.0f);  // a zoom of 0
   Project(f, flat);
-  const Vec3 point_before = f.patches->control_points[5];
+  const math::Vec3 point_before = f.patches->control_points[5];
   BezierDrag drag;
   ASSERT_TRUE(StartControlPointDrag(*f.patches, drag, 5, {10, 40}));
   drag.current = {90, 90};

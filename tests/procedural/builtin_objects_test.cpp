@@ -15,7 +15,7 @@
 namespace varnel::procedural {
 namespace {
 
-bool Finite(const Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(const math::Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 TEST(HeartMesh, BackLayerRepeatsTheFrontTwentyFurther) {
   for (std::size_t i = 0; i < 26; ++i) {
@@ -51,17 +51,17 @@ TEST(HeartMesh, EveryEdgeButTheCrossFootIsSharedByTwoFaces) {
 
 struct HeartFixture {
   test::MeshServices s;
-  Rng16 rng{4321};
+  math::Rng16 rng{4321};
   std::unique_ptr<LongPipe> pipe = std::make_unique<LongPipe>();
   HeartFixture() { MakePipeRing(*pipe, 2); }
   void Build() { BuildHeartObject(s.mesh, s.memory, *pipe, rng); }
-  std::vector<Vec3> Vertices() const { return {s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count}; }
+  std::vector<math::Vec3> Vertices() const { return {s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count}; }
 };
 
 TEST(BuildHeartObject, CountsAndIndexRanges) {
   HeartFixture f;
   f.Build();
-  const MeshStore& mesh = f.s.mesh;
+  const mesh::MeshStore& mesh = f.s.mesh;
   ASSERT_EQ(mesh.vertex_count, 21556u);
   ASSERT_EQ(mesh.face_count, 43070u);
   // The tube's 42976 faces use only its vertices 0..21503, the heart's 94 only 21504..21555.
@@ -94,27 +94,27 @@ TEST(BuildHeartObject, CountsAndIndexRanges) {
   EXPECT_NEAR(heart_low, -1.0f, 1e-6f);
   EXPECT_NEAR(heart_high, 1.0f, 1e-6f);
   // The coil's points replaced pipe elements 1..200; the editor shows them afterwards.
-  EXPECT_NE(f.pipe->control_points[1], (Vec3{1, 0, 0}));
+  EXPECT_NE(f.pipe->control_points[1], (math::Vec3{1, 0, 0}));
 }
 
 TEST(BuildHeartObject, TwoHeartsHaveDifferentCoilsAndTheSameHeart) {
   HeartFixture f;
   f.Build();
-  const std::vector<Vec3> first = f.Vertices();
+  const std::vector<math::Vec3> first = f.Vertices();
   f.Build();
-  const std::vector<Vec3> second = f.Vertices();
+  const std::vector<math::Vec3> second = f.Vertices();
   ASSERT_EQ(first.size(), second.size());
-  EXPECT_NE(std::vector<Vec3>(first.begin(), first.begin() + 21504),
-            std::vector<Vec3>(second.begin(), second.begin() + 21504));
-  EXPECT_EQ(std::vector<Vec3>(first.begin() + 21504, first.end()),
-            std::vector<Vec3>(second.begin() + 21504, second.end()));
+  EXPECT_NE(std::vector<math::Vec3>(first.begin(), first.begin() + 21504),
+            std::vector<math::Vec3>(second.begin(), second.begin() + 21504));
+  EXPECT_EQ(std::vector<math::Vec3>(first.begin() + 21504, first.end()),
+            std::vector<math::Vec3>(second.begin() + 21504, second.end()));
 }
 
 TEST(BuildHeartObject, RefreshedHeartHasNormalsAndChunks) {
   HeartFixture f;
   f.Build();
   meshops::RefreshDerived(f.s.mesh, f.s.services, {}, meshops::RefreshMode::Full);
-  const MeshStore& mesh = f.s.mesh;
+  const mesh::MeshStore& mesh = f.s.mesh;
   // The refresh drops the unused vertices: the tube's last ring, which no face joins.
   EXPECT_EQ(mesh.vertex_count, 21556u - 8);
   EXPECT_EQ(mesh.face_count, 43070u);
@@ -134,7 +134,7 @@ TEST(BuildTetrahedronObject, FourVerticesFourFacesEachVertexOnThree) {
   // Into a larger object's arrays, and into arrays too small (or none) that are obtained again.
   for (const Case& c : {Case{"large arrays", 100, 100}, Case{"small arrays", 2, 2}, Case{"no arrays", 0, 0}}) {
     test::MeshServices s;
-    MeshStore& mesh = s.mesh;
+    mesh::MeshStore& mesh = s.mesh;
     if (c.vertex_capacity > 0) {
       mesh.vertex_count = c.vertex_capacity;
       mesh.face_count = c.face_capacity;
@@ -143,8 +143,8 @@ TEST(BuildTetrahedronObject, FourVerticesFourFacesEachVertexOnThree) {
     BuildTetrahedronObject(mesh, s.memory);
     ASSERT_EQ(mesh.vertex_count, 4u) << c.name;
     ASSERT_EQ(mesh.face_count, 4u) << c.name;
-    EXPECT_EQ(mesh.vertices[3], (Vec3{0, -1, -1})) << c.name;
-    EXPECT_EQ(mesh.faces[2], (Face{{2, 1, 3}})) << c.name;
+    EXPECT_EQ(mesh.vertices[3], (math::Vec3{0, -1, -1})) << c.name;
+    EXPECT_EQ(mesh.faces[2], (mesh::Face{{2, 1, 3}})) << c.name;
     int uses[4] = {0, 0, 0, 0};
     for (std::uint32_t i = 0; i < 4; ++i)
       for (int k = 0; k < 3; ++k) ++uses[mesh.faces[i][k]];

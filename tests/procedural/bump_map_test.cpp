@@ -10,12 +10,12 @@
 namespace varnel::procedural {
 namespace {
 
-using Heights = std::array<std::uint8_t, kTexels>;
+using Heights = std::array<std::uint8_t, mesh::kTexels>;
 
 // The smoothing pass exactly as defined, with every index taken modulo the map.
 void ReferenceSmooth(Heights& h) {
-  for (int i = 0; i < kTexels; ++i) {
-    const auto at = [&](int j) { return static_cast<int>(h[((j % kTexels) + kTexels) % kTexels]); };
+  for (int i = 0; i < mesh::kTexels; ++i) {
+    const auto at = [&](int j) { return static_cast<int>(h[((j % mesh::kTexels) + mesh::kTexels) % mesh::kTexels]); };
     h[i] = static_cast<std::uint8_t>((at(i - 1) + at(i + 1) + at(i - 512) + at(i + 512)) / 4);
   }
 }
@@ -33,7 +33,7 @@ void ReferenceSmooth(Heights& h) {
 TEST(SmoothBumpHeights, InPlaceOrderAndWrapAround) {
   auto heights = std::make_unique<Heights>();
   heights->fill(0);
-  (*heights)[kTexels - 1] = 200;
+  (*heights)[mesh::kTexels - 1] = 200;
   SmoothBumpHeights(*heights);
   const Heights& h = *heights;
   EXPECT_EQ(h[0], 50);
@@ -50,7 +50,7 @@ TEST(SmoothBumpHeights, InPlaceOrderAndWrapAround) {
   // The same pass over a busy map agrees with the definition everywhere.
   auto busy = std::make_unique<Heights>();
   auto expected = std::make_unique<Heights>();
-  for (int i = 0; i < kTexels; ++i) (*busy)[i] = static_cast<std::uint8_t>((i * 7919u) >> 3);
+  for (int i = 0; i < mesh::kTexels; ++i) (*busy)[i] = static_cast<std::uint8_t>((i * 7919u) >> 3);
   *expected = *busy;
   SmoothBumpHeights(*busy);
   ReferenceSmooth(*expected);
@@ -59,10 +59,10 @@ TEST(SmoothBumpHeights, InPlaceOrderAndWrapAround) {
 
 TEST(BuildBumpMap, RandomHeightsInIndexOrderThenFourPasses) {
   auto images = std::make_unique<TextureImages>();
-  Rng16 rng{777};
-  Rng16 replay = rng;
+  math::Rng16 rng{777};
+  math::Rng16 replay = rng;
   auto expected = std::make_unique<Heights>();
-  for (int i = 0; i < kTexels; ++i) (*expected)[i] = static_cast<std::uint8_t>(replay(0, 255));
+  for (int i = 0; i < mesh::kTexels; ++i) (*expected)[i] = static_cast<std::uint8_t>(replay(0, 255));
   for (int pass = 0; pass < 4; ++pass) ReferenceSmooth(*expected);
   BuildBumpMap(*images, rng, BumpSource::Random);
   EXPECT_TRUE(images->bump_map == *expected);
@@ -71,7 +71,7 @@ TEST(BuildBumpMap, RandomHeightsInIndexOrderThenFourPasses) {
 
 TEST(BuildBumpMap, TextureHeightsAreTheChannelAverage) {
   auto images = std::make_unique<TextureImages>();
-  Rng16 rng{5};
+  math::Rng16 rng{5};
   // "tex" of the white texture: 255 everywhere, and smoothing keeps a constant map constant.
   MakeWhiteTexture(*images);
   BuildBumpMap(*images, rng, BumpSource::Texture);
@@ -79,9 +79,9 @@ TEST(BuildBumpMap, TextureHeightsAreTheChannelAverage) {
   EXPECT_EQ(rng.state, 5u);  // no draws
 
   // A texture with different channels: (blue + green + red) / 3, the fourth byte ignored.
-  for (int i = 0; i < kTexels; ++i) images->main_texture[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+  for (int i = 0; i < mesh::kTexels; ++i) images->main_texture[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
   auto expected = std::make_unique<Heights>();
-  for (int i = 0; i < kTexels; ++i) {
+  for (int i = 0; i < mesh::kTexels; ++i) {
     const std::uint32_t t = images->main_texture[i];
     (*expected)[i] = static_cast<std::uint8_t>(((t & 0xFF) + ((t >> 8) & 0xFF) + ((t >> 16) & 0xFF)) / 3);
   }

@@ -10,8 +10,8 @@ namespace {
 TEST(ProfileCurve, DefaultHandlesGiveAStraightLineFromMinusOneToOne) {
   const ProfilePoints canvas = ProfileCanvasCurve(kDefaultEditHandles);
   // 80 points from t = 1/80; the last on handle 9 (376, 200).
-  EXPECT_EQ(canvas[79], (Vec3{376, 200, 0}));
-  for (const Vec3& p : canvas) EXPECT_EQ(p.y, 200.0f);
+  EXPECT_EQ(canvas[79], (math::Vec3{376, 200, 0}));
+  for (const math::Vec3& p : canvas) EXPECT_EQ(p.y, 200.0f);
   const ProfilePoints profile = ProfileCurveOf(canvas);
   EXPECT_NEAR(profile[79].x, 1.0f, 1e-6f);
   float low = 1;
@@ -39,8 +39,8 @@ TEST(HandleDotPosition, FixedColumnsAndClampedToTheCanvas) {
   struct Case {
     const char* name;
     int number;
-    Point16 stored;
-    Point16 dot;
+    math::Point16 stored;
+    math::Point16 dot;
   };
   const Case cases[] = {
       {"handle 1 where it is", 1, {200, 200}, {200, 200}},
@@ -59,11 +59,11 @@ TEST(HandleDotPosition, FixedColumnsAndClampedToTheCanvas) {
 TEST(MoveEditHandle, TwoAndThreeMoveOnlyVerticallyAndOutsidePositionsAreKept) {
   EditHandles handles = kDefaultEditHandles;
   MoveEditHandle(handles, 2, {50, 60});
-  EXPECT_EQ(handles[1], (Point16{5, 60}));
+  EXPECT_EQ(handles[1], (math::Point16{5, 60}));
   MoveEditHandle(handles, 3, {50, 70});
-  EXPECT_EQ(handles[2], (Point16{390, 70}));
+  EXPECT_EQ(handles[2], (math::Point16{390, 70}));
   MoveEditHandle(handles, 5, {-40, 420});
-  EXPECT_EQ(handles[4], (Point16{-40, 420}));
+  EXPECT_EQ(handles[4], (math::Point16{-40, 420}));
   // Not a handle number: nothing moves.
   const EditHandles before = handles;
   MoveEditHandle(handles, 0, {1, 1});

@@ -98,7 +98,7 @@ TEST(EnvironmentMap, MatchesTheSpotLitDiscsTexelByTexel) {
     }
   }
   // Light 0's disc centre: (256 + 256 x, 256 + 256 y) holds its full specular colour.
-  const Vec3& d0 = lights.records[0].direction;
+  const math::Vec3& d0 = lights.records[0].direction;
   const int cx = static_cast<int>(std::lround(256 + 256 * d0.x)), cy = static_cast<int>(std::lround(256 + 256 * d0.y));
   EXPECT_EQ(Channel(images->environment_map[cy * 512 + cx], 0), 250u);
 }

@@ -69,26 +69,26 @@ TEST(NormaliseLights, UnitDirectionsAndZeroFourthLane) {
   lights.table[1].direction.w = 0.0f;
   NormaliseLightRecords(lights);
   NormaliseLightTable(lights);
-  EXPECT_EQ(lights.records[0].direction, (Vec3{0, 0, -1}));  // exactly: the sphere map's centre relies on it
+  EXPECT_EQ(lights.records[0].direction, (math::Vec3{0, 0, -1}));  // exactly: the sphere map's centre relies on it
   const float k = 1.0f / std::sqrt(1.5f);
   EXPECT_NEAR(lights.records[1].direction.x, -0.5f * k, 1e-6f);
   EXPECT_NEAR(lights.records[2].direction.z, -k, 1e-6f);
   for (int i = 0; i < 3; ++i) {
-    const Vec3& r = lights.records[i].direction;
-    const Vec4& t = lights.table[i].direction;
+    const math::Vec3& r = lights.records[i].direction;
+    const math::Vec4& t = lights.table[i].direction;
     EXPECT_NEAR(r.x * r.x + r.y * r.y + r.z * r.z, 1.0f, 1e-6f) << i;
     EXPECT_NEAR(t.x * t.x + t.y * t.y + t.z * t.z, 1.0f, 1e-6f) << i;
     EXPECT_EQ(t.w, 0.0f) << i;
   }
   // The weights are untouched.
-  EXPECT_EQ(lights.table[0].specular, (Vec4{235, 235, 5, 1}));
+  EXPECT_EQ(lights.table[0].specular, (math::Vec4{235, 235, 5, 1}));
   EXPECT_EQ(lights.records[2].ambient, (Weights16{70, 30, 70, 0}));
 }
 
 TEST(RandomiseLights, DrawsInOrderAndDerivesTheTable) {
   Lights lights;
-  Rng16 rng{0x1234};
-  Rng16 replay = rng;
+  math::Rng16 rng{0x1234};
+  math::Rng16 replay = rng;
   RandomiseLights(lights, rng);
   for (int i = 0; i < 3; ++i) {
     const LightRecord& record = lights.records[i];
@@ -96,7 +96,7 @@ TEST(RandomiseLights, DrawsInOrderAndDerivesTheTable) {
     const float y = static_cast<float>(replay(0, 800) - 400) / 400.0f;
     replay(0, 800);  // z is drawn, then replaced
     const float z = -static_cast<float>(replay(0, 1000)) / 800.0f;
-    EXPECT_EQ(record.direction, (Vec3{x, y, z})) << i;
+    EXPECT_EQ(record.direction, (math::Vec3{x, y, z})) << i;
     Weights16 specular{}, diffuse{}, ambient{};
     for (int k = 0; k < 4; ++k) specular[k] = static_cast<std::uint16_t>(replay(220, 255));
     for (int k = 0; k < 3; ++k) diffuse[k] = static_cast<std::uint16_t>(replay(100, specular[k]));
@@ -110,9 +110,9 @@ TEST(RandomiseLights, DrawsInOrderAndDerivesTheTable) {
     EXPECT_NEAR(entry.direction.x, x / length, 1e-6f) << i;
     EXPECT_NEAR(entry.direction.y, y / length, 1e-6f) << i;
     EXPECT_NEAR(entry.direction.z, z / length, 1e-6f) << i;
-    EXPECT_EQ(entry.diffuse, (Vec4{float(diffuse[0] / 2), float(diffuse[1] / 2), float(diffuse[2] / 2), 0}));
-    EXPECT_EQ(entry.ambient, (Vec4{float(ambient[0] / 2), float(ambient[1] / 2), float(ambient[2] / 2), 0}));
-    EXPECT_EQ(entry.specular, (Vec4{float(specular[0]), float(specular[1]), float(specular[2]), 0}));
+    EXPECT_EQ(entry.diffuse, (math::Vec4{float(diffuse[0] / 2), float(diffuse[1] / 2), float(diffuse[2] / 2), 0}));
+    EXPECT_EQ(entry.ambient, (math::Vec4{float(ambient[0] / 2), float(ambient[1] / 2), float(ambient[2] / 2), 0}));
+    EXPECT_EQ(entry.specular, (math::Vec4{float(specular[0]), float(specular[1]), float(specular[2]), 0}));
   }
   EXPECT_EQ(rng.state, replay.state);  // 14 draws per light, no more
 }
@@ -122,7 +122,7 @@ TEST(RandomiseLights, DrawsInOrderAndDerivesTheTable) {
 TEST(RandomiseLights, RangesHoldForEverySeed) {
   for (std::uint32_t seed = 0; seed < 65536; ++seed) {
     Lights lights;
-    Rng16 rng{static_cast<std::uint16_t>(seed)};
+    math::Rng16 rng{static_cast<std::uint16_t>(seed)};
     RandomiseLights(lights, rng);
     NormaliseLightRecords(lights);
     for (int i = 0; i < 3; ++i) {
@@ -132,9 +132,9 @@ TEST(RandomiseLights, RangesHoldForEverySeed) {
         ASSERT_TRUE(r.diffuse[k] >= 100 && r.diffuse[k] < r.specular[k]) << seed;
         ASSERT_TRUE(r.ambient[k] >= 1 && r.ambient[k] < r.diffuse[k]) << seed;
       }
-      const Vec3& d = r.direction;
+      const math::Vec3& d = r.direction;
       ASSERT_NEAR(d.x * d.x + d.y * d.y + d.z * d.z, 1.0f, 1e-5f) << seed;
-      const Vec4& t = lights.table[i].direction;
+      const math::Vec4& t = lights.table[i].direction;
       ASSERT_NEAR(t.x * t.x + t.y * t.y + t.z * t.z, 1.0f, 1e-5f) << seed;
       ASSERT_LE(t.z, 0.0f) << seed;
       ASSERT_EQ(t.w, 0.0f) << seed;
@@ -144,8 +144,8 @@ TEST(RandomiseLights, RangesHoldForEverySeed) {
 
 TEST(ComputeLightPositions, MinusThousandTimesShiftedDirectionMinusThousand) {
   struct Case {
-    Vec4 direction;
-    Vec3 expected;
+    math::Vec4 direction;
+    math::Vec3 expected;
   };
   const Case cases[] = {
       {{0, 0, -1, 0}, {-1500, -1500, -500}},

@@ -21,8 +21,8 @@ std::unique_ptr<LongPipe> StartUpPipe() {
   return pipe;
 }
 
-Mat3 Zoomed(float zoom) {
-  Mat3 m{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
+math::Mat3 Zoomed(float zoom) {
+  math::Mat3 m{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
   math::ScaleMat3(m, zoom);
   return m;
 }
@@ -39,12 +39,12 @@ TEST(MakePipeRing, RingOfThreeSPlusFourFromElementOne) {
     EXPECT_EQ(pipe.segments, c.segments);
     const std::uint32_t count = 3 * c.segments + 4;
     // Element 0 stays; element 1 at (1, 0, 0); count points evenly round once (half way at count / 2).
-    EXPECT_EQ(pipe.control_points[0], (Vec3{0.5f, 0.5f, 0.5f}));
-    EXPECT_EQ(pipe.control_points[1], (Vec3{1, 0, 0}));
+    EXPECT_EQ(pipe.control_points[0], (math::Vec3{0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(pipe.control_points[1], (math::Vec3{1, 0, 0}));
     EXPECT_NEAR(pipe.control_points[1 + count / 2].x, -1.0f, 1e-6f);
     for (std::uint32_t i = 1; i <= count; ++i)
       EXPECT_NEAR(std::hypot(pipe.control_points[i].x, pipe.control_points[i].y), 1.0f, 1e-6f);
-    EXPECT_EQ(pipe.control_points[count + 1], (Vec3{}));
+    EXPECT_EQ(pipe.control_points[count + 1], (math::Vec3{}));
   }
 }
 
@@ -93,15 +93,15 @@ TEST(ProjectPipe, ElementZeroAtTheCentreAndTheGrabbedHandleDisplaced) {
   auto pipe = StartUpPipe();
   auto shown = std::make_unique<PipeProjection>();
   ProjectPipe(*pipe, *shown, CurveBasis::Bezier, Zoomed(100), {400, 300, 0}, -1, {});
-  EXPECT_EQ(shown->screen_points[0], (Vec3{400, 300, 0}));
-  EXPECT_EQ(shown->screen_points[1], (Vec3{500, 300, 0}));
+  EXPECT_EQ(shown->screen_points[0], (math::Vec3{400, 300, 0}));
+  EXPECT_EQ(shown->screen_points[1], (math::Vec3{500, 300, 0}));
   // Bezier: S + 1 windows of 12; the first piece ends on handle 3.
   EXPECT_EQ(shown->curve_point_count, 9u * 12);
   EXPECT_EQ(shown->curve_points[11], shown->screen_points[3]);
 
   // Handle 3 grabbed (EditSelection 4) and dragged by (10, -5): the curve follows it.
   ProjectPipe(*pipe, *shown, CurveBasis::Bezier, Zoomed(100), {400, 300, 0}, 4, {10, -5});
-  const Vec3 ring3 = pipe->control_points[3];
+  const math::Vec3 ring3 = pipe->control_points[3];
   EXPECT_NEAR(shown->screen_points[3].x, 400 + 100 * ring3.x + 10, 1e-3f);
   EXPECT_NEAR(shown->screen_points[3].y, 300 + 100 * ring3.y - 5, 1e-3f);
   EXPECT_EQ(shown->curve_points[11], shown->screen_points[3]);
@@ -113,8 +113,8 @@ TEST(ProjectPipe, ElementZeroAtTheCentreAndTheGrabbedHandleDisplaced) {
 TEST(StorePipeControlPoint, ReleaseKeepsTheDraggedPositionAndWithoutMovingPutsItBack) {
   auto pipe = StartUpPipe();
   auto shown = std::make_unique<PipeProjection>();
-  const Mat3 view = Zoomed(150);
-  const Vec3 before = pipe->control_points[5];
+  const math::Mat3 view = Zoomed(150);
+  const math::Vec3 before = pipe->control_points[5];
   ProjectPipe(*pipe, *shown, CurveBasis::Bezier, view, {400, 300, 0}, 6, {});
   StorePipeControlPoint(*pipe, *shown, 6);
   EXPECT_NEAR(pipe->control_points[5].x, before.x, 1e-6f);
@@ -126,7 +126,7 @@ TEST(StorePipeControlPoint, ReleaseKeepsTheDraggedPositionAndWithoutMovingPutsIt
   EXPECT_NEAR(pipe->control_points[5].y, before.y + 0.1f, 1e-5f);
 
   // No handle, a selection past the handles, and a frame with a flat transform store nothing.
-  const Vec3 kept = pipe->control_points[5], past = pipe->control_points[25];
+  const math::Vec3 kept = pipe->control_points[5], past = pipe->control_points[25];
   StorePipeControlPoint(*pipe, *shown, -1);
   StorePipeControlPoint(*pipe, *shown, 26);
   ProjectPipe(*pipe, *shown, CurveBasis::Bezier, Zoomed(0), {400, 300, 0}, 6, {30, 15});
@@ -170,10 +170,10 @@ TEST(SweepPipe, TubeOfTheEditorsCurve) {
     EXPECT_EQ(s.mesh.face_count, 18 * (c.rings - 2)) << c.name;
     EXPECT_TRUE(s.mesh.vertices.holds(kPipeVertexCapacity)) << c.name;
     for (std::uint32_t v = 0; v < s.mesh.vertex_count; ++v) {
-      const Vec3& p = s.mesh.vertices[v];
+      const math::Vec3& p = s.mesh.vertices[v];
       ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c.name << " " << v;
       // Ring k lies round curve point k, in view pixels.
-      const Vec3& q = shown->curve_points[v / 9];
+      const math::Vec3& q = shown->curve_points[v / 9];
       EXPECT_NEAR(std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z)),
                   c.radius, 1e-3f)
           << c.name << " " << v;

@@ -11,7 +11,7 @@ namespace varnel::test {
 
 inline std::uint32_t Channel(std::uint32_t colour, int k) { return (colour >> (8 * k)) & 0xFFu; }
 
-inline double ReferenceRamp(const LightRecord& r, int k, double d) {
+inline double ReferenceRamp(const procedural::LightRecord& r, int k, double d) {
   const double a = r.ambient[k], dw = r.diffuse[k], s = r.specular[k];
   if (a + dw + s == 0) return 0;
   return s * (a + dw * d + s * std::pow(d, 16)) / (a + s + dw);

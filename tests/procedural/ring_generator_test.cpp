@@ -11,15 +11,15 @@ namespace varnel::procedural {
 namespace {
 
 TEST(MakeRing, EvenCountGoesOnceRound) {
-  std::vector<Vec3> ring(10);
+  std::vector<math::Vec3> ring(10);
   MakeRing(ring, nullptr);
   // Step pi / 5: point 0 at (1, 0, 0), point 5 half way round, all on the unit circle at z = 0.
-  EXPECT_EQ(ring[0], (Vec3{1, 0, 0}));
+  EXPECT_EQ(ring[0], (math::Vec3{1, 0, 0}));
   EXPECT_NEAR(ring[5].x, -1.0f, 1e-6f);
   EXPECT_NEAR(ring[5].y, 0.0f, 1e-6f);
   EXPECT_NEAR(ring[2].x, std::cos(0.4 * M_PI), 1e-6);
   EXPECT_NEAR(ring[2].y, std::sin(0.4 * M_PI), 1e-6);
-  for (const Vec3& p : ring) {
+  for (const math::Vec3& p : ring) {
     EXPECT_NEAR(std::hypot(p.x, p.y), 1.0f, 1e-6f);
     EXPECT_EQ(p.z, 0.0f);
   }
@@ -27,20 +27,20 @@ TEST(MakeRing, EvenCountGoesOnceRound) {
 
 TEST(MakeRing, TooFewPointsForAStepStayFinite) {
   // One point (half = 0) and 15 jittered points ((15 / 8) / 2 = 0) take a step of pi.
-  std::vector<Vec3> one(1);
+  std::vector<math::Vec3> one(1);
   MakeRing(one, nullptr);
-  EXPECT_EQ(one[0], (Vec3{1, 0, 0}));
-  Rng16 rng{7};
-  std::vector<Vec3> few(15);
+  EXPECT_EQ(one[0], (math::Vec3{1, 0, 0}));
+  math::Rng16 rng{7};
+  std::vector<math::Vec3> few(15);
   MakeRing(few, &rng);
-  for (const Vec3& p : few) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  for (const math::Vec3& p : few) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
   EXPECT_NEAR(few[1].x, -1.0f, 0.3f);
 }
 
 TEST(MakeRing, JitterWindsTwentyFourPointsPerTurnAndMovesEachComponentLessThanThreeTenths) {
-  Rng16 rng{1234};
-  Rng16 reference = rng;
-  std::vector<Vec3> ring(200);
+  math::Rng16 rng{1234};
+  math::Rng16 reference = rng;
+  std::vector<math::Vec3> ring(200);
   MakeRing(ring, &rng);
   // Step pi / 12 ((200 / 8) / 2 = 12): point i sits near angle i pi / 12, moved by (J - 300) / 1000
   // with J in 1..599, J[3i .. 3i + 2] the first draws of the generator in order.
@@ -61,8 +61,8 @@ TEST(MakeRing, JitterWindsTwentyFourPointsPerTurnAndMovesEachComponentLessThanTh
 }
 
 TEST(MakeRing, EveryJitteredRingIsNew) {
-  Rng16 rng{99};
-  std::vector<Vec3> first(200), second(200);
+  math::Rng16 rng{99};
+  std::vector<math::Vec3> first(200), second(200);
   MakeRing(first, &rng);
   MakeRing(second, &rng);
   EXPECT_NE(first, second);

@@ -19,7 +19,7 @@ namespace {
 
 struct PublishedSet {
   std::vector<std::array<std::uint16_t, 16>> patches;
-  std::vector<Vec3> points;
+  std::vector<math::Vec3> points;
   bool complete = false;
 };
 
@@ -61,7 +61,7 @@ PublishedSet ReadPublished(const std::string& name) {
 
 template <std::size_t P, std::size_t N>
 void ExpectEmbeddedEqual(const char* file_name, const std::array<std::array<std::uint16_t, 16>, P>& patches,
-                         const std::array<Vec3, N>& points, std::size_t want_patches, std::size_t want_points) {
+                         const std::array<math::Vec3, N>& points, std::size_t want_patches, std::size_t want_points) {
   const PublishedSet published = ReadPublished(file_name);
   ASSERT_TRUE(published.complete) << file_name;
   EXPECT_EQ(published.patches.size(), want_patches) << file_name;
@@ -84,11 +84,11 @@ TEST(TeasetData, EmbeddedTablesEqualThePublishedFiles) {
 
 TEST(TeasetData, SpotValuesAsPublished) {
   // First and last lines of the teapot, the collapsed lid apex and a whole number of the spoon.
-  EXPECT_EQ(teaset::kTeapotPoints[0], (Vec3{1.4f, 0.0f, 2.4f}));
-  EXPECT_EQ(teaset::kTeapotPoints[305], (Vec3{1.425f, -0.798f, 0.0f}));
+  EXPECT_EQ(teaset::kTeapotPoints[0], (math::Vec3{1.4f, 0.0f, 2.4f}));
+  EXPECT_EQ(teaset::kTeapotPoints[305], (math::Vec3{1.425f, -0.798f, 0.0f}));
   EXPECT_EQ(teaset::kTeapotPatches[20][0], 204);
   EXPECT_EQ(teaset::kTeapotPatches[20][3], 204);
-  EXPECT_EQ(teaset::kTeaspoonPoints[204], (Vec3{-0.000357143f, -1.0f, 0.0178571f}));
+  EXPECT_EQ(teaset::kTeaspoonPoints[204], (math::Vec3{-0.000357143f, -1.0f, 0.0178571f}));
 }
 
 TEST(ConvertPatchIndexTables, ZeroBasedIndicesAndPublishedPoints) {

@@ -135,7 +135,7 @@ TEST(LineBands, ShadedAndTexturedLinesBandByBand) {
   for (std::uint32_t i = 0; i < 512 * 512; ++i) texture[i] = 0x01000000u | (i * 2654435761u >> 8);
   const Line lines[] = {{1, 2, 6, 2}, {2, 0, 2, 7}, {1, 0, 3, 6}, {3, 6, 1, 0}, {0, 7, 7, 0},
                         {7, 1, 0, 3}, {0, 0, 7, 7}, {6, 7, 0, 6}, {7, 0, 0, 7}, {0, 3, 7, 5}};
-  const Vec4 c0{250, 3, 100, 1}, c1{0, 240, 17, 1};
+  const math::Vec4 c0{250, 3, 100, 1}, c1{0, 240, 17, 1};
   for (const Line& l : lines) {
     test::IntTinyCanvas whole(8, 8), whole_textured(8, 8);
     const TexturedLineEnd a{static_cast<std::int16_t>(l.x0), static_cast<std::int16_t>(l.y0), 40, -300, 77};
@@ -159,7 +159,7 @@ TEST(LineBands, ShadedAndTexturedLinesBandByBand) {
 }
 
 // The colours of the pixels in drawing order (rows top to bottom, runs left to right).
-std::vector<std::uint32_t> ShadedPixels(const Line& l, const Vec4& c0, const Vec4& c1) {
+std::vector<std::uint32_t> ShadedPixels(const Line& l, const math::Vec4& c0, const math::Vec4& c1) {
   test::IntTinyCanvas c(12, 12);
   ShadedLine(l.x0, l.y0, c0, l.x1, l.y1, c1, c.Color(), c.width);
   std::vector<std::uint32_t> drawn;
@@ -173,7 +173,7 @@ TEST(ShadedLine, ColourStepsFromTheUpperEnd) {
   struct Case {
     const char* name;
     Line line;
-    Vec4 c0, c1;
+    math::Vec4 c0, c1;
     std::vector<std::uint32_t> pixels;
   };
   const Case cases[] = {
@@ -198,7 +198,7 @@ TEST(ShadedLine, ColourStepsFromTheUpperEnd) {
 // The pixel drawn first, on the upper end's row, has the upper end's colour exactly, whichever
 // end is given first (a steep line from (4, 1) down to (1, 5): its first run is column 3).
 TEST(ShadedLine, UpperEndHasTheUpperColour) {
-  const Vec4 upper{12, 34, 56, 1}, lower{250, 200, 150, 1};
+  const math::Vec4 upper{12, 34, 56, 1}, lower{250, 200, 150, 1};
   for (bool upper_first : {true, false}) {
     test::IntTinyCanvas c(8, 8);
     if (upper_first)

@@ -48,7 +48,7 @@ TEST(FlatColour, EachByteIsTheSumTimes21845Over65536) {
 }
 
 TEST(SpotLightLanes, LightZeroAtFullAndNoIncidence) {
-  LightRecord light;
+  procedural::LightRecord light;
   light.diffuse = {51, 71, 11, 0};
   light.ambient = {15, 99, 17, 0};
   light.specular = {255, 255, 5, 0};
@@ -72,11 +72,11 @@ TEST(SpotLightLanes, LightZeroAtFullAndNoIncidence) {
 // A tiny scene: a W x H view, a handful of vertices and faces, fixed images.
 struct Scene {
   int w, h;
-  std::vector<Vec3> screen, normals;
-  std::vector<Face> faces;
-  std::vector<Vec3> face_normals;
-  std::unique_ptr<TextureImages> images = std::make_unique<TextureImages>();
-  LightRecord light;
+  std::vector<math::Vec3> screen, normals;
+  std::vector<mesh::Face> faces;
+  std::vector<math::Vec3> face_normals;
+  std::unique_ptr<procedural::TextureImages> images = std::make_unique<procedural::TextureImages>();
+  procedural::LightRecord light;
   std::vector<std::uint32_t> color;
   std::vector<std::int32_t> depth;
   std::vector<VertexRecord> records;
@@ -92,12 +92,12 @@ struct Scene {
     const float clear = 60000.1f;
     for (auto& d : depth) std::memcpy(&d, &clear, 4);
   }
-  std::uint32_t AddVertex(Vec3 p, Vec3 n = {0, 0, -1}) {
+  std::uint32_t AddVertex(math::Vec3 p, math::Vec3 n = {0, 0, -1}) {
     screen.push_back(p);
     normals.push_back(n);
     return static_cast<std::uint32_t>(screen.size() - 1);
   }
-  void AddFace(std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 n = {0, 0, -1}) {
+  void AddFace(std::uint32_t a, std::uint32_t b, std::uint32_t c, math::Vec3 n = {0, 0, -1}) {
     faces.push_back({{a, b, c}});
     face_normals.push_back(n);
   }
@@ -196,7 +196,7 @@ TEST(RasterWorker, NodesAtTheFarEdgesAreNotPlotted) {
 // one per vertex for the Gouraud filler.
 TEST(RasterWorker, LightMapColoursOfFlatAndGouraud) {
   Scene s(8, 8);
-  const Vec3 n0{0, 0, -1}, n1{1, 0, 0}, n2{0, 1, 0};
+  const math::Vec3 n0{0, 0, -1}, n1{1, 0, 0}, n2{0, 1, 0};
   s.images->sphere_light_map[LightMapIndex(n0)] = 0x00300000u;
   s.images->sphere_light_map[LightMapIndex(n1)] = 0x00000030u;
   s.images->sphere_light_map[LightMapIndex(n2)] = 0x00003000u;
@@ -220,7 +220,7 @@ TEST(RasterWorker, SpotLightColoursOfModeZero) {
   s.light.diffuse = {51, 71, 11, 0};
   s.light.ambient = {15, 99, 17, 0};
   s.light.specular = {255, 255, 5, 0};
-  for (Vec3 p : {Vec3{0, 0, 0}, Vec3{8, 0, 0}, Vec3{0, 8, 0}}) s.AddVertex(p, {0, 0, -1});
+  for (math::Vec3 p : {math::Vec3{0, 0, 0}, math::Vec3{8, 0, 0}, math::Vec3{0, 8, 0}}) s.AddVertex(p, {0, 0, -1});
   s.AddFace(0, 1, 2);
   RasterScene scene = s.Get(0);
   scene.light0_position = {2, 2, -1e6f};  // far in front: L is (0, 0, -1) to within a 10^-5
@@ -231,7 +231,7 @@ TEST(RasterWorker, SpotLightColoursOfModeZero) {
 
 TEST(RasterWorker, DeletedFacesAreSkipped) {
   Scene s(8, 8);
-  for (Vec3 p : {Vec3{0, 0, 0}, Vec3{8, 0, 0}, Vec3{0, 8, 0}}) s.AddVertex(p);
+  for (math::Vec3 p : {math::Vec3{0, 0, 0}, math::Vec3{8, 0, 0}, math::Vec3{0, 8, 0}}) s.AddVertex(p);
   s.AddFace(0xFFFFFFFFu, 1, 2);
   s.AddFace(0, 1, 3);  // an index past the vertices
   for (int mode : {0, 1, 2, 10}) {
@@ -261,7 +261,7 @@ TEST(RasterWorker, ThreadedBandsEqualInlineBands) {
   s.light.diffuse = {51, 71, 11, 0};
   s.light.ambient = {15, 99, 17, 0};
   s.light.specular = {255, 255, 5, 0};
-  for (int i = 0; i < kTexels; ++i)
+  for (int i = 0; i < mesh::kTexels; ++i)
     s.images->sphere_light_map[static_cast<std::size_t>(i)] = 0x00010203u * (1 + i % 81);
   platform::Workers workers;
   for (int mode : {0, 1, 2, 10}) {
@@ -288,15 +288,15 @@ TEST(RasterWorker, ThreadedBandsEqualInlineBands) {
 // Every preparation flag, on one face whose three vertices have different normals and texels.
 TEST(PrepareFace, EachFlagPreparesItsAttributes) {
   Scene s(8, 8);
-  const Vec3 n[3] = {{0, 0, -1}, {0.6f, 0, -0.8f}, {-0.6f, 0.8f, 0}};
+  const math::Vec3 n[3] = {{0, 0, -1}, {0.6f, 0, -0.8f}, {-0.6f, 0.8f, 0}};
   const std::uint32_t texel[3] = {0x00300000u, 0x00000030u, 0x00003000u};
-  const Vec3 p[3] = {{1.5f, 2.5f, 3.5f}, {7, 1, -2.5f}, {2, 7, 40000}};
+  const math::Vec3 p[3] = {{1.5f, 2.5f, 3.5f}, {7, 1, -2.5f}, {2, 7, 40000}};
   for (int k = 0; k < 3; ++k) {
     s.images->sphere_light_map[LightMapIndex(n[k])] = texel[k];
     s.AddVertex(p[k], n[k]);
   }
   s.AddFace(0, 1, 2);
-  std::vector<TexCoord16> uv = {{1, 2}, {3, 4}, {5, 6}};
+  std::vector<mesh::TexCoord16> uv = {{1, 2}, {3, 4}, {5, 6}};
   RasterScene scene = s.Get(3);
   scene.texture_coords = uv.data();
   const RasterRegion region{4, 8, 0, 8};
@@ -322,7 +322,7 @@ TEST(PrepareFace, EachFlagPreparesItsAttributes) {
   EXPECT_EQ(env.environment[1].u, 408);
   EXPECT_EQ(env.environment[2].u, 102);
   EXPECT_EQ(env.environment[2].v, 459);
-  EXPECT_EQ(env.texture[1], (TexCoord16{3, 4}));
+  EXPECT_EQ(env.texture[1], (mesh::TexCoord16{3, 4}));
 
   const PreparedFace float_depth = PrepareFace(scene, 0x41, 0, region);
   EXPECT_EQ(float_depth.float_depth[2], 40000.0f);
@@ -350,14 +350,14 @@ TEST(RasterWorker, LineModelsInQuartersDrawTheWholeLines) {
   Scene scene(40, 30);
   // A fan of edges from (20, 15) to points around it, crossing every quarter boundary.
   const std::uint32_t centre = scene.AddVertex({20, 15, 3}, {0.3f, -0.2f, -0.9f});
-  std::vector<Edge> edges;
+  std::vector<mesh::Edge> edges;
   for (int k = 0; k < 12; ++k) {
     const float angle = 0.5236f * static_cast<float>(k);
     const std::uint32_t v = scene.AddVertex({20 + 17 * std::cos(angle), 15 + 13 * std::sin(angle), 40.0f - k},
                                             {std::cos(angle) * 0.6f, std::sin(angle) * 0.6f, -0.5f});
     edges.push_back({centre, v});
   }
-  std::vector<TexCoord16> texture(scene.screen.size());
+  std::vector<mesh::TexCoord16> texture(scene.screen.size());
   for (std::size_t i = 0; i < texture.size(); ++i)
     texture[i] = {static_cast<std::int16_t>(37 * i), static_cast<std::int16_t>(500 - 41 * i)};
   for (std::size_t i = 0; i < 512 * 512; ++i) {
@@ -384,18 +384,18 @@ TEST(RasterWorker, LineModelsInQuartersDrawTheWholeLines) {
     // Each edge whole, by the fillers on their own.
     std::vector<std::uint32_t> colour(scene.color.size(), 0u);
     std::vector<std::int32_t> depth(scene.depth.size(), 1280000);
-    for (const Edge& e : edges) {
-      const Vec3 &a = scene.screen[e.lower], &b = scene.screen[e.higher];
+    for (const mesh::Edge& e : edges) {
+      const math::Vec3 &a = scene.screen[e.lower], &b = scene.screen[e.higher];
       const int x0 = RoundSaturate16(a.x), y0 = RoundSaturate16(a.y), x1 = RoundSaturate16(b.x), y1 = RoundSaturate16(b.y);
-      auto end = [](const Vec3& p, std::int16_t u, std::int16_t v) {
+      auto end = [](const math::Vec3& p, std::int16_t u, std::int16_t v) {
         return TexturedLineEnd{RoundSaturate16(p.x), RoundSaturate16(p.y), RoundSaturate16(p.z), u, v};
       };
-      auto env = [](const Vec3& n) {
+      auto env = [](const math::Vec3& n) {
         return std::pair{RoundSaturate16(255.0f * n.x + 255.0f), RoundSaturate16(255.0f * n.y + 255.0f)};
       };
       auto texel = [&](std::uint32_t v) {
         const std::uint32_t t = scene.images->sphere_light_map[LightMapIndex(scene.normals[v])];
-        return Vec4{static_cast<float>(t & 0xFF), static_cast<float>((t >> 8) & 0xFF), static_cast<float>((t >> 16) & 0xFF), 1};
+        return math::Vec4{static_cast<float>(t & 0xFF), static_cast<float>((t >> 8) & 0xFF), static_cast<float>((t >> 16) & 0xFF), 1};
       };
       if (mode == 9) ShadedLine(x0, y0, texel(e.lower), x1, y1, texel(e.higher), colour.data(), 40);
       if (mode == 11) {

@@ -24,17 +24,17 @@ using test::ModulateReference;
 // (0,8) ---- (8,8)    (truncated 318.75 and 127.5), and TextureCoords (40, 300).
 struct SquareScene {
   static constexpr int kSize = 8;
-  std::unique_ptr<TextureImages> images = std::make_unique<TextureImages>();
-  std::vector<Vec3> screen{{0, 0, 5}, {8, 0, 5}, {8, 8, 5}, {0, 8, 5}};
-  std::vector<Vec3> normals = std::vector<Vec3>(4, Vec3{0.25f, -0.5f, -0.83f});
-  std::vector<Face> faces{{{0, 1, 3}}, {{1, 2, 3}}};
-  std::vector<Vec3> face_normals = std::vector<Vec3>(2, Vec3{0, 0, -1});
-  std::vector<TexCoord16> texture_coords = std::vector<TexCoord16>(4, TexCoord16{40, 300});
+  std::unique_ptr<procedural::TextureImages> images = std::make_unique<procedural::TextureImages>();
+  std::vector<math::Vec3> screen{{0, 0, 5}, {8, 0, 5}, {8, 8, 5}, {0, 8, 5}};
+  std::vector<math::Vec3> normals = std::vector<math::Vec3>(4, math::Vec3{0.25f, -0.5f, -0.83f});
+  std::vector<mesh::Face> faces{{{0, 1, 3}}, {{1, 2, 3}}};
+  std::vector<math::Vec3> face_normals = std::vector<math::Vec3>(2, math::Vec3{0, 0, -1});
+  std::vector<mesh::TexCoord16> texture_coords = std::vector<mesh::TexCoord16>(4, mesh::TexCoord16{40, 300});
   std::vector<std::uint32_t> color = std::vector<std::uint32_t>(kSize * kSize, 0u);
   std::vector<std::int32_t> depth = std::vector<std::int32_t>(kSize * kSize, 1280000);
 
   SquareScene() {
-    for (std::uint32_t i = 0; i < kTexels; ++i) {
+    for (std::uint32_t i = 0; i < mesh::kTexels; ++i) {
       images->main_texture[i] = Code(i);
       images->environment_map[i] = Code(i) ^ 0x00550000u;  // distinct from the texture
     }
@@ -63,7 +63,7 @@ struct SquareScene {
 
 TEST(TextureModes, EachModeReadsItsMapsAtItsCoordinates) {
   SquareScene probe;
-  const TextureImages& im = *probe.images;
+  const procedural::TextureImages& im = *probe.images;
   const std::uint32_t p = Index(40, 300);
   const std::uint32_t environment = im.environment_map[Index(318, 127)];  // row e.v, column e.u
   struct Case {
@@ -97,7 +97,7 @@ TEST(TextureModes, DepthDecidesBetweenOverlappingFaces) {
   for (int mode = 3; mode <= 8; ++mode) {
     SquareScene s;
     s.screen = {{0, 0, 7}, {8, 0, 7}, {0, 8, 7}, {0, 0, 5}, {8, 0, 5}, {0, 8, 5}};
-    s.normals.assign(6, Vec3{0.25f, -0.5f, -0.83f});
+    s.normals.assign(6, math::Vec3{0.25f, -0.5f, -0.83f});
     s.texture_coords = {{1, 1}, {1, 1}, {1, 1}, {2, 2}, {2, 2}, {2, 2}};
     s.faces = {{{3, 4, 5}}, {{0, 1, 2}}};  // the nearer one first
     s.Draw(mode);

@@ -180,7 +180,7 @@ TEST(TextureSpans, BumpGradientsAndTheirSigns) {
   };
   const std::uint32_t p = Index(100, 200);
   const Case cases[] = {
-      {"flat", 100, 200, kTexels, 300, 40, 40, 300},
+      {"flat", 100, 200, mesh::kTexels, 300, 40, 40, 300},
       {"p itself raised: no slope", 100, 200, p, 300, 40, 40, 300},
       {"left neighbour", 100, 200, p - 1, 300, 50, 30, 300},
       {"right neighbour", 100, 200, p + 1, 300, 30, 50, 300},
@@ -191,7 +191,7 @@ TEST(TextureSpans, BumpGradientsAndTheirSigns) {
   };
   for (const Case& c : cases) {
     TestMaps maps;
-    if (c.raised < kTexels) maps.bumps[c.raised] = 110;
+    if (c.raised < mesh::kTexels) maps.bumps[c.raised] = 110;
     const TextureAttributes at{c.tu * kOne, c.tv * kOne, 300 * kOne, 40 * kOne, 0};
     IntTinyCanvas four(1, 1), eight(1, 1);
     Draw(SpanFiller::BumpEnvironment, four, maps, 0, 0, at, 1, at);

@@ -32,16 +32,16 @@ constexpr std::uint32_t ModulateReference(std::uint32_t a, std::uint32_t b) {
 constexpr std::uint32_t Index(int column, int row) { return static_cast<std::uint32_t>(row * 512 + column); }
 
 struct TestMaps {
-  std::vector<std::uint32_t> texture = std::vector<std::uint32_t>(kTexels);
-  std::vector<std::uint32_t> environment = std::vector<std::uint32_t>(kTexels);
-  std::vector<std::uint8_t> bumps = std::vector<std::uint8_t>(kTexels, 100);  // flat
+  std::vector<std::uint32_t> texture = std::vector<std::uint32_t>(mesh::kTexels);
+  std::vector<std::uint32_t> environment = std::vector<std::uint32_t>(mesh::kTexels);
+  std::vector<std::uint8_t> bumps = std::vector<std::uint8_t>(mesh::kTexels, 100);  // flat
 
   // Both colour maps coded (Code), or one of them a single colour.
   TestMaps() {
-    for (std::uint32_t i = 0; i < kTexels; ++i) texture[i] = environment[i] = Code(i);
+    for (std::uint32_t i = 0; i < mesh::kTexels; ++i) texture[i] = environment[i] = Code(i);
   }
-  void FillTexture(std::uint32_t c) { texture.assign(kTexels, c); }
-  void FillEnvironment(std::uint32_t c) { environment.assign(kTexels, c); }
+  void FillTexture(std::uint32_t c) { texture.assign(mesh::kTexels, c); }
+  void FillEnvironment(std::uint32_t c) { environment.assign(mesh::kTexels, c); }
   raster::TextureMaps Maps() const { return {texture.data(), bumps.data(), environment.data()}; }
 };
 

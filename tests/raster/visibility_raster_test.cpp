@@ -10,12 +10,12 @@
 namespace varnel::raster {
 namespace {
 
-const Mat3 kIdentity{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
-const Mat3 kHalfTurn{{-1, 0, 0, 0, 1, 0, 0, 0, -1}};  // half a turn about y
+const math::Mat3 kIdentity{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
+const math::Mat3 kHalfTurn{{-1, 0, 0, 0, 1, 0, 0, 0, -1}};  // half a turn about y
 
 TEST(MapToVisibilityRaster, UnitCubeFillsTenToNineHundredNinety) {
   struct Case {
-    Vec3 p;
+    math::Vec3 p;
     int x, y;
     float z;
   };
@@ -48,14 +48,14 @@ bool AllClear(const VisibilityRaster& r) {
 //   face 3: behind face 0 everywhere: never the nearest;
 //   face 4: names a vertex that does not exist: not drawn.
 TEST(RenderVisibilityView, NearestFaceWinsEarlierOnTiesAndBuffersComeBackClear) {
-  Memory memory;
+  platform::Memory memory;
   auto u = [](float pixel) { return (pixel - 500.0f) / 490.0f; };
-  const std::vector<Vec3> v = {
+  const std::vector<math::Vec3> v = {
       {u(-300), u(-400), 0.5f}, {u(1600), u(-400), 0.5f}, {u(-300), u(1500), 0.5f},  // face 0
       {u(400), u(400), 0.2f},   {u(460), u(400), 0.2f},   {u(400), u(460), 0.2f},    // faces 1, 2
       {u(100), u(100), 0.9f},   {u(300), u(100), 0.9f},   {u(100), u(300), 0.9f},    // face 3
   };
-  const std::vector<Face> faces = {{{0, 1, 2}}, {{3, 4, 5}}, {{3, 4, 5}}, {{6, 7, 8}}, {{0, 1, 99}}};
+  const std::vector<mesh::Face> faces = {{{0, 1, 2}}, {{3, 4, 5}}, {{3, 4, 5}}, {{6, 7, 8}}, {{0, 1, 99}}};
   VisibilityRaster r =
       ObtainVisibilityRaster(memory, static_cast<std::uint32_t>(v.size()), static_cast<std::uint32_t>(faces.size()));
   RenderVisibilityView(r, kIdentity, v.data(), faces.data());

@@ -19,7 +19,7 @@ namespace {
 // Chunk 1 worked through: s = 0x4000; a = rng(0x4000, 0x1800) = 0x562D with the state 0x1A49;
 // b = rng(0x491A, 255) = 0x6F95 with the state 0x3592; colour 0x562D95.
 TEST(ChunkMarkerColour, FromTheChunkIdAlone) {
-  Rng16 rng;
+  math::Rng16 rng;
   rng.state = 0xBEEF;
   EXPECT_EQ(ChunkMarkerColour(rng, 1), 0x562D95u);
   EXPECT_EQ(rng.state, 0x3592u);
@@ -39,14 +39,14 @@ TEST(DrawChunkMarkers, MarkersAtCentroidsWithChunkIds) {
   // Face 0 (chunk 1) has its centroid at (10, 10); face 1 (chunk 2) at (12, 11), overlapping it;
   // face 2 (chunk 1) at x = 5, within 5 pixels of the left edge: no marker, no identifier;
   // face 3 (chunk 3) at x = 6; face 4 is deleted.
-  const std::vector<Vec3> screen = {{9, 9, 0},  {12, 9, 0},  {9, 12, 0},  {11, 10, 0}, {14, 10, 0},
+  const std::vector<math::Vec3> screen = {{9, 9, 0},  {12, 9, 0},  {9, 12, 0},  {11, 10, 0}, {14, 10, 0},
                                     {11, 13, 0}, {4, 29, 0}, {7, 29, 0}, {4, 32, 0},  {5, 29, 0},
                                     {8, 29, 0},  {5, 32, 0}};
-  const std::vector<Face> faces = {{{0, 1, 2}}, {{3, 4, 5}}, {{6, 7, 8}}, {{9, 10, 11}}, {{kDeletedFace, 0, 0}}};
+  const std::vector<mesh::Face> faces = {{{0, 1, 2}}, {{3, 4, 5}}, {{6, 7, 8}}, {{9, 10, 11}}, {{mesh::kDeletedFace, 0, 0}}};
   const std::vector<std::uint16_t> ids = {1, 2, 1, 3, 4};
   std::fill(canvas.pick.begin() + test::kGuardWords, canvas.pick.end() - test::kGuardWords, 9u);
   const std::optional<std::uint16_t> end_state = DrawChunkMarkers(canvas.Planes(), screen, faces, ids);
-  Rng16 reference;
+  math::Rng16 reference;
   const std::uint32_t c1 = ChunkMarkerColour(reference, 1), c2 = ChunkMarkerColour(reference, 2);
   const std::uint32_t c3 = ChunkMarkerColour(reference, 3);
   EXPECT_EQ(end_state, reference.state);  // as the last face's colour leaves the generator

@@ -13,9 +13,9 @@ namespace {
 
 TEST(DrawCollidedEdges, OnlyMarkedEdgesInsideTheBox) {
   test::OverlayCanvas canvas(32, 32);
-  const std::vector<Vec3> screen = {{8, 8, 0}, {20, 8, 0}, {8, 20, 0}, {4, 20, 0}};
+  const std::vector<math::Vec3> screen = {{8, 8, 0}, {20, 8, 0}, {8, 20, 0}, {4, 20, 0}};
   // Edges 0 (0-1) and 2 (0-2) and 3 (2-3) marked, edge 1 (1-2) not; edge 3 reaches x = 4.
-  const std::vector<Edge> edges = {{0, 1}, {1, 2}, {0, 2}, {2, 3}};
+  const std::vector<mesh::Edge> edges = {{0, 1}, {1, 2}, {0, 2}, {2, 3}};
   const std::vector<std::uint8_t> marks = {0b1101};
   DrawCollidedEdges(canvas.Planes(), screen, edges, marks);
   for (int x = 8; x < 20; ++x) EXPECT_EQ(canvas.C(x, 8), kNetColour) << x;

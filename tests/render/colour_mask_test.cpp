@@ -41,7 +41,7 @@ TEST(ColourMask, TheColouringWaitsForASlowClear) {
     source.kind = c.kind;
     source.width = frame.planes.width;
     source.height = frame.planes.height;
-    Block<std::uint8_t> mask, items;
+    platform::Block<std::uint8_t> mask, items;
     std::memset(ScratchFor<std::uint8_t>(mask, frame.memory, n), 1, n);
     std::fill_n(frame.planes.color, n, 0u);
     ColourMaskPlan plan;

@@ -21,7 +21,7 @@ struct BezierFixture {
     }
   }
   std::array<procedural::PatchIndices, 1> patch{};
-  std::array<Vec3, 16> points{};
+  std::array<math::Vec3, 16> points{};
 };
 
 TEST(BezierOverlay, NetMarkersAndPicks) {
@@ -55,14 +55,14 @@ TEST(BezierOverlay, NetMarkersAndPicks) {
 TEST(BezierOverlay, TheDragMovesTheGrabbedPointForThisFrame) {
   BezierFixture b;
   test::OverlayCanvas canvas(48, 48);
-  BezierDrag drag;
+  procedural::BezierDrag drag;
   drag.active = true;
   drag.grabbed_index = 5;  // at (18, 18)
   drag.start = {100, 100};
   drag.current = {103, 98};
   ApplyControlPointDrag(b.points, drag);
   DrawControlNet(canvas.Planes(), b.patch, b.points);
-  EXPECT_EQ(b.points[5], (Vec3{21, 16, 0}));
+  EXPECT_EQ(b.points[5], (math::Vec3{21, 16, 0}));
   EXPECT_EQ(canvas.Pick(23, 13), 5u);     // the moved marker's corner
   EXPECT_EQ(canvas.Pick(15, 20), test::kNothingPicked);  // the old marker's corner
   // An inactive drag, or one holding an index past the points, moves nothing.
@@ -73,7 +73,7 @@ TEST(BezierOverlay, TheDragMovesTheGrabbedPointForThisFrame) {
   ApplyControlPointDrag(b.points, drag);
   drag.grabbed_index = -1;
   ApplyControlPointDrag(b.points, drag);
-  EXPECT_EQ(b.points[5], (Vec3{21, 16, 0}));
+  EXPECT_EQ(b.points[5], (math::Vec3{21, 16, 0}));
   EXPECT_TRUE(canvas.GuardsIntact());
 }
 

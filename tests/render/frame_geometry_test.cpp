@@ -17,8 +17,8 @@ namespace varnel::render {
 namespace {
 
 TEST(ObjectGeometryCurrent, EveryPartOfTheStampCounts) {
-  Memory memory;
-  MeshStore mesh;
+  platform::Memory memory;
+  mesh::MeshStore mesh;
   test::SetMesh(mesh, memory, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{{0, 1, 2}}, {{1, 3, 2}}});
   FrameGeometry made;
   ReserveObjectGeometry(made, mesh, true, memory);
@@ -26,21 +26,21 @@ TEST(ObjectGeometryCurrent, EveryPartOfTheStampCounts) {
   ASSERT_TRUE(ObjectGeometryCurrent(made, mesh, 7, 400, 300));
   struct Case {
     const char* name;
-    void (*spoil)(FrameGeometry&, MeshStore&, std::uint64_t& version, int& width, int& height);
+    void (*spoil)(FrameGeometry&, mesh::MeshStore&, std::uint64_t& version, int& width, int& height);
   };
   const Case cases[] = {
-      {"never made", [](FrameGeometry& g, MeshStore&, std::uint64_t&, int&, int&) { g.stamp.made = false; }},
-      {"the object changed since", [](FrameGeometry&, MeshStore&, std::uint64_t& v, int&, int&) { ++v; }},
-      {"a wider view", [](FrameGeometry&, MeshStore&, std::uint64_t&, int& w, int&) { w += 4; }},
-      {"a taller view", [](FrameGeometry&, MeshStore&, std::uint64_t&, int&, int& h) { h += 4; }},
-      {"another vertex count", [](FrameGeometry&, MeshStore& m, std::uint64_t&, int&, int&) { --m.vertex_count; }},
-      {"another face count", [](FrameGeometry&, MeshStore& m, std::uint64_t&, int&, int&) { --m.face_count; }},
+      {"never made", [](FrameGeometry& g, mesh::MeshStore&, std::uint64_t&, int&, int&) { g.stamp.made = false; }},
+      {"the object changed since", [](FrameGeometry&, mesh::MeshStore&, std::uint64_t& v, int&, int&) { ++v; }},
+      {"a wider view", [](FrameGeometry&, mesh::MeshStore&, std::uint64_t&, int& w, int&) { w += 4; }},
+      {"a taller view", [](FrameGeometry&, mesh::MeshStore&, std::uint64_t&, int&, int& h) { h += 4; }},
+      {"another vertex count", [](FrameGeometry&, mesh::MeshStore& m, std::uint64_t&, int&, int&) { --m.vertex_count; }},
+      {"another face count", [](FrameGeometry&, mesh::MeshStore& m, std::uint64_t&, int&, int&) { --m.face_count; }},
   };
   for (const Case& c : cases) {
     FrameGeometry g;
     ReserveObjectGeometry(g, mesh, true, memory);
     g.stamp = made.stamp;
-    MeshStore m;
+    mesh::MeshStore m;
     m.vertex_count = mesh.vertex_count;
     m.face_count = mesh.face_count;
     std::uint64_t version = 7;
@@ -51,15 +51,15 @@ TEST(ObjectGeometryCurrent, EveryPartOfTheStampCounts) {
 }
 
 TEST(ReserveObjectGeometry, KeepsArraysThatHoldTheObjectAndWithdrawsTheStamp) {
-  Memory memory;
-  MeshStore mesh;
+  platform::Memory memory;
+  mesh::MeshStore mesh;
   const test::Generated big = test::Torus(40, 20), small = test::Torus(4, 3);
   test::SetMesh(mesh, memory, big.vertices, big.faces);
   FrameGeometry g;
   ReserveObjectGeometry(g, mesh, true, memory);
   EXPECT_EQ(g.ScreenVertices().size(), 800u);
   EXPECT_EQ(g.RotatedFaceNormals().size(), 1600u);
-  const Vec3* screen = g.screen_vertices.data();
+  const math::Vec3* screen = g.screen_vertices.data();
   g.stamp.made = true;
 
   test::SetMesh(mesh, memory, small.vertices, small.faces);
@@ -94,20 +94,20 @@ TEST(MakeObjectGeometry, GivesWhatTheFrameMakes) {
   s.object_version = 5;
   FrameRender(app::FrameInputOf(s));
   const FrameGeometry& g = s.frame_geometry;
-  const std::vector<Vec3> screen(g.ScreenVertices().begin(), g.ScreenVertices().end());
-  const std::vector<Vec3> vertex_normals(g.RotatedVertexNormals().begin(), g.RotatedVertexNormals().end());
-  const std::vector<Vec3> face_normals(g.RotatedFaceNormals().begin(), g.RotatedFaceNormals().end());
+  const std::vector<math::Vec3> screen(g.ScreenVertices().begin(), g.ScreenVertices().end());
+  const std::vector<math::Vec3> vertex_normals(g.RotatedVertexNormals().begin(), g.RotatedVertexNormals().end());
+  const std::vector<math::Vec3> face_normals(g.RotatedFaceNormals().begin(), g.RotatedFaceNormals().end());
   ASSERT_EQ(screen.size(), 48u);
   EXPECT_TRUE(g.stamp.made && g.stamp.object_version == 5 && g.stamp.view_width == 80 && g.stamp.view_height == 60);
   EXPECT_EQ(g.stamp.matrices.view_rotation, BuildViewMatrices(s.sin_cos, s.view).view_rotation);
 
   const ViewMatrices matrices = g.stamp.matrices;
   s.frame_geometry.stamp = {};
-  std::fill_n(s.frame_geometry.screen_vertices.data(), 48, Vec3{});
+  std::fill_n(s.frame_geometry.screen_vertices.data(), 48, math::Vec3{});
   MakeObjectGeometry(app::FrameInputOf(s), matrices);
-  EXPECT_EQ(std::vector<Vec3>(g.ScreenVertices().begin(), g.ScreenVertices().end()), screen);
-  EXPECT_EQ(std::vector<Vec3>(g.RotatedVertexNormals().begin(), g.RotatedVertexNormals().end()), vertex_normals);
-  EXPECT_EQ(std::vector<Vec3>(g.RotatedFaceNormals().begin(), g.RotatedFaceNormals().end()), face_normals);
+  EXPECT_EQ(std::vector<math::Vec3>(g.ScreenVertices().begin(), g.ScreenVertices().end()), screen);
+  EXPECT_EQ(std::vector<math::Vec3>(g.RotatedVertexNormals().begin(), g.RotatedVertexNormals().end()), vertex_normals);
+  EXPECT_EQ(std::vector<math::Vec3>(g.RotatedFaceNormals().begin(), g.RotatedFaceNormals().end()), face_normals);
   EXPECT_TRUE(g.stamp.made && g.stamp.object_version == 5);
 }
 

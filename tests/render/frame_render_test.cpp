@@ -243,9 +243,9 @@ TEST(FrameRender, SubmitBakesTheNextObjectEdits) {
   v.s.panel.SetState(Button::SubmitObj, 1);
   v.Mode(1);
   Frame(v.s);
-  const std::vector<Vec3> shown(v.s.frame_geometry.screen_vertices.data(), v.s.frame_geometry.screen_vertices.data() + 6);
+  const std::vector<math::Vec3> shown(v.s.frame_geometry.screen_vertices.data(), v.s.frame_geometry.screen_vertices.data() + 6);
   EXPECT_EQ(v.s.panel.State(Button::SubmitObj), 0);
-  EXPECT_EQ(v.s.edit.edit_handles, kDefaultEditHandles);
+  EXPECT_EQ(v.s.edit.edit_handles, procedural::kDefaultEditHandles);
   Frame(v.s);
   for (int i = 0; i < 6; ++i) {
     EXPECT_NEAR(v.s.frame_geometry.screen_vertices[i].x, shown[i].x, 1e-3f) << i;
@@ -270,8 +270,8 @@ TEST(FrameRender, BakeRequestBakesTheDraggedVertex) {
   EXPECT_NEAR(v.s.mesh.vertices[1].x, 0.5f, 1e-5f);
   EXPECT_EQ(v.s.edit.edit_selection, -1);
   EXPECT_FALSE(v.s.edit.bake_request);
-  EXPECT_EQ(v.s.edit.drag_start, (Point16{0, 0}));
-  EXPECT_EQ(v.s.edit.drag_now, (Point16{0, 0}));
+  EXPECT_EQ(v.s.edit.drag_start, (math::Point16{0, 0}));
+  EXPECT_EQ(v.s.edit.drag_now, (math::Point16{0, 0}));
 }
 
 TEST(DrawingModels, DepthKindsAndTheRayCastEntry) {

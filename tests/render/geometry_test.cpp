@@ -21,19 +21,19 @@ namespace {
 
 using app::Button;
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance, const char* what) {
+void ExpectNear(const math::Vec3& a, const math::Vec3& b, float tolerance, const char* what) {
   EXPECT_NEAR(a.x, b.x, tolerance) << what;
   EXPECT_NEAR(a.y, b.y, tolerance) << what;
   EXPECT_NEAR(a.z, b.z, tolerance) << what;
 }
 
 TEST(DeriveHandleEdits, DefaultsAreNeutralAndHandleFourTurnsAboutY) {
-  SinCosTable table;
+  math::SinCosTable table;
   math::FillSinCosTable(table);
-  EditState edit;
+  procedural::EditState edit;
   const HandleEdits neutral = DeriveHandleEdits(table, edit);
-  EXPECT_EQ(neutral.scale, (Vec3{1, 1, 1}));
-  EXPECT_EQ(neutral.offset, (Vec3{0, 0, 0}));
+  EXPECT_EQ(neutral.scale, (math::Vec3{1, 1, 1}));
+  EXPECT_EQ(neutral.offset, (math::Vec3{0, 0, 0}));
   for (int i = 0; i < 9; ++i) EXPECT_EQ(neutral.rotation.m[static_cast<std::size_t>(i)], i % 4 == 0 ? 1.0f : 0.0f) << i;
 
   // Handle 4 one pixel left of its default: dX4 = -1, so R4 turns by one 256th of a turn about
@@ -52,7 +52,7 @@ TEST(DeriveHandleEdits, DefaultsAreNeutralAndHandleFourTurnsAboutY) {
   edit.edit_handles[1].y += 4;   // dY2 = 4
   const HandleEdits e = DeriveHandleEdits(table, edit);
   ExpectNear(e.scale, {1.15f, 1.1f, 1.1f}, 1e-6f, "K");
-  EXPECT_EQ(e.offset, (Vec3{0, -6, 8}));
+  EXPECT_EQ(e.offset, (math::Vec3{0, -6, 8}));
 }
 
 // A two-object mesh: vertices 0..2 the object, 3..5 the NextObject (faces 0 and 1).
@@ -78,8 +78,8 @@ void RunGeometry(test::TinyView& v) {
 // make, bit for bit, the NextObject's R4 turn, K scale and D offset included.
 TEST(Geometry, PositionsAndNormalsMadeInPartsEqualTheWhole) {
   test::TinyView v;
-  std::vector<Vec3> vertices;
-  std::vector<Face> faces;
+  std::vector<math::Vec3> vertices;
+  std::vector<mesh::Face> faces;
   for (std::uint32_t i = 0; i < 9; ++i) vertices.push_back({0.1f * i, 0.05f * i, -0.02f * i});
   for (std::uint32_t f = 0; f < 7; ++f) faces.push_back({{f, f + 1, f + 2}});
   v.SetMesh(vertices, faces);
@@ -90,20 +90,20 @@ TEST(Geometry, PositionsAndNormalsMadeInPartsEqualTheWhole) {
   v.s.edit.edit_handles[3].x -= 9;      // R4 turns about y
   v.s.edit.edit_handles[2].y += 20;     // and K scales by 1.1
   v.s.edit.edit_handles[0].x += 3;      // and D moves it
-  app::SetOption(v.s.panel, HandleTarget::NextObject);
+  app::SetOption(v.s.panel, procedural::HandleTarget::NextObject);
   v.s.view.angle_x = 40;
   const ViewMatrices m = BuildViewMatrices(v.s.sin_cos, v.s.view);
   const GeometryScene g = GeometrySceneOf(app::FrameInputOf(v.s), m, DeriveHandleEdits(v.s.sin_cos, v.s.edit));
   TransformVertices(g);
   RotateNormals(g);
-  const std::vector<Vec3> screen_whole(v.s.frame_geometry.screen_vertices.data(), v.s.frame_geometry.screen_vertices.data() + 9);
-  const std::vector<Vec3> vertex_whole(v.s.frame_geometry.rotated_vertex_normals.data(),
+  const std::vector<math::Vec3> screen_whole(v.s.frame_geometry.screen_vertices.data(), v.s.frame_geometry.screen_vertices.data() + 9);
+  const std::vector<math::Vec3> vertex_whole(v.s.frame_geometry.rotated_vertex_normals.data(),
                                        v.s.frame_geometry.rotated_vertex_normals.data() + 9);
-  const std::vector<Vec3> face_whole(v.s.frame_geometry.rotated_face_normals.data(), v.s.frame_geometry.rotated_face_normals.data() + 7);
+  const std::vector<math::Vec3> face_whole(v.s.frame_geometry.rotated_face_normals.data(), v.s.frame_geometry.rotated_face_normals.data() + 7);
   for (const std::uint32_t split : {0u, 3u, 5u, 7u, 103u, 105u, 107u}) {
-    std::fill_n(v.s.frame_geometry.screen_vertices.data(), 9, Vec3{});
-    std::fill_n(v.s.frame_geometry.rotated_vertex_normals.data(), 9, Vec3{});
-    std::fill_n(v.s.frame_geometry.rotated_face_normals.data(), 7, Vec3{});
+    std::fill_n(v.s.frame_geometry.screen_vertices.data(), 9, math::Vec3{});
+    std::fill_n(v.s.frame_geometry.rotated_vertex_normals.data(), 9, math::Vec3{});
+    std::fill_n(v.s.frame_geometry.rotated_face_normals.data(), 7, math::Vec3{});
     // Either part first: 100 + s puts the upper ranges first.
     const std::uint32_t at = split % 100;
     if (split >= 100) {
@@ -120,24 +120,24 @@ TEST(Geometry, PositionsAndNormalsMadeInPartsEqualTheWhole) {
       RotateFaceNormals(g, at, 100);
     }
     for (std::uint32_t i = 0; i < 9; ++i) {
-      EXPECT_EQ(std::memcmp(&v.s.frame_geometry.screen_vertices[i], &screen_whole[i], sizeof(Vec3)), 0) << split << " " << i;
-      EXPECT_EQ(std::memcmp(&v.s.frame_geometry.rotated_vertex_normals[i], &vertex_whole[i], sizeof(Vec3)), 0)
+      EXPECT_EQ(std::memcmp(&v.s.frame_geometry.screen_vertices[i], &screen_whole[i], sizeof(math::Vec3)), 0) << split << " " << i;
+      EXPECT_EQ(std::memcmp(&v.s.frame_geometry.rotated_vertex_normals[i], &vertex_whole[i], sizeof(math::Vec3)), 0)
           << split << " " << i;
     }
     for (std::uint32_t f = 0; f < 7; ++f)
-      EXPECT_EQ(std::memcmp(&v.s.frame_geometry.rotated_face_normals[f], &face_whole[f], sizeof(Vec3)), 0) << split << " " << f;
+      EXPECT_EQ(std::memcmp(&v.s.frame_geometry.rotated_face_normals[f], &face_whole[f], sizeof(math::Vec3)), 0) << split << " " << f;
   }
   // The centring in parts, D for the NextObject included, as the whole.
   const FrameInput frame = app::FrameInputOf(v.s);
   CentreScreenVertices(frame, g);
-  const std::vector<Vec3> centred(v.s.frame_geometry.screen_vertices.data(), v.s.frame_geometry.screen_vertices.data() + 9);
+  const std::vector<math::Vec3> centred(v.s.frame_geometry.screen_vertices.data(), v.s.frame_geometry.screen_vertices.data() + 9);
   for (const std::uint32_t at : {0u, 4u, 6u, 9u}) {
     std::copy(screen_whole.begin(), screen_whole.end(), v.s.frame_geometry.screen_vertices.data());
     CentreVertexRange(g, at, 100);
     CentreVertexRange(g, 0, at);
     CentreChunkVertices(frame, g);
     for (std::uint32_t i = 0; i < 9; ++i)
-      EXPECT_EQ(std::memcmp(&v.s.frame_geometry.screen_vertices[i], &centred[i], sizeof(Vec3)), 0) << "centred " << at << " " << i;
+      EXPECT_EQ(std::memcmp(&v.s.frame_geometry.screen_vertices[i], &centred[i], sizeof(math::Vec3)), 0) << "centred " << at << " " << i;
   }
   EXPECT_NE(centred[7].x - screen_whole[7].x, centred[2].x - screen_whole[2].x) << "D moved the NextObject";
   // R4 and K reached the NextObject's vertices; R4 its faces, leaving the others as the view
@@ -149,7 +149,7 @@ TEST(Geometry, PositionsAndNormalsMadeInPartsEqualTheWhole) {
 }
 
 // Zoom 30 and centre (40, 30): object point p shows at 30 p + (40, 30, 0).
-Vec3 Shown(const Vec3& p) { return {30 * p.x + 40, 30 * p.y + 30, 30 * p.z}; }
+math::Vec3 Shown(const math::Vec3& p) { return {30 * p.x + 40, 30 * p.y + 30, 30 * p.z}; }
 
 TEST(Geometry, DefaultHandlesDrawTheNextObjectLikeTheRest) {
   test::TinyView v;
@@ -185,7 +185,7 @@ TEST(Geometry, NextObjectScaleAndOffset) {
   v.s.edit.edit_handles[2].y += 100;  // K = (1.5, 1.5, 1.5)
   v.s.edit.edit_handles[0].x += 2;    // D = (4, 0, 0)
   RunGeometry(v);
-  const Vec3 p = v.s.mesh.vertices[4];
+  const math::Vec3 p = v.s.mesh.vertices[4];
   ExpectNear(v.s.frame_geometry.screen_vertices[4], {1.5f * 30 * p.x + 40 + 4, 30, 0}, 1e-4f, "NextObject");
   ExpectNear(v.s.frame_geometry.screen_vertices[1], Shown(v.s.mesh.vertices[1]), 1e-4f, "object");
 }
@@ -195,12 +195,12 @@ void TwoChunks(test::TinyView& v) {
   TwoObjects(v);
   v.s.mesh.next_object_vertex_count = 0;
   v.s.mesh.next_object_face_count = 0;
-  MeshStore& m = v.s.mesh;
+  mesh::MeshStore& m = v.s.mesh;
   m.chunk_ids = v.s.memory.ObtainElements<std::uint16_t>(2);
   m.chunk_ids[0] = 1;
   m.chunk_ids[1] = 2;
   m.chunk_count = 2;
-  m.chunk_table = v.s.memory.ObtainElements<ChunkTableEntry>(3);
+  m.chunk_table = v.s.memory.ObtainElements<mesh::ChunkTableEntry>(3);
   m.chunk_table[1].centre = {-0.4f, 0.1f, 0};
   m.chunk_table[2].centre = {0.4f, 0.1f, 0};
   v.s.panel.SetState(Button::NextMEdit, 2);
@@ -215,7 +215,7 @@ TEST(Geometry, ChunkDeformationAndOffset) {
   v.s.edit.edit_handles[4].x += 20;  // dX5 = 20: K = (1.1, 1, 1)
   v.s.edit.edit_handles[0].y += 1;   // D = (0, 2, 0)
   RunGeometry(v);
-  const Vec3 p = v.s.mesh.vertices[4];
+  const math::Vec3 p = v.s.mesh.vertices[4];
   ExpectNear(v.s.frame_geometry.screen_vertices[4], {1.1f * 30 * p.x + 40, 30 * p.y + 30 + 2, 0}, 1e-3f, "chunk 2");
   ExpectNear(v.s.frame_geometry.screen_vertices[0], Shown(v.s.mesh.vertices[0]), 1e-4f, "chunk 1");
 }
@@ -229,7 +229,7 @@ TEST(Geometry, SelectedChunkZeroKeepsOnlyTheOffset) {
   v.s.edit.edit_handles[4].x += 20;
   v.s.edit.edit_handles[0].y += 1;
   RunGeometry(v);
-  const Vec3 p = v.s.mesh.vertices[4];
+  const math::Vec3 p = v.s.mesh.vertices[4];
   ExpectNear(v.s.frame_geometry.screen_vertices[4], {30 * p.x + 40, 30 * p.y + 30 + 2, 0}, 1e-4f, "offset, no scale");
   ExpectNear(v.s.frame_geometry.screen_vertices[0], Shown(v.s.mesh.vertices[0]), 1e-4f, "other chunk");
   // A chunk id past the ChunkTable deforms nothing and reads nothing outside it.
@@ -263,8 +263,8 @@ TEST(ApplyEditDrag, MovesTheSelectedElementOnly) {
     RunGeometry(v);
     for (std::uint32_t i = 0; i < 6; ++i) {
       const bool moved = std::find(c.moved.begin(), c.moved.end(), i) != c.moved.end();
-      const Vec3 want = Shown(v.s.mesh.vertices[i]);
-      ExpectNear(v.s.frame_geometry.screen_vertices[i], moved ? Vec3{want.x + 3, want.y - 2, want.z} : want, 1e-4f, c.name);
+      const math::Vec3 want = Shown(v.s.mesh.vertices[i]);
+      ExpectNear(v.s.frame_geometry.screen_vertices[i], moved ? math::Vec3{want.x + 3, want.y - 2, want.z} : want, 1e-4f, c.name);
     }
   }
 }
@@ -282,7 +282,7 @@ TEST(ShadowPoint, ProjectsAlongTheLightOntoTheShadowPlane) {
 // The shadow darkens a pixel once however many shadow triangles cover it: two coincident faces
 // and an overlapping third darken exactly the union of their single shadows, by 0x44 each.
 TEST(ProjectShadows, DarkensTheUnionOnce) {
-  auto shadow_of = [](const std::vector<Face>& faces) {
+  auto shadow_of = [](const std::vector<mesh::Face>& faces) {
     test::TinyView v;
     v.SetMesh(
         {{-0.5f, -0.5f, 0}, {0.2f, -0.5f, 0}, {-0.5f, 0.2f, 0}, {-0.4f, -0.4f, 0}, {0.4f, -0.4f, 0}, {-0.4f, 0.4f, 0}},

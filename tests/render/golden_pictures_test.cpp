@@ -64,7 +64,7 @@ void BezierNet(app::System& s) {
     const bool middle = (r == 1 || r == 2) && (c == 1 || c == 2);
     s.bezier.control_points[static_cast<std::size_t>(i)] = {-0.8f + 0.53f * c, -0.8f + 0.53f * r, middle ? -0.5f : 0.0f};
   }
-  BezierDrag& drag = s.edit.bezier_drag;
+  procedural::BezierDrag& drag = s.edit.bezier_drag;
   drag.active = true;
   drag.grabbed_index = 15;
   drag.start = {300, 300};
@@ -72,20 +72,20 @@ void BezierNet(app::System& s) {
 }
 // Every third edge marked as collided.
 void CollidedEdges(app::System& s) {
-  MeshStore& m = s.mesh;
+  mesh::MeshStore& m = s.mesh;
   m.collided_edge_marks = s.memory.Obtain<std::uint8_t>(m.edge_count / 8 + 32);
   for (std::uint32_t i = 0; i < m.edge_count; i += 3) m.collided_edge_marks[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
 }
 // Four chunks of rings of faces, numbered so that two differ only in their high bits.
 void ChunkMarkers(app::System& s) {
-  MeshStore& m = s.mesh;
+  mesh::MeshStore& m = s.mesh;
   const std::uint16_t ids[4] = {1, 2, 0x8001, 7};
   for (std::uint32_t f = 0; f < m.face_count; ++f) m.chunk_ids[f] = ids[(f / 14) % 4];
   m.chunk_count = 4;
 }
 // Every vertex not a multiple of 3 seen from outside; the others marked.
 void InsideVertices(app::System& s) {
-  MeshStore& m = s.mesh;
+  mesh::MeshStore& m = s.mesh;
   m.inside_vertex_marks = s.memory.Obtain<std::uint8_t>(m.vertex_count / 8 + 1);
   for (std::uint32_t v = 0; v < m.vertex_count; ++v)
     if (v % 3 != 0) m.inside_vertex_marks[v / 8] |= static_cast<std::uint8_t>(1u << (v % 8));
@@ -120,7 +120,7 @@ struct GoldenScene {
     if (s.panel.State(Button::Bumps) == 1) procedural::BuildBumpMap(s.images, s.rng, procedural::BumpSource::Texture);
     test::Generated torus = test::Torus(c.torus_rows, c.torus_columns);
     if (c.outward)
-      for (Face& f : torus.faces) std::swap(f.v[1], f.v[2]);
+      for (mesh::Face& f : torus.faces) std::swap(f.v[1], f.v[2]);
     test::SetMesh(s.mesh, s.memory, torus.vertices, torus.faces);
     if (c.mode == 21) {  // the FurLayers, as start-up makes them (which also sets the generator)
       s.fur_layers = s.memory.Obtain<std::uint8_t>(app::kFurLayersBytes);

@@ -20,7 +20,7 @@ TEST(DrawInsideVertexMarks, ClearMarksInsideTheBox) {
   // 4: rounds to H - 5, marked. 5: x = 3, not. 6: NaN, not. 7: seen from outside. 8: past the
   // marks' end, not.
   const float nan = std::nanf("");
-  const std::vector<Vec3> screen = {{10, 10, 0}, {15, 10, 0},   {10, 19, 0}, {15, 20, 0}, {5, 19.4f, 0},
+  const std::vector<math::Vec3> screen = {{10, 10, 0}, {15, 10, 0},   {10, 19, 0}, {15, 20, 0}, {5, 19.4f, 0},
                                     {3, 10, 0},  {nan, nan, 0}, {15, 15, 0}, {10, 5, 0}};
   const std::vector<std::uint8_t> marks = {0b10000010};
   DrawInsideVertexMarks(canvas.Planes(), screen, marks);

@@ -29,13 +29,13 @@ TEST(OverlayBands, EveryOverlayDrawsTheSameInBands) {
   constexpr int kW = 61, kH = 45;
   std::mt19937 random(7);
   std::uniform_real_distribution<float> x(-6.0f, kW + 6.0f), y(-6.0f, kH + 6.0f), unit(-1.0f, 1.0f);
-  std::vector<Vec3> screen, normals;
+  std::vector<math::Vec3> screen, normals;
   for (int i = 0; i < 60; ++i) {
     screen.push_back({x(random), y(random), 0});
     normals.push_back({unit(random), unit(random), unit(random)});
   }
-  std::vector<Face> faces;
-  std::vector<Edge> edges;
+  std::vector<mesh::Face> faces;
+  std::vector<mesh::Edge> edges;
   std::vector<std::uint16_t> chunks;
   std::uniform_int_distribution<std::uint32_t> vertex(0, 59);
   for (std::uint32_t f = 0; f < 80; ++f) {
@@ -57,9 +57,9 @@ TEST(OverlayBands, EveryOverlayDrawsTheSameInBands) {
       {"collided edges", [&](const OverlayPlanes& p) { DrawCollidedEdges(p, screen, edges, marks); }},
       {"chunk markers", [&](const OverlayPlanes& p) { DrawChunkMarkers(p, screen, faces, chunks); }},
       {"inside vertices", [&](const OverlayPlanes& p) { DrawInsideVertexMarks(p, screen, marks); }},
-      {"edit vert", [&](const OverlayPlanes& p) { DrawEditMarkers(p, EditMode::Vertices, true, edit); }},
-      {"edit face", [&](const OverlayPlanes& p) { DrawEditMarkers(p, EditMode::Faces, false, edit); }},
-      {"edit edge", [&](const OverlayPlanes& p) { DrawEditMarkers(p, EditMode::Edges, false, edit); }},
+      {"edit vert", [&](const OverlayPlanes& p) { DrawEditMarkers(p, procedural::EditMode::Vertices, true, edit); }},
+      {"edit face", [&](const OverlayPlanes& p) { DrawEditMarkers(p, procedural::EditMode::Faces, false, edit); }},
+      {"edit edge", [&](const OverlayPlanes& p) { DrawEditMarkers(p, procedural::EditMode::Edges, false, edit); }},
   };
   platform::Workers workers;
   for (const auto& [name, draw] : overlays) {

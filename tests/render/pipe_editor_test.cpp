@@ -32,10 +32,10 @@ struct EditorView {
   std::unique_ptr<procedural::PipeProjection> projection = std::make_unique<procedural::PipeProjection>();
 };
 
-Mat3 View(AngleIndex ax, AngleIndex ay, AngleIndex az, float zoom) {
-  SinCosTable table;
+math::Mat3 View(math::AngleIndex ax, math::AngleIndex ay, math::AngleIndex az, float zoom) {
+  math::SinCosTable table;
   math::FillSinCosTable(table);
-  Mat3 m = math::EulerMatrix(table, ax, ay, az);
+  math::Mat3 m = math::EulerMatrix(table, ax, ay, az);
   math::ScaleMat3(m, zoom);
   return m;
 }
@@ -87,16 +87,16 @@ TEST(DrawPipeEditor, HandleNearTheBorderIsNeitherDrawnNorPickedButShapesTheCurve
   // Handle 1 (element 1, at (1, 0, 0)) lands 3 pixels from the right edge: x = 200 + 197 = 397.
   EditorView v(400, 300);
   auto pipe = StartUpPipe();
-  const Mat3 view = View(0, 0, 0, 100);
+  const math::Mat3 view = View(0, 0, 0, 100);
   pipe->control_points[1] = {1.97f, 0, 0};
   const PipeEditorCounts counts = DrawPipeEditor(*pipe, *v.projection, CurveBasis::Bezier, view, -1, {}, v.planes);
   EXPECT_EQ(counts.handles, 24u);
   for (std::uint32_t p : v.pick) ASSERT_NE(p, 1u);
-  const std::vector<Vec3> near_border(v.projection->curve_points.begin(), v.projection->curve_points.begin() + 12);
+  const std::vector<math::Vec3> near_border(v.projection->curve_points.begin(), v.projection->curve_points.begin() + 12);
   pipe->control_points[1] = {1.5f, 0, 0};
   EditorView w(400, 300);
   DrawPipeEditor(*pipe, *w.projection, CurveBasis::Bezier, view, -1, {}, w.planes);
-  EXPECT_NE(std::vector<Vec3>(w.projection->curve_points.begin(), w.projection->curve_points.begin() + 12), near_border);
+  EXPECT_NE(std::vector<math::Vec3>(w.projection->curve_points.begin(), w.projection->curve_points.begin() + 12), near_border);
 }
 
 TEST(DrawPipeEditor, PolygonLineNeedsBothEndsInTheView) {
@@ -126,7 +126,7 @@ struct GoldenCase {
   const char* description;
   CurveBasis basis;
   std::int32_t selection;
-  Point16 displacement;
+  math::Point16 displacement;
 };
 
 TEST(GoldenPipeEditor, EditorViewsMatchTheirPictures) {

@@ -30,7 +30,7 @@ struct PixelModelScene {
     s.fur_layers = s.memory.Obtain<std::uint8_t>(app::kFurLayersBytes);
     pixel::MakeFurLayers({s.fur_layers.data(), s.fur_layers.bytes()}, s.rng);
     test::Generated torus = test::Torus(12, 16);
-    for (Face& f : torus.faces) std::swap(f.v[1], f.v[2]);
+    for (mesh::Face& f : torus.faces) std::swap(f.v[1], f.v[2]);
     test::SetMesh(s.mesh, s.memory, torus.vertices, torus.faces);
     meshops::RebuildDerived(s.mesh, s.services, app::CurrentTextureMapping(s));
     s.view.angle_y = 30;

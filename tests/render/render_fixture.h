@@ -37,14 +37,14 @@ struct TinyView {
   // Vertices in object space (the view shows -1..1 in y over its height), faces, and normals:
   // every vertex normal n, every face normal face_normal. The frame's geometry has room for the
   // object (for the tests that fill it by hand).
-  void SetMesh(const std::vector<Vec3>& vertices, const std::vector<Face>& faces, Vec3 n = {0, 0, -1},
-               Vec3 face_normal = {0, 0, -1}) {
-    MeshStore& m = s.mesh;
+  void SetMesh(const std::vector<math::Vec3>& vertices, const std::vector<mesh::Face>& faces, math::Vec3 n = {0, 0, -1},
+               math::Vec3 face_normal = {0, 0, -1}) {
+    mesh::MeshStore& m = s.mesh;
     m.vertex_count = static_cast<std::uint32_t>(vertices.size());
     m.face_count = static_cast<std::uint32_t>(faces.size());
     mesh::AllocateMeshArrays(m, s.memory, mesh::MeshAllocation::Replace);
-    std::memcpy(m.vertices.data(), vertices.data(), vertices.size() * sizeof(Vec3));
-    std::memcpy(m.faces.data(), faces.data(), faces.size() * sizeof(Face));
+    std::memcpy(m.vertices.data(), vertices.data(), vertices.size() * sizeof(math::Vec3));
+    std::memcpy(m.faces.data(), faces.data(), faces.size() * sizeof(mesh::Face));
     for (std::uint32_t v = 0; v < m.vertex_count; ++v) m.vertex_normals[v] = n;
     for (std::uint32_t f = 0; f < m.face_count; ++f) m.face_normals[f] = face_normal;
     render::ReserveObjectGeometry(s.frame_geometry, m, true, s.memory);

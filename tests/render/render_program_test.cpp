@@ -40,8 +40,8 @@ TEST(RenderProgram, ModesZeroOneTwoAndTenOnASquare) {
   ASSERT_EQ(run.out, "dr. model=0\ndr. model=1\ndr. model=2\ndr. model=10\n");
 
   // Facing the viewer, every vertex normal is (0, 0, +-1): the SphereLightMap's centre texel.
-  auto images = std::make_unique<TextureImages>();
-  Lights lights;
+  auto images = std::make_unique<procedural::TextureImages>();
+  procedural::Lights lights;
   procedural::NormaliseLightRecords(lights);
   procedural::BuildSphereLightMap(lights, *images);
   const std::uint32_t centre = images->sphere_light_map[255 * 512 + 255] & 0xFFFFFFu;

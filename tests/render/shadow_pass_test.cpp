@@ -26,8 +26,8 @@ void RandomShadowMesh(test::TinyView& v, std::uint32_t seed) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<float>((seed >> 8) % 10000) / 10000.0f;
   };
-  std::vector<Vec3> vertices;
-  std::vector<Face> faces;
+  std::vector<math::Vec3> vertices;
+  std::vector<mesh::Face> faces;
   for (std::uint32_t f = 0; f < 40; ++f) {
     if (f % 6 == 5) {
       faces.push_back(faces.back());
@@ -49,12 +49,12 @@ void RandomShadowMesh(test::TinyView& v, std::uint32_t seed) {
 
 // The plain pass: every shadow triangle walked over the whole view in face order.
 void PlainShadows(test::TinyView& v, std::vector<std::uint32_t>& image, std::vector<std::uint8_t>& mask) {
-  const MeshStore& m = v.s.mesh;
-  const Vec4& d = v.s.view.shadow_direction;
+  const mesh::MeshStore& m = v.s.mesh;
+  const math::Vec4& d = v.s.view.shadow_direction;
   const raster::PrepassExtent extent{static_cast<std::uint16_t>(v.H()), static_cast<std::uint16_t>(v.W())};
   const float z[3] = {0, 0, 0};
   for (std::uint32_t f = 0; f < m.face_count; ++f) {
-    const Face& face = m.faces[f];
+    const mesh::Face& face = m.faces[f];
     if (face.v[0] >= m.vertex_count || face.v[1] >= m.vertex_count || face.v[2] >= m.vertex_count) continue;
     raster::PackedPoint p[3];
     for (int k = 0; k < 3; ++k)

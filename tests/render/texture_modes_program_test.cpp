@@ -48,8 +48,8 @@ TEST(TextureModesProgram, ModesThreeToEightOnASquare) {
   ASSERT_EQ(run.out, "dr. model=3\ntexture=none\nbumps=tex\ndr. model=8\n");
 
   // The maps as start-up builds them from the initial lights.
-  auto images = std::make_unique<TextureImages>();
-  Lights lights;
+  auto images = std::make_unique<procedural::TextureImages>();
+  procedural::Lights lights;
   procedural::NormaliseLightRecords(lights);
   procedural::BuildSphereLightMap(lights, *images);
   procedural::BuildEnvironmentMap(lights, *images);

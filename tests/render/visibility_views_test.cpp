@@ -19,8 +19,8 @@ namespace {
 struct Fixture {
   Fixture() { math::FillSinCosTable(table); }
   test::MeshServices t;
-  SinCosTable table;
-  MeshStore& mesh = t.mesh;
+  math::SinCosTable table;
+  mesh::MeshStore& mesh = t.mesh;
   std::size_t shown = 0;  // the messages shown before the command
   void Set(const test::Generated& g) {
     test::SetMesh(mesh, t.memory, g.vertices, g.faces);
@@ -72,7 +72,7 @@ TEST(RemoveInsideFaces, CubeInsideACubeLosesTheInnerFacesWhateverTheWorkerCount)
     Fixture f;
     f.Set(g);
     RemoveInsideFaces(f.mesh, f.t.services, f.table, workers);
-    EXPECT_EQ(test::FacesOf(f.mesh), std::vector<Face>(g.faces.begin(), g.faces.begin() + 12)) << workers;
+    EXPECT_EQ(test::FacesOf(f.mesh), std::vector<mesh::Face>(g.faces.begin(), g.faces.begin() + 12)) << workers;
     f.ExpectMessage("Remove inside faces ..");
   }
 }
@@ -99,13 +99,13 @@ TEST(CropFront, DropsWhatIsNeverSeenFromTheFront) {
   Fixture f;
   f.Set(g);
   CropFront(f.mesh, f.t.services, g.vertices, f.table, 4);
-  std::vector<Face> expected;
+  std::vector<mesh::Face> expected;
   for (std::size_t i = 0; i < 12; ++i)
     if (i != 8 && i != 9) expected.push_back(g.faces[i]);  // faces 8, 9: the +z side
   EXPECT_EQ(test::FacesOf(f.mesh), expected);
 }
 
-std::uint32_t Marked(const MeshStore& mesh, std::uint32_t v) {
+std::uint32_t Marked(const mesh::MeshStore& mesh, std::uint32_t v) {
   return (mesh.inside_vertex_marks[v / 8] >> (v % 8)) & 1u;
 }
 
@@ -134,8 +134,8 @@ TEST(MarkInsideVertices, CubeHasNoneAndTheInnerCubeOfNestedCubesIsInside) {
 // and reaching past the raster's edges, a soup anywhere in a box with faces naming vertices
 // that do not exist, and one far outside the raster (saturated coordinates).
 std::vector<std::pair<const char*, test::Generated>> FastPassObjects() {
-  auto scaled = [](test::Generated g, float k, Vec3 shift = {}) {
-    for (Vec3& p : g.vertices) p = {p.x * k + shift.x, p.y * k + shift.y, p.z * k + shift.z};
+  auto scaled = [](test::Generated g, float k, math::Vec3 shift = {}) {
+    for (math::Vec3& p : g.vertices) p = {p.x * k + shift.x, p.y * k + shift.y, p.z * k + shift.z};
     return g;
   };
   test::Generated broken = scaled(test::RandomSoup(7, 30, 60, false, 1.0f), 0.5f, {-0.25f, -0.25f, -0.25f});
@@ -178,25 +178,25 @@ TEST(VisibilityViews, FastPassesMatchThePlainOnesOnEveryWorkerCount) {
 }
 
 // The faces whose normal points away from the centre of the object.
-std::uint32_t InwardFaces(const MeshStore& mesh) {
+std::uint32_t InwardFaces(const mesh::MeshStore& mesh) {
   std::uint32_t inward = 0;
   for (std::uint32_t f = 0; f < mesh.face_count; ++f) {
-    const Face& face = mesh.faces[f];
-    const Vec3 a = mesh.vertices[face[0]], b = mesh.vertices[face[1]], c = mesh.vertices[face[2]];
-    const Vec3 centre{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3};
+    const mesh::Face& face = mesh.faces[f];
+    const math::Vec3 a = mesh.vertices[face[0]], b = mesh.vertices[face[1]], c = mesh.vertices[face[2]];
+    const math::Vec3 centre{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3};
     inward += math::Dot(mesh.face_normals[f], centre) < 0;
   }
   return inward;
 }
 
 test::Generated Scaled(test::Generated g, float factor) {
-  for (Vec3& v : g.vertices) v = {v.x * factor, v.y * factor, v.z * factor};
+  for (math::Vec3& v : g.vertices) v = {v.x * factor, v.y * factor, v.z * factor};
   return g;
 }
 
 // The faces wound the other way round.
 test::Generated Reversed(test::Generated g) {
-  for (Face& face : g.faces) std::swap(face[0], face[1]);
+  for (mesh::Face& face : g.faces) std::swap(face[0], face[1]);
   return g;
 }
 
@@ -222,9 +222,9 @@ TEST(FixOrientation, ClosedObjectPointingOutwardsIsLeftAlone) {
     Fixture f;
     f.Set(g);
     for (int press = 0; press < 12; ++press) {
-      const auto k = static_cast<AngleIndex>(press * 37);
+      const auto k = static_cast<math::AngleIndex>(press * 37);
       EXPECT_EQ(FixOrientation(f.mesh, f.t.services, f.table,
-                               {k, static_cast<AngleIndex>(k * 3 + 11), static_cast<AngleIndex>(k * 7 + 5)}),
+                               {k, static_cast<math::AngleIndex>(k * 3 + 11), static_cast<math::AngleIndex>(k * 7 + 5)}),
                 0u)
           << name << ", press " << press;
     }
@@ -236,16 +236,16 @@ TEST(FixOrientation, ClosedObjectPointingOutwardsIsLeftAlone) {
 // inward faces only decrease, and after enough presses from enough directions none is left.
 TEST(FixOrientation, InvertedObjectIsRepairedByRepeatedPresses) {
   test::Generated g = test::Sphere(10, 16);
-  for (Face& face : g.faces) std::swap(face[0], face[1]);
+  for (mesh::Face& face : g.faces) std::swap(face[0], face[1]);
   Fixture f;
   f.Set(g);
   std::uint32_t inward = InwardFaces(f.mesh);
   ASSERT_EQ(inward, f.mesh.face_count);
   int presses = 0;
   for (; presses < 40 && inward != 0; ++presses) {
-    const auto k = static_cast<AngleIndex>(presses * 53 + 7);
+    const auto k = static_cast<math::AngleIndex>(presses * 53 + 7);
     const std::uint32_t turned = FixOrientation(
-        f.mesh, f.t.services, f.table, {k, static_cast<AngleIndex>(k * 5 + 90), static_cast<AngleIndex>(k * 3)});
+        f.mesh, f.t.services, f.table, {k, static_cast<math::AngleIndex>(k * 5 + 90), static_cast<math::AngleIndex>(k * 3)});
     meshops::ComputeFaceNormals(f.mesh, f.t.services);
     const std::uint32_t now = InwardFaces(f.mesh);
     EXPECT_LE(now, inward) << "press " << presses;

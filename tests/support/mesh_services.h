@@ -13,7 +13,7 @@
 namespace varnel::test {
 
 // Counts the messages and keeps the last one.
-class RecordingProgress final : public ProgressSink {
+class RecordingProgress final : public platform::ProgressSink {
  public:
   void Message(std::string_view text) override {
     ++shown_;
@@ -30,11 +30,11 @@ class RecordingProgress final : public ProgressSink {
 };
 
 struct MeshServices {
-  Memory memory;
+  platform::Memory memory;
   RecordingProgress progress;
   platform::Workers workers;
-  Services services{memory, progress, workers};
-  MeshStore mesh;
+  platform::Services services{memory, progress, workers};
+  mesh::MeshStore mesh;
 };
 
 }  // namespace varnel::test

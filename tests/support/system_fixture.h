@@ -29,11 +29,11 @@ struct HeadlessSystem {
 
 // The object as if the last frame had drawn it at these screen positions (one per vertex) with
 // an unturned view at zoom 1: the frame's geometry filled and stamped current for the object.
-inline void SetDrawn(app::System& s, const std::vector<Vec3>& screen) {
+inline void SetDrawn(app::System& s, const std::vector<math::Vec3>& screen) {
   render::FrameGeometry& drawn = s.frame_geometry;
   render::ReserveObjectGeometry(drawn, s.mesh, true, s.memory);
   std::copy(screen.begin(), screen.end(), drawn.screen_vertices.data());
-  const Mat3 unturned{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
+  const math::Mat3 unturned{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
   drawn.stamp = {true, s.object_version, {unturned, unturned}, s.layout.view_width, s.layout.view_height};
 }
 
