@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 #include "math/vector_ops.h"
@@ -47,16 +48,28 @@ std::uint32_t WorkersFor(std::uint32_t asked, std::size_t views) {
   return std::clamp<std::uint32_t>(asked, 1, static_cast<std::uint32_t>(std::max<std::size_t>(most, 1)));
 }
 
+// A step through the view indices that is coprime with their count (so it reaches each once)
+// and near 0.618 of it: consecutive steps land far apart among the views.
+std::size_t SpreadingStep(std::size_t count) {
+  std::size_t step = std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(count) * 0.618034));
+  while (std::gcd(step, count) != 1) ++step;
+  return step;
+}
+
 // Runs view(worker, index) for every view index, handed out one at a time to `workers`
-// workers (each worker's state is its own; which views a worker gets does not matter).
+// workers (each worker's state is its own; which views a worker gets does not matter). The
+// views are listed with neighbouring angles together; they are handed out far apart instead, so
+// that the first views the workers take see different sides and the fast passes' views after
+// them have less left to decide.
 template <class View>
 void RunViews(platform::Services& services, std::uint32_t workers, std::size_t count, View&& view) {
   std::atomic<std::size_t> next{0};
+  const std::size_t step = SpreadingStep(count);
   services.workers.Spread(
       [&](std::uint32_t worker) {
         for (std::size_t i = next.fetch_add(1, std::memory_order_relaxed); i < count;
              i = next.fetch_add(1, std::memory_order_relaxed))
-          view(worker, i);
+          view(worker, i * step % count);
       },
       workers);
 }
