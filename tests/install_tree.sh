@@ -30,6 +30,14 @@ grep -q '^MimeType=.*model/x-3ds-ascii;' "$desktop" || fail "the desktop entry d
 for type in model/obj model/stl model/gltf+json model/gltf-binary; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry does not open $type files"
 done
+# Every type the MIME package defines is a format Varnel reads, so both entries name each one.
+own_types=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$prefix/share/mime/packages/varnel.xml")
+[ -n "$own_types" ] || fail "the MIME package defines no type"
+for type in $own_types; do
+  grep -q "^MimeType=\(.*;\)\?$type;" "$desktop" || fail "the desktop entry does not open $type files"
+  grep -q "^MimeType=\(.*;\)\?$type;" "$prefix/share/thumbnailers/varnel.thumbnailer" ||
+    fail "the thumbnailer does not preview $type"
+done
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$desktop" || fail "desktop entry invalid"
 else
