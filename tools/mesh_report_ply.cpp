@@ -18,11 +18,11 @@ namespace {
 
 using namespace varnel;
 
-bool Generate(const std::string& spec, platform::Memory& memory, mesh::MeshStore& mesh) {
-  const auto colon = spec.find(':'), x = spec.find('x');
+bool Generate(const std::string& shape, platform::Memory& memory, mesh::MeshStore& mesh) {
+  const auto colon = shape.find(':'), x = shape.find('x');
   if (colon == std::string::npos || x == std::string::npos) return false;
-  const std::string kind = spec.substr(0, colon);
-  const std::uint32_t rows = std::stoul(spec.substr(colon + 1, x - colon - 1)), columns = std::stoul(spec.substr(x + 1));
+  const std::string kind = shape.substr(0, colon);
+  const std::uint32_t rows = std::stoul(shape.substr(colon + 1, x - colon - 1)), columns = std::stoul(shape.substr(x + 1));
   const bool open = kind == "opentorus";
   if (kind != "torus" && !open) return false;
   mesh.vertex_count = rows * columns;
