@@ -93,8 +93,9 @@ std::string RecordOf(const System& system, int code) {
   std::fflush(stdout);
   std::fflush(stderr);
   // A command refused for want of memory left the object as it was and the script went on, so
-  // the session ended well; the batch still reports the file's run as short of memory.
-  ::_exit(code == kExitOk && refused ? kExitMemory : code);
+  // the session ended well, and a start-up object too large for the budget ends as a file that
+  // cannot be used; the batch still reports either run as short of memory.
+  ::_exit(refused && (code == kExitOk || code == kExitReadError) ? kExitMemory : code);
 }
 
 struct FileRun {

@@ -19,7 +19,8 @@ enum class RunStatus : std::uint8_t {
   Ok,           // the script ran to its end (or its quit)
   Unreadable,   // the object file could not be used (the start-up read error)
   ScriptError,  // a script line could not be carried out
-  Memory,       // "Memory fail.", or a command or load refused for want of memory (nothing changed)
+  Memory,       // "Memory fail.", a start-up object past the budget, or a command or load refused
+                // for want of memory (nothing changed)
   Crashed,      // the run ended by a signal or with a status the program never gives
   OutputError,  // the file's output folder could not be made
 };

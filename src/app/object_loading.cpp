@@ -96,6 +96,26 @@ void KeepObjectFile(System& system, ObjectFile& file) {
   system.files.object_file_buffers = std::move(file.buffers);
 }
 
+// Why a file's object was refused when a block for it could not be obtained.
+constexpr std::string_view kNoRoomForObject = "not enough memory for its object";
+
+// A file and its object are read within what is free now: one past it is refused, however large
+// its file says it is, before the machine runs short.
+std::size_t ReadRoom(const System& system) {
+  const std::uint64_t free = FreeMemory(system);
+  return free >= SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(free);
+}
+
+// The refresh that follows a read must fit too, once the arrays the new object replaces are gone:
+// empty when it does, else the refusal's reason (the refusal counted).
+std::string RefreshRefusal(System& system, const mesh::MeshStore& fresh) {
+  const Growth refresh = RefreshTo(fresh.vertex_count, fresh.face_count);
+  std::uint64_t available = 0;
+  if (RoomFor(system, refresh.bytes, mesh::MeshStoreBytes(system.mesh), available)) return {};
+  ++system.memory_refusals;
+  return "not enough memory: " + NeedText(refresh, available);
+}
+
 // The load itself; raises MemoryFailure, which the caller turns into a refusal.
 LoadedObject Load(System& system, const std::string& path, bool append) {
   ObjectFile file = ReadObjectFile(system.memory, path);
@@ -105,13 +125,7 @@ LoadedObject Load(System& system, const std::string& path, bool append) {
   mesh::ObjectMeshRead read = mesh::ReadObjectMesh(file.Source(), system.memory, append ? &current : nullptr);
   if (!read.mesh) return Refused(path, read.reason);
   std::optional<mesh::MeshStore>& fresh = read.mesh;
-  // The refresh that follows must fit too, once the arrays the new object replaces are gone.
-  const Growth refresh = RefreshTo(fresh->vertex_count, fresh->face_count);
-  std::uint64_t available = 0;
-  if (!RoomFor(system, refresh.bytes, mesh::MeshStoreBytes(current), available)) {
-    ++system.memory_refusals;
-    return Refused(path, "not enough memory: " + NeedText(refresh, available));
-  }
+  if (const std::string refusal = RefreshRefusal(system, *fresh); !refusal.empty()) return Refused(path, refusal);
   const std::uint32_t kept_vertices = append ? current.vertex_count : 0;
   const std::uint32_t kept_faces = append ? current.face_count : 0;
   const std::uint32_t n = fresh->vertex_count - kept_vertices, m = fresh->face_count - kept_faces;
@@ -168,14 +182,23 @@ mesh::MeshStore ReadObjectFileAtStartup(System& system, const std::optional<std:
         NoDialogText("Pass the file on the command line instead, for example: varnel samples/torus.3ds"));
   if (!chosen) ShutDown(system, 0);
   system.files.object_file_name = *chosen;
-  ObjectFile file = ReadObjectFile(system.memory, *chosen);
+  // Within the budget as a load is: an object too large for it is a file that cannot be used.
+  ObjectFile file;
   std::optional<mesh::MeshStore> object;
-  if (file.reason.empty()) {
-    mesh::ObjectMeshRead read = mesh::ReadObjectMesh(file.Source(), system.memory);
-    if (read.mesh)
-      object = std::move(read.mesh);
-    else
-      file.reason = read.reason;
+  try {
+    const platform::RoomScope room(system.memory, ReadRoom(system));
+    file = ReadObjectFile(system.memory, *chosen);
+    if (file.reason.empty()) {
+      mesh::ObjectMeshRead read = mesh::ReadObjectMesh(file.Source(), system.memory);
+      if (read.mesh)
+        object = std::move(read.mesh);
+      else
+        file.reason = read.reason;
+    }
+    if (object) file.reason = RefreshRefusal(system, *object);
+  } catch (const platform::MemoryFailure&) {
+    ++system.memory_refusals;
+    file.reason = kNoRoomForObject;
   }
   if (!file.reason.empty()) {
     // The box keeps its one text; standard error also names the file and the reason.
@@ -197,15 +220,12 @@ LoadedObject LoadObjectFile(System& system, bool append) {
 
 LoadedObject LoadObjectFileFrom(System& system, const std::string& path, bool append) {
   system.files.object_file_name = path;
-  // The file and its object are read within what is free now: one past it is refused, however
-  // large its file says it is, before the machine runs short.
-  const std::uint64_t free = FreeMemory(system);
   try {
-    const platform::RoomScope room(system.memory, free >= SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(free));
+    const platform::RoomScope room(system.memory, ReadRoom(system));
     return Load(system, path, append);
   } catch (const platform::MemoryFailure&) {
     ++system.memory_refusals;
-    return Refused(path, "not enough memory for its object");
+    return Refused(path, kNoRoomForObject);
   }
 }
 

@@ -18,11 +18,11 @@ struct System;
 // name's extension) and, for a glTF, the buffer files beside it. Returns only on success: a
 // cancelled dialog ends the system with status 0; a file that cannot be read, or whose reader
 // refuses it (no object of its format, one without a single triangle, one the MeshStore cannot
-// hold: an empty file, a picture, random bytes, a lying header), shows "Not an 3d object file or
-// read error." and ends the system with status 1, standard error naming the file and the
-// reader's reason. Returns the object read (every array obtained, as ReadObjectMesh gives it),
-// for BuildCurrentObject, so that the file is read once. Raises MemoryFailure when a block
-// cannot be obtained.
+// hold: an empty file, a picture, random bytes, a lying header) or that with its object and
+// their refresh would pass the memory budget (counted as a refusal), shows "Not an 3d object
+// file or read error." and ends the system with status 1, standard error naming the file and the
+// reason. Returns the object read (every array obtained, as ReadObjectMesh gives it), for
+// BuildCurrentObject, so that the file is read once.
 mesh::MeshStore ReadObjectFileAtStartup(System& system, const std::optional<std::string>& path);
 
 // What a load gives: the counts of the object read, or why nothing was loaded.

@@ -189,6 +189,37 @@ TEST(Batch, AScriptErrorFailsItsFileOnlyAndWithoutJsonTheRunsPrintAsAlone) {
   EXPECT_NE(failed.err.find("script line 2: cannot save"), std::string::npos) << failed.err;
 }
 
+// A start-up object too large for the memory budget ends as an unreadable file does (status 1,
+// the file and the reason on standard error); in a batch its line says "memory" and the next
+// file still runs.
+TEST(Batch, AStartUpObjectPastTheBudgetIsRefusedAndItsLineSaysMemory) {
+  const std::string dir = test::MakeTempDirectory("batch_memory");
+  const std::string torus = test::SourcePath("samples/torus.3ds");
+  const std::string triangle = test::WriteTempFile("batch_memory/triangle.asc", test::kTriangleAsc);
+  const std::vector<std::string> small = {"--headless", "--threads", "2", "--size", "440x440"};
+  // 8 MiB hold the view's planes and not the torus.
+  std::vector<std::string> alone = small;
+  alone.insert(alone.end(), {"--memory-limit", "8M", torus});
+  const test::ProgramRun single = test::RunVarnel(alone);
+  EXPECT_EQ(single.exit_code, kExitReadError) << single.err;
+  EXPECT_NE(single.err.find("varnel: Not an 3d object file or read error.\n"), std::string::npos) << single.err;
+  EXPECT_NE(single.err.find("cannot read the object file " + torus + ": not enough memory"), std::string::npos)
+      << single.err;
+  EXPECT_EQ(single.err.find("Memory fail."), std::string::npos) << single.err;
+
+  // 12 MiB hold the triangle and its refresh, and not the torus's refresh.
+  std::vector<std::string> batch = small;
+  batch.insert(batch.end(), {"--memory-limit", "12M", "--out", dir + "/out", "--json", torus, triangle});
+  const test::ProgramRun run = test::RunVarnel(batch);
+  EXPECT_EQ(run.exit_code, kExitSomeFilesFailed) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  EXPECT_EQ(Member(lines[0], "status"), "\"memory\"") << lines[0];
+  EXPECT_EQ(Member(lines[0], "faces"), "null") << lines[0];
+  EXPECT_EQ(Member(lines[0], "memory_refusals"), "1") << lines[0];
+  EXPECT_EQ(Member(lines[1], "status"), "\"ok\"") << lines[1];
+}
+
 }  // namespace
 }  // namespace varnel::app
 

@@ -8,6 +8,8 @@
 
 #include <random>
 
+#include "app/exit_codes.h"
+#include "app/memory_room.h"
 #include "app/startup.h"
 #include "app/window_procedure.h"
 #include "app/system.h"
@@ -116,6 +118,43 @@ TEST(ReadObjectFileAtStartup, AHeaderClaimingABillionEntriesCostsOnlyWhatTheFile
   EXPECT_EQ(h.system->mesh.vertex_count, 3u);
   EXPECT_EQ(h.system->mesh.face_count, 1u);
   EXPECT_TRUE(h.platform.errors_shown().empty());
+}
+
+// A start-up object past the memory budget is a file that cannot be used, not "Memory fail.": the
+// read error's box and status, the refusal counted (a batch run's "memory"). Budgets of what is
+// held and a little more: too little for the file and its object, then enough for them but not
+// for the refresh that follows (some 7 MB for the torus's 43200 faces).
+TEST(ReadObjectFileAtStartup, AnObjectPastTheMemoryBudgetIsRefusedAsUnreadable) {
+  const std::string path = test::SourcePath("samples/torus.3ds");
+  std::size_t read_bytes = 0;  // what the read takes, on a system without a budget
+  {
+    test::HeadlessSystem h(800, 600);
+    const std::size_t before = h.system->memory.held();
+    h.system->memory.ResetPeak();
+    const mesh::MeshStore read = ReadObjectFileAtStartup(*h.system, path);
+    read_bytes = h.system->memory.peak() - before;
+    ASSERT_GT(read.face_count, 40000u);
+  }
+  const struct {
+    const char* name;
+    std::size_t room;
+  } kCases[] = {
+      {"no room for the object", read_bytes / 2},
+      {"no room for its refresh", read_bytes + (std::size_t{1} << 20)},
+  };
+  for (const auto& c : kCases) {
+    test::HeadlessSystem h(800, 600);
+    SetMemoryBudget(*h.system, platform::MemoryBudget::Explicit(h.system->memory.held() + c.room));
+    try {
+      ReadObjectFileAtStartup(*h.system, path);
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const platform::ProcessExit& exit) {
+      EXPECT_EQ(exit.code, kExitReadError) << c.name;
+    }
+    EXPECT_EQ(h.platform.errors_shown(), std::vector<std::string>{"Not an 3d object file or read error."}) << c.name;
+    EXPECT_EQ(MemoryRefusals(*h.system), 1u) << c.name;
+    EXPECT_FALSE(h.system->files.object_file_image.bytes.held()) << c.name;
+  }
 }
 
 // A started system on the triangle, with its object as built.
