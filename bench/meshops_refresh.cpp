@@ -1,4 +1,4 @@
-// RefreshDerived (mode 0) on closed tori of 10^4, 10^5 and 10^6 faces, against a baseline from
+// RefreshDerived (RefreshMode::Full) on closed tori of 10^4, 10^5 and 10^6 faces, against a baseline from
 // the same run: std::sort of the 3F corner records (vertex, face), the cost of the one sort an
 // O(F log F) refresh cannot avoid.
 

@@ -45,7 +45,8 @@ void ObjectChanged(System& system);
 bool RunFrame(System& system);
 // The paint message: background, the last picture, the handle canvas, statistics and panel.
 void RepaintWindow(System& system);
-// Step 5 of RunFrame on its own: the rotation step.
+// RunFrame's rotation step on its own: the angles follow the drag in the pipe editor or about the
+// custom axis, else the rotary axis's angle turns by one while turning runs outside the edit modes.
 void AdvanceObjectAngles(System& system);
 
 }  // namespace varnel::app

@@ -53,16 +53,16 @@ struct FaceBins {
 std::size_t BinCursorEntries(const BandGrid& grid, std::uint32_t shares);
 std::size_t BinBeginEntries(const BandGrid& grid);
 
-// Step 1, one share's worker: counts[b] = how many of the items begin .. end - 1 reach band b, by
+// The count, one share's worker: counts[b] = how many of the items begin .. end - 1 reach band b, by
 // their rows (rows[i].first .. rows[i].end - 1, limited to the grid; an item whose rows are empty
 // there reaches none). counts holds the grid's band count of entries.
 void CountBins(const FaceRows* rows, std::uint32_t begin, std::uint32_t end, const BandGrid& grid,
                std::uint32_t* counts);
-// Step 2, on one thread once every share is counted: turns the counts into each share's first
+// The placing, on one thread once every share is counted: turns the counts into each share's first
 // place in each band's list (band by band, the shares in order within each band) and sets
 // band_begin; returns the number of entries `items` must hold.
 std::size_t PlaceBins(FaceBins& bins);
-// Step 3, one share's worker, over the same items as its count: each item's index written into
+// The fill, one share's worker, over the same items as its count: each item's index written into
 // the list of every band it reaches, at that share's cursors, which advance.
 void FillBins(const FaceRows* rows, std::uint32_t begin, std::uint32_t end, const BandGrid& grid,
               std::uint32_t* cursors, std::uint32_t* items);

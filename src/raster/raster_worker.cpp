@@ -1,5 +1,5 @@
-// The RasterWorker: culling, PackedPoints, the coarse rejection, the attribute preparation of
-// the ModeTraits flags and the filler of each drawing model.
+// The RasterWorker: culling, PackedPoints, the coarse rejection, the attribute preparation that
+// the drawing model's prepare:: flags ask for, and the filler of each drawing model.
 
 #include "raster/raster_worker.h"
 
@@ -358,7 +358,7 @@ void DrawBand(const RasterScene& s, RowRange rows, const Items& items) {
   }
   switch (path) {
     case RasterPath::VertexRecords:
-      DrawRecordMode(s, items, rows.begin, rows.end);  // clears row by row inside its walk
+      DrawRecordMode(s, items, rows.begin, rows.end);  // clears the band as its walk begins
       break;
     case RasterPath::PreparedFaces: {
       ClearRows(s, rows.begin, rows.end);
@@ -447,8 +447,8 @@ void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
     ClearRows(s, rows.begin, rows.end);
     return;
   }
-  // The prepared-face models clear their band at once, while its rows are about to be drawn; the
-  // record models clear row by row inside their walk.
+  // The prepared-face models clear their band here, while its rows are about to be drawn; the
+  // record models clear it as their walk begins (DrawRecordFaces).
   if (!records) ClearRows(s, rows.begin, rows.end);
   if (!s.faces || !s.screen_vertices || s.face_count == 0) return;
   if (records) {

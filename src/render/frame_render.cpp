@@ -53,7 +53,7 @@ bool PlanesUsable(const ViewPlanes& planes) {
   return n != 0 && planes.color != nullptr && planes.pixels >= n;
 }
 
-// Steps 1 and 2, the picture's background and the depth clears. The fills are the frame's own
+// The frame's clears: the picture's background and the depth planes. The fills are the frame's own
 // unless `workers_fill`: the raster bands (SetBandClears) or the pre-pass bands (RunPrepass) then
 // make them, each on its own rows; motion blur is always the frame's.
 void ClearPlanes(const FrameInput& frame, const DrawingModelRow& row, bool workers_fill) {
@@ -63,7 +63,7 @@ void ClearPlanes(const FrameInput& frame, const DrawingModelRow& row, bool worke
 }
 
 // The pre-pass of the row on the four workers, each on a quarter of the rows: first that band's
-// fills of steps 1 and 2, then every face walked over the band with the row's pre-pass span into
+// background and depth fills, then every face walked over the band with the row's pre-pass span into
 // its target. Every pre-pass span writes only the row it is given, so the bands together make what
 // one walk of the whole view makes. Without `walk`, the fills only.
 void RunPrepass(const FrameInput& frame, const DrawingModelRow& row, bool walk) {
@@ -185,8 +185,8 @@ void DispatchRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, 
   }
 }
 
-// The band models clear their planes inside the raster workers: the fills of steps 1 and 2 move
-// there, band by band; nothing in between reads or writes those planes except the shadowed
+// The band models clear their planes inside the raster workers: the background and depth fills
+// move there, band by band; nothing in between reads or writes those planes except the shadowed
 // texture background, which covers the picture anyway (so its picture is not cleared).
 void SetBandClears(const FrameInput& frame, const DrawingModelRow& row, raster::RasterScene& scene) {
   scene.clear_depth = true;

@@ -107,9 +107,10 @@ raster::PackedPoint ShadowPoint(const math::Vec3& p, const math::Vec3& light_pos
 // Runs on the four fan-out workers, each on its own quarter of the rows (the same picture as one
 // pass over the view); raises MemoryFailure when the shadow points cannot be had.
 void ProjectShadows(const FrameInput& frame);
-// Mode 0's whole step 5 in one pass over the rows: the ShadowMask cleared, the MainTexture
-// background (PaintTextureRows of every row) and ProjectShadows, each worker doing all three for
-// its quarter of the rows while they are in its cache. The same planes as the three in turn.
+// The shadowed background of mode 0, whole, in one pass over the rows: the ShadowMask cleared,
+// the MainTexture background (PaintTextureRows of every row) and ProjectShadows, each worker doing
+// all three for its quarter of the rows while they are in its cache. The same planes as the three
+// in turn.
 void PaintShadowedBackground(const FrameInput& frame);
 
 // The background rows row_begin .. row_end - 1 of mode 0: pixel (x, y) of the width-wide image

@@ -24,7 +24,7 @@ inline constexpr std::uint32_t kPipeDotColour = 0x00FFFFFFu;      // white
 inline constexpr std::uint32_t kPipePolygonColour = 0x0000FF00u;  // green
 inline constexpr std::uint32_t kPipeHandleColour = 0x00FFFF00u;   // yellow
 
-// The editor on the view planes (their color and pick planes): ProjectPipe into `projection`
+// The editor on the view planes (their colour and pick planes): ProjectPipe into `projection`
 // through the view transform with the centre (W/2, H/2, 0) and the grabbed handle (selection =
 // handle + 1, -1 for none) moved by the displacement; then
 //   the first PipeDotCount curve points, rounded, as dots where 0 <= x < W and 0 <= y < H;
