@@ -163,7 +163,7 @@ void FillColourMask(const FrameInput& frame, ColourMaskPlan& plan) {
           raster::FillMarked(plan.mask + first, color + first, end - first, colour);
         }
       },
-      OverlayBandCount());
+      OverlayBandCount(frame.workers));
 }
 
 }  // namespace varnel::render

@@ -169,7 +169,7 @@ void DispatchRasterWorkers(const FrameInput& frame, const DrawingModelRow& row, 
           if (i < raster_workers) routine(i);
           beside.Run();
         },
-        std::min(raster_workers + kPlacingWorkers, OverlayBandCount()));
+        std::min(raster_workers + kPlacingWorkers, OverlayBandCount(frame.workers)));
     return;
   }
   switch (count) {

@@ -41,7 +41,7 @@ void PlanMarkerTiling(const FrameInput& frame, std::size_t count, const MarkerSc
   tiling.height = std::max(frame.planes.height, 0);
   tiling.tiles = (tiling.height + kOverlayTileRows - 1) / kOverlayTileRows;
   constexpr std::size_t kRange = 1024;
-  tiling.ranges = static_cast<std::uint32_t>(std::clamp<std::size_t>(count / kRange, 1, 4 * OverlayBandCount()));
+  tiling.ranges = static_cast<std::uint32_t>(std::clamp<std::size_t>(count / kRange, 1, 4 * OverlayBandCount(frame.workers)));
   // Each range's tile starts, then room for as many cursors while it lists.
   tiling.range_words = 2 * (static_cast<std::size_t>(tiling.tiles) + 1);
   tiling.items = {ScratchFor<PlacedMarker>(scratch.items, frame.memory, count), count};

@@ -143,7 +143,7 @@ void DrawMarkerTiles(const FrameInput& frame, MarkerPlan<Source>& plan, StartTil
           }
         }
       },
-      OverlayBandCount());
+      OverlayBandCount(frame.workers));
 }
 
 // No start for the tile, or the PickBuffer's clear (lambdas: the tile loop inlines them).

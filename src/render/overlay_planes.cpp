@@ -6,7 +6,6 @@
 
 #include <thread>
 
-#include "platform/cpu.h"
 
 namespace varnel::render {
 
@@ -14,10 +13,8 @@ OverlayPlanes OverlayPlanesOf(const ViewPlanes& planes) {
   return {planes.color, planes.pick, planes.handle_map, planes.handle_map_bytes, planes.width, planes.height};
 }
 
-std::uint32_t OverlayBandCount() {
-  static const std::uint32_t count =
-      std::clamp<std::uint32_t>(platform::ProcessorCount(), platform::kFanOutWorkers, platform::kMaxSpreadWorkers);
-  return count;
+std::uint32_t OverlayBandCount(const platform::Workers& workers) {
+  return std::clamp<std::uint32_t>(workers.Threads(), platform::kFanOutWorkers, platform::kMaxSpreadWorkers);
 }
 
 OverlayPlanes OverlayBand(const OverlayPlanes& planes, std::uint32_t index, std::uint32_t count) {
@@ -30,7 +27,7 @@ OverlayPlanes OverlayBand(const OverlayPlanes& planes, std::uint32_t index, std:
 
 void DrawInBands(platform::Workers& workers, const OverlayPlanes& planes,
                  const std::function<void(const OverlayPlanes&)>& draw) {
-  const std::uint32_t count = OverlayBandCount();
+  const std::uint32_t count = OverlayBandCount(workers);
   workers.Spread([&](std::uint32_t i) { draw(OverlayBand(planes, i, count)); }, count);
 }
 

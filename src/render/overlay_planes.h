@@ -63,14 +63,14 @@ inline BandRowRange BandRows(const OverlayPlanes& planes) {
   return {std::max(planes.row_begin, 0), std::min(planes.row_end, planes.height)};
 }
 
-// How many workers draw the frame's overlays: one per processor the process may use, at least the
-// fan-out's four and at most kMaxSpreadWorkers (a 30-pixel normal or a marker per face is many
-// scattered pixels, and every processor takes its share).
-std::uint32_t OverlayBandCount();
+// How many workers draw the frame's overlays: one per thread the workers may use (the cap, else
+// the processors), at least the fan-out's four and at most kMaxSpreadWorkers (a 30-pixel normal or
+// a marker per face is many scattered pixels, and every processor takes its share).
+std::uint32_t OverlayBandCount(const platform::Workers& workers);
 // The same planes with band `index` of `count` bands of rows: Share(H, index) ..
 // Share(H, index + 1) - 1, Share(H, i) = H i / count.
 OverlayPlanes OverlayBand(const OverlayPlanes& planes, std::uint32_t index, std::uint32_t count);
-// Runs draw once per band on OverlayBandCount() workers, each with its band's planes, and returns
+// Runs draw once per band on OverlayBandCount(workers) workers, each with its band's planes, and returns
 // when all have drawn. The draw must write only its band (every overlay routine does) and read
 // nothing another band writes.
 void DrawInBands(platform::Workers& workers, const OverlayPlanes& planes,

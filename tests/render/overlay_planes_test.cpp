@@ -82,5 +82,19 @@ TEST(OverlayBands, EveryOverlayDrawsTheSameInBands) {
   EXPECT_EQ(OverlayBand(c.Planes(), 4, 5).row_end, kH);
 }
 
+// The overlays take as many bands as the workers may use threads: a --threads cap counts, held to
+// the fan-out's four at least and kMaxSpreadWorkers at most.
+TEST(OverlayBandCount, FollowsTheThreadCap) {
+  const struct {
+    std::uint32_t cap;
+    std::uint32_t bands;
+  } kCases[] = {{1, 4}, {4, 4}, {6, 6}, {16, 16}, {64, 16}};
+  platform::Workers workers;
+  for (const auto& c : kCases) {
+    workers.SetThreadCap(c.cap);
+    EXPECT_EQ(OverlayBandCount(workers), c.bands) << c.cap;
+  }
+}
+
 }  // namespace
 }  // namespace varnel::render
