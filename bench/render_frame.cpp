@@ -1,4 +1,4 @@
-// Frame render benchmark: N frames of each drawing model built so far, on a generated torus (the
+// Frame render benchmark: N frames of each drawing model, on a generated torus (the
 // same triangles as the llvmpipe peer's --torus, written to an object file), a generated sphere
 // or an object file, set up by the program's own start-up, at a given screen size, with each
 // model's own dispatch: the binned models on every worker (or the --threads cap), the others on
@@ -590,13 +590,11 @@ int main(int argc, char** argv) {
   if (!g_options.write_object.empty())
     return (g_options.sphere > 0 ? WriteSphere(g_options.write_object) : WriteTorus(g_options.write_object)) ? 0 : 1;
   if (!g_options.check.empty()) return CheckAgainstScreenshot(g_options.check, g_options.check_mode);
-  // One iteration per frame; the drawing models with their fillers built: spot light and
-  // shadow, flat, Gouraud, the textured models 3..8, float-depth flat, the line models 9 and
-  // 11..13, the per-pixel models 15..20 and fur.
+  // One iteration per frame; every state of "dr. model", from the drawing models' table (the
+  // ray-cast picture of "Ray shdows" has its own benchmark, pixel_ray_shadows).
   benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
       ->ArgName("mode")
-      ->DenseRange(0, 13)
-      ->DenseRange(15, 21)
+      ->DenseRange(0, render::kDrawingModelCount - 1)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(g_options.frames);
   benchmark::RegisterBenchmark("BM_Overlay", BM_Overlay)

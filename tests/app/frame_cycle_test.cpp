@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "app/frame_cycle.h"
@@ -25,12 +26,16 @@ namespace varnel::app {
 namespace {
 
 TEST(DrawingModelNames, ThirtySixCharactersEach) {
-  EXPECT_EQ(kDrawingModelNames.size(), 23u);
+  // A name for every state of "dr. model" and one for the ray-cast picture.
+  EXPECT_EQ(kDrawingModelNames.size(), static_cast<std::size_t>(render::kDrawingModelCount) + 1);
   EXPECT_EQ(DrawingModelName(0), "Shadow + spot light                 ");
   EXPECT_EQ(DrawingModelName(13), "Simple line without z coord. interp.");  // exactly 36 characters
   EXPECT_EQ(DrawingModelName(21).substr(0, 14), "Fur rendering ");
   EXPECT_EQ(DrawingModelName(100), "Ray casted shadows                  ");
-  for (int mode = 0; mode < 23; ++mode) {
+  std::vector<int> modes(render::kDrawingModelCount);
+  std::iota(modes.begin(), modes.end(), 0);
+  modes.push_back(render::kRayCastMode);
+  for (const int mode : modes) {
     const std::string_view name = DrawingModelName(mode);
     EXPECT_EQ(name.size(), 36u);
     EXPECT_NE(name[0], ' ') << mode;
@@ -284,7 +289,7 @@ TEST(Startup, PlainSse2PathReachesTheFrameAndItsScenes) {
     EXPECT_EQ(scene.span, spans->scalar) << mode;
     EXPECT_NE(scene.span, spans->sse41) << mode;
   }
-  EXPECT_EQ(pixel_models, 6);
+  EXPECT_EQ(pixel_models, pixel::kPixelModelCount);  // each per-pixel span drawn by its model
 }
 
 TEST(PlainSse2Asked, AnyValueButEmptyAndZero) {

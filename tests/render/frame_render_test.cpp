@@ -275,11 +275,11 @@ TEST(FrameRender, BakeRequestBakesTheDraggedVertex) {
 }
 
 TEST(DrawingModels, DepthKindsAndTheRayCastEntry) {
-  for (int mode = 0; mode <= 21; ++mode)
+  for (int mode = 0; mode < kDrawingModelCount; ++mode)
     EXPECT_EQ(RowOf(mode).depth != DepthKind::Integer, mode == 9 || mode == 10 || mode >= 13) << mode;
   EXPECT_EQ(RowOf(19).depth, DepthKind::FourFloatLayers);
   EXPECT_NE(RowOf(kRayCastMode).depth, DepthKind::Integer);
-  EXPECT_EQ(&RowOf(kRayCastMode), &kDrawingModels[22]);
+  EXPECT_EQ(&RowOf(kRayCastMode), &kDrawingModels.back());
   EXPECT_EQ(RowOf(kRayCastMode).model, DrawingModel::RayCastShadows);
   EXPECT_EQ(RowOf(kRayCastMode).raster_workers, 4);
   EXPECT_EQ(RowOf(kRayCastMode).region, raster::RegionShape::Quadrants);

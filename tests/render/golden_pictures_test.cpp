@@ -122,7 +122,7 @@ struct GoldenScene {
     if (c.outward)
       for (mesh::Face& f : torus.faces) std::swap(f.v[1], f.v[2]);
     test::SetMesh(s.mesh, s.memory, torus.vertices, torus.faces);
-    if (c.mode == 21) {  // the FurLayers, as start-up makes them (which also sets the generator)
+    if (render::RowOf(c.mode).model == render::DrawingModel::Fur) {  // the FurLayers, as start-up makes them (which also sets the generator)
       s.fur_layers = s.memory.Obtain<std::uint8_t>(app::kFurLayersBytes);
       pixel::MakeFurLayers({s.fur_layers.data(), s.fur_layers.bytes()}, s.rng);
     }
