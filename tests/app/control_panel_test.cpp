@@ -1,5 +1,5 @@
-// The control panel: the button table, hit testing, state cycling, hot keys, the drawing and
-// the panel as the program shows it after start-up.
+// The control panel: the button tables of both pages, hit testing, state cycling, hot keys, the
+// drawing and the panel as the program shows it after start-up.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +93,21 @@ constexpr ExpectedButton kExpected[] = {
 };
 static_assert(std::size(kExpected) == kButtonCount);
 
+// The second page as it must be: one column from the top, in the first page's look, the ids
+// following the first page's, no hot keys.
+constexpr ExpectedButton kExpectedPageTwo[] = {
+    {59, "Mesh rep.", {2, 2, 85, 20}, 255, 0, "", 0, 0},
+    {60, "Fill holes", {2, 22, 85, 40}, 255, 0, "", 0, 0},
+    {61, "hole size", {2, 42, 85, 60}, 4, 1, "8|32|128|all", 0, 0},
+    {62, "Decimate", {2, 62, 85, 80}, 255, 0, "", 0, 0},
+    {63, "dec. ratio", {2, 82, 85, 100}, 4, 0, "1/2|1/4|1/10|1/100", 0, 0},
+    {64, "Smooth", {2, 102, 85, 120}, 255, 0, "", 0, 0},
+    {65, "smooth it.", {2, 122, 85, 140}, 3, 1, "1|5|20", 0, 0},
+    {66, "Orient top", {2, 142, 85, 160}, 255, 0, "", 0, 0},
+    {67, "Rm dup fac", {2, 162, 85, 180}, 255, 0, "", 0, 0},
+};
+static_assert(std::size(kExpectedPageTwo) == kPageTwoButtonCount);
+
 std::vector<std::string> Split(const std::string& text) {
   std::vector<std::string> parts;
   if (text.empty()) return parts;
@@ -107,26 +122,36 @@ std::vector<std::string> Split(const std::string& text) {
 
 std::string Padded(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
 
+// One button's record against its row of a table.
+void ExpectRecord(const ControlButton& b, const ExpectedButton& e) {
+  SCOPED_TRACE(e.label);
+  EXPECT_EQ(b.id, e.id);
+  EXPECT_EQ(b.pressed, 0);
+  EXPECT_EQ(std::string(b.label.data(), 11), Padded(e.label, 10) + '\0');
+  EXPECT_EQ((std::array<int, 4>{b.left, b.top, b.right, b.bottom}), e.rect);
+  EXPECT_EQ(b.state_count, e.states);
+  EXPECT_EQ(b.state, e.initial);
+  const std::vector<std::string> labels = Split(e.state_labels);
+  ASSERT_EQ(b.state_labels.size(), labels.size());
+  for (std::size_t k = 0; k < labels.size(); ++k)
+    EXPECT_EQ(std::string(b.state_labels[k].data(), 6), Padded(labels[k], 5) + '\0');
+  if (!labels.empty()) {
+    EXPECT_EQ(labels.size(), e.states);  // a label for every state
+  }
+  EXPECT_EQ(b.key1, e.key1);
+  EXPECT_EQ(b.key2, e.key2);
+}
+
 TEST(ControlPanel, EveryRecordAsTabled) {
   const ControlPanel panel;
-  for (const ExpectedButton& e : kExpected) {
-    SCOPED_TRACE(e.label);
-    const ControlButton& b = panel.buttons[static_cast<std::size_t>(e.id - 1)];
-    EXPECT_EQ(b.id, e.id);
-    EXPECT_EQ(b.pressed, 0);
-    EXPECT_EQ(std::string(b.label.data(), 11), Padded(e.label, 10) + '\0');
-    EXPECT_EQ((std::array<int, 4>{b.left, b.top, b.right, b.bottom}), e.rect);
-    EXPECT_EQ(b.state_count, e.states);
-    EXPECT_EQ(b.state, e.initial);
-    const std::vector<std::string> labels = Split(e.state_labels);
-    ASSERT_EQ(b.state_labels.size(), labels.size());
-    for (std::size_t k = 0; k < labels.size(); ++k)
-      EXPECT_EQ(std::string(b.state_labels[k].data(), 6), Padded(labels[k], 5) + '\0');
-    if (!labels.empty()) {
-      EXPECT_EQ(labels.size(), e.states);  // a label for every state
-    }
-    EXPECT_EQ(b.key1, e.key1);
-    EXPECT_EQ(b.key2, e.key2);
+  for (const ExpectedButton& e : kExpected) ExpectRecord(panel.buttons[static_cast<std::size_t>(e.id - 1)], e);
+}
+
+TEST(ControlPanel, EverySecondPageRecordAsTabled) {
+  const ControlPanel panel;
+  for (std::size_t i = 0; i < std::size(kExpectedPageTwo); ++i) {
+    ExpectRecord(panel.page_two[i], kExpectedPageTwo[i]);
+    EXPECT_TRUE(panel.page_two[i].OnPageTwo()) << kExpectedPageTwo[i].label;
   }
 }
 
