@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 #include "app/control_panel.h"
@@ -97,6 +98,23 @@ inline int DisplacementFactorIndex(const ControlPanel& panel) { return panel.Sta
 inline std::uint8_t PipeSegmentsState(const ControlPanel& panel) { return panel.State(Button::LpSegsCn); }
 // "Lp quality": the state k, and the pipe's (k + 2) x 4 samples per segment.
 inline std::uint8_t PipeQualityState(const ControlPanel& panel) { return panel.State(Button::LpQuality); }
+// The second page's numbers, one for each state as its label names it (a state past the labels,
+// which only a command could set, wraps).
+// "hole size": the longest loop "Fill holes" closes, in edges; 0 for any ("all").
+inline std::uint32_t HoleSize(const ControlPanel& panel) {
+  constexpr std::uint32_t kSizes[] = {8, 32, 128, 0};
+  return kSizes[panel.State(Button::HoleSize) % std::size(kSizes)];
+}
+// "dec. ratio": the share of the faces "Decimate" keeps.
+inline double DecimationRatio(const ControlPanel& panel) {
+  constexpr double kRatios[] = {1.0 / 2, 1.0 / 4, 1.0 / 10, 1.0 / 100};
+  return kRatios[panel.State(Button::DecRatio) % std::size(kRatios)];
+}
+// "smooth it.": the iterations of one "Smooth".
+inline std::uint32_t SmoothIterations(const ControlPanel& panel) {
+  constexpr std::uint32_t kIterations[] = {1, 5, 20};
+  return kIterations[panel.State(Button::SmoothIt) % std::size(kIterations)];
+}
 
 // The texture-coordinate settings in force: the projection of "tex. mapp." and the texture scale.
 inline meshops::TextureMapping TextureMappingOf(const ControlPanel& panel, float texture_scale) {

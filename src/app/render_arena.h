@@ -23,7 +23,7 @@ struct RenderArena {
   std::uint32_t* color_buffer = nullptr;  // 4N + 131072: the picture, blue in the lowest byte
   std::uint32_t* aux_buffer = nullptr;    // 4N + 131072: nearest float depths or fragment addresses
   std::uint32_t* depth_buffer = nullptr;  // 16N + 524288: integer depth x 256 or float depth, 1..4 layers
-  std::uint32_t* pick_buffer = nullptr;   // 8N + 262144: identifiers, all ones for none
+  std::uint32_t* pick_buffer = nullptr;   // 8N + 262144: identifiers, one word a pixel, all ones for none
   std::uint8_t* shadow_mask = nullptr;    // 2N + 65536: pixels already darkened by the shadow
 
   // The view size for which the PickBuffer is known to hold no identifier (nothing has drawn into

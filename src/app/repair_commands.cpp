@@ -8,6 +8,7 @@
 
 #include "app/commands.h"
 #include "app/memory_room.h"
+#include "app/options.h"
 #include "app/panel_view.h"
 #include "app/statistics.h"
 #include "app/system.h"
@@ -17,22 +18,6 @@
 
 namespace varnel::app {
 namespace {
-
-// "hole size": the longest loop closed, in edges; 0 for any.
-std::uint32_t HoleSize(const ControlPanel& panel) {
-  constexpr std::uint32_t kSizes[] = {8, 32, 128, 0};
-  return kSizes[panel.State(Button::HoleSize) % 4];
-}
-// "dec. ratio": the share of the faces kept.
-double DecimationRatio(const ControlPanel& panel) {
-  constexpr double kRatios[] = {1.0 / 2, 1.0 / 4, 1.0 / 10, 1.0 / 100};
-  return kRatios[panel.State(Button::DecRatio) % 4];
-}
-// "smooth it.": the iterations of one Smooth.
-std::uint32_t SmoothIterations(const ControlPanel& panel) {
-  constexpr std::uint32_t kIterations[] = {1, 5, 20};
-  return kIterations[panel.State(Button::SmoothIt) % 3];
-}
 
 std::uint32_t Workers(const System& s) { return s.layout.processor_count; }
 

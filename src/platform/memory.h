@@ -147,8 +147,9 @@ class Memory {
 
  private:
   detail::MemoryAccount* account_;
-  // Atomic, so that a test's failure injection stays exact when blocks are obtained from more
-  // than one thread (a command's workers obtain their own scratch).
+  // Atomic, so that a test's failure injection stays exact whichever thread obtains a block
+  // (today the main thread: a command's or a frame's workers get their scratch from the caller,
+  // obtained before the fan-out).
   std::atomic<std::int64_t> fail_after_{-1};
   std::atomic<std::size_t> limit_{SIZE_MAX};
   std::atomic<std::size_t> cap_{SIZE_MAX};

@@ -70,7 +70,8 @@ class Workers {
 
   // The fan-out over `count` workers (1 .. kMaxSpreadWorkers; other counts are held to that
   // range), with parameters 0 .. count - 1, for the passes that use every processor: worker 0
-  // is the calling thread, the others three of the fan-out's threads and more of their own.
+  // is the calling thread, workers 1 to 4 the fan-out's four threads, and any more threads of
+  // their own.
   // Same rules as FanOut for nesting and exceptions.
   void Spread(const WorkerRoutine& routine, std::uint32_t count);
 

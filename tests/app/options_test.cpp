@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace varnel::app {
 namespace {
 
@@ -79,6 +82,33 @@ TEST(Options, NumericButtonsSayWhatTheirStatesMean) {
   EXPECT_EQ(PipeSegmentsState(panel), 2);  // "8"
   EXPECT_EQ(ChosenDrawingModel(panel), 4);
   EXPECT_EQ(TextureMappingOf(panel, 100.0f).scale, 100.0f);
+}
+
+// The second page's numbers are what the labels show, state by state, and a state past the
+// labels wraps to the first.
+TEST(Options, TheSecondPageNumbersAreTheirLabels) {
+  ControlPanel panel;
+  const struct {
+    Button button;
+    double (*value)(const ControlPanel&);
+    std::vector<std::pair<const char*, double>> states;  // label, value
+  } kButtons[] = {
+      {Button::HoleSize, [](const ControlPanel& p) { return double(HoleSize(p)); },
+       {{"8", 8}, {"32", 32}, {"128", 128}, {"all", 0}}},
+      {Button::DecRatio, DecimationRatio, {{"1/2", 0.5}, {"1/4", 0.25}, {"1/10", 0.1}, {"1/100", 0.01}}},
+      {Button::SmoothIt, [](const ControlPanel& p) { return double(SmoothIterations(p)); },
+       {{"1", 1}, {"5", 5}, {"20", 20}}},
+  };
+  for (const auto& b : kButtons) {
+    ASSERT_EQ(panel[b.button].state_count, b.states.size()) << panel[b.button].Label();
+    for (std::size_t k = 0; k < b.states.size(); ++k) {
+      panel.SetState(b.button, static_cast<std::uint8_t>(k));
+      EXPECT_EQ(panel.StateLabel(b.button), b.states[k].first);
+      EXPECT_DOUBLE_EQ(b.value(panel), b.states[k].second) << b.states[k].first;
+    }
+    panel.SetState(b.button, static_cast<std::uint8_t>(b.states.size()));
+    EXPECT_DOUBLE_EQ(b.value(panel), b.states[0].second) << panel[b.button].Label();
+  }
 }
 
 }  // namespace
