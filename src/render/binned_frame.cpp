@@ -50,9 +50,23 @@ struct Binned {
   }
 };
 
-// The front end over `count` items on `workers` workers: worker i runs set_up(i, begin, end) for
-// its share begin .. end - 1 of the items (which writes their rows) and counts their bands; the
-// lists are placed; each worker writes its share in.
+// piece(p) for every p below `pieces`, on `workers` workers taking them in turn.
+template <class Piece>
+void TakePieces(const FrameInput& frame, std::uint32_t workers, std::uint32_t pieces, Piece&& piece) {
+  std::atomic<std::uint32_t> next{0};
+  frame.workers.Spread(
+      [&](std::uint32_t) {
+        for (std::uint32_t p = next.fetch_add(1, std::memory_order_relaxed); p < pieces;
+             p = next.fetch_add(1, std::memory_order_relaxed))
+          piece(p);
+      },
+      workers);
+}
+
+// The front end over `count` items on `workers` workers, in pieces: piece p of n runs
+// set_up(p, n, begin, end) for its items begin .. end - 1 (which writes their rows) and counts
+// their bands; the lists are placed, the pieces in item order within each band; each piece
+// writes its items in.
 template <class SetUp>
 Binned BinItems(const FrameInput& frame, const raster::BandGrid& grid, std::uint32_t workers, std::uint32_t count,
                 const raster::FaceRows* rows, SetUp&& set_up) {
@@ -61,16 +75,15 @@ Binned BinItems(const FrameInput& frame, const raster::BandGrid& grid, std::uint
   out.item_count = count;
   raster::FaceBins& bins = out.bins;
   bins.grid = grid;
-  bins.shares = workers;
-  bins.cursors = ScratchFor<std::uint32_t>(scratch.bin_cursors, frame.memory, raster::BinCursorEntries(bins.grid, workers));
+  const std::uint32_t pieces = FrontEndPieces(count, workers);
+  bins.shares = pieces;
+  bins.cursors = ScratchFor<std::uint32_t>(scratch.bin_cursors, frame.memory, raster::BinCursorEntries(bins.grid, pieces));
   bins.band_begin = ScratchFor<std::uint32_t>(scratch.bin_begins, frame.memory, raster::BinBeginEntries(bins.grid));
-  frame.workers.Spread(
-      [&](std::uint32_t i) {
-        const std::uint32_t begin = Share(count, i, workers), end = Share(count, i + 1, workers);
-        set_up(i, begin, end);
-        raster::CountBins(rows, begin, end, bins.grid, bins.CursorsOf(i));
-      },
-      workers);
+  TakePieces(frame, workers, pieces, [&](std::uint32_t p) {
+    const std::uint32_t begin = Share(count, p, pieces), end = Share(count, p + 1, pieces);
+    set_up(p, pieces, begin, end);
+    raster::CountBins(rows, begin, end, bins.grid, bins.CursorsOf(p));
+  });
   const std::size_t total = raster::PlaceBins(bins);
   const int bands = bins.grid.Count();
   assert(bands <= kMostBands);
@@ -81,21 +94,17 @@ Binned BinItems(const FrameInput& frame, const raster::BandGrid& grid, std::uint
   if (total > kListedPerItem * count + kListedSlack) {
     out.every_item = true;
     bins.items = ScratchFor<std::uint32_t>(scratch.bin_items, frame.memory, count);
-    frame.workers.Spread(
-        [&](std::uint32_t i) {
-          const std::uint32_t begin = Share(count, i, workers), end = Share(count, i + 1, workers);
-          std::iota(bins.items + begin, bins.items + end, begin);
-        },
-        workers);
+    TakePieces(frame, workers, pieces, [&](std::uint32_t p) {
+      const std::uint32_t begin = Share(count, p, pieces), end = Share(count, p + 1, pieces);
+      std::iota(bins.items + begin, bins.items + end, begin);
+    });
     return out;
   }
   bins.items = ScratchFor<std::uint32_t>(scratch.bin_items, frame.memory, total);
-  frame.workers.Spread(
-      [&](std::uint32_t i) {
-        const std::uint32_t begin = Share(count, i, workers), end = Share(count, i + 1, workers);
-        raster::FillBins(rows, begin, end, bins.grid, bins.CursorsOf(i), bins.items);
-      },
-      workers);
+  TakePieces(frame, workers, pieces, [&](std::uint32_t p) {
+    const std::uint32_t begin = Share(count, p, pieces), end = Share(count, p + 1, pieces);
+    raster::FillBins(rows, begin, end, bins.grid, bins.CursorsOf(p), bins.items);
+  });
   return out;
 }
 
@@ -147,6 +156,14 @@ void PlaceFragmentLists(const ViewPlanes& planes, const pixel::FragmentStore& st
 
 std::uint32_t BinnedWorkers(const FrameInput& frame) {
   return std::clamp<std::uint32_t>(frame.workers.Threads(), 1, platform::kMaxSpreadWorkers);
+}
+
+// A piece of fewer items costs more in taking it than a held-back worker costs.
+constexpr std::uint32_t kPiecesPerWorker = 4;
+constexpr std::uint32_t kPieceItems = 4096;
+
+std::uint32_t FrontEndPieces(std::uint32_t count, std::uint32_t workers) {
+  return std::clamp(count / kPieceItems, workers, workers * kPiecesPerWorker);
 }
 
 raster::BandGrid BandsFor(int height, std::uint32_t workers) {
@@ -218,9 +235,10 @@ void RunBinnedRaster(const FrameInput& frame, raster::RasterScene& scene, const 
   raster::FaceRows* rows = ScratchFor<raster::FaceRows>(frame.scratch.face_rows, frame.memory, count);
   raster::VertexRecord* vertex_records =
       records ? ScratchFor<raster::VertexRecord>(frame.scratch.vertex_records, frame.memory, vertices) : nullptr;
-  const Binned binned = BinItems(frame, grid, workers, count, rows, [&](std::uint32_t i, std::uint32_t begin, std::uint32_t end) {
+  const Binned binned = BinItems(frame, grid, workers, count, rows,
+                                 [&](std::uint32_t p, std::uint32_t pieces, std::uint32_t begin, std::uint32_t end) {
     if (records)
-      raster::PrepareVertexRecords(scene, vertex_records, Share(vertices, i, workers), Share(vertices, i + 1, workers));
+      raster::PrepareVertexRecords(scene, vertex_records, Share(vertices, p, pieces), Share(vertices, p + 1, pieces));
     if (lines)
       raster::PrepareEdgeRows(scene, rows, begin, end);
     else
@@ -247,7 +265,7 @@ void RunBinnedPixels(const FrameInput& frame, const DrawingModelRow& row, bool w
   const pixel::PixelScene scene = PixelSceneOf(frame, frame.options.render_mode, fragments);
   raster::FaceRows* rows = ScratchFor<raster::FaceRows>(frame.scratch.face_rows, frame.memory, scene.face_count);
   const Binned binned = BinItems(frame, grid, workers, scene.face_count, rows,
-                                 [&](std::uint32_t, std::uint32_t begin, std::uint32_t end) {
+                                 [&](std::uint32_t, std::uint32_t, std::uint32_t begin, std::uint32_t end) {
                                    raster::PrepareHeldFaceRows(scene, rows, begin, end);
                                  });
   void* target = planes.aux;

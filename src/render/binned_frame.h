@@ -29,6 +29,12 @@ inline constexpr int kBandsPerWorker = 4;
 inline constexpr int kMinBandRows = 16;
 raster::BandGrid BandsFor(int height, std::uint32_t workers);
 
+// The pieces the front end cuts `count` items into on `workers` workers: up to four per worker,
+// each taken by whichever worker is free (so that a worker held back by a machine busy with other
+// work does not hold up the frame); never fewer than the workers, and more only while each piece
+// keeps at least 4096 items.
+std::uint32_t FrontEndPieces(std::uint32_t count, std::uint32_t workers);
+
 // The fills of the frame's first two steps for the rows begin .. end - 1: the picture (unless
 // motion blur keeps it), the PickBuffer, the depth plane, and the AuxBuffer and LayerCounts of
 // the models with a pre-pass. Any thread; bands of rows that do not overlap at once.

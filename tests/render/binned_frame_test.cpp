@@ -165,6 +165,38 @@ TEST(BinnedFrame, FacesReachingEveryBandDrawAsTheRegionsDo) {
   }
 }
 
+// An object large enough for the front end to cut it into more pieces than workers: the pieces
+// together set up every vertex record and keep every band's faces in submission order. Each
+// frame compared follows the regions' frame of another view, so that a record no piece sets up
+// is not left right in the scratch by the frame before.
+TEST(BinnedFrame, ObjectsInMorePiecesThanWorkersDrawAsTheRegionsDo) {
+  const test::Generated tori = test::LinkedTori(100, 50);
+  const auto faces = static_cast<std::uint32_t>(tori.faces.size());
+  BinnedScene scene(7, 200, 148, tori, 0.9f);
+  ViewState& view = scene.v.s.view;
+  const std::uint32_t angle = view.angle_y;
+  for (const int mode : {1, 2, 5, 10, 15, 19}) {
+    scene.v.s.workers.SetThreadCap(std::nullopt);
+    const std::vector<std::uint32_t> regions = scene.Draw(mode, true, 4);
+    EXPECT_GT(scene.Drawn(mode), scene.v.Pixels() / 20) << mode;
+    for (const std::uint32_t workers : {1u, 2u, 3u}) {
+      ASSERT_GT(FrontEndPieces(faces, workers), workers);
+      view.angle_y = (angle + 64) % 256;
+      scene.Draw(mode, true, 4);
+      view.angle_y = angle;
+      EXPECT_TRUE(scene.Draw(mode, false, workers) == regions) << "mode " << mode << ", " << workers << " workers";
+    }
+  }
+}
+
+TEST(BinnedFrame, FrontEndPiecesFourPerWorkerOfAtLeast4096Items) {
+  struct Case {
+    std::uint32_t count, workers, pieces;
+  };
+  const Case cases[] = {{43056, 15, 15}, {2097152, 15, 60}, {20000, 1, 4}, {20000, 3, 4}, {100, 2, 2}, {0, 1, 1}};
+  for (const Case& c : cases) EXPECT_EQ(FrontEndPieces(c.count, c.workers), c.pieces) << c.count << " " << c.workers;
+}
+
 TEST(BinnedFrame, BandsOfAtLeastSixteenRowsFourPerWorker) {
   struct Case {
     int height;
