@@ -50,19 +50,6 @@ struct Binned {
   }
 };
 
-// piece(p) for every p below `pieces`, on `workers` workers taking them in turn.
-template <class Piece>
-void TakePieces(const FrameInput& frame, std::uint32_t workers, std::uint32_t pieces, Piece&& piece) {
-  std::atomic<std::uint32_t> next{0};
-  frame.workers.Spread(
-      [&](std::uint32_t) {
-        for (std::uint32_t p = next.fetch_add(1, std::memory_order_relaxed); p < pieces;
-             p = next.fetch_add(1, std::memory_order_relaxed))
-          piece(p);
-      },
-      workers);
-}
-
 // The front end over `count` items on `workers` workers, in pieces: piece p of n runs
 // set_up(p, n, begin, end) for its items begin .. end - 1 (which writes their rows) and counts
 // their bands; the lists are placed, the pieces in item order within each band; each piece

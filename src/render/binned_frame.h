@@ -6,6 +6,7 @@
 // gives them, so the pictures are those of the rows' own regions, whatever the worker count.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,19 @@ raster::BandGrid BandsFor(int height, std::uint32_t workers);
 // work does not hold up the frame); never fewer than the workers, and more only while each piece
 // keeps at least 4096 items.
 std::uint32_t FrontEndPieces(std::uint32_t count, std::uint32_t workers);
+
+// piece(p) for every p below `pieces`, on `workers` workers taking them in turn.
+template <class Piece>
+void TakePieces(const FrameInput& frame, std::uint32_t workers, std::uint32_t pieces, Piece&& piece) {
+  std::atomic<std::uint32_t> next{0};
+  frame.workers.Spread(
+      [&](std::uint32_t) {
+        for (std::uint32_t p = next.fetch_add(1, std::memory_order_relaxed); p < pieces;
+             p = next.fetch_add(1, std::memory_order_relaxed))
+          piece(p);
+      },
+      workers);
+}
 
 // The fills of the frame's first two steps for the rows begin .. end - 1: the picture (unless
 // motion blur keeps it), the PickBuffer, the depth plane, and the AuxBuffer and LayerCounts of

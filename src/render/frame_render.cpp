@@ -359,20 +359,20 @@ GeometryScene BeginObjectGeometry(const FrameInput& frame, const ViewMatrices& m
   // that then draw are the ones already awake.
   const GeometryScene g = GeometrySceneOf(frame, matrices, DeriveHandleEdits(frame.sin_cos, frame.edit));
   const std::uint32_t workers = BinnedWorkers(frame);
-  frame.workers.Spread(
-      [&](std::uint32_t i) {
-        const std::uint32_t v = g.vertex_count, f = g.face_count;
-        if (g.deform) {
-          if (i == 0) TransformVertices(g);
-        } else {
-          if (i == 0 && g.bezier)
-            TransformControlPoints(*g.bezier, *g.control_points, matrices.view_transform, g.centre_x, g.centre_y);
-          TransformVertexRange(g, raster::Share(v, i, workers), raster::Share(v, i + 1, workers));
-        }
-        RotateVertexNormals(g, raster::Share(v, i, workers), raster::Share(v, i + 1, workers));
-        RotateFaceNormals(g, raster::Share(f, i, workers), raster::Share(f, i + 1, workers));
-      },
-      workers);
+  const std::uint32_t v = g.vertex_count, f = g.face_count;
+  // In the front end's pieces, taken in turn.
+  const std::uint32_t n = FrontEndPieces(std::max(v, f), workers);
+  TakePieces(frame, workers, n, [&](std::uint32_t p) {
+    if (g.deform) {
+      if (p == 0) TransformVertices(g);
+    } else {
+      if (p == 0 && g.bezier)
+        TransformControlPoints(*g.bezier, *g.control_points, matrices.view_transform, g.centre_x, g.centre_y);
+      TransformVertexRange(g, raster::Share(v, p, n), raster::Share(v, p + 1, n));
+    }
+    RotateVertexNormals(g, raster::Share(v, p, n), raster::Share(v, p + 1, n));
+    RotateFaceNormals(g, raster::Share(f, p, n), raster::Share(f, p + 1, n));
+  });
   return g;
 }
 
@@ -381,13 +381,11 @@ void FinishObjectGeometry(const FrameInput& frame, const GeometryScene& scene) {
   if (v != 0) {
     ApplyEditDrag(frame);
     if (v >= kSpreadCentring) {
-      // A large object's on every worker.
+      // A large object's on every worker, in the front end's pieces.
       const std::uint32_t workers = BinnedWorkers(frame);
-      frame.workers.Spread(
-          [&](std::uint32_t i) {
-            CentreVertexRange(scene, raster::Share(v, i, workers), raster::Share(v, i + 1, workers));
-          },
-          workers);
+      const std::uint32_t n = FrontEndPieces(v, workers);
+      TakePieces(frame, workers, n,
+                 [&](std::uint32_t p) { CentreVertexRange(scene, raster::Share(v, p, n), raster::Share(v, p + 1, n)); });
       CentreChunkVertices(frame, scene);
     } else {
       CentreScreenVertices(frame, scene);
