@@ -73,7 +73,7 @@ void RefusalMessageAlone(benchmark::State& state) {
 }
 
 // The split that fits, from the same object each time (undone after it).
-void DoTriangThatFits(benchmark::State& state) {
+void TessellateObjectThatFits(benchmark::State& state) {
   Program p;
   for (auto _ : state) {
     p.Press();
@@ -88,7 +88,7 @@ BENCHMARK(RefusedDoTriang)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SizeCheck)->Arg(1)->ArgName("explicit_budget")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SizeCheck)->Arg(0)->ArgName("explicit_budget")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RefusalMessageAlone)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DoTriangThatFits)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(TessellateObjectThatFits)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

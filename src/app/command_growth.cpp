@@ -57,7 +57,7 @@ std::optional<Growth> RefreshGrowth(const System& system) {
   return RefreshTo(vertices, system.mesh.face_count, 32 * vertices);
 }
 
-std::optional<Growth> CurObjectGrowth(const System& system) {
+std::optional<Growth> CurrentObjectGrowth(const System& system) {
   switch (Option<CurrentObject>(system.panel)) {
     case CurrentObject::Heart: return GrowthTo(procedural::kHeartObjectVertices, procedural::kHeartObjectFaces);
     case CurrentObject::Tetrahedron: return GrowthTo(4, 4);
@@ -67,13 +67,13 @@ std::optional<Growth> CurObjectGrowth(const System& system) {
 }
 
 std::optional<Growth> BezierGrowth(const System& system) {
-  if (Option<BezierSet>(system.panel) == BezierSet::Off) return CurObjectGrowth(system);
+  if (Option<BezierSet>(system.panel) == BezierSet::Off) return CurrentObjectGrowth(system);
   return GrowthTo(procedural::kPatchObjectCapacity, procedural::kPatchObjectCapacity);
 }
 
 std::optional<Growth> LongPipeGrowth(const System& system) {
   switch (Option<LongPipeMode>(system.panel)) {
-    case LongPipeMode::Off: return CurObjectGrowth(system);
+    case LongPipeMode::Off: return CurrentObjectGrowth(system);
     case LongPipeMode::Calc: return GrowthTo(procedural::kPipeVertexCapacity, procedural::kPipeFaceCapacity);
     case LongPipeMode::Edit: break;
   }

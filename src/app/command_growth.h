@@ -27,7 +27,7 @@ std::optional<Growth> RefreshGrowth(const System& system);
 // The objects built anew: "cur object" (the file's object as last built or loaded, the heart,
 // the tetrahedron), "bezier sr." (a patch set, or "cur object" when off) and "Long pipe" ("calc":
 // the tube; "off": "cur object"; "edit" builds nothing).
-std::optional<Growth> CurObjectGrowth(const System& system);
+std::optional<Growth> CurrentObjectGrowth(const System& system);
 std::optional<Growth> BezierGrowth(const System& system);
 std::optional<Growth> LongPipeGrowth(const System& system);
 

@@ -37,9 +37,9 @@ namespace {
 void ZoomIn(System& s) { s.view.zoom_factor *= 1.2f; }
 void ZoomOut(System& s) { s.view.zoom_factor *= 0.8f; }
 
-void TexMapp(System& s) { meshops::ComputeTextureCoords(s.mesh, CurrentTextureMapping(s)); }
+void RecomputeTextureCoords(System& s) { meshops::ComputeTextureCoords(s.mesh, CurrentTextureMapping(s)); }
 
-void RanLight(System& s) {
+void RandomiseLightsAndMaps(System& s) {
   procedural::RandomiseLights(s.lights, s.rng);
   procedural::NormaliseLightRecords(s.lights);
   procedural::ComputeLightPositions(s.lights);
@@ -47,7 +47,7 @@ void RanLight(System& s) {
   procedural::BuildEnvironmentMap(s.lights, s.images);
 }
 
-void DrModel(System& s) {
+void ChangeDrawingModel(System& s) {
   // The name is written over the top band by every frame; a shorter name must not leave the
   // tail of the old one behind.
   s.platform.StretchBlit(View(s.display.background_fill.data(), s.display.fill_header), 0, 0, s.layout.view_width,
@@ -55,9 +55,9 @@ void DrModel(System& s) {
   procedural::BuildSphereLightMap(s.lights, s.images);
 }
 
-void Bumps(System& s) { procedural::BuildBumpMap(s.images, s.rng, Option<procedural::BumpSource>(s.panel)); }
+void RebuildBumpMap(System& s) { procedural::BuildBumpMap(s.images, s.rng, Option<procedural::BumpSource>(s.panel)); }
 
-void Texture(System& s) {
+void RemakeTexture(System& s) {
   switch (Option<TextureKind>(s.panel)) {
     case TextureKind::Stripes: procedural::MakeStripeTexture(s.images); break;
     case TextureKind::Xor: procedural::MakeXorTexture(s.images); break;
@@ -67,9 +67,7 @@ void Texture(System& s) {
   procedural::ComputeLightPositions(s.lights);
 }
 
-void CurObject(System& s) { BuildCurrentObject(s); }
-
-void RandShd(System& s) {
+void RandomiseShadow(System& s) {
   // Light 0 goes to a random spot of the view plane; the shadow falls in a random direction.
   math::Vec3& light = s.lights.positions[0];
   light.x = static_cast<float>(s.rng(-1000, 1000));
@@ -80,19 +78,19 @@ void RandShd(System& s) {
   math::Normalise(shadow);
 }
 
-void SetTCol(System& s) { s.view.colour_key = Option<ColourKey>(s.panel) == ColourKey::White ? 0x00FFFFFFu : 0u; }
+void SetColourKey(System& s) { s.view.colour_key = Option<ColourKey>(s.panel) == ColourKey::White ? 0x00FFFFFFu : 0u; }
 
-void DspFactor(System& s) {
+void SetDisplacementFactor(System& s) {
   s.view.displacement_factor = 3400 << (DisplacementFactorIndex(s.panel) + 1);
 }
 
-void RmUnuVer(System& s) {
+void RemoveUnusedVertices(System& s) {
   meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
   meshops::CompactFaces(s.mesh, s.services);
   meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
 }
 
-void LongPipe(System& s) {
+void ApplyLongPipeMode(System& s) {
   if (Option<LongPipeMode>(s.panel) == LongPipeMode::Off) {
     BuildCurrentObject(s);
     DrawControlPanel(s, true);
@@ -101,13 +99,13 @@ void LongPipe(System& s) {
   }
 }
 
-void NextMEdit(System& s) {
+void ShowHandleTarget(System& s) {
   DrawHandleCanvas(s);
   DrawStatistics(s);
   ShowPanel(s);
 }
 
-void RmRedVer(System& s) {
+void RemoveRedundantVertices(System& s) {
   // "Z rdu care" "on" compares depth too.
   const float tolerance = WeldTolerance(s.panel);
   const meshops::WeldAxes axes = s.panel.IsOn(Button::ZRduCare) ? meshops::WeldAxes::XYZ : meshops::WeldAxes::XY;
@@ -122,14 +120,14 @@ void RmRedVer(System& s) {
   if (s.mesh.vertex_count != before) meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
 }
 
-void SrchChunk(System& s) {
+void FindChunks(System& s) {
   if (s.mesh.chunk_ids && s.mesh.chunk_count != 0) s.mesh.chunk_ids.reset();
   meshops::ChunkResult result = meshops::DetectChunks(s.mesh, s.services, meshops::ChunkForm::Full);
   meshops::StoreChunkLabels(s.mesh, std::move(result.labels));
   DrawStatistics(s);
 }
 
-void RmDeadTr(System& s) {
+void RemoveDeadTriangles(System& s) {
   meshops::CompactFaces(s.mesh, s.services);
   meshops::RemoveUnusedVertices(s.mesh, s.services, s.mesh.vertices.data());
   meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
@@ -137,21 +135,21 @@ void RmDeadTr(System& s) {
   DrawStatistics(s);
 }
 
-void TexPlus(System& s) {
+void ShrinkTextureScale(System& s) {
   s.view.texture_scale *= 0.8f;
   meshops::ComputeTextureCoords(s.mesh, CurrentTextureMapping(s));
 }
 
-void TexMinus(System& s) {
+void GrowTextureScale(System& s) {
   s.view.texture_scale *= 1.2f;
   meshops::ComputeTextureCoords(s.mesh, CurrentTextureMapping(s));
 }
 
-void SortChunk(System& s) { meshops::SortFacesByChunk(s.mesh, s.services); }
+void SortFacesByChunk(System& s) { meshops::SortFacesByChunk(s.mesh, s.services); }
 
-void SubmitObj(System& s) { s.edit.bake_request = true; }
+void RequestEditBake(System& s) { s.edit.bake_request = true; }
 
-void ZeroNext(System& s) { s.edit.edit_handles = procedural::kDefaultEditHandles; }
+void ResetEditHandles(System& s) { s.edit.edit_handles = procedural::kDefaultEditHandles; }
 
 // ---- The table ------------------------------------------------------------------------------
 
@@ -176,70 +174,70 @@ constexpr std::array<CommandEntry, kAllButtonCount> kCommandTable = {{
     {Button::MotBlur, nullptr},
     {Button::ZoomIn, ZoomIn},
     {Button::ZoomOut, ZoomOut},
-    {Button::TexMapp, TexMapp},
-    {Button::RanLight, RanLight},
-    {Button::DrModel, DrModel},
-    {Button::Bumps, Bumps},
-    {Button::Texture, Texture},
-    {Button::SaveObj, SaveObj},
+    {Button::TexMapp, RecomputeTextureCoords},
+    {Button::RanLight, RandomiseLightsAndMaps},
+    {Button::DrModel, ChangeDrawingModel},
+    {Button::Bumps, RebuildBumpMap},
+    {Button::Texture, RemakeTexture},
+    {Button::SaveObj, SaveObjectFiles},
     {Button::RunStop, nullptr},
     {Button::Culling, nullptr},
-    {Button::DoDispl, DoDispl, kChangesObject, RefreshGrowth},
-    {Button::DoTriang, DoTriang, kChangesObject, SplitGrowth},
-    {Button::CurObject, CurObject, kChangesObject, CurObjectGrowth},
-    {Button::RandShd, RandShd},
+    {Button::DoDispl, DisplaceObject, kChangesObject, RefreshGrowth},
+    {Button::DoTriang, TessellateObject, kChangesObject, SplitGrowth},
+    {Button::CurObject, BuildCurrentObject, kChangesObject, CurrentObjectGrowth},
+    {Button::RandShd, RandomiseShadow},
     {Button::EditMesh, nullptr},
     {Button::SetTArea, nullptr},
-    {Button::SetTCol, SetTCol},
-    {Button::DspFactor, DspFactor},
-    {Button::BezierSr, BezierSr, kChangesObject, BezierGrowth},
+    {Button::SetTCol, SetColourKey},
+    {Button::DspFactor, SetDisplacementFactor},
+    {Button::BezierSr, ChooseBezierSet, kChangesObject, BezierGrowth},
     {Button::SetApTol, nullptr},
     {Button::BDerEdit, nullptr},
     {Button::TdWhPos, nullptr},
     {Button::Speed, nullptr},
-    {Button::RmUnuVer, RmUnuVer, kChangesObject},
-    {Button::LongPipe, LongPipe, kChangesObject, LongPipeGrowth},
-    {Button::LpSegsCn, LpSegsCn, kChangesObject},
+    {Button::RmUnuVer, RemoveUnusedVertices, kChangesObject},
+    {Button::LongPipe, ApplyLongPipeMode, kChangesObject, LongPipeGrowth},
+    {Button::LpSegsCn, SetPipeSegments, kChangesObject},
     {Button::LpBezBsp, nullptr},
-    {Button::LpQuality, LpQuality, kChangesObject},
-    {Button::NextMEdit, NextMEdit},
-    {Button::RmRedVer, RmRedVer, kChangesObject},
+    {Button::LpQuality, SetPipeQuality, kChangesObject},
+    {Button::NextMEdit, ShowHandleTarget},
+    {Button::RmRedVer, RemoveRedundantVertices, kChangesObject},
     {Button::DrawNorm, nullptr},
     {Button::ZRduCare, nullptr},
-    {Button::RmInsFac, RmInsFac, kChangesObject},
-    {Button::MaCollEd, MaCollEd},
-    {Button::SrchChunk, SrchChunk, kChangesObject},
-    {Button::SmInsEdg, SmInsEdg, kChangesObject},
+    {Button::RmInsFac, RemoveInsideFaces, kChangesObject},
+    {Button::MaCollEd, MarkCollidedEdges},
+    {Button::SrchChunk, FindChunks, kChangesObject},
+    {Button::SmInsEdg, SmoothInsideEdges, kChangesObject},
     {Button::ClipFaces, ClipFaces, kChangesObject},
     {Button::InvertChn, nullptr},
     {Button::CropFront, CropFront, kChangesObject},
     {Button::DelChunk, nullptr},
-    {Button::RayShdows, RayShdows},
-    {Button::TesTivIe, TesTivIe, kChangesObject, InsideVertexSplitGrowth},
-    {Button::MarkInVr, MarkInVr},
-    {Button::RmTivNie, RmTivNie, kChangesObject},
-    {Button::RmDeadTr, RmDeadTr, kChangesObject},
-    {Button::RmCracks, RmCracks, kChangesObject, CrackGrowth},
+    {Button::RayShdows, CastRayShadows},
+    {Button::TesTivIe, TessellateAtInsideVertices, kChangesObject, InsideVertexSplitGrowth},
+    {Button::MarkInVr, MarkInsideVertices},
+    {Button::RmTivNie, RemoveInsideVertexFaces, kChangesObject},
+    {Button::RmDeadTr, RemoveDeadTriangles, kChangesObject},
+    {Button::RmCracks, RemoveCracks, kChangesObject, CrackGrowth},
     {Button::TesWhTar, nullptr},
     {Button::ShowChunk, nullptr},
-    {Button::TexPlus, TexPlus},
-    {Button::TexMinus, TexMinus},
-    {Button::FixNormV, FixNormV, kChangesObject},
-    {Button::MakeSerie, MakeSerie, kChangesObject, SeriesGrowth},
-    {Button::SortChunk, SortChunk, kChangesObject},
-    {Button::SubmitObj, SubmitObj},
-    {Button::ZeroNext, ZeroNext},
+    {Button::TexPlus, ShrinkTextureScale},
+    {Button::TexMinus, GrowTextureScale},
+    {Button::FixNormV, FixOrientation, kChangesObject},
+    {Button::MakeSerie, MakeSeries, kChangesObject, SeriesGrowth},
+    {Button::SortChunk, SortFacesByChunk, kChangesObject},
+    {Button::SubmitObj, RequestEditBake},
+    {Button::ZeroNext, ResetEditHandles},
     {Button::MirrorCh, nullptr},
     // The second page.
-    {Button::MeshRep, MeshRep},
+    {Button::MeshRep, ShowMeshReport},
     {Button::FillHoles, FillHoles, kChangesObject, RefreshGrowth},
     {Button::HoleSize, nullptr},
     {Button::Decimate, DecimateObject, kChangesObject, RefreshGrowth},
     {Button::DecRatio, nullptr},
     {Button::Smooth, SmoothObject, kChangesObject, RefreshGrowth},
     {Button::SmoothIt, nullptr},
-    {Button::OrientTop, OrientTop, kChangesObject, RefreshGrowth},
-    {Button::RmDupFac, RmDupFac, kChangesObject, RefreshGrowth},
+    {Button::OrientTop, OrientByTopology, kChangesObject, RefreshGrowth},
+    {Button::RmDupFac, RemoveDuplicateFaces, kChangesObject, RefreshGrowth},
 }};
 
 constexpr bool InIdOrder() {

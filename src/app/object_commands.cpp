@@ -36,7 +36,7 @@ void SweepPipeIntoObject(System& s) {
 
 }  // namespace
 
-void BezierSr(System& s) {
+void ChooseBezierSet(System& s) {
   ForgetMarksAndNextObject(s);
   const BezierSet set = Option<BezierSet>(s.panel);
   if (set == BezierSet::Off) {
@@ -57,9 +57,9 @@ void LongPipeEditOrCalc(System& s) {
   }
 }
 
-void LpSegsCn(System& s) { procedural::MakePipeRing(s.pipe, PipeSegmentsState(s.panel)); }
+void SetPipeSegments(System& s) { procedural::MakePipeRing(s.pipe, PipeSegmentsState(s.panel)); }
 
-void LpQuality(System& s) { procedural::SetPipeSteps(s.pipe, PipeQualityState(s.panel)); }
+void SetPipeQuality(System& s) { procedural::SetPipeSteps(s.pipe, PipeQualityState(s.panel)); }
 
 void PatchRebuild(System& s) {
   const procedural::DraggedPoint dragged =

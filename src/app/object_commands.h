@@ -7,10 +7,10 @@ namespace varnel::app {
 
 struct System;
 
-void BezierSr(System& system);            // ChoosePatchSet with the state of "bezier sr."
+void ChooseBezierSet(System& system);     // "bezier sr.": ChoosePatchSet with its state
 void LongPipeEditOrCalc(System& system);  // "edit": fit the pipe's control points; "calc": sweep the tube
-void LpSegsCn(System& system);            // MakePipeRing for the new segment count
-void LpQuality(System& system);           // SetPipeSteps: samples per segment = (state + 2) x 4
+void SetPipeSegments(System& system);     // "Lp segs cn": MakePipeRing for the new segment count
+void SetPipeQuality(System& system);      // "Lp quality": SetPipeSteps, samples per segment = (state + 2) x 4
 
 void PatchRebuild(System& system);              // the mesh rebuilt with the dragged control point
 void StoreDraggedControlPoint(System& system);  // the dragged control point kept on release

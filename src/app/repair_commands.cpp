@@ -28,7 +28,7 @@ void Refreshed(System& s) {
 
 }  // namespace
 
-void MeshRep(System& s) {
+void ShowMeshReport(System& s) {
   s.report = meshops::MeasureMesh(s.mesh, s.services, Workers(s), s.mesh.file_units.FileLength());
   DrawControlPanel(s, false);
 }
@@ -76,7 +76,7 @@ void SmoothObject(System& s) {
   Refreshed(s);
 }
 
-void OrientTop(System& s) {
+void OrientByTopology(System& s) {
   const meshops::OrientResult r = meshops::OrientByTopology(s.mesh, s.services, Workers(s));
   if (r.flipped == 0) {
     s.progress.Notice(r.unorientable > 0 ? "Orient top: the object cannot be oriented consistently"
@@ -92,7 +92,7 @@ void OrientTop(System& s) {
   s.progress.Notice("Orient top: " + std::to_string(r.flipped) + " faces turned round");
 }
 
-void RmDupFac(System& s) {
+void RemoveDuplicateFaces(System& s) {
   const std::uint32_t removed = meshops::DuplicateFaces(s.mesh, s.services, Workers(s), true);
   if (removed == 0) {
     s.progress.Notice("Rm dup fac: the object has no duplicate face");

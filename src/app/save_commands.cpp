@@ -63,7 +63,7 @@ std::string SaveObjectTo(System& s, const std::string& path) {
 
 // The object as last drawn, made again first when it changed since. The top band says which files
 // were written and where, and which could not be.
-void SaveObj(System& s) {
+void SaveObjectFiles(System& s) {
   const std::span<const math::Vec3> drawn = CurrentFrameGeometry(s).ScreenVertices();
   const std::string asc = OutputPath(s.output, mesh::kAscObjectFileName);
   const std::string tds = OutputPath(s.output, mesh::k3dsObjectFileName);

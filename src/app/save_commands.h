@@ -19,7 +19,7 @@ std::string SaveObjectTo(System& system, const std::string& path);
 void SaveObjectWithDialog(System& system);
 // "save obj.": "object.asc", "object.3ds" and, after chunk detection, "chunks.bin" in the output
 // folder, from the object as last drawn; the top band says which were written and where.
-void SaveObj(System& system);
+void SaveObjectFiles(System& system);
 // Ctrl+S: the client area as shown, as "varnel-DATE-TIME.png" in the output folder.
 void TakeScreenshot(System& system);
 

@@ -36,13 +36,13 @@ void RebuildAfterRemoval(System& s) {
 
 }  // namespace
 
-void RmInsFac(System& s) {
+void RemoveInsideFaces(System& s) {
   // A pass that finds nothing to remove leaves the object as it was.
   if (!render::RemoveInsideFaces(s.mesh, s.services, s.sin_cos, s.layout.processor_count)) return;
   RebuildAfterRemoval(s);
 }
 
-void MaCollEd(System& s) {
+void MarkCollidedEdges(System& s) {
   s.mesh.collided_edge_marks.reset();
   s.mesh.collided_edge_count = 0;
   if (s.panel.IsOn(Button::MaCollEd)) {
@@ -52,7 +52,7 @@ void MaCollEd(System& s) {
   DrawStatistics(s);
 }
 
-void SmInsEdg(System& s) {
+void SmoothInsideEdges(System& s) {
   // Without collided edges nothing moves, and the object stays exactly as it was.
   if (!meshops::SmoothInsideEdges(s.mesh, s.services)) return;
   meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::Full);
@@ -79,7 +79,7 @@ void CropFront(System& s) {
   RebuildAfterRemoval(s);
 }
 
-void RayShdows(System& s) {
+void CastRayShadows(System& s) {
   // Off: the frames simply resume.
   if (!s.panel.IsOn(Button::RayShdows)) return;
   s.progress.Message("Calculating ray casted shadows ..");
@@ -98,7 +98,7 @@ void RayShdows(System& s) {
   s.progress.Message("Ray casted shadows");
 }
 
-void MarkInVr(System& s) {
+void MarkInsideVertices(System& s) {
   // Switching the button off keeps the marks.
   if (!s.panel.IsOn(Button::MarkInVr)) return;
   s.mesh.inside_vertex_marks.reset();
@@ -106,7 +106,7 @@ void MarkInVr(System& s) {
   DrawStatistics(s);
 }
 
-void FixNormV(System& s) {
+void FixOrientation(System& s) {
   // Any source of three uniform angles serves; the system's generator keeps seeded runs
   // repeatable.
   const auto a = static_cast<math::AngleIndex>(s.rng(0, 256));

@@ -7,13 +7,22 @@ namespace varnel::app {
 
 struct System;
 
-void RmInsFac(System& system);   // RemoveInsideFaces, RemoveUnusedVertices, RebuildDerived
-void MaCollEd(System& system);   // the CollidedEdgeMarks released; if "on": new marks, DetectCollidedEdges, statistics
-void SmInsEdg(System& system);   // SmoothInsideEdges, RefreshDerived
-void ClipFaces(System& system);  // ClipFaces, RemoveUnusedVertices, RebuildDerived, RemoveUnusedVertices
-void CropFront(System& system);  // FitUnitCube on ScreenVertices, CropFront, RemoveUnusedVertices, RebuildDerived
-void RayShdows(System& system);  // RayShadowCommand with the state of "Ray shdows"
-void MarkInVr(System& system);   // if "on": MarkInsideVertices into new InsideVertexMarks, statistics
-void FixNormV(System& system);   // FixOrientation, RefreshDerived keeping the EdgeList
+// Each with its button; the steps are the meshops routines of those names.
+// "Rm ins fac": RemoveInsideFaces, RemoveUnusedVertices, RebuildDerived.
+void RemoveInsideFaces(System& system);
+// "Ma Coll Ed": the CollidedEdgeMarks released; if "on": new marks, DetectCollidedEdges, statistics.
+void MarkCollidedEdges(System& system);
+// "Sm ins edg": SmoothInsideEdges, RefreshDerived.
+void SmoothInsideEdges(System& system);
+// "Clip faces": ClipFaces, RemoveUnusedVertices, RebuildDerived, RemoveUnusedVertices.
+void ClipFaces(System& system);
+// "Crop front": FitUnitCube on ScreenVertices, CropFront, RemoveUnusedVertices, RebuildDerived.
+void CropFront(System& system);
+// "Ray shdows": RayShadowCommand with the button's state.
+void CastRayShadows(System& system);
+// "Mark in vr": if "on": MarkInsideVertices into new InsideVertexMarks, statistics.
+void MarkInsideVertices(System& system);
+// "fix norm V": FixOrientation, RefreshDerived keeping the EdgeList.
+void FixOrientation(System& system);
 
 }  // namespace varnel::app

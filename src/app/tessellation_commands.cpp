@@ -47,7 +47,7 @@ void RunSplit(System& s, meshops::SplitMode mode) {
 
 }  // namespace
 
-void DoDispl(System& s) {
+void DisplaceObject(System& s) {
   meshops::DisplaceOptions options{s.images.main_texture.data(), s.view.displacement_factor, s.view.colour_key,
                                    Option<FacingScope>(s.panel) == FacingScope::Positive, {}};
   // The side facing the viewer is the one the last frame showed.
@@ -56,9 +56,9 @@ void DoDispl(System& s) {
   meshops::RefreshDerived(s.mesh, s.services, CurrentTextureMapping(s), meshops::RefreshMode::KeepEdgeList);
 }
 
-void DoTriang(System& s) { RunSplit(s, meshops::SplitMode::Whole); }
+void TessellateObject(System& s) { RunSplit(s, meshops::SplitMode::Whole); }
 
-void TesTivIe(System& s) {
+void TessellateAtInsideVertices(System& s) {
   // The split works where inside vertices meet collided edges: without both marks there is
   // nothing to refine.
   if (!s.mesh.inside_vertex_marks || !s.mesh.collided_edge_marks) return;
@@ -68,7 +68,7 @@ void TesTivIe(System& s) {
   DrawControlPanel(s, true);
 }
 
-void RmTivNie(System& s) {
+void RemoveInsideVertexFaces(System& s) {
   if (!s.panel.IsOn(Button::MaCollEd) || !s.panel.IsOn(Button::MarkInVr)) return;
   meshops::RemoveInsideVertexFaces(s.mesh, s.services);
   meshops::RemoveUnusedVertices(s.mesh, s.services, nullptr);
@@ -77,7 +77,7 @@ void RmTivNie(System& s) {
   DrawStatistics(s);
 }
 
-void RmCracks(System& s) {
+void RemoveCracks(System& s) {
   ClearMarks(s);
   meshops::RemoveCracks(s.mesh, s.services);
   meshops::RebuildDerived(s.mesh, s.services, CurrentTextureMapping(s));
@@ -85,7 +85,7 @@ void RmCracks(System& s) {
   DrawControlPanel(s, true);
 }
 
-void MakeSerie(System& s) {
+void MakeSeries(System& s) {
   const render::FrameGeometry& seen = CurrentFrameGeometry(s);
   const float spacing = meshops::SeriesSpacing(static_cast<std::uint8_t>(ToleranceIndex(s.panel)), s.view.zoom_factor);
   if (meshops::MakeSeries(s.mesh, s.services, seen.ScreenVertices(), spacing)) {

@@ -7,11 +7,18 @@ namespace varnel::app {
 
 struct System;
 
-void DoDispl(System& system);   // Displace, RefreshDerived keeping the EdgeList
-void DoTriang(System& system);  // Tessellate (whole split) and its rebuild or partial sequence
-void TesTivIe(System& system);  // only with both marks: Tessellate (inside-vertex mode) and its sequence
-void RmTivNie(System& system);  // only with "Ma Coll Ed" and "Mark in vr" on: RemoveInsideVertexFaces and its sequence
-void RmCracks(System& system);  // ClearMeshMarks, RemoveCracks, RebuildDerived, statistics, the panel
-void MakeSerie(System& system); // MakeSeries, RebuildDerived
+// Each with its button; the steps are the meshops routines of those names.
+// "do displ.": Displace, RefreshDerived keeping the EdgeList.
+void DisplaceObject(System& system);
+// "do triang.": Tessellate (whole split) and its rebuild or partial sequence.
+void TessellateObject(System& system);
+// "Tes TIV IE", only with both marks: Tessellate (inside-vertex mode) and its sequence.
+void TessellateAtInsideVertices(System& system);
+// "Rm TIV NIE", only with "Ma Coll Ed" and "Mark in vr" on: RemoveInsideVertexFaces and its sequence.
+void RemoveInsideVertexFaces(System& system);
+// "Rm cracks": ClearMeshMarks, RemoveCracks, RebuildDerived, statistics, the panel.
+void RemoveCracks(System& system);
+// "make serie": MakeSeries, RebuildDerived.
+void MakeSeries(System& system);
 
 }  // namespace varnel::app

@@ -133,7 +133,7 @@ namespace varnel::app {
 namespace {
 
 // "save obj." (F8) says in the progress strip which files it wrote and where, and which it could not.
-TEST(SaveObjMessage, NamesTheFilesWrittenAndTheDirectory) {
+TEST(SaveObjectFilesMessage, NamesTheFilesWrittenAndTheDirectory) {
   struct Case {
     const char* name;
     const char* blocked;  // a directory of this name stops that file

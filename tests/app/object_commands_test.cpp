@@ -55,7 +55,7 @@ struct Session {
   }
 };
 
-TEST(BezierSr, CyclesThroughTheTeaSetAndOffRestoresTheFile) {
+TEST(ChooseBezierSet, CyclesThroughTheTeaSetAndOffRestoresTheFile) {
   Session t;
   const std::uint32_t file_vertices = t.s.mesh.vertex_count, file_faces = t.s.mesh.face_count;
   struct Step {
@@ -79,7 +79,7 @@ TEST(BezierSr, CyclesThroughTheTeaSetAndOffRestoresTheFile) {
   EXPECT_EQ(t.s.mesh.face_count, file_faces);
 }
 
-TEST(BezierSr, ControlPointDragRebuildsWhileMovingAndKeepsThePointOnRelease) {
+TEST(ChooseBezierSet, ControlPointDragRebuildsWhileMovingAndKeepsThePointOnRelease) {
   Session t;
   t.Run("press \"bezier sr.\"\npress \"b.der.edit\"\nframes 1\n");
   ASSERT_TRUE(t.s.panel.IsOn(Button::BDerEdit));
@@ -106,7 +106,7 @@ TEST(BezierSr, ControlPointDragRebuildsWhileMovingAndKeepsThePointOnRelease) {
   EXPECT_NEAR(t.s.frame_geometry.control_points.points[40].z, screen.z, 0.01f);
 }
 
-TEST(BezierSr, ClickOnEmptyViewOrReleaseWithoutMovingChangesNothing) {
+TEST(ChooseBezierSet, ClickOnEmptyViewOrReleaseWithoutMovingChangesNothing) {
   Session t;
   t.Run("press \"bezier sr.\"\npress \"b.der.edit\"\nframes 1\n");
   const std::vector<math::Vec3> before = t.Vertices();

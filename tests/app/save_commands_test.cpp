@@ -116,7 +116,7 @@ TEST(SaveDialog, CtrlShiftSSavesWhereTheDialogSaysAndACancelSavesNothing) {
   EXPECT_NE(t.h.platform.errors_shown().back().find("save PATH"), std::string::npos);
 }
 
-TEST(OutputFolder, SaveObjScreenshotsAndRelativeScriptPathsGoThere) {
+TEST(OutputFolder, SaveObjectFilesScreenshotsAndRelativeScriptPathsGoThere) {
   Session t("folder");
   const std::string absolute = test::MakeTempDirectory("save_commands/folder-absolute") + "/abs.png";
   ASSERT_EQ(t.Run("frames 1\npress \"save obj.\"\nkey CTRL+S\nscreenshot shot.png\nscreenshot " + absolute + "\n"), 0);

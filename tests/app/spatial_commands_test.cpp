@@ -83,7 +83,7 @@ test::Generated NestedCubes() {
   return g;
 }
 
-TEST(SpatialCommands, MaCollEdMarksAndShowsTheCountWhileOn) {
+TEST(SpatialCommands, MarkCollidedEdgesMarksAndShowsTheCountWhileOn) {
   Started t(Piercing(), "collided");
   EXPECT_FALSE(t.Shows("Collided edges:"));
   t.Press(Button::MaCollEd);
@@ -99,7 +99,7 @@ TEST(SpatialCommands, MaCollEdMarksAndShowsTheCountWhileOn) {
 // The smoothing moves vertex 3 (below the flat face) to just below it: after the sequence's
 // refresh (which fits the object again) it is much nearer the face's plane than the object's
 // other vertices off that plane.
-TEST(SpatialCommands, SmInsEdgPullsTheEndpointBackToTheFace) {
+TEST(SpatialCommands, SmoothInsideEdgesPullsTheEndpointBackToTheFace) {
   Started t(Piercing(), "smooth");
   t.Press(Button::SmInsEdg);
   const mesh::MeshStore& m = t.s.mesh;
@@ -110,14 +110,14 @@ TEST(SpatialCommands, SmInsEdgPullsTheEndpointBackToTheFace) {
 }
 
 // An object without collided edges: nothing to smooth, and the sequence leaves it bit for bit.
-TEST(SpatialCommands, SmInsEdgLeavesAnObjectWithoutCollidedEdgesAlone) {
+TEST(SpatialCommands, SmoothInsideEdgesLeavesAnObjectWithoutCollidedEdgesAlone) {
   Started t(test::Torus(16, 8), "smooth_nothing");
   const std::vector<math::Vec3> before(t.s.mesh.vertices.data(), t.s.mesh.vertices.data() + t.s.mesh.vertex_count);
   t.Press(Button::SmInsEdg);
   EXPECT_EQ(std::vector<math::Vec3>(t.s.mesh.vertices.data(), t.s.mesh.vertices.data() + t.s.mesh.vertex_count), before);
 }
 
-TEST(SpatialCommands, RmInsFacRemovesTheInnerCubeAndItsMarks) {
+TEST(SpatialCommands, RemoveInsideFacesRemovesTheInnerCubeAndItsMarks) {
   Started t(NestedCubes(), "inside_faces");
   t.Shrink();
   t.Press(Button::MaCollEd);
@@ -137,7 +137,7 @@ TEST(SpatialCommands, RmInsFacRemovesTheInnerCubeAndItsMarks) {
   EXPECT_EQ(std::vector<math::Vec3>(t.s.mesh.vertices.data(), t.s.mesh.vertices.data() + 8), before);
 }
 
-TEST(SpatialCommands, MarkInVrCountsTheInnerCubesVertices) {
+TEST(SpatialCommands, MarkInsideVerticesCountsTheInnerCubesVertices) {
   Started t(NestedCubes(), "inside_vertices");
   t.Shrink();
   t.Press(Button::MarkInVr);
@@ -211,7 +211,7 @@ std::uint32_t InwardFaces(const mesh::MeshStore& m) {
   return inward;
 }
 
-TEST(SpatialCommands, FixNormVRepairsAnInvertedSphereAndLeavesAGoodOneAlone) {
+TEST(SpatialCommands, FixOrientationRepairsAnInvertedSphereAndLeavesAGoodOneAlone) {
   test::Generated sphere = test::Sphere(8, 12);
   {
     Started t(sphere, "fix_good");
@@ -234,7 +234,7 @@ TEST(SpatialCommands, FixNormVRepairsAnInvertedSphereAndLeavesAGoodOneAlone) {
 // Through the program: pressing "Ray shdows" shows the ray-cast picture and stops the frames
 // (the turning object's picture stays as it is), with "Ray casted shadows" in the top band;
 // pressing it again resumes the frames.
-TEST(SpatialCommands, RayShdowsHoldsItsPictureUntilSwitchedOff) {
+TEST(SpatialCommands, CastRayShadowsHoldsItsPictureUntilSwitchedOff) {
   const std::string dir = test::MakeTempDirectory("ray_shadows");
   const std::string object = test::WriteTempFile("ray_shadows/tori.asc", AscOf(test::LinkedTori(20, 10)));
   const std::string script = test::WriteTempFile(

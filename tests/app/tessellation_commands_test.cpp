@@ -76,7 +76,7 @@ void ExpectClosed(const mesh::MeshStore& mesh) {
   EXPECT_EQ(use.bad, 0);
 }
 
-TEST(DoTriang, SplitsTheObjectAsLastSeenWithoutTurningIt) {
+TEST(TessellateObject, SplitsTheObjectAsLastSeenWithoutTurningIt) {
   // The frame's rotation step has moved the angles on since the ScreenVertices were made: the
   // split takes them back through the matrix they were made with, so the corners stay put.
   Started w(test::Cube());
@@ -97,7 +97,7 @@ TEST(DoTriang, SplitsTheObjectAsLastSeenWithoutTurningIt) {
   ExpectClosed(w.s.mesh);
 }
 
-TEST(DoTriang, FacingSideOrTargetAreaTakeThePartialSequence) {
+TEST(TessellateObject, FacingSideOrTargetAreaTakeThePartialSequence) {
   // The cube seen head on: the front face alone faces the viewer, and the left face (x = -1,
   // on the screen at x = 200 - 264) alone lies left of the view's centre. Either way two faces
   // split into eight and the four triangles along their square's edges into two each.
@@ -124,7 +124,7 @@ TEST(DoTriang, FacingSideOrTargetAreaTakeThePartialSequence) {
   }
 }
 
-TEST(TesTivIe, RefinesWhereAnInsideVertexMeetsACollidedEdgeThenClearsTheMarks) {
+TEST(TessellateAtInsideVertices, RefinesWhereAnInsideVertexMeetsACollidedEdgeThenClearsTheMarks) {
   Started w(test::Cube());
   Press(w.s, Button::TesTivIe);  // no marks: nothing to refine
   EXPECT_EQ(w.s.mesh.face_count, 12u);
@@ -136,7 +136,7 @@ TEST(TesTivIe, RefinesWhereAnInsideVertexMeetsACollidedEdgeThenClearsTheMarks) {
   ExpectMarksCleared(w.s);
 }
 
-TEST(RmTivNie, RemovesTheFacesAtAnInsideVertexWithoutCollidedEdges) {
+TEST(RemoveInsideVertexFaces, RemovesTheFacesAtAnInsideVertexWithoutCollidedEdges) {
   Started w(test::Cube());
   SetMarks(w.s, 0xFE, 0, 0);  // vertex 0 inside, nothing collided
   w.s.panel.SetOn(Button::MaCollEd, false);
@@ -150,7 +150,7 @@ TEST(RmTivNie, RemovesTheFacesAtAnInsideVertexWithoutCollidedEdges) {
   ExpectMarksCleared(w.s);
 }
 
-TEST(RmCracks, ClosesTheTJunctionAndClearsTheMarks) {
+TEST(RemoveCracks, ClosesTheTJunctionAndClearsTheMarks) {
   test::Generated o;
   o.vertices = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}, {1, 0, 0}, {1, -1, 0}};
   o.faces = {{{0, 1, 2}}, {{1, 3, 2}}, {{0, 4, 5}}, {{4, 1, 5}}};
@@ -162,7 +162,7 @@ TEST(RmCracks, ClosesTheTJunctionAndClearsTheMarks) {
   ExpectMarksCleared(w.s);
 }
 
-TEST(DoDispl, FollowsTheKeyTheFactorAndTheFacingSide) {
+TEST(DisplaceObject, FollowsTheKeyTheFactorAndTheFacingSide) {
   Started w(test::Cube());
   procedural::MakeWhiteTexture(w.s.images);
   const std::vector<math::Vec3> before = test::VerticesOf(w.s.mesh);
@@ -189,7 +189,7 @@ TEST(DoDispl, FollowsTheKeyTheFactorAndTheFacingSide) {
   EXPECT_GT(front_hi - front_lo, back_hi - back_lo + 0.1f);
 }
 
-TEST(MakeSerie, DoublesTheObjectBesideItself) {
+TEST(MakeSeries, DoublesTheObjectBesideItself) {
   for (const std::uint8_t tolerance : {std::uint8_t{0}, std::uint8_t{1}}) {
     Started w(test::Cube());
     w.s.panel.SetState(Button::SetApTol, tolerance);

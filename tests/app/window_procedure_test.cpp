@@ -279,7 +279,7 @@ TEST(WindowProcedure, BezierControlPointDrag) {
   math::FillSinCosTable(s.sin_cos);
   procedural::ConvertPatchIndexTables(s.bezier);
   s.panel.SetState(Button::BezierSr, 1);  // the teapot, as its command builds it
-  BezierSr(s);
+  ChooseBezierSet(s);
   RunFrame(s);  // the ScreenControlPoints the drag starts from
   const math::Vec3 point_before = s.bezier.control_points[7];
   const std::vector<math::Vec3> mesh_before(s.mesh.vertices.data(), s.mesh.vertices.data() + s.mesh.vertex_count);

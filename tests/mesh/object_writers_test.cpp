@@ -54,9 +54,9 @@ std::vector<math::Vec3> Drawn() {
   return drawn;
 }
 
-using SaveObj = InTemporaryDirectory;
+using SaveObjectFiles = InTemporaryDirectory;
 
-TEST_F(SaveObj, WritesAllThreeFilesThatReadBackWhole) {
+TEST_F(SaveObjectFiles, WritesAllThreeFilesThatReadBackWhole) {
   platform::Memory memory;
   MeshStore m = DrawnCube(memory);
   m.chunk_ids = memory.ObtainElements<std::uint16_t>(12);
@@ -83,7 +83,7 @@ TEST_F(SaveObj, WritesAllThreeFilesThatReadBackWhole) {
   EXPECT_EQ(Contents(kChunkFileName), (test::Bytes{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0}));
 }
 
-TEST_F(SaveObj, WithoutChunkIdsAnExistingChunkFileKeepsItsContents) {
+TEST_F(SaveObjectFiles, WithoutChunkIdsAnExistingChunkFileKeepsItsContents) {
   platform::Memory memory;
   const MeshStore m = DrawnCube(memory);
   EXPECT_EQ(WriteChunkFile(m), WriteResult::NothingToWrite);
@@ -95,7 +95,7 @@ TEST_F(SaveObj, WithoutChunkIdsAnExistingChunkFileKeepsItsContents) {
 
 // A file that cannot be created (a directory of its name here; as root no permission stops a
 // write) is reported, not taken as written.
-TEST_F(SaveObj, AFileThatCannotBeWrittenIsReported) {
+TEST_F(SaveObjectFiles, AFileThatCannotBeWrittenIsReported) {
   platform::Memory memory;
   MeshStore m = DrawnCube(memory);
   m.chunk_ids = memory.ObtainElements<std::uint16_t>(12);
@@ -106,7 +106,7 @@ TEST_F(SaveObj, AFileThatCannotBeWrittenIsReported) {
   EXPECT_EQ(WriteChunkFile(m), WriteResult::Failed);
 }
 
-TEST_F(SaveObj, MissingMemoryForTheTextRaisesMemoryFailureAndWritesNothing) {
+TEST_F(SaveObjectFiles, MissingMemoryForTheTextRaisesMemoryFailureAndWritesNothing) {
   platform::Memory memory;
   const MeshStore m = DrawnCube(memory);
   memory.FailAfter(0);
