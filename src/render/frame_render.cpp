@@ -346,7 +346,7 @@ pixel::PixelScene PixelSceneOf(const FrameInput& frame, int render_mode, pixel::
   return s;
 }
 
-GeometryScene BeginObjectGeometry(const FrameInput& frame, const ViewMatrices& matrices) {
+GeometryScene BeginObjectGeometry(const FrameInput& frame, const ViewMatrices& matrices, bool centre_now) {
   const bool drawable = MeshDrawable(frame.mesh);
   ReserveObjectGeometry(frame.geometry, frame.mesh, drawable, frame.memory);
   if (!drawable) {
@@ -357,7 +357,10 @@ GeometryScene BeginObjectGeometry(const FrameInput& frame, const ViewMatrices& m
   // On the binned passes' workers, each on its share of the vertices and faces (the chunk
   // deformation, which moves vertices after all are transformed, on worker 0 alone): the threads
   // that then draw are the ones already awake.
-  const GeometryScene g = GeometrySceneOf(frame, matrices, DeriveHandleEdits(frame.sin_cos, frame.edit));
+  GeometryScene g = GeometrySceneOf(frame, matrices, DeriveHandleEdits(frame.sin_cos, frame.edit));
+  // Centred in the same pass, each position while it is at hand (the same additions in the same
+  // order), unless a drag moves positions first or the deformation moves them after.
+  g.centred = centre_now && frame.edit.edit_selection == -1 && !g.deform;
   const std::uint32_t workers = BinnedWorkers(frame);
   const std::uint32_t v = g.vertex_count, f = g.face_count;
   // In the front end's pieces, taken in turn.
@@ -369,6 +372,7 @@ GeometryScene BeginObjectGeometry(const FrameInput& frame, const ViewMatrices& m
       if (p == 0 && g.bezier)
         TransformControlPoints(*g.bezier, *g.control_points, matrices.view_transform, g.centre_x, g.centre_y);
       TransformVertexRange(g, raster::Share(v, p, n), raster::Share(v, p + 1, n));
+      if (g.centred) CentreVertexRange(g, raster::Share(v, p, n), raster::Share(v, p + 1, n));
     }
     RotateVertexNormals(g, raster::Share(v, p, n), raster::Share(v, p + 1, n));
     RotateFaceNormals(g, raster::Share(f, p, n), raster::Share(f, p + 1, n));
@@ -378,7 +382,9 @@ GeometryScene BeginObjectGeometry(const FrameInput& frame, const ViewMatrices& m
 
 void FinishObjectGeometry(const FrameInput& frame, const GeometryScene& scene) {
   const std::uint32_t v = scene.vertex_count;
-  if (v != 0) {
+  if (v != 0 && scene.centred) {
+    CentreChunkVertices(frame, scene);
+  } else if (v != 0) {
     ApplyEditDrag(frame);
     if (v >= kSpreadCentring) {
       // A large object's on every worker, in the front end's pieces.
@@ -400,7 +406,7 @@ void FinishObjectGeometry(const FrameInput& frame, const GeometryScene& scene) {
 }
 
 void MakeObjectGeometry(const FrameInput& frame, const ViewMatrices& matrices) {
-  FinishObjectGeometry(frame, BeginObjectGeometry(frame, matrices));
+  FinishObjectGeometry(frame, BeginObjectGeometry(frame, matrices, true));
 }
 
 void PaintTextureBackground(std::uint32_t* image, int width, int height, const std::uint32_t* texture) {
@@ -455,10 +461,11 @@ FrameResult FrameRender(const FrameInput& frame) {
   }
 
   // 4. The geometry (the positions and the rotated normals of the frame's geometry).
-  const GeometryScene geometry = BeginObjectGeometry(frame, matrices);
+  const bool shadow = row.background == Background::ShadowedTexture;
+  const GeometryScene geometry = BeginObjectGeometry(frame, matrices, !shadow);
 
   // 5. The texture background and the object's projected shadow.
-  if (row.background == Background::ShadowedTexture) PaintShadowedBackground(frame);
+  if (shadow) PaintShadowedBackground(frame);
 
   // 6. and 7. The mesh-edit drag, then centring: the frame's geometry is made.
   FinishObjectGeometry(frame, geometry);

@@ -24,11 +24,13 @@ FrameResult FrameRender(const FrameInput& frame);
 // The frame's geometry of the object made in two parts, so that the frame can draw the mode-0
 // shadow of the positions before they are centred. BeginObjectGeometry: ReserveObjectGeometry
 // (nothing drawn for an object without its arrays: 0 vertices and faces), then the transform and
-// the normal rotations with the matrices, on the binned passes' workers. Returns the scene.
+// the normal rotations with the matrices, on the binned passes' workers, and with `centre_now`
+// (nothing reads the positions before they are centred) the centring too where no drag or
+// deformation comes between. Returns the scene.
 // FinishObjectGeometry: the mesh-edit drag, the centring (a large object's on every worker), and
 // the stamp (frame.object_version, the matrices, the view's size). Frame thread; raise
 // MemoryFailure when an array or the chunk's list cannot be had.
-GeometryScene BeginObjectGeometry(const FrameInput& frame, const ViewMatrices& matrices);
+GeometryScene BeginObjectGeometry(const FrameInput& frame, const ViewMatrices& matrices, bool centre_now);
 void FinishObjectGeometry(const FrameInput& frame, const GeometryScene& scene);
 // Both in turn: what a frame with these matrices makes of the object, without drawing it.
 void MakeObjectGeometry(const FrameInput& frame, const ViewMatrices& matrices);

@@ -55,6 +55,9 @@ struct GeometryScene {
   const procedural::BezierPatches* bezier = nullptr;
   procedural::ScreenControlPoints* control_points = nullptr;
   float centre_x = 0, centre_y = 0;  // (W/2, H/2)
+  // The positions were centred as they were transformed (no drag to apply first, no deformation
+  // after): the centring of FinishObjectGeometry is done.
+  bool centred = false;
 };
 
 // The scene of the frame's geometry, on the arrays of frame.geometry (which must hold V and F:

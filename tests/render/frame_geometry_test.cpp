@@ -111,5 +111,38 @@ TEST(MakeObjectGeometry, GivesWhatTheFrameMakes) {
   EXPECT_TRUE(g.stamp.made && g.stamp.object_version == 5);
 }
 
+// Centring the positions as they are transformed gives, bit for bit, the positions the later
+// centring gives: for a plain object and for one whose NextObject the handles move (its offset
+// is added with the centre).
+TEST(BeginObjectGeometry, CentringInTheTransformGivesTheLaterCentring) {
+  for (const bool next_object : {false, true}) {
+    test::TinyView v(80, 60);
+    app::System& s = v.s;
+    const test::Generated torus = test::Torus(8, 6);
+    v.SetMesh(torus.vertices, torus.faces);
+    if (next_object) {
+      s.mesh.next_object_vertex_count = 6;
+      s.mesh.next_object_face_count = 12;
+      s.panel.SetState(app::Button::NextMEdit, 1);
+      s.edit.edit_handles[0] = {210, 195};
+      s.edit.edit_handles[3] = {395, 24};
+    }
+    s.view.angle_x = 30;
+    s.view.angle_y = 70;
+    const ViewMatrices matrices = BuildViewMatrices(s.sin_cos, s.view);
+    std::vector<math::Vec3> made[2];
+    for (const bool centre_now : {false, true}) {
+      const FrameInput frame = app::FrameInputOf(s);
+      const GeometryScene scene = BeginObjectGeometry(frame, matrices, centre_now);
+      EXPECT_EQ(scene.centred, centre_now) << next_object;
+      FinishObjectGeometry(frame, scene);
+      const FrameGeometry& g = s.frame_geometry;
+      made[centre_now].assign(g.ScreenVertices().begin(), g.ScreenVertices().end());
+    }
+    ASSERT_EQ(made[0].size(), 48u);
+    EXPECT_EQ(made[1], made[0]) << next_object;
+  }
+}
+
 }  // namespace
 }  // namespace varnel::render
