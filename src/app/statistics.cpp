@@ -37,25 +37,29 @@ StatisticsFigures FiguresOf(const System& system) {
 }
 
 std::vector<StatisticsText> StatisticsBlock(const System& system) {
+  // Built every frame to see whether the block changed: written out pair by pair, with each label
+  // made into a string only when its pair is shown.
   const StatisticsFigures f = FiguresOf(system);
   std::vector<StatisticsText> block = {
       {5, 2, "Unique edges:"}, {5, 19, std::to_string(f.unique_edges)},
       {5, 36, "Faces:"},       {5, 53, std::to_string(f.faces)},
       {5, 70, "Vertices:"},    {5, 87, std::to_string(f.vertices)},
   };
-  const struct {
-    const std::optional<std::uint32_t>& value;
-    StatisticsText label, number;
-  } optional_pairs[] = {
-      {f.collided_edges, {5, 104, "Collided edges:"}, {5, 121, ""}},
-      {f.chunks, {200, 0, "Separate chunks number:"}, {200, 18, ""}},
-      {f.inside_vertices, {200, 34, "Inside vertices number:"}, {200, 51, ""}},
-      {f.selected_chunk, {200, 68, "Current edition particle:"}, {200, 85, ""}},
-  };
-  for (const auto& pair : optional_pairs) {
-    if (!pair.value) continue;
-    block.push_back(pair.label);
-    block.push_back({pair.number.x, pair.number.y, std::to_string(*pair.value)});
+  if (f.collided_edges) {
+    block.push_back({5, 104, "Collided edges:"});
+    block.push_back({5, 121, std::to_string(*f.collided_edges)});
+  }
+  if (f.chunks) {
+    block.push_back({200, 0, "Separate chunks number:"});
+    block.push_back({200, 18, std::to_string(*f.chunks)});
+  }
+  if (f.inside_vertices) {
+    block.push_back({200, 34, "Inside vertices number:"});
+    block.push_back({200, 51, std::to_string(*f.inside_vertices)});
+  }
+  if (f.selected_chunk) {
+    block.push_back({200, 68, "Current edition particle:"});
+    block.push_back({200, 85, std::to_string(*f.selected_chunk)});
   }
   return block;
 }
