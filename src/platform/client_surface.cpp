@@ -73,15 +73,31 @@ void ClientSurface::CopyOnWorkers(const ImageView& picture, int x, int y, Worker
 void ClientSurface::WriteText(int x, int y, std::string_view text, int scale) {
   constexpr std::uint32_t kInk = 0x00000000, kPaper = 0x00FFFFFF;
   scale = std::max(scale, 1);
+  // Each glyph pixel is a scale x scale square: a glyph row is drawn once across the clipped
+  // columns, stepping the glyph column by a counter rather than a division per window pixel (the
+  // top band's name is written every frame), then copied to the rows that repeat it.
   for (unsigned char c : text) {
     const auto& glyph = (*font_)[c];
-    for (int r = 0; r < 16 * scale; ++r) {
-      const int py = y + r;
-      if (py < 0 || py >= height_) continue;
-      for (int k = 0; k < 8 * scale; ++k) {
-        const int px = x + k;
-        if (px < 0 || px >= width_) continue;
-        pixels_[static_cast<std::size_t>(py) * width_ + px] = (glyph[r / scale] & (0x80 >> (k / scale))) ? kInk : kPaper;
+    const int x_begin = std::max(x, 0), x_end = std::min(x + 8 * scale, width_);
+    const int first_column = x_begin > x ? (x_begin - x) / scale : 0;
+    const int first_across = x_begin > x ? (x_begin - x) % scale : 0;
+    for (int r = 0, py = y; r < 16 && x_begin < x_end; ++r) {
+      const std::uint32_t* drawn = nullptr;
+      for (int repeat = 0; repeat < scale; ++repeat, ++py) {
+        if (py < 0 || py >= height_) continue;
+        std::uint32_t* row = &pixels_[static_cast<std::size_t>(py) * width_];
+        if (drawn) {
+          std::copy(drawn + x_begin, drawn + x_end, row + x_begin);
+          continue;
+        }
+        for (int px = x_begin, k = first_column, across = first_across; px < x_end; ++px) {
+          row[px] = (glyph[r] & (0x80 >> k)) ? kInk : kPaper;
+          if (++across == scale) {
+            across = 0;
+            ++k;
+          }
+        }
+        drawn = row;
       }
     }
     x += 8 * scale;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
@@ -127,6 +129,34 @@ TEST(ClientSurface, StretchTakesTheColumnsAndRowsOfTheRatio) {
                              static_cast<std::size_t>((x - c.x) * c.picture_w / c.w)]
                    : 0u;
         ASSERT_EQ(surface.At(x, y), want) << c.picture_w << " to " << c.w << " at " << x << "," << y;
+      }
+  }
+}
+
+// Text at scale s shows glyph row (y - top) / s and column (x - left) / s of each 8 x 16 glyph,
+// black on white, at every scale and clipped on every side; pixels outside it keep their colour.
+TEST(ClientSurface, TextIsTheGlyphsEnlargedAndClipped) {
+  struct Case {
+    int x, y, scale;
+  };
+  constexpr std::string_view kText = "Ag#";
+  constexpr std::uint32_t kBackground = 0x123456;
+  for (const Case& c : {Case{3, 2, 1}, Case{-5, -7, 1}, Case{40, 30, 1}, Case{-7, 3, 2}, Case{31, -20, 3},
+                        Case{-29, 1, 3}, Case{5, 5, 8}}) {
+    ClientSurface surface(app::kPanelFont);
+    surface.Resize(50, 40);
+    std::fill_n(surface.pixels(), 50 * 40, kBackground);
+    surface.WriteText(c.x, c.y, kText, c.scale);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 50; ++x) {
+        const int column = x - c.x, row = y - c.y, width = 8 * c.scale;
+        std::uint32_t want = kBackground;
+        if (column >= 0 && column < width * static_cast<int>(kText.size()) && row >= 0 && row < 16 * c.scale) {
+          const auto& glyph = app::kPanelFont[static_cast<unsigned char>(kText[column / width])];
+          want = (glyph[row / c.scale] & (0x80 >> (column % width / c.scale))) ? 0u : 0xFFFFFFu;
+        }
+        ASSERT_EQ(surface.At(x, y), want) << "at " << c.x << "," << c.y << " scale " << c.scale << ": " << x << ","
+                                          << y;
       }
   }
 }
