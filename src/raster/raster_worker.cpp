@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <type_traits>
 
 #include "raster/face_corners.h"
 #include "raster/flat_filler.h"
@@ -229,10 +230,14 @@ template <class Items>
 void DrawLines(const RasterScene& s, const Items& edges, int row_begin, int row_end) {
   const auto count = static_cast<std::uint32_t>(edges.size());
   for (std::uint32_t i = 0; i < count; ++i) {
-    // A band's edges lie anywhere in the list, their ends anywhere in the positions: each is
-    // asked for a few edges early.
-    if (i + kFaceAhead < count) _mm_prefetch(reinterpret_cast<const char*>(&s.edge_list[edges[i + kFaceAhead]]), _MM_HINT_T0);
-    if (i + kCornersAhead < count) PrefetchEnds(s, edges[i + kCornersAhead], s.edge_count);
+    // A band's listed edges lie anywhere in the list, their ends anywhere in the positions: each
+    // is asked for a few edges early. A walk of every edge reads them in order and is left to the
+    // processor's own prefetch, which asking again only slows.
+    if constexpr (!std::is_same_v<Items, EveryItem>) {
+      if (i + kFaceAhead < count)
+        _mm_prefetch(reinterpret_cast<const char*>(&s.edge_list[edges[i + kFaceAhead]]), _MM_HINT_T0);
+      if (i + kCornersAhead < count) PrefetchEnds(s, edges[i + kCornersAhead], s.edge_count);
+    }
     const std::uint32_t e = edges[i];
     const std::uint32_t a = s.edge_list[e].lower, b = s.edge_list[e].higher;
     if (a >= s.vertex_count || b >= s.vertex_count) continue;

@@ -61,6 +61,10 @@ enum class RasterPath : std::uint8_t {
 enum class RecordFiller : std::uint8_t { None, SpotLight, Flat, Gouraud, FloatFlat };
 // The line drawers of the Edges path.
 enum class LineFiller : std::uint8_t { None, Shaded, EnvironmentTextured, Textured, Simple };
+// Whether the drawer tests and writes the depth plane as it draws (the textured lines).
+constexpr bool LineTestsDepth(LineFiller filler) {
+  return filler == LineFiller::EnvironmentTextured || filler == LineFiller::Textured;
+}
 
 struct RasterScene;
 struct PreparedFace;

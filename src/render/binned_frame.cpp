@@ -32,6 +32,7 @@ constexpr std::size_t kListedSlack = 65536;
 
 // The lines are listed in bins from this many workers on.
 constexpr std::uint32_t kListedLineWorkers = 5;
+constexpr int kLineQuarters = 4;
 
 // The most bands a pass has: kBandsPerWorker for each of the most workers.
 constexpr int kMostBands = kBandsPerWorker * static_cast<int>(platform::kMaxSpreadWorkers);
@@ -208,10 +209,15 @@ void RunBinnedRaster(const FrameInput& frame, raster::RasterScene& scene, const 
     return;
   }
   // A line's work is too little for the lists to pay for themselves on a few workers: there the
-  // bands, one per worker, walk every edge, as the lines' four quarters do.
+  // bands walk every edge, as the lines' four quarters do, one band per worker. On two workers
+  // the lines that test depth take the four quarters in turn instead: measured on two
+  // processors, the halves drew them 3 to 4 % slower than the quarters, while on one and three
+  // processors the walks that more bands add cost more than they gain (3 to 10 %), as they do
+  // for the lines without depth.
   if (lines && workers < kListedLineWorkers) {
-    const raster::BandGrid shares{(scene.height + static_cast<int>(workers) - 1) / static_cast<int>(workers),
-                                  scene.height};
+    const bool quarters = workers == 2 && raster::LineTestsDepth(scene.fill.line);
+    const int bands = quarters ? kLineQuarters : static_cast<int>(workers);
+    const raster::BandGrid shares{(scene.height + bands - 1) / bands, scene.height};
     DrawBands(frame, workers, shares.Count(), nullptr, [&](int b) { raster::RasterBand(scene, shares.Rows(b)); },
               beside);
     return;
