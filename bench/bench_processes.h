@@ -1,5 +1,5 @@
-// Benchmark support: running the varnel program as a child process and timing it, and the
-// median of a series, for the benchmarks that measure the program from outside.
+// Benchmark support: running the varnel program as a child process and timing it, for the
+// benchmarks that measure the program from outside (with the median of their rounds).
 #pragma once
 
 #include <fcntl.h>
@@ -7,10 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "bench/median.h"
 
 extern char** environ;
 
@@ -36,13 +37,6 @@ inline double TimedRun(const std::string& program, const std::vector<std::string
   waitpid(pid, &status, 0);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return WIFEXITED(status) && WEXITSTATUS(status) == expected ? ms : -1;
-}
-
-inline double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace varnel::bench

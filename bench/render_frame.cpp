@@ -64,6 +64,7 @@
 #include "app/panel_font.h"
 #include "app/startup.h"
 #include "app/system.h"
+#include "bench/median.h"
 #include "mesh/ply_writer.h"
 #include "mesh/writer_3ds.h"
 #include "platform/client_surface.h"
@@ -77,6 +78,7 @@
 namespace {
 
 using namespace varnel;
+using bench::Median;
 
 struct Options {
   long torus = 43000;
@@ -194,12 +196,6 @@ struct Bench {
 Bench& TheBench() {
   static Bench bench;
   return bench;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t m = v.size() / 2;
-  return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
 }
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
