@@ -9,14 +9,9 @@ set -eu
 source=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$source/build/release/varnel}")
 work=${2:-/tmp/varnel-slurm}
-say() { echo "slurm_local: $*"; }
-fail() { say "$*"; exit 1; }
-[ "$(id -u)" -eq 0 ] || fail "run as root"
-[ -x "$program" ] || fail "no program $program (build first)"
-for p in slurm-wlm munge; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends slurm-wlm munge
-done
+name=slurm_local
+. "$source/tools/local_recipe.sh"
+prepare slurm-wlm munge
 
 rm -rf "$work"
 mkdir -p "$work/etc" "$work/state" "$work/spool" "$work/log" "$work/run" "$work/job/bin"
@@ -79,13 +74,8 @@ sinfo -h -o '%T' | grep -q idle || fail "the node did not come up: $(tail -5 "$w
 say "cluster up: $(sinfo -h -o '%P %D %c %T')"
 
 # The recipe's folder: the samples as models, report.txt and batch.sbatch from the document.
-block() { sh "$source/tools/doc_block.sh" "$1" "$source/docs/batch.md"; }
 job=$work/job
-mkdir -p "$job/models/more"
-cp "$source"/samples/*.3ds "$source"/samples/*.asc "$job/models/"
-cp "$source/samples/cube.3ds" "$job/models/more/cube.3ds"
-echo "not an object" > "$job/models/more/broken.asc"
-block "# recipe-file: report.txt" > "$job/report.txt"
+stage_job "$job"
 block "# recipe-file: batch.sbatch" > "$job/batch.sbatch"
 block "# recipe: slurm" > "$job/recipe.sh"
 ln -s "$program" "$job/bin/varnel"

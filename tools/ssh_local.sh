@@ -11,14 +11,9 @@ set -eu
 source=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$source/build/release/varnel}")
 work=${2:-/tmp/varnel-ssh}
-say() { echo "ssh_local: $*"; }
-fail() { say "$*"; exit 1; }
-[ "$(id -u)" -eq 0 ] || fail "run as root"
-[ -x "$program" ] || fail "no program $program (build first)"
-for p in openssh-server openssh-client parallel; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$p"
-done
+name=ssh_local
+. "$source/tools/local_recipe.sh"
+prepare openssh-server openssh-client parallel
 
 rm -rf "$work"
 mkdir -p "$work/etc" "$work/bin" "$work/job"
@@ -62,18 +57,14 @@ say "sshd up (pid $(cat "$work/etc/sshd.pid")): $($PARALLEL_SSH node1 'echo "$(h
 
 # The recipe's folder: the samples and one file of each other format as models, report.txt and
 # the recipe from the document.
-block() { sh "$source/tools/doc_block.sh" "$1" "$source/docs/batch.md"; }
 job=$work/job
-mkdir -p "$job/models/more" "$job/models/formats"
-cp "$source"/samples/*.3ds "$source"/samples/*.asc "$job/models/"
-cp "$source/samples/cube.3ds" "$job/models/more/cube.3ds"
-echo "not an object" > "$job/models/more/broken.asc"
+stage_job "$job"
+mkdir -p "$job/models/formats"
 objects=$source/tests/data/objects
 cp "$objects/cube_assimp.obj" "$objects/cube_assimp_ascii.ply" "$objects/cube_assimp.glb" "$objects/cube_assimp.gltf" \
   "$objects/cube_assimp.bin" "$job/models/formats/"
 cp "$objects/cube_assimp_binary.stl" "$job/models/formats/CUBE.STL"
 cp "$objects/cube_colours.off" "$job/models/formats/Cube.Off"
-block "# recipe-file: report.txt" > "$job/report.txt"
 block "# recipe: parallel-ssh" > "$job/recipe.sh"
 
 say "running the recipe with PARALLEL_SSH=\"$PARALLEL_SSH\":"
