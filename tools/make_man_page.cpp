@@ -33,6 +33,13 @@ std::size_t FindLine(const std::vector<std::string>& lines, const std::string& t
   return lines.size();
 }
 
+// The first line at or after `from` that starts with `prefix` (lines.size() when none does).
+std::size_t FindLineStarting(const std::vector<std::string>& lines, const std::string& prefix, std::size_t from = 0) {
+  for (std::size_t i = from; i < lines.size(); ++i)
+    if (lines[i].rfind(prefix, 0) == 0) return i;
+  return lines.size();
+}
+
 // Roff text from Markdown inline text: `code` in bold, hyphens and backslashes escaped, "|"
 // table escapes undone, and nothing that roff would read as a request at the start of a line.
 std::string Roff(const std::string& markdown) {
@@ -81,8 +88,7 @@ std::vector<std::string> Cells(const std::string& row) {
 
 // The body rows of the first table at or after line `from` (after its header and rule).
 std::vector<std::vector<std::string>> Table(const std::vector<std::string>& lines, std::size_t from) {
-  std::size_t i = from;
-  while (i < lines.size() && lines[i].rfind("|", 0) != 0) ++i;
+  std::size_t i = FindLineStarting(lines, "|", from);
   std::vector<std::vector<std::string>> rows;
   for (i += 2; i < lines.size() && lines[i].rfind("|", 0) == 0; ++i) rows.push_back(Cells(lines[i]));
   return rows;
@@ -168,11 +174,9 @@ bool Write(const std::vector<std::string>& lines, const std::string& version, st
   const std::size_t scripts = FindLine(lines, "### Scripts");
   const auto script_lines = Table(lines, scripts);
   if (scripts >= lines.size() || script_lines.empty()) return Fail("\"### Scripts\" table");
-  std::size_t status = command_line;
-  while (status < lines.size() && lines[status].rfind("The exit status", 0) != 0) ++status;
+  const std::size_t status = FindLineStarting(lines, "The exit status", command_line);
   if (status >= lines.size()) return Fail("paragraph on the exit status");
-  std::size_t environment = command_line;
-  while (environment < lines.size() && lines[environment].rfind("The environment variable", 0) != 0) ++environment;
+  const std::size_t environment = FindLineStarting(lines, "The environment variable", command_line);
   if (environment >= lines.size()) return Fail("paragraph on the environment");
 
   out << ".\\\" Generated from README.md by make_man_page; edit the README instead.\n"
