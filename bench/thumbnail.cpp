@@ -8,9 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/object_loading.h"
@@ -18,6 +18,7 @@
 #include "app/system.h"
 #include "app/thumbnail.h"
 #include "bench/bench_processes.h"
+#include "bench/meshops_objects.h"
 #include "mesh/object_export.h"
 #include "platform/headless_platform.h"
 
@@ -34,26 +35,12 @@ const std::string& TorusFile() {
   static const std::string path = [] {
     const std::string dir = std::filesystem::temp_directory_path() / "varnel-bench-thumbnail";
     std::filesystem::create_directories(dir);
+    // The tests' torus, its faces turned outwards as an object file's are.
+    test::Generated torus = test::Torus(kRings, kSides);
+    for (mesh::Face& f : torus.faces) std::swap(f[1], f[2]);
     platform::Memory memory;
     mesh::MeshStore m;
-    m.vertex_count = kRings * kSides;
-    m.face_count = 2 * kRings * kSides;
-    m.vertices = memory.ObtainElements<math::Vec3>(m.vertex_count, 40);
-    m.faces = memory.ObtainElements<mesh::Face>(m.face_count);
-    for (std::uint32_t r = 0; r < kRings; ++r)
-      for (std::uint32_t s = 0; s < kSides; ++s) {
-        const double a = 6.283185307179586 * r / kRings, b = 6.283185307179586 * s / kSides;
-        m.vertices[r * kSides + s] = {static_cast<float>((2 + std::cos(b)) * std::cos(a)),
-                                      static_cast<float>((2 + std::cos(b)) * std::sin(a)), static_cast<float>(std::sin(b))};
-      }
-    std::uint32_t f = 0;
-    for (std::uint32_t r = 0; r < kRings; ++r)
-      for (std::uint32_t s = 0; s < kSides; ++s) {
-        const std::uint32_t a = r * kSides + s, b = r * kSides + (s + 1) % kSides;
-        const std::uint32_t c = ((r + 1) % kRings) * kSides + s, d = ((r + 1) % kRings) * kSides + (s + 1) % kSides;
-        m.faces[f++] = mesh::Face{{a, d, b}};
-        m.faces[f++] = mesh::Face{{a, c, d}};
-      }
+    bench::Load(m, memory, torus);
     const std::string file = dir + "/torus40k.3ds";
     if (!mesh::SaveObject(m, file, memory).empty()) std::abort();
     return file;
