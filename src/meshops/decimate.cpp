@@ -178,6 +178,11 @@ class Collapser {
     for (std::uint32_t v = 0; v < v_count_; ++v) fixed_[v] = fixed_[v] || fixed_[cls[v]];
   }
 
+  // Whether going into x at `cost` is cheaper than `best` (the lower vertex first on a tie).
+  static bool Cheaper(double cost, std::uint32_t x, const Candidate& best) {
+    return best.v == kNone || cost < best.cost || (cost == best.cost && x < best.v);
+  }
+
   // u's cheapest neighbour to go into (v kNone for a vertex that does not move).
   Candidate Cheapest(std::uint32_t u) {
     Candidate best{0, u, kNone};
@@ -186,7 +191,7 @@ class Collapser {
     ForCorners(u, [&](std::uint32_t c) {
       const std::uint32_t x = After(c);
       const double cost = Cost(quadrics_[u], quadrics_[x], p_[x]);
-      if (best.v == kNone || cost < best.cost || (cost == best.cost && x < best.v)) best.cost = cost, best.v = x;
+      if (Cheaper(cost, x, best)) best.cost = cost, best.v = x;
     });
     return best;
   }
@@ -202,8 +207,7 @@ class Collapser {
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::uint32_t x = neighbours[i];
       const double cost = Cost(quadrics_[u], quadrics_[x], p_[x]);
-      if ((best.v == kNone || cost < best.cost || (cost == best.cost && x < best.v)) && Allowed(u, x))
-        best.cost = cost, best.v = x;
+      if (Cheaper(cost, x, best) && Allowed(u, x)) best.cost = cost, best.v = x;
     }
     return best;
   }
