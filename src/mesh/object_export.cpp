@@ -3,6 +3,7 @@
 
 #include "mesh/object_export.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -42,11 +43,6 @@ bool Writable(const Face& f, std::size_t point_count) {
   return f[0] < point_count && f[1] < point_count && f[2] < point_count;
 }
 
-std::span<const Face> HeldFaces(const MeshStore& mesh) {
-  if (!mesh.faces.held()) return {};
-  return {mesh.faces.data(), std::min<std::size_t>(mesh.face_count, mesh.faces.capacity())};
-}
-
 }  // namespace
 
 std::optional<SaveFormat> SaveFormatOf(std::string_view path) {
@@ -63,6 +59,11 @@ std::optional<SaveFormat> SaveFormatOf(std::string_view path) {
   for (const auto& [known, format] : kFormats)
     if (extension == known) return format;
   return std::nullopt;
+}
+
+std::span<const Face> HeldFaces(const MeshStore& mesh) {
+  if (!mesh.faces.held()) return {};
+  return {mesh.faces.data(), std::min<std::size_t>(mesh.face_count, mesh.faces.capacity())};
 }
 
 platform::Block<math::Vec3> FileUnitPoints(const MeshStore& mesh, platform::Memory& memory) {

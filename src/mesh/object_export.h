@@ -32,6 +32,9 @@ std::optional<SaveFormat> SaveFormatOf(std::string_view path);
 // MemoryFailure when the block cannot be obtained.
 platform::Block<math::Vec3> FileUnitPoints(const MeshStore& mesh, platform::Memory& memory);
 
+// The faces the store holds: its F faces, no more than the array's room; empty without the array.
+std::span<const Face> HeldFaces(const MeshStore& mesh);
+
 // The file's bytes for the points and faces in the format; faces with an index not below the
 // point count are left out. Empty (size 0) when the format cannot hold the object (a 3DS file
 // past its 32-bit chunk lengths, a PLY with more than 2^31 - 1 vertices). Raises MemoryFailure.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "mesh/asc_writer.h"
+#include "mesh/object_export.h"
 #include "mesh/writer_3ds.h"
 #include "platform/files.h"
 
@@ -13,13 +14,9 @@ namespace varnel::mesh {
 
 namespace {
 
-// The points and faces to write; empty when the arrays do not exist.
+// The points to write: no more than the object's V.
 std::span<const math::Vec3> WrittenPoints(std::span<const math::Vec3> points, const MeshStore& mesh) {
   return points.first(std::min<std::size_t>(mesh.vertex_count, points.size()));
-}
-std::span<const Face> WrittenFaces(const MeshStore& mesh) {
-  if (!mesh.faces.held()) return {};
-  return {mesh.faces.data(), std::min<std::size_t>(mesh.face_count, mesh.faces.capacity())};
 }
 
 WriteResult Written(bool written) { return written ? WriteResult::Written : WriteResult::Failed; }
@@ -28,13 +25,13 @@ WriteResult Written(bool written) { return written ? WriteResult::Written : Writ
 
 WriteResult WriteAscObject(const MeshStore& mesh, std::span<const math::Vec3> points, platform::Memory& memory,
                            const std::string& path) {
-  const platform::FileImage text = AscObjectText(WrittenPoints(points, mesh), WrittenFaces(mesh), memory);
+  const platform::FileImage text = AscObjectText(WrittenPoints(points, mesh), HeldFaces(mesh), memory);
   return Written(platform::WriteWholeFile(path, text.view()));
 }
 
 WriteResult Write3dsObject(const MeshStore& mesh, std::span<const math::Vec3> points, platform::Memory& memory,
                            const std::string& path) {
-  const platform::FileImage image = Object3dsImage(WrittenPoints(points, mesh), WrittenFaces(mesh), memory);
+  const platform::FileImage image = Object3dsImage(WrittenPoints(points, mesh), HeldFaces(mesh), memory);
   if (image.size == 0) return WriteResult::NothingToWrite;
   return Written(platform::WriteWholeFile(path, image.view()));
 }
