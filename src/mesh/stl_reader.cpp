@@ -21,9 +21,7 @@ namespace varnel::mesh {
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 80;
-constexpr std::size_t kBinaryPrefixBytes = 84;
-constexpr std::size_t kTriangleRecordBytes = 50;
+constexpr std::size_t kBinaryPrefixBytes = kStlHeaderBytes + 4;
 
 bool StartsWithSolid(std::span<const std::uint8_t> image) {
   TextCursor text(image);
@@ -33,7 +31,7 @@ bool StartsWithSolid(std::span<const std::uint8_t> image) {
 
 std::uint64_t DeclaredTriangles(std::span<const std::uint8_t> image) {
   ByteCursor cursor(image);
-  cursor.Skip(kHeaderBytes);
+  cursor.Skip(kStlHeaderBytes);
   return cursor.U32le();
 }
 
@@ -166,7 +164,7 @@ MeshReadResult ReadAscii(std::span<const std::uint8_t> image, platform::Memory& 
 
 bool IsBinaryStl(std::span<const std::uint8_t> image) {
   if (image.size() < kBinaryPrefixBytes) return false;
-  const std::uint64_t needed = kBinaryPrefixBytes + kTriangleRecordBytes * DeclaredTriangles(image);
+  const std::uint64_t needed = kBinaryPrefixBytes + kStlTriangleBytes * DeclaredTriangles(image);
   return image.size() == needed || (image.size() > needed && !StartsWithSolid(image));
 }
 
@@ -178,7 +176,7 @@ MeshReadResult ReadStl(std::span<const std::uint8_t> image, platform::Memory& me
   if (image.size() < kBinaryPrefixBytes) return ReadFailure("it is too short for a binary STL and does not start with \"solid\"");
   const std::uint64_t n = DeclaredTriangles(image);
   return ReadFailure("its header declares " + std::to_string(n) + " triangles, which need " +
-                     std::to_string(kBinaryPrefixBytes + kTriangleRecordBytes * n) + " bytes, but it has " +
+                     std::to_string(kBinaryPrefixBytes + kStlTriangleBytes * n) + " bytes, but it has " +
                      std::to_string(image.size()));
 }
 

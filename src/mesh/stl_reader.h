@@ -2,6 +2,7 @@
 // corners at exactly equal positions are welded into one vertex as the file is read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -9,6 +10,11 @@
 #include "platform/memory.h"
 
 namespace varnel::mesh {
+
+// The binary layout, which the writer shares: the header, then after the count one record a
+// triangle.
+inline constexpr std::size_t kStlHeaderBytes = 80;
+inline constexpr std::size_t kStlTriangleBytes = 50;
 
 // The image is a binary STL: an 80-byte header, a 32-bit triangle count n and 50 bytes per
 // triangle. Decided by size, since a binary header may itself start with "solid": 84 + 50 n bytes

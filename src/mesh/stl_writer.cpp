@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "mesh/byte_sink.h"
+#include "mesh/stl_reader.h"
 
 namespace varnel::mesh {
 

@@ -12,9 +12,6 @@
 
 namespace varnel::mesh {
 
-inline constexpr std::size_t kStlHeaderBytes = 80;
-inline constexpr std::size_t kStlTriangleBytes = 50;
-
 // The whole file, in a block from memory of exactly its size. The normal is that of the corners
 // in their winding (right hand), zero for a face without area. Every face index must be below
 // the point count. Raises MemoryFailure when the block cannot be obtained.
