@@ -21,6 +21,7 @@
 #include "app/memory_room.h"
 #include "app/statistics_json.h"
 #include "app/system.h"
+#include "platform/files.h"
 #include "platform/json_text.h"
 
 namespace varnel::app {
@@ -42,16 +43,6 @@ std::string ReadAll(int fd) {
     text.append(buffer, static_cast<std::size_t>(n));
   }
   return text;
-}
-
-void WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
 }
 
 // An object's members without its braces.
@@ -88,7 +79,8 @@ std::string RecordOf(const System& system, int code) {
   bool refused = false;
   const int code = RunSession(std::move(mine), [&](System& system, int status) {
     refused = MemoryRefusals(system) > 0;
-    WriteAll(record_fd, RecordOf(system, status));
+    const std::string record = RecordOf(system, status);
+    platform::WriteFully(record_fd, {reinterpret_cast<const std::uint8_t*>(record.data()), record.size()});
   });
   std::fflush(stdout);
   std::fflush(stderr);

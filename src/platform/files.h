@@ -40,6 +40,9 @@ std::optional<FileStart> ReadFileStart(const std::string& path, std::size_t coun
 // ("Permission denied", "No such file or directory", "Is a directory", "No space left on
 // device"); nothing is left behind on failure.
 std::string ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// Writes every byte to the descriptor from its current position, going on after an interrupted
+// write. Returns 0 on success, else the system's error number (ENOSPC when a write takes nothing).
+int WriteFully(int fd, std::span<const std::uint8_t> bytes);
 // Makes the folder, and the folders above it that are missing, and checks that a file can be
 // created in it (by creating and removing one). Returns the empty string when it can, else why
 // not ("Not a directory", "Permission denied", "Read-only file system").
