@@ -47,7 +47,7 @@ constexpr std::array<platform::FileFilter, 9> kObjectFilters = {{
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 LoadedObject Refused(const std::string& path, std::string_view reason) {
-  return {0, 0, FileName(path) + ": " + std::string(reason)};
+  return {0, 0, FileName(path) + ": " + std::string(reason), std::string(reason)};
 }
 
 // What to do on a desktop without a dialog program: for M and N, drop the file on the window
@@ -144,7 +144,7 @@ LoadedObject Load(System& system, const std::string& path, bool append) {
   KeepObjectFile(system, file);
   if (!read.notice.empty()) system.progress.Notice(FileName(path) + ": " + read.notice);
   system.platform.RequestRepaint();
-  return {n, m, {}};
+  return {n, m, {}, {}};
 }
 
 // The refresh of what derives from a new object: the NextObject (the appended object, or none;

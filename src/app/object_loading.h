@@ -30,6 +30,7 @@ struct LoadedObject {
   std::uint32_t vertices = 0;  // of the object read (for an append, the appended one's)
   std::uint32_t faces = 0;
   std::string failure;  // "NAME: REASON" when a file was refused; empty on success and when cancelled
+  std::string reason;   // the REASON alone, for a caller that names the file its own way
   bool loaded() const { return vertices != 0 || faces != 0; }
 };
 

@@ -49,11 +49,8 @@ std::optional<platform::ImageView> DrawThumbnail(System& system, int size, const
 
   const LoadedObject loaded = LoadObjectFileFrom(system, input, false);
   if (!loaded.loaded()) {
-    // The failure names the file ("NAME: REASON"); the caller names it with its whole path.
-    const std::size_t slash = input.rfind('/');
-    const std::string prefix = (slash == std::string::npos ? input : input.substr(slash + 1)) + ": ";
-    error = loaded.failure.starts_with(prefix) ? loaded.failure.substr(prefix.size()) : loaded.failure;
-    if (error.empty()) error = "it holds no object";
+    // The reason alone: the caller names the file with its whole path.
+    error = loaded.reason.empty() ? "it holds no object" : loaded.reason;
     return std::nullopt;
   }
   // The frame reads the face and vertex normals; nothing else derived is drawn.
