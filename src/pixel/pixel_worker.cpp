@@ -42,13 +42,6 @@ PixelTarget TargetOf(const PixelScene& s, raster::RasterRegion quarter) {
 // Where a scene without texture coordinates asks for them early.
 constexpr mesh::TexCoordF kNoTextureCoords{};
 
-// The faces a walk visits, in order: every face, or a band's list.
-struct EveryFace {
-  std::uint32_t count;
-  std::uint32_t size() const { return count; }
-  std::uint32_t operator[](std::uint32_t i) const { return i; }
-};
-
 // The faces of `faces`, in their order, drawn into each of the N regions (disjoint; a face's
 // corners and attributes loaded once for all of them). For depth peeling, first every face's
 // fragments into the regions' lists.
@@ -104,7 +97,7 @@ void DrawRegions(const PixelScene& s, const std::array<raster::RasterRegion, N>&
 void PixelWorker(const PixelScene& s, std::uint32_t parameter) {
   const std::array<raster::RasterRegion, 1> quarter = {
       raster::RegionOf(raster::RegionShape::Quadrants, static_cast<int>(parameter & 3u), s.width, s.height)};
-  DrawRegions(s, quarter, EveryFace{s.face_count});
+  DrawRegions(s, quarter, raster::EveryItem{s.face_count});
 }
 
 std::array<raster::RasterRegion, 2> PixelBandRegions(int width, int height, raster::RowRange rows) {

@@ -60,6 +60,14 @@ template <class PerVertex>
   return true;
 }
 
+// The items a walk visits, in order, as every one of `count` (the other kind is a band's list, a
+// std::span of their indices).
+struct EveryItem {
+  std::uint32_t count;
+  std::uint32_t size() const { return count; }
+  std::uint32_t operator[](std::uint32_t i) const { return i; }
+};
+
 // A walk over listed faces (a band's: anywhere in the face array, their vertices anywhere in the
 // per-vertex arrays) would wait for each face and then for its corners in turn. Before face i of
 // `items` is drawn, face i + kFaceAhead is asked for, and the corners of face i + kCornersAhead

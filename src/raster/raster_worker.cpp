@@ -93,14 +93,6 @@ PreparedFace Prepare(const RasterScene& s, std::uint8_t flags, std::uint32_t f, 
   return pf;
 }
 
-// The items a walk visits, in order: every one of count, or a band's list.
-struct EveryItem {
-  std::uint32_t count;
-  std::uint32_t size() const { return count; }
-  std::uint32_t operator[](std::uint32_t i) const { return i; }
-};
-using ListedItems = std::span<const std::uint32_t>;
-
 // Fills the rows [row_begin, row_end) of the planes as the scene asks.
 void ClearRows(const RasterScene& s, int row_begin, int row_end) {
   if (row_begin >= row_end) return;
