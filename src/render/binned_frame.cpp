@@ -176,6 +176,17 @@ void FillFrameRows(const FrameInput& frame, const DrawingModelRow& row, int begi
   if (row.prepass) std::memset(planes.layer_counts + first, 0, count);
 }
 
+PrepassWalk PrepassWalkOf(const ViewPlanes& planes, const DrawingModelRow& row) {
+  PrepassWalk w;
+  w.span = pixel::SpanFillerOf(*row.prepass).prepass;
+  w.target = planes.aux;
+  if (row.prepass_target == PrepassTarget::LayerCounts) w.target = planes.layer_counts;
+  if (row.prepass_target == PrepassTarget::DepthLayers) w.target = planes.depth;
+  w.extent = {static_cast<std::uint16_t>(planes.height), static_cast<std::uint16_t>(planes.width)};
+  w.color = planes.color;
+  return w;
+}
+
 pixel::FragmentStore BuildFragmentStore(const FrameInput& frame, std::size_t n) {
   // Every worker takes a share of the pixels: first their fragment count, then (from the counts
   // before theirs) their addresses and slots.
@@ -261,11 +272,7 @@ void RunBinnedPixels(const FrameInput& frame, const DrawingModelRow& row, bool w
                                  [&](std::uint32_t, std::uint32_t, std::uint32_t begin, std::uint32_t end) {
                                    raster::PrepareHeldFaceRows(scene, rows, begin, end);
                                  });
-  void* target = planes.aux;
-  if (row.prepass_target == PrepassTarget::LayerCounts) target = planes.layer_counts;
-  if (row.prepass_target == PrepassTarget::DepthLayers) target = planes.depth;
-  const raster::PrepassSpan span = pixel::SpanFillerOf(*row.prepass).prepass;
-  const raster::PrepassExtent extent{static_cast<std::uint16_t>(planes.height), static_cast<std::uint16_t>(planes.width)};
+  const PrepassWalk prepass = PrepassWalkOf(planes, row);
   // A band's fills, then its faces walked over its rows with the pre-pass span: every pre-pass
   // span writes only the row it is given.
   auto prepass_band = [&](int b) {
@@ -276,7 +283,7 @@ void RunBinnedPixels(const FrameInput& frame, const DrawingModelRow& row, bool w
       raster::PrefetchListedFaces(scene.faces, faces, i, scene.vertex_count, scene.screen_vertices);
       raster::FaceCorners c;
       if (!raster::LoadCorners(scene.faces[faces[i]], scene.screen_vertices, scene.vertex_count, c)) continue;
-      raster::PrepassWalkerRows(c.points, c.z, span, target, extent, planes.color, r.begin, r.end);
+      prepass.Walk(c, r.begin, r.end);
     }
   };
   auto shade_band = [&](int b) { pixel::PixelBand(scene, grid.Rows(b), binned.Band(b)); };

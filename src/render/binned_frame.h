@@ -13,6 +13,8 @@
 
 #include "pixel/pixel_worker.h"
 #include "raster/face_bins.h"
+#include "raster/face_corners.h"
+#include "raster/float_depth_walker.h"
 #include "raster/raster_worker.h"
 #include "render/drawing_models.h"
 #include "render/frame_input.h"
@@ -53,6 +55,21 @@ void TakePieces(const FrameInput& frame, std::uint32_t workers, std::uint32_t pi
 // motion blur keeps it), the PickBuffer, the depth plane, and the AuxBuffer and LayerCounts of
 // the models with a pre-pass. Any thread; bands of rows that do not overlap at once.
 void FillFrameRows(const FrameInput& frame, const DrawingModelRow& row, int begin, int end);
+
+// A row's pre-pass: its span into the plane the row names for it (the picture beside), over the
+// view's extent. Walk runs it for one face's corners on the rows begin .. end - 1 alone.
+struct PrepassWalk {
+  raster::PrepassSpan span = nullptr;
+  void* target = nullptr;
+  raster::PrepassExtent extent{};
+  std::uint32_t* color = nullptr;
+
+  void Walk(const raster::FaceCorners& c, int begin, int end) const {
+    raster::PrepassWalkerRows(c.points, c.z, span, target, extent, color, begin, end);
+  }
+};
+// The pre-pass of `row`, which has one, on the frame's planes.
+PrepassWalk PrepassWalkOf(const ViewPlanes& planes, const DrawingModelRow& row);
 
 // Depth peeling: the fragment lists' addresses in the AuxBuffer, pixel by pixel in index order,
 // and the n pixels' slots at far depth, in the frame's scratch, each of BinnedWorkers on its

@@ -69,11 +69,7 @@ void ClearPlanes(const FrameInput& frame, const DrawingModelRow& row, bool worke
 void RunPrepass(const FrameInput& frame, const DrawingModelRow& row, bool walk) {
   const mesh::MeshStore& mesh = frame.mesh;
   const ViewPlanes& planes = frame.planes;
-  void* target = planes.aux;
-  if (row.prepass_target == PrepassTarget::LayerCounts) target = planes.layer_counts;
-  if (row.prepass_target == PrepassTarget::DepthLayers) target = planes.depth;
-  const raster::PrepassSpan span = pixel::SpanFillerOf(*row.prepass).prepass;
-  const raster::PrepassExtent extent{static_cast<std::uint16_t>(planes.height), static_cast<std::uint16_t>(planes.width)};
+  const PrepassWalk prepass = PrepassWalkOf(planes, row);
   const auto height = static_cast<std::uint32_t>(planes.height);
   frame.workers.FanOut(
       [&](std::uint32_t i) {
@@ -85,7 +81,7 @@ void RunPrepass(const FrameInput& frame, const DrawingModelRow& row, bool walk) 
           raster::FaceCorners c;
           if (!raster::LoadCorners(mesh.faces[f], frame.geometry.screen_vertices.data(), mesh.vertex_count, c))
             continue;
-          raster::PrepassWalkerRows(c.points, c.z, span, target, extent, planes.color, begin, end);
+          prepass.Walk(c, begin, end);
         }
       },
       0);
