@@ -456,13 +456,7 @@ void RasterWorker(const RasterScene& s, std::uint32_t parameter) {
 }
 
 void RasterRows(const RasterScene& s, RowRange rows) {
-  rows = ClipRows(rows.begin, rows.end, s.height);
-  if (s.fill.path != RasterPath::PreparedFaces || rows.begin >= rows.end) return;
-  ClearRows(s, rows.begin, rows.end);
-  if (!s.faces || !s.screen_vertices || s.face_count == 0 || !s.fill.face) return;
-  const RasterRegion region{static_cast<std::int16_t>(rows.begin), static_cast<std::int16_t>(rows.end), 0,
-                            static_cast<std::int16_t>(s.width)};
-  DrawPrepared(s, EveryItem{s.face_count}, region, rows.begin, rows.end, s.fill.face);
+  if (s.fill.path == RasterPath::PreparedFaces) RasterBand(s, rows);
 }
 
 }  // namespace varnel::raster

@@ -172,7 +172,7 @@ void RasterWorker(const RasterScene& scene, std::uint32_t parameter);
 // in the rows `rows` of the whole width instead of a worker's region, the rows cleared first as
 // the scene asks: for the models whose pixels do not depend on where the view is cut (the
 // ray-cast shadows), drawn band by band on any number of workers. Bands that do not overlap
-// share no pixel.
+// share no pixel. The band draw of every face (RasterBand), for those models alone.
 void RasterRows(const RasterScene& scene, RowRange rows);
 
 // The binned band: what RasterWorker draws of the scene's model in the rows `rows` of the whole
